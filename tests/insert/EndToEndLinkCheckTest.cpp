@@ -87,6 +87,21 @@ class LoopbackServer {
       const bool head = request.rfind("HEAD ", 0) == 0;
       const size_t start = request.find(' ') + 1;
       const std::string path = request.substr(start, request.find(' ', start) - start);
+      // As strict servers do, a request whose path holds blanks or raw non-ASCII bytes is refused.
+      if (path.find_first_of(" \x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F"
+                             "\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9D\x9E\x9F"
+                             "\xA0\xA1\xA2\xA3\xA4\xA5\xA6\xA7\xA8\xA9\xAA\xAB\xAC\xAD\xAE\xAF"
+                             "\xB0\xB1\xB2\xB3\xB4\xB5\xB6\xB7\xB8\xB9\xBA\xBB\xBC\xBD\xBE\xBF"
+                             "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF"
+                             "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xDA\xDB\xDC\xDD\xDE\xDF"
+                             "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF"
+                             "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF") !=
+          std::string::npos) {
+        const std::string refusal = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        ::send(client, refusal.data(), refusal.size(), MSG_NOSIGNAL);
+        ::close(client);
+        continue;
+      }
       if (path == "/silent") {
         m_held.push_back(client);
         continue;
@@ -358,6 +373,20 @@ TEST_F(EndToEndLinkCheck, InPageReferencesByFileNameAndEscapedNamesAreLookedUpIn
       {"../other.html#anything", "OK"},
   };
   EXPECT_EQ(Statuses(), expected);
+}
+
+// Addresses written with blanks and Japanese in their path are asked for as a browser asks for
+// them, with the path's bytes escaped; escapes already written are kept.
+TEST(LinkProbe, AddressesWithBlanksAndJapaneseAreAskedForEscaped) {
+  LoopbackServer server;
+  LinkProbeLimits limits;
+  limits.connectMs = 1000;
+  limits.totalMs = 1500;
+  for (const char* path : {"/日本 語.html", "/a b/c.html?q=値 1#節", "/%E6%97%A5%20ok.html", "/ok"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ProbeUrl(Utf8ToUtf16(server.Url(path)), limits, nullptr), LinkStatus::Ok);
+  }
+  EXPECT_EQ(ProbeUrl(Utf8ToUtf16(server.Url("/missing")), limits, nullptr), LinkStatus::Broken);
 }
 
 TEST(LinkProbe, FileUrlsBecomeLocalPaths) {
