@@ -2,6 +2,7 @@
 // whose items are handled by their own text, and the META pop-up with its dialogs. Every
 // snippet goes in at the source view's caret as one undoable edit; the design view follows
 // through the refresh that is scheduled after it.
+#include <algorithm>
 #include <memory>
 
 #include "app/MainFrame.h"
@@ -29,6 +30,7 @@
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
+#include "tables/DesignCaretInsertion.h"
 #include "text/HtmlStr.h"
 
 // ---- routing of the Insert menu ------------------------------------------------------------------
@@ -103,6 +105,7 @@ BOOL CMainFrame::WriteAtSourceCaret(const CString& text) {
     return FALSE;
   }
   if (!text.IsEmpty()) {
+    KeepPageTextAtDesignCaret(*this, *edit);
     edit->ReplaceSel(text);
     MarkModifiedOnEdit();
   }
@@ -184,8 +187,20 @@ void CMainFrame::OnInsertDropDownList() {
   else GetSelectedElement(selected);
   CInsOption::FindSelectOf(selected, dialog.m_select);
   if (dialog.DoModal() != IDOK) return;
-  // The list the dialog was filled from gives way to the new one.
-  if (dialog.m_select && GetSyncState() != 1) m_viewSync->SelectElementInSource(dialog.m_select);
+  // The list the dialog was filled from gives way to the new one, once the source view has
+  // selected that list's own text.
+  if (dialog.m_select && GetSyncState() != 1 && !dialog.m_html.IsEmpty()) {
+    m_viewSync->SelectElementInSource(dialog.m_select);
+    CRichSView* edit = GetSourceEdit();
+    LONG start = 0, end = 0;
+    edit->GetSel(start, end);
+    if (edit->GetRangeText(start, std::min(end, start + 7)).CompareNoCase(u"<select") == 0) {
+      edit->ReplaceSel(dialog.m_html);
+      MarkModifiedOnEdit();
+      ScheduleDesignRefresh();
+      return;
+    }
+  }
   WriteAtSourceCaret(dialog.m_html);
 }
 

@@ -5,6 +5,7 @@
 #include "app/foundation/AppNotify.h"
 #include "app/foundation/IMainFrameHost.h"
 #include "app/foundation/IViewSync.h"
+#include "design/DRange.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
 #include "document/MarkupPtr.h"
@@ -41,6 +42,23 @@ void FrameCommand(UINT id) {
 }
 
 bool IsCtrlDown() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+// Select all, as a browser's editing mode does it: the whole content of BODY becomes the own
+// selection (a chosen element gives way to it), and the source view selects the same text.
+void SelectWholeBody(CDesignView& view) {
+  CComPtr<IHTMLDocument2> document;
+  view.GetDocument2(&document);
+  CComPtr<IHTMLElement> body;
+  if (document) document->get_body(&body);
+  CComQIPtr<IHTMLDOMNode> bodyNode(body.p);
+  if (!bodyNode) return;
+  DRange whole;
+  whole.CreateForView(&view);
+  if (whole.IsEmpty()) return;
+  whole.SelectNodeContents(bodyNode);
+  view.ClearSelectedElement();
+  view.SetSelectionRangeNotify(whole);
+}
 
 }  // namespace
 
@@ -152,6 +170,10 @@ int CDesignView::OnKeyDown(const MSG* msg) {
       }
       return 1;
     }
+    case 'A':
+      if (!IsCtrlDown()) return 0;
+      SelectWholeBody(*this);
+      return 1;
     case 'C':
       if (!IsCtrlDown()) return 0;
       FrameCommand(command::kEditCopy);

@@ -158,6 +158,13 @@ void CDoctypeDlg::OnOK() {
   CString text;
   GetDlgItemText(kEdit, text);
   if (m_mode == kInsertMode) {
+    // Nothing chosen inserts nothing: the page's own declaration stays rather than vanishing.
+    CString chosen(text);
+    chosen.Trim();
+    if (chosen.IsEmpty()) {
+      EndDialog(IDCANCEL);
+      return;
+    }
     auto* frame = g_mainFrameHost.Get();
     if (CRichSView* edit = frame ? frame->GetSourceEdit() : nullptr) edit->ReplaceProlog(text.GetString());
   } else {

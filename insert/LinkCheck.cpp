@@ -7,10 +7,13 @@
 #include "app/foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "element/ElementPtrA.h"
+#include "element/EngineCom.h"
 #include "insert/WizardText.h"
+#include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/win/CommCtrl.h"
+#include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"
 #include "text/HtmlStr.h"
 
@@ -37,6 +40,40 @@ bool HasScheme(const CString& link) {
     if (!letter && (i == 0 || !((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'))) return false;
   }
   return true;
+}
+
+// Whether the element is part of the page the design view shows: a page built again from the
+// source (after every source edit) leaves the listed elements behind in the old one.
+bool InShownPage(const CElementPtr& element, IHTMLDocument2* document) {
+  if (element.IsEmpty() || !document) return false;
+  CComPtr<IDispatch> owner;
+  element->get_document(&owner);
+  LONG index = -1;
+  element->get_sourceIndex(&index);
+  return index >= 0 && engine_com::SameObject(owner, document);
+}
+
+// The text with its %XX escapes read as UTF-8 bytes; the text itself when they do not make
+// UTF-8.
+CString PercentDecodedUtf8(const CString& text) {
+  auto hex = [](char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+  };
+  const std::string utf8 = Utf16ToUtf8(text.str());
+  std::string bytes;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] == '%' && i + 2 < utf8.size() && hex(utf8[i + 1]) >= 0 && hex(utf8[i + 2]) >= 0) {
+      bytes += static_cast<char>(hex(utf8[i + 1]) * 16 + hex(utf8[i + 2]));
+      i += 2;
+    } else {
+      bytes += utf8[i];
+    }
+  }
+  const std::u16string decoded = Utf8ToUtf16(bytes);
+  return Utf16ToUtf8(decoded) == bytes ? CString(decoded.c_str()) : text;
 }
 
 long ParseIndex(const CString& text) {
@@ -152,11 +189,41 @@ int CLinkCheck::FindBySourceIndex(long sourceIndex) const {
   return -1;
 }
 
+CElementPtr CLinkCheck::FindInShownPage(long sourceIndex, const CString& tag, const CString& link) const {
+  CComPtr<IHTMLDocument2> document = DesignDocument();
+  CComPtr<IHTMLElementCollection> all;
+  if (document) document->get_all(&all);
+  CElementPtrA elements;
+  if (all) elements.AddCollection(all);
+  CElementPtr nearest;
+  long distance = 0;
+  for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+    const CElementPtr& element = elements[i];
+    CString target;
+    if (element.IsEmpty() || !element.GetLinkTarget(&target) || target != link || element.GetTagName() != tag) continue;
+    LONG index = 0;
+    element->get_sourceIndex(&index);
+    const long away = index > sourceIndex ? index - sourceIndex : sourceIndex - index;
+    if (nearest.IsEmpty() || away < distance) {
+      nearest = element;
+      distance = away;
+    }
+  }
+  return nearest;
+}
+
 // ---- testing ------------------------------------------------------------------------------------
 
 bool CLinkCheck::CheckAnchor(const CString& reference) {
-  CComPtr<IHTMLDocument2> document = DesignDocument();
   const CString name = reference.Mid(1);
+  if (FindAnchor(name)) return true;
+  // A name written with percent-escapes ("#%E7%AF%80") names what it decodes to, as in a browser.
+  const CString decoded = PercentDecodedUtf8(name);
+  return decoded != name && FindAnchor(decoded);
+}
+
+bool CLinkCheck::FindAnchor(const CString& name) {
+  CComPtr<IHTMLDocument2> document = DesignDocument();
   if (!document || name.IsEmpty()) return false;
   CComBSTR key(name.GetString());
   CComPtr<IHTMLElementCollection> named;
@@ -186,6 +253,16 @@ int CLinkCheck::CheckUrl(const CString& link, CString& url) {
   CHtmlStr helper(trimmed);
   CString absolute = trimmed;
   if (!HasScheme(trimmed)) helper.CombineUrl(documentUrl, trimmed, absolute);
+  // A reference into this page by its file name, however its path is written (blanks,
+  // Japanese, percent-escapes), is a reference to a place in the page.
+  const int hash = absolute.Find(u'#');
+  if (hash >= 0 && CHtmlStr(absolute).IsFileUrl()) {
+    const std::string target = FileUrlToLocalPath(absolute.Left(hash).str());
+    if (!target.empty() && target == FileUrlToLocalPath(documentUrl.str())) {
+      if (!m_checkLocal) return 3;
+      return CheckAnchor(absolute.Mid(hash)) ? 1 : 2;
+    }
+  }
   if (CHtmlStr(absolute).IsFileUrl() || (trimmed.GetLength() > 0 && trimmed[0] == u'#')) {
     CString relative;
     if (trimmed.GetLength() > 0 && trimmed[0] == u'#') relative = trimmed;
@@ -367,7 +444,19 @@ void CLinkCheck::OnItemClick(NMHDR* header, LRESULT* result) {
   if (click->iItem < 0 || click->iItem >= m_list.GetItemCount()) return;
   const int found = FindBySourceIndex(ParseIndex(m_list.GetItemText(click->iItem, kIndexColumn)));
   if (found < 0) return;
-  IHTMLElement* element = m_links[static_cast<size_t>(found)].element;
+  el_sidx& link = m_links[static_cast<size_t>(found)];
+  if (!InShownPage(link.element, DesignDocument())) {
+    // The row's element is looked up again in the page shown now, where the same link stands
+    // nearest to where it stood.
+    const CElementPtr again = FindInShownPage(link.sourceIndex, m_list.GetItemText(click->iItem, kTagColumn),
+                                              m_list.GetItemText(click->iItem, kLinkColumn));
+    if (again.IsEmpty()) {
+      AfxMessageBox(u"このリンクはもうページにありません。Update で一覧を作り直してください。", MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+    link.element = again;
+  }
+  IHTMLElement* element = link.element;
   IMainFrameHost* host = g_mainFrameHost.Get();
   if (CDesignView* view = host ? host->GetDesignView() : nullptr) view->SelectElement(element);
   if (IViewSync* sync = g_viewSync.Get()) sync->SelectElementInSource(element);

@@ -66,7 +66,12 @@ class CLinkCheck : public CDialog {
   int CheckUrl(const CString& link, CString& url);
   // The reference "#name": true when an A element carries the name or any element the id.
   bool CheckAnchor(const CString& reference);
+  // An A element carries the name or any element the id.
+  bool FindAnchor(const CString& name);
   int FindBySourceIndex(long sourceIndex) const;
+  // The element of the page shown now with the tag and the link, nearest to the place; empty
+  // when the page has none.
+  CElementPtr FindInShownPage(long sourceIndex, const CString& tag, const CString& link) const;
   // Sorts by a column; each sort turns the direction for the next one.
   void SortBy(int column);
   // The texts of a row, for tests and the sort.

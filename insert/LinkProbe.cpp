@@ -35,6 +35,30 @@ int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 size_t StopAtBody(char*, size_t, size_t, void*) { return 0; }
 size_t IgnoreHeader(char*, size_t size, size_t count, void*) { return size * count; }
 
+// The address as a browser sends it: in the path and what follows, blanks, control
+// characters, non-ASCII (as UTF-8 bytes) and the characters no address may hold raw become %XX
+// escapes; escapes already written stay. The host stays as written (a Japanese host name is
+// looked up by its international form).
+std::string AsRequestAddress(const std::u16string& url) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const std::string text = Utf16ToUtf8(url);
+  const size_t scheme = text.find("://");
+  const size_t path = scheme == std::string::npos ? 0 : text.find_first_of("/?#", scheme + 3);
+  if (path == std::string::npos) return text;
+  std::string out = text.substr(0, path);
+  for (const unsigned char c : text.substr(path)) {
+    if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '\\' || c == '^' || c == '`' ||
+        c == '{' || c == '|' || c == '}') {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0F];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 void StartCurl() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -104,7 +128,7 @@ LinkStatus ProbeUrl(const std::u16string& url, const LinkProbeLimits& limits, co
   }
   if (!StartsNoCase(url, u"http://") && !StartsNoCase(url, u"https://")) return LinkStatus::Broken;
   StartCurl();
-  const std::string address = Utf16ToUtf8(url);
+  const std::string address = AsRequestAddress(url);
   bool cancelled = false;
   long status = Request(address, true, limits, cancel, cancelled);
   // Servers that refuse HEAD are asked with GET, which ends at the first byte of the body.

@@ -14,6 +14,7 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"
 #include "source/RichSView.h"
+#include "tables/DesignCaretInsertion.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
 #include "widgets/dialogs/ColorDlg.h"
@@ -225,6 +226,7 @@ bool CWizBase::WriteToSource(const CStrArray& selectors, const CStrArray& declar
   for (INT_PTR i = 0; i < declarations.GetSize(); ++i) relative.Add(wizardtext::RelativizeUrls(declarations[i], documentUrl));
   const CString rules = wizardtext::BuildRuleText(selectors, relative);
 
+  KeepPageTextAtDesignCaret(*host, *edit);
   CHARRANGE selection{};
   edit->GetSel(selection);
   const CString source = edit->GetRangeText(0, edit->GetTextLength());

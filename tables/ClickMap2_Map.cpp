@@ -20,6 +20,7 @@
 #include "source/RichSView.h"
 #include "tables/ClickMap1.h"
 #include "tables/ClickMap2.h"
+#include "tables/DesignCaretInsertion.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
 #include "widgets/ColorPick.h"
@@ -336,6 +337,7 @@ BOOL CClickMap2::InsertMarkup(const CString& markup) {
     frame->CheckInSync();
     return FALSE;
   }
+  KeepPageTextAtDesignCaret(*frame, *edit);
   // Inside a tag the markup would split it: it goes after that element instead, as after a map
   // read at the caret.
   int code = 0, index = -1;

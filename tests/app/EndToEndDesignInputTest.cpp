@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/foundation/DataObj.h"
+#include "app/foundation/DataObjReader.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
@@ -212,6 +213,52 @@ TEST_F(EndToEndDesignInput, ArrowsAndShiftArrowsMoveTheCaretAndTheActiveEnd) {
     }
   }
   EXPECT_EQ(driver->Frame()->IsModified(), 0) << "moving changes nothing";
+}
+
+TEST_F(EndToEndDesignInput, CtrlASelectsTheWholeBodyInBothViewsAndTheCopyTakesIt) {
+  // What opening the page still adds (the compatibility META) is in before the page is taken.
+  driver->Advance(3000);
+  const std::u16string original = Source();
+  // From a chosen element and from a caret alike: the whole body becomes the own selection.
+  for (const bool fromElement : {true, false}) {
+    SCOPED_TRACE(fromElement ? "from a chosen element" : "from a caret");
+    CaretAt(TextOf(u"c"), 1);
+    if (fromElement) {
+      View()->SelectElement(static_cast<IHTMLElement*>(Page()->elementById(u"c")));
+      ASSERT_EQ(View()->GetSelectedElement(nullptr), 1);
+    }
+    InjectKey(VK_CONTROL, true);
+    Key('A');
+    InjectKey(VK_CONTROL, false);
+    driver->Pump();
+    EXPECT_EQ(View()->GetSelectedElement(nullptr), 0) << "the chosen element gives way";
+    CString selected;
+    View()->GetSelectDrag()->sel.range.ToString(selected);
+    EXPECT_NE(selected.Find(u"abcdefghi"), -1) << Utf16ToUtf8(selected.str());
+    EXPECT_NE(selected.Find(u"xyz"), -1) << Utf16ToUtf8(selected.str());
+    // The source view selects the same: from the first paragraph to the end of the last.
+    driver->Advance(1500);
+    LONG a = -1, b = -1;
+    driver->SourceEdit()->GetSel(a, b);
+    ASSERT_LT(a, b) << "the source view's selection did not follow";
+    std::u16string inSource = Source().substr(a, b - a);
+    std::erase_if(inSource, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+    EXPECT_EQ(Utf16ToUtf8(inSource), "<p id=\"a\">abc<b id=\"b\">def</b>ghi</p><p id=\"c\">xyz</p>");
+  }
+  // Copy takes both paragraphs, and selecting changed nothing.
+  InjectKey(VK_CONTROL, true);
+  Key('C');
+  InjectKey(VK_CONTROL, false);
+  driver->Pump();
+  CDataObjReader reader;
+  ASSERT_TRUE(reader.AttachClipboard());
+  CString fragment;
+  ASSERT_TRUE(reader.GetHtmlFormatFragment(fragment));
+  EXPECT_NE(fragment.Find(u"abc"), -1) << Utf16ToUtf8(fragment.str());
+  EXPECT_NE(fragment.Find(u"<b id=\"b\">def</b>"), -1) << Utf16ToUtf8(fragment.str());
+  EXPECT_NE(fragment.Find(u"xyz"), -1) << Utf16ToUtf8(fragment.str());
+  EXPECT_EQ(Source(), original);
+  EXPECT_EQ(driver->Frame()->IsModified(), 0);
 }
 
 TEST_F(EndToEndDesignInput, LeftWithASelectionStepsFromItsActiveEnd) {

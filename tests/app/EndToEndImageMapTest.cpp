@@ -17,6 +17,7 @@
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/foundation/Settings.h"
+#include "design/DesignView.h"
 #include "element/ElementPtr.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
@@ -118,6 +119,34 @@ class EndToEndImageMap : public EndToEndPageTest {
     Click(CClickMap2::IDC_ADD);
   }
 };
+
+// Working in the design view with the caret between "後の" and "段落": the source view shows
+// the caret as the character after it selected. The map goes in at the caret and the
+// paragraph keeps every character.
+TEST_F(EndToEndImageMap, AMapMadeFromTheDesignCaretKeepsThePagesText) {
+  driver->Frame()->ActivateDesignPane();
+  CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
+  CComPtr<IHTMLDOMRange> caret;
+  ranges->createRange(&caret);
+  auto* text = static_cast<IHTMLDOMNode*>(Page()->elementById(u"after")->firstChild());
+  caret->setStart(text, 2);
+  caret->setEnd(text, 2);
+  View()->SetSelectionRange(caret);
+  const size_t at = Source().find(u"段落");
+  ASSERT_NE(at, std::u16string::npos);
+  driver->SourceEdit()->SetSel(static_cast<LONG>(at), static_cast<LONG>(at + 1));
+  driver->Command(command::kInsertClickableMap);
+  driver->Pump();
+  ASSERT_TRUE(Editor().IsWindowVisible());
+  Editor().SetDlgItemText(CClickMap2::IDC_IMAGE, u"pic.png");
+  AddArea(kMapShapeRect, u"a.html");
+  Click(IDOK);
+  std::u16string source = Source();
+  std::erase_if(source, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+  EXPECT_NE(source.find(u"後の<img src='pic.png'"), std::u16string::npos) << Utf16ToUtf8(source);
+  EXPECT_NE(source.find(u"</map>段落</p>"), std::u16string::npos) << "the character after the caret went: "
+                                                                << Utf16ToUtf8(source);
+}
 
 TEST_F(EndToEndImageMap, AreasDrawnOverTheImageBecomeASafelyQuotedMapAtTheCaret) {
   CaretAt(u"<p id=\"after\">");

@@ -268,6 +268,44 @@ TEST_F(DoctypeCommandTest, TheChosenDeclarationReplacesEverythingBeforeTheRootAn
   driver.Close();
 }
 
+// The dialog the program registers with a text typed into its edit box, then OK ("挿入").
+const char16_t* g_typedDeclaration = u"";
+INT_PTR RunTypingThenOk(CWnd* parent, int mode, CString& chosen) {
+  ShownDoctype dialog(parent);
+  dialog.m_mode = mode;
+  dialog.onShown = [](ShownDoctype& d) {
+    DoctypeDlgTestAccess::Type(d, g_typedDeclaration);
+    d.PostMessage(WM_COMMAND, IDOK);
+  };
+  const INT_PTR result = dialog.DoModal();
+  if (result == IDOK) chosen = dialog.m_chosenText;
+  return result;
+}
+
+TEST_F(DoctypeCommandTest, InsertingWithNothingChosenKeepsThePagesDeclaration) {
+  Write("<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>本文</p></body></html>\n");
+  CHeadlessDriver driver(m_scratch.Home());
+  ASSERT_TRUE(driver.Start({Utf8ToUtf16(m_page.string())}, true));
+  ASSERT_TRUE(driver.WaitReady());
+  ScopedServiceOverride<DoctypeDialogRunner> registered(g_doctypeDialog, &RunTypingThenOk);
+  const std::string before = DoctypeDlgU8(driver.SourceText());
+  ASSERT_EQ(before.rfind("<!DOCTYPE html>", 0), 0u) << before;
+  const bool modifiedBefore = driver.Frame()->IsModified() != 0;
+  for (const char16_t* typed : {u"", u"  \r\n\t "}) {
+    SCOPED_TRACE(DoctypeDlgU8(typed));
+    g_typedDeclaration = typed;
+    driver.Command(32950);
+    EXPECT_EQ(DoctypeDlgU8(driver.SourceText()), before);
+    EXPECT_EQ(driver.Frame()->IsModified() != 0, modifiedBefore);
+  }
+  // A declaration typed in goes in as it was typed.
+  g_typedDeclaration = u"<!DOCTYPE html SYSTEM \"about:legacy-compat\">";
+  driver.Command(32950);
+  EXPECT_EQ(DoctypeDlgU8(driver.SourceText()).rfind("<!DOCTYPE html SYSTEM \"about:legacy-compat\"><html>", 0), 0u)
+      << DoctypeDlgU8(driver.SourceText());
+  driver.Close();
+}
+
 // The settings dialog's "参照..." beside DefaultDoctype opens the dialog in choice mode and
 // puts the chosen text into the field; a cancelled choice leaves the field alone.
 int g_choiceMode = 0;

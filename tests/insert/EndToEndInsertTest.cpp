@@ -179,6 +179,8 @@ TEST_F(EndToEndInsert, SourceTemplatesAndSnippetCommandsReplaceTheSelection) {
     const std::u16string before = Source();
     const size_t word = before.find(u"段落");
     ASSERT_NE(word, std::u16string::npos);
+    // Selected where a person selects it: in the source view.
+    driver->Frame()->ActivateSourcePane();
     driver->SourceEdit()->SetSel(static_cast<LONG>(word), static_cast<LONG>(word + 2));
     driver->Command(c.id);
     EXPECT_EQ(Source(), before.substr(0, word) + Utf8ToUtf16(c.written) + before.substr(word + 2));

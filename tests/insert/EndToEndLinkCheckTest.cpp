@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/HeadlessDriver.h"
@@ -86,6 +87,21 @@ class LoopbackServer {
       const bool head = request.rfind("HEAD ", 0) == 0;
       const size_t start = request.find(' ') + 1;
       const std::string path = request.substr(start, request.find(' ', start) - start);
+      // As strict servers do, a request whose path holds blanks or raw non-ASCII bytes is refused.
+      if (path.find_first_of(" \x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F"
+                             "\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9D\x9E\x9F"
+                             "\xA0\xA1\xA2\xA3\xA4\xA5\xA6\xA7\xA8\xA9\xAA\xAB\xAC\xAD\xAE\xAF"
+                             "\xB0\xB1\xB2\xB3\xB4\xB5\xB6\xB7\xB8\xB9\xBA\xBB\xBC\xBD\xBE\xBF"
+                             "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF"
+                             "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xDA\xDB\xDC\xDD\xDE\xDF"
+                             "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF"
+                             "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF") !=
+          std::string::npos) {
+        const std::string refusal = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        ::send(client, refusal.data(), refusal.size(), MSG_NOSIGNAL);
+        ::close(client);
+        continue;
+      }
       if (path == "/silent") {
         m_held.push_back(client);
         continue;
@@ -119,8 +135,9 @@ class LoopbackServer {
 
 class EndToEndLinkCheck : public ::testing::Test {
  protected:
-  void Open(const std::string& body) {
-    const fs::path page = m_scratch.Pages() / "page.html";
+  void Open(const std::string& body, const fs::path& name = "page.html") {
+    const fs::path page = m_scratch.Pages() / name;
+    fs::create_directories(page.parent_path());
     std::ofstream(m_scratch.Pages() / "other.html") << "<p>other</p>";
     std::ofstream(page, std::ios::binary)
         << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>リンク</title></head><body>\n" << body
@@ -263,6 +280,113 @@ TEST_F(EndToEndLinkCheck, AClickOnARowSelectsItsElementInBothViews) {
   // A click below the last row does nothing.
   click.iItem = -1;
   window->SendMessage(WM_NOTIFY, CLinkCheck::kList, reinterpret_cast<LPARAM>(&click));
+}
+
+// The page is built again from the source after every source edit: the rows still lead to
+// their links there, wherever an edit moved them, and a link the edit took away is said to be
+// gone instead of the click doing nothing.
+TEST_F(EndToEndLinkCheck, RowsClickedAfterASourceEditStillSelectTheirLinks) {
+  Open("<p>前</p><a id=\"first\" href=\"#x\">一</a><p>間</p><a id=\"second\" href=\"other.html\">二つ目</a>");
+  window->OnUpdate();
+  ASSERT_TRUE(PumpUntilDone(std::chrono::seconds(10)));
+  auto clickRowOf = [&](const char16_t* link) {
+    int row = 0;
+    while (row < window->RowCount() && window->RowText(row, CLinkCheck::kLinkColumn) != CString(link)) ++row;
+    ASSERT_LT(row, window->RowCount());
+    NMITEMACTIVATE click{};
+    click.hdr.hwndFrom = window->m_list.GetSafeHwnd();
+    click.hdr.idFrom = CLinkCheck::kList;
+    click.hdr.code = NM_CLICK;
+    click.iItem = row;
+    window->SendMessage(WM_NOTIFY, CLinkCheck::kList, reinterpret_cast<LPARAM>(&click));
+    driver->Pump();
+  };
+  auto selectedId = [&] {
+    CComPtr<IHTMLElement> selected;
+    if (!driver->Frame()->GetDesignSelectedElement(&selected) || !selected) return std::string("(none)");
+    return Utf16ToUtf8(CElementPtr(selected.p).GetId().str());
+  };
+  auto sourceSelection = [&] {
+    LONG from = 0, to = 0;
+    driver->SourceEdit()->GetSel(from, to);
+    return Utf16ToUtf8(driver->SourceText().Mid(from, to - from).str());
+  };
+  // A paragraph put in front of both links in the source moves them one element on.
+  CRichSView* edit = driver->SourceEdit();
+  const std::u16string text = driver->SourceText().str();
+  const size_t body = text.rfind(u"<p", text.find(u"前"));
+  ASSERT_NE(body, std::u16string::npos) << Utf16ToUtf8(text);
+  edit->SetSel(static_cast<LONG>(body), static_cast<LONG>(body));
+  edit->ReplaceSel(u"<p>追加</p>");
+  driver->Command(command::kUpdateAllSourceToDesign);
+  ASSERT_TRUE(driver->WaitReady());
+  driver->Display()->ClearModalRecord();
+  for (const auto& [link, id, text] : {std::tuple{u"other.html", "second", "二つ目"}, std::tuple{u"#x", "first", "一"}}) {
+    SCOPED_TRACE(id);
+    clickRowOf(link);
+    EXPECT_EQ(selectedId(), id);
+    EXPECT_NE(sourceSelection().find(text), std::string::npos) << sourceSelection();
+  }
+  EXPECT_TRUE(driver->Display()->ModalRecord().empty());
+
+  // The second link taken out of the source: its row says so, and the page is left alone.
+  const int second = driver->SourceText().Find(u"<a id=\"second\"");
+  const int end = driver->SourceText().Find(u"</a>", second);
+  ASSERT_GE(second, 0);
+  ASSERT_GT(end, second);
+  edit->SetSel(second, end + 4);
+  edit->ReplaceSel(u"");
+  driver->Command(command::kUpdateAllSourceToDesign);
+  ASSERT_TRUE(driver->WaitReady());
+  const CString before = driver->SourceText();
+  driver->Display()->SetModalHook([](const ModalRequest&) { return IDOK; });
+  clickRowOf(u"other.html");
+  const auto told = driver->Display()->ModalRecord();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(Utf16ToUtf8(told[0].text).find("Update"), std::string::npos) << Utf16ToUtf8(told[0].text);
+  EXPECT_EQ(driver->SourceText(), before);
+}
+
+// A page kept where its path has blanks and Japanese: a reference to a place in it by its
+// file name, written plainly or with percent-escapes, is looked up in the page like "#name",
+// and so is a name written with percent-escapes.
+TEST_F(EndToEndLinkCheck, InPageReferencesByFileNameAndEscapedNamesAreLookedUpInThePage) {
+  Open("<p><a name=\"sec\">節</a> <span id=\"見出し\">id</span></p>\n"
+       "<a href=\"ページ 1.html#sec\">a</a> <a href=\"ページ 1.html#nothere\">b</a>\n"
+       "<a href=\"%E3%83%9A%E3%83%BC%E3%82%B8%201.html#sec\">c</a>\n"
+       "<a href=\"%E3%83%9A%E3%83%BC%E3%82%B8%201.html#nothere\">d</a>\n"
+       "<a href=\"#%E8%A6%8B%E5%87%BA%E3%81%97\">e</a> <a href=\"#%E8%A6%8B%E5%87%BA\">f</a>\n"
+       "<a href=\"#%zz\">g</a> <a href=\"../other.html#anything\">h</a>",
+       fs::path("日本 語") / "ページ 1.html");
+  std::ofstream(m_scratch.Pages() / "other.html") << "<p>other</p>";
+  window->OnUpdate();
+  ASSERT_TRUE(PumpUntilDone(std::chrono::seconds(10)));
+  const std::map<std::string, std::string> expected = {
+      {"ページ 1.html#sec", "OK"},
+      {"ページ 1.html#nothere", "NG"},
+      {"%E3%83%9A%E3%83%BC%E3%82%B8%201.html#sec", "OK"},
+      {"%E3%83%9A%E3%83%BC%E3%82%B8%201.html#nothere", "NG"},
+      {"#%E8%A6%8B%E5%87%BA%E3%81%97", "OK"},
+      {"#%E8%A6%8B%E5%87%BA", "NG"},
+      {"#%zz", "NG"},
+      // Another page's places are not looked into: the page is there.
+      {"../other.html#anything", "OK"},
+  };
+  EXPECT_EQ(Statuses(), expected);
+}
+
+// Addresses written with blanks and Japanese in their path are asked for as a browser asks for
+// them, with the path's bytes escaped; escapes already written are kept.
+TEST(LinkProbe, AddressesWithBlanksAndJapaneseAreAskedForEscaped) {
+  LoopbackServer server;
+  LinkProbeLimits limits;
+  limits.connectMs = 1000;
+  limits.totalMs = 1500;
+  for (const char* path : {"/日本 語.html", "/a b/c.html?q=値 1#節", "/%E6%97%A5%20ok.html", "/ok"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ProbeUrl(Utf8ToUtf16(server.Url(path)), limits, nullptr), LinkStatus::Ok);
+  }
+  EXPECT_EQ(ProbeUrl(Utf8ToUtf16(server.Url("/missing")), limits, nullptr), LinkStatus::Broken);
 }
 
 TEST(LinkProbe, FileUrlsBecomeLocalPaths) {

@@ -16,6 +16,7 @@
 
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
+#include "design/DesignView.h"
 #include "element/ElementPtr.h"
 #include "insert/WizImg.h"
 #include "insert/WizLink.h"
@@ -278,6 +279,32 @@ TEST_F(EndToEndWizard, ListSelectParagraphAndImageWizardsWriteTheirSamples) {
   EXPECT_NE(source.find("src=\"img/pic.png\""), std::string::npos) << "the file is named relative to the page: " << source;
   EXPECT_NE(Head().find(".imageexp {"), std::string::npos) << Head();
   Refresh();
+}
+
+// Working in the design view with the caret between "こ" and "こ": the source view shows the
+// caret as the character after it selected. The wizard's markup goes in at the caret and the
+// page keeps both characters.
+TEST_F(EndToEndWizard, AWizardRunFromTheDesignCaretKeepsThePagesText) {
+  driver->Frame()->ActivateDesignPane();
+  CDesignView* view = driver->Frame()->GetDesignView();
+  engine::Document* design = driver->DesignDocument();
+  ASSERT_NE(design, nullptr);
+  CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(design));
+  CComPtr<IHTMLDOMRange> caret;
+  ranges->createRange(&caret);
+  auto* text = static_cast<IHTMLDOMNode*>(design->elementById(u"at")->firstChild());
+  caret->setStart(text, 1);
+  caret->setEnd(text, 1);
+  view->SetSelectionRange(caret);
+  const size_t at = Source().find(u"ここ");
+  ASSERT_NE(at, std::u16string::npos);
+  driver->SourceEdit()->SetSel(static_cast<LONG>(at + 1), static_cast<LONG>(at + 2));
+  Run<CWizList>(command::kWizardList, "wizard_list_at_design_caret.png", [](engine::Document&) {});
+  std::string source = Source8();
+  std::erase_if(source, [](char c) { return c == '\r' || c == '\n'; });
+  const size_t list = source.find("<div id=\"at\">こ<ul class=\"listexample\">見本リスト:");
+  ASSERT_NE(list, std::string::npos) << source;
+  EXPECT_NE(source.find("</ul>こ</div>", list), std::string::npos) << "the character after the caret went: " << source;
 }
 
 TEST_F(EndToEndWizard, LeavingAFieldRefreshesTheSample) {
