@@ -404,13 +404,20 @@ void Window::InvalidateRange(LONG from, LONG to, bool moves) {
   // moves what is above it.
   RECT client = Client();
   const int bottom = scrollY + static_cast<int>(client.bottom - client.top);
-  if (text.ParagraphOf(std::min(from, to)) > text.ParagraphAtY(bottom)) {
+  const size_t first = text.ParagraphOf(std::min(from, to));
+  if (first > text.ParagraphAtY(bottom)) {
     // The text's height may have changed all the same, and with it the scroll bar.
     if (moves) UpdateScrollBar();
     return;
   }
-  if (!moves && text.ParagraphOf(std::max(from, to)) < text.ParagraphAtY(scrollY)) return;
-  Invalidate();
+  const size_t last = text.ParagraphOf(std::max(from, to));
+  if (!moves && last < text.ParagraphAtY(scrollY)) return;
+  // A key changes a line or two: the rest of the view keeps its pixels.
+  RECT band = client;
+  band.top = std::max<LONG>(client.top, kInsetY + text.ParagraphTop(first) - scrollY);
+  if (!moves)
+    band.bottom = std::min<LONG>(client.bottom, kInsetY + text.ParagraphTop(last) + text.LaidOut(last).height - scrollY);
+  if (band.top < band.bottom) InvalidateRect(hwnd, &band, FALSE);
 }
 
 void Window::NotifyChange() {
@@ -487,8 +494,13 @@ void Window::ReplaceText(std::u16string_view insert) {
 }
 
 void Window::ReplaceSelection(std::u16string_view insert) {
+  // What follows the change moves only when it adds or removes lines.
+  const LONG from = SelMin();
+  const size_t paragraphs = text.ParagraphCount();
+  const size_t at = text.ParagraphOf(from);
+  const int height = text.LaidOut(at).height;
   ReplaceText(insert);
-  Invalidate();
+  InvalidateRange(from, caret, text.ParagraphCount() != paragraphs || text.LaidOut(at).height != height);
   ScrollCaretIntoView();
   if (focused) {
     POINT p = PosFromChar(caret);

@@ -75,8 +75,9 @@ struct Window {
   void Invalidate();
   // Whether the whole view waits for a repaint already.
   bool WholeRepaintDue() const;
-  // Invalidates the view unless [from, to] lies wholly below it, or wholly above it when
-  // the change does not move the text (`moves`: heights may have changed).
+  // Invalidates the band of the view the paragraphs of [from, to] take, and everything below
+  // it when the change moves the text (`moves`: heights may have changed); nothing when the
+  // range lies wholly below the view, or wholly above it without moving the text.
   void InvalidateRange(LONG from, LONG to, bool moves);
   // With WS_VSCROLL: the frame's bar shows the text's height and the scroll position (the
   // height estimated from what is laid out, so a long text is not laid out for it).

@@ -103,15 +103,23 @@ LRESULT Paint(Window& w) {
   HDC dc = BeginPaint(w.hwnd, &ps);
   if (!dc) return 0;
   RECT client = w.Client();
+  // Only the band waiting for paint is drawn: a key leaves the rest of the view as it was.
+  const RECT area{std::max(client.left, ps.rcPaint.left), std::max(client.top, ps.rcPaint.top),
+                  std::min(client.right, ps.rcPaint.right), std::min(client.bottom, ps.rcPaint.bottom)};
+  if (area.left >= area.right || area.top >= area.bottom) {
+    EndPaint(w.hwnd, &ps);
+    return 0;
+  }
   COLORREF background = w.systemBackground ? GetSysColor(COLOR_WINDOW) : w.background;
   HBRUSH brush = CreateSolidBrush(background);
-  FillRect(dc, &client, brush);
+  FillRect(dc, &area, brush);
   DeleteObject(brush);
   const bool showSelection = !w.hideSelection && (w.focused || (w.options & ECO_NOHIDESEL));
   const LONG selFrom = showSelection ? w.SelMin() : 0, selTo = showSelection ? w.SelMax() : 0;
-  IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
-  const int bottom = w.scrollY + static_cast<int>(client.bottom);
-  for (size_t index = w.text.ParagraphAtY(w.scrollY); index < w.text.ParagraphCount(); ++index) {
+  IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+  const int bottom = w.scrollY + static_cast<int>(area.bottom);
+  for (size_t index = w.text.ParagraphAtY(std::max(0, w.scrollY + static_cast<int>(area.top) - kInsetY));
+       index < w.text.ParagraphCount(); ++index) {
     int top = w.text.ParagraphTop(index);
     if (top >= bottom) break;
     const RichParagraph& p = w.text.LaidOut(index);
@@ -119,7 +127,7 @@ LRESULT Paint(Window& w) {
     int left = kInsetX + w.measure->FromTwips(p.format.startIndent);
     for (const RichLine& line : p.lines) {
       int y = kInsetY + top + line.top - w.scrollY;
-      if (y + line.height < 0 || y >= client.bottom) continue;
+      if (y + line.height <= area.top || y >= area.bottom) continue;
       DrawParagraphLine(dc, p, line, *w.measure, left, y, selFrom - start, selTo - start, w.text);
     }
   }

@@ -202,4 +202,48 @@ TEST_F(RichEditRepaintTest, FormatsSetAtACaretShowAsAFullRepaintShows) {
   }
 }
 
+// Typing, deleting and selecting draw anew only the band of the view they change (and what
+// moves below it), and the view then shows what a full repaint shows.
+TEST_F(RichEditRepaintTest, EditsRepaintTheirBandAndShowAsAFullRepaintShows) {
+  struct Edit {
+    const char* name;
+    LONG anchor, caret;           // the selection before, from the start of the text
+    std::u16string typed;         // characters typed (0x08 a backspace)
+    bool band;                    // only a band of the view waits for paint after it
+  };
+  const LONG mid = Start(3) + 20;
+  const Edit edits[] = {
+      {"a character typed inside a line", mid, mid, u"あ", true},
+      {"a character typed over a selection inside a line", mid, mid + 2, u"x", true},
+      {"a backspace inside a line", mid, mid, u"\x08", true},
+      {"characters typed until the line wraps", mid, mid, std::u16string(30, u'字'), false},
+      {"a line break typed", mid, mid, u"\r", false},
+      {"a backspace joining two paragraphs", Start(4), Start(4), u"\x08", false},
+      {"a selection across paragraphs typed over", Start(2) + 5, Start(5) + 5, u"y", false},
+      {"a character typed in the first line", 3, 3, u"z", true},
+  };
+  ASSERT_TRUE(Make(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, 320, 140));
+  Send(EM_SETOPTIONS, ECOOP_OR, ECO_NOHIDESEL);
+  RECT client{};
+  GetClientRect(edit, &client);
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.name);
+    Fill();
+    Select(e.anchor, e.caret);
+    UpdateWindow(edit);
+    ASSERT_EQ(PixelsAFullRepaintChanges(), 0) << "the control was not painted as it is before the edit";
+    for (const char16_t c : e.typed) Send(WM_CHAR, c);
+    RECT due{};
+    ASSERT_TRUE(GetUpdateRect(edit, &due, FALSE));
+    if (e.band) EXPECT_LT(due.bottom - due.top, (client.bottom - client.top) / 2);
+    else EXPECT_EQ(due.bottom, client.bottom);  // what follows moved
+    UpdateWindow(edit);
+    EXPECT_EQ(PixelsAFullRepaintChanges(), 0);
+    // A selection made with the keys draws its band too.
+    Key(VK_RIGHT, true);
+    UpdateWindow(edit);
+    EXPECT_EQ(PixelsAFullRepaintChanges(), 0);
+  }
+}
+
 }  // namespace
