@@ -1,0 +1,64 @@
+// Table rows as high as a browser makes them, and where an inline table stands on its line.
+// Each expected rectangle is the one a browser gave the element (left, top, width, height in
+// CSS px, its fractions kept); ours must lie within a pixel of it. The fixed-metric
+// measurer's baseline stands 13 px down a 16-px line where the browser's face has it 14 px
+// down, which moves the text beside a taller box by that pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/platform/engine/EngineTestUtil.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/layout/LayoutView.h"
+
+using namespace engine;
+using namespace enginetest;
+
+namespace {
+
+struct Expected {
+  const char16_t* id;
+  double left, top, width, height;
+};
+
+void ExpectNearBrowser(const char16_t* body, const std::vector<Expected>& expected) {
+  auto doc = LoadFixedMetric(std::u16string(u"<!DOCTYPE html><body style='margin:0'>") + body + u"</body>");
+  LayoutView& view = FixedMetricLayout(doc);
+  for (const Expected& x : expected) {
+    Element* e = doc->elementById(x.id);
+    ASSERT_NE(e, nullptr) << Narrow(x.id);
+    RECT r = view.offsetRect(e);
+    const double ours[4] = {double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top)};
+    const double theirs[4] = {x.left, x.top, x.width, x.height};
+    bool near = true;
+    for (int i = 0; i < 4; ++i) near = near && std::fabs(ours[i] - theirs[i]) <= 1.0;
+    char text[160];
+    std::snprintf(text, sizeof text, "ours %g,%g %gx%g, the browser's %g,%g %gx%g", ours[0], ours[1], ours[2], ours[3],
+                  theirs[0], theirs[1], theirs[2], theirs[3]);
+    EXPECT_TRUE(near) << Narrow(x.id) << ": " << text;
+  }
+}
+
+}  // namespace
+
+// Lines of 1.6 em are 25.59 px high: a row of them, its paddings and its collapsed border is
+// 34.59 px, and four such rows 138.38, not four rounded rows of 35.
+TEST(LayoutTableRows, RowsAddTheFractionsOfTheirLines) {
+  ExpectNearBrowser(
+      u"<table id=t style='border-collapse:collapse;line-height:1.6'>"
+      u"<tr id=r1><td style='border:1px solid;padding:4px 10px'>a</td></tr>"
+      u"<tr id=r2><td style='border:1px solid;padding:4px 10px'>b</td></tr>"
+      u"<tr id=r3><td style='border:1px solid;padding:4px 10px'>c</td></tr>"
+      u"<tr id=r4><td id=c4 style='border:1px solid;padding:4px 10px'>d</td></tr></table>"
+      u"<p id=after style='margin:0'>x</p>",
+      {{u"t", 0, 0, 30, 139.38},
+       {u"r2", 0.5, 35.09, 29, 34.59},
+       {u"r4", 0.5, 104.28, 29, 34.59},
+       {u"c4", 0.5, 104.28, 29, 34.59},
+       {u"after", 0, 139.38, 800, 16}});
+}
