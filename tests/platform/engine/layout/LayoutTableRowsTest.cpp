@@ -62,3 +62,32 @@ TEST(LayoutTableRows, RowsAddTheFractionsOfTheirLines) {
        {u"c4", 0.5, 104.28, 29, 34.59},
        {u"after", 0, 139.38, 800, 16}});
 }
+
+// An inline table stands on the baseline of its first row: that of its cells aligned by their
+// baselines, else the lowest bottom of its cells' contents (cells are vertically centred by
+// default); one without rows stands on its bottom.
+TEST(LayoutTableRows, AnInlineTableStandsOnItsFirstRowsBaseline) {
+  ExpectNearBrowser(
+      u"<div id=a><span id=s1>ab</span>"
+      u"<table id=t1 style='display:inline-table;border-collapse:collapse'>"
+      u"<tr><td style='border:1px solid;padding:4px'>x</td></tr><tr><td style='border:1px solid;padding:4px'>y</td></tr></table>"
+      u"<span id=s2>cd</span>"
+      u"<table id=t2 style='display:inline-table;border-collapse:collapse;border:3px solid'>"
+      u"<tr><td style='padding:2px;vertical-align:top'>z</td><td style='font-size:32px;padding:0'>W</td></tr></table></div>"
+      u"<div id=b>ef<span style='display:inline-table;border:1px solid' id=t3><span style='display:table-caption'>cap</span>"
+      u"<span style='display:table-row'><span style='display:table-cell;padding:5px' id=c3>cell</span></span></span>gh</div>"
+      u"<div id=c>ij<table id=t4 style='display:inline-table' cellspacing=0 cellpadding=0></table>kl</div>"
+      u"<div id=d>mn<table id=t5 style='display:inline-table'><tr><td style='vertical-align:bottom;height:50px'>p</td></tr>"
+      u"</table>qr</div>",
+      {{u"a", 0, 0, 800, 65},
+       {u"t1", 16, 14, 18, 51},
+       {u"t2", 50, 0, 34, 38},
+       {u"s2", 34, 21, 16, 16},
+       {u"b", 0, 65, 800, 44},
+       {u"t3", 16, 65, 44, 44},
+       {u"c3", 17, 82, 42, 26},
+       {u"c", 0, 109, 800, 16},
+       {u"t4", 16, 123, 0, 0},
+       {u"d", 0, 125, 800, 56},
+       {u"t5", 16, 125, 14, 56}});
+}
