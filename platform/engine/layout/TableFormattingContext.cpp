@@ -506,12 +506,28 @@ void TableFormattingContext::layout(LayoutBox* t) {
     m_pass.layoutBox(c, std::max(0, w), -1, nullptr, 0, 0, false, std::max(0, w));
     if (c->extra().rowSpan == 1) rowExact[c->extra().row] = std::max(rowExact[c->extra().row], exactHeight(c));
   }
+  // What a cell spanning rows needs beyond them goes to those of its rows whose height nothing
+  // sets, in proportion to their heights (evenly when they have none), as browsers share it;
+  // to all of them when every one has a height set.
+  std::vector<bool> heightSet(rows, false);
+  for (size_t r = 0; r < rows; ++r) heightSet[r] = grid.rows[r]->style->height.kind == Length::Kind::Px;
+  for (LayoutBox* c : grid.cells)
+    if (c->extra().rowSpan == 1 && c->style->height.kind == Length::Kind::Px) heightSet[c->extra().row] = true;
   for (LayoutBox* c : grid.cells) {
     if (c->extra().rowSpan == 1) continue;
-    int last = std::min<int>(static_cast<int>(rows) - 1, c->extra().row + c->extra().rowSpan - 1);
-    double have = static_cast<double>(spacing) * (last - c->extra().row);
-    for (int r = c->extra().row; r <= last; ++r) have += rowExact[r];
-    if (exactHeight(c) > have) rowExact[last] += exactHeight(c) - have;
+    int first = c->extra().row, last = std::min<int>(static_cast<int>(rows) - 1, first + c->extra().rowSpan - 1);
+    double have = static_cast<double>(spacing) * (last - first);
+    for (int r = first; r <= last; ++r) have += rowExact[r];
+    const double need = exactHeight(c) - have;
+    if (need <= 0) continue;
+    bool anyFree = false;
+    for (int r = first; r <= last; ++r) anyFree = anyFree || !heightSet[r];
+    double weight = 0;
+    int count = 0;
+    for (int r = first; r <= last; ++r)
+      if (!anyFree || !heightSet[r]) weight += rowExact[r], ++count;
+    for (int r = first; r <= last; ++r)
+      if (!anyFree || !heightSet[r]) rowExact[r] += weight > 0 ? need * rowExact[r] / weight : need / count;
   }
   std::vector<double> exactY(rows + 1, 0);
   exactY[0] = gridTop + spacing;

@@ -63,6 +63,30 @@ TEST(LayoutTableRows, RowsAddTheFractionsOfTheirLines) {
        {u"after", 0, 139.38, 800, 16}});
 }
 
+// What a cell spanning rows needs beyond them goes to its rows in proportion to their heights,
+// not all to the last; rows whose height is set (on the row or on a cell of it alone) keep it.
+TEST(LayoutTableRows, ASpanningCellsHeightIsSharedByItsRows) {
+  const char16_t* eight = u"1<br>2<br>3<br>4<br>5<br>6<br>7<br>8";
+  std::u16string body;
+  auto table = [&](const std::u16string& rows) { body += u"<table cellspacing=0 cellpadding=0>" + rows + u"</table>"; };
+  table(u"<tr id=a1><td rowspan=2>" + std::u16string(eight) + u"</td><td>a</td></tr><tr id=a2><td>b<br>c<br>d</td></tr>");
+  table(u"<tr id=b1><td rowspan=3>" + std::u16string(eight) + u"</td><td>a</td></tr><tr id=b2><td></td></tr>"
+        u"<tr id=b3><td>b<br>c<br>d</td></tr>");
+  table(u"<tr id=c1><td rowspan=2>" + std::u16string(eight) + u"</td><td>a</td></tr>"
+        u"<tr id=c2><td style='height:20px'>b</td></tr>");
+  table(u"<tr id=d1 style='height:40px'><td rowspan=2>" + std::u16string(eight) + u"</td><td>a</td></tr><tr id=d2><td>b</td></tr>");
+  // A row's offset is from its table.
+  ExpectNearBrowser(body.c_str(), {{u"a1", 0, 0, 16, 32},
+                                   {u"a2", 0, 32, 16, 96},
+                                   {u"b1", 0, 0, 16, 32},
+                                   {u"b2", 0, 32, 16, 0},
+                                   {u"b3", 0, 32, 16, 96},
+                                   {u"c1", 0, 0, 16, 108},
+                                   {u"c2", 0, 108, 16, 20},
+                                   {u"d1", 0, 0, 16, 40},
+                                   {u"d2", 0, 40, 16, 88}});
+}
+
 // An inline table stands on the baseline of its first row: that of its cells aligned by their
 // baselines, else the lowest bottom of its cells' contents (cells are vertically centred by
 // default); one without rows stands on its bottom.
