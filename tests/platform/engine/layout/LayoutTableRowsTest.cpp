@@ -115,3 +115,15 @@ TEST(LayoutTableRows, AnInlineTableStandsOnItsFirstRowsBaseline) {
        {u"d", 0, 125, 800, 56},
        {u"t5", 16, 125, 14, 56}});
 }
+
+// A table starts afresh what its cells would inherit from outside it: a table inside a cell of
+// a table of collapsed borders keeps the spacing between its own cells, and the indent of a
+// paragraph around it does not move the text of its cells.
+TEST(LayoutTableRows, ATableDoesNotInheritCollapsedBordersOrAnIndent) {
+  // A cell's offset is from its table, that of the text in it from the cell.
+  ExpectNearBrowser(
+      u"<table style='border-collapse:collapse'><tr><td>"
+      u"<table><tr><td id=c1>a</td><td id=c2>b</td></tr><tr><td id=c3>c</td></tr></table></td></tr></table>"
+      u"<div style='text-indent:50px'><table><tr><td><span id=s>x</span></td></tr></table></div>",
+      {{u"c1", 2, 2, 10, 18}, {u"c2", 14, 2, 10, 18}, {u"c3", 2, 22, 10, 18}, {u"s", 1, 1, 8, 16}});
+}
