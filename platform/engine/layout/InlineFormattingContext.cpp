@@ -42,27 +42,6 @@ bool LastLineBaseline(const LayoutBox* b, int& baseline) {
   return false;
 }
 
-// The baseline of the first line box in flow in a block, from its border-box top, looking into
-// the blocks in flow inside it from the first; false when it holds none.
-bool FirstLineBaseline(const LayoutBox* b, int& baseline) {
-  if (!b->lines.empty()) {
-    baseline = b->lines.front().y + b->lines.front().baseline;
-    return true;
-  }
-  for (const auto& child : b->children) {
-    const LayoutBox* c = child.get();
-    if (c->kind != BoxKind::Block || c->placedIn != b || c->isOutOfFlow() || c->isFloating() || c->hiddenContent ||
-        c->clipsContent())
-      continue;
-    int inner = 0;
-    if (FirstLineBaseline(c, inner)) {
-      baseline = c->y + inner;
-      return true;
-    }
-  }
-  return false;
-}
-
 // The baseline of an inline table, from its border-box top: that of its first row, where the
 // cells aligned by their baselines put it (a cell without a line by the bottom of its content
 // box); in a row of none, the lowest bottom of its cells' content boxes. False without rows.
@@ -126,6 +105,25 @@ int Edge(const LayoutBox* b, bool start) {
 }
 
 }  // namespace
+
+bool FirstLineBaseline(const LayoutBox* b, int& baseline) {
+  if (!b->lines.empty()) {
+    baseline = b->lines.front().y + b->lines.front().baseline;
+    return true;
+  }
+  for (const auto& child : b->children) {
+    const LayoutBox* c = child.get();
+    if (c->kind != BoxKind::Block || c->placedIn != b || c->isOutOfFlow() || c->isFloating() || c->hiddenContent ||
+        c->clipsContent())
+      continue;
+    int inner = 0;
+    if (FirstLineBaseline(c, inner)) {
+      baseline = c->y + inner;
+      return true;
+    }
+  }
+  return false;
+}
 
 InlineFormattingContext::InlineFormattingContext(LayoutPass& pass) : m_pass(pass), m_measurer(pass.measurer()) {}
 

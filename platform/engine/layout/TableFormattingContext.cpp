@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/engine/dom/Element.h"
+#include "platform/engine/layout/InlineFormattingContext.h"
 #include "platform/engine/layout/LayoutPass.h"
 #include "platform/engine/layout/LayoutView.h"
 
@@ -506,6 +507,25 @@ void TableFormattingContext::layout(LayoutBox* t) {
     m_pass.layoutBox(c, std::max(0, w), -1, nullptr, 0, 0, false, std::max(0, w));
     if (c->extra().rowSpan == 1) rowExact[c->extra().row] = std::max(rowExact[c->extra().row], exactHeight(c));
   }
+  // Cells of a row of their own aligned by their baselines put the first line of each on the
+  // row's baseline, the lowest of theirs, and make the row as high as that needs. A cell's
+  // baseline is where its content laid out alone put it (before it was moved within its row;
+  // a cell laid out before keeps the move), without a line the bottom of its content.
+  auto cellBaseline = [](LayoutBox* c) {
+    int baseline = 0;
+    if (FirstLineBaseline(c, baseline)) return baseline - c->extra().alignShift;
+    return c->extra().contentExtent - c->border.bottom - c->padding.bottom - c->scrollbarHeight();
+  };
+  auto alignsBaseline = [](LayoutBox* c) {
+    return c->extra().rowSpan == 1 && c->style->verticalAlign == VerticalAlign::Baseline;
+  };
+  std::vector<int> rowBaseline(rows, INT_MIN);
+  for (LayoutBox* c : grid.cells)
+    if (alignsBaseline(c)) rowBaseline[c->extra().row] = std::max(rowBaseline[c->extra().row], cellBaseline(c));
+  for (LayoutBox* c : grid.cells)
+    if (alignsBaseline(c))
+      rowExact[c->extra().row] =
+          std::max(rowExact[c->extra().row], rowBaseline[c->extra().row] - cellBaseline(c) + exactHeight(c));
   // What a cell spanning rows needs beyond them goes to those of its rows whose height nothing
   // sets, in proportion to their heights (evenly when they have none), as browsers share it;
   // to all of them when every one has a height set.
@@ -584,6 +604,7 @@ void TableFormattingContext::layout(LayoutBox* t) {
     int shift = 0;
     if (c->style->verticalAlign == VerticalAlign::Middle) shift = extra / 2;
     else if (c->style->verticalAlign == VerticalAlign::Bottom) shift = extra;
+    else if (alignsBaseline(c)) shift = rowBaseline[c->extra().row] - cellBaseline(c);
     shiftContent(c, shift - c->extra().alignShift);
     c->extra().alignShift = shift;
     m_pass.computeOverflow(c);

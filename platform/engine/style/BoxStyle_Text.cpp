@@ -177,15 +177,18 @@ void ComputeVerticalAlign(const StyleResolver& r, const BoxStyle& parent, const 
       s.verticalAlignPx = l.resolve(s.lineHeight >= 0 ? s.lineHeight : static_cast<int>(std::lround(s.font.sizePx)));
       found = true;
     }
-    // Table cells take the alignment of their row or row group when they set none.
-    if (!found && s.display == Display::TableCell) {
+    // Cells of a table's markup (TD, TH) take the alignment of their row or row group when they
+    // set none, as browsers' own sheets give them; other elements shown as cells keep the
+    // baseline, as every element does.
+    const bool markupCell = r.tag() == u"td" || r.tag() == u"th";
+    if (!found && s.display == Display::TableCell && markupCell) {
       s.verticalAlign = parent.display == Display::TableRow || parent.display == Display::TableRowGroup ||
                                 parent.display == Display::TableHeaderGroup || parent.display == Display::TableFooterGroup
                             ? parent.verticalAlign
                             : VerticalAlign::Middle;
       if (s.verticalAlign == VerticalAlign::Baseline && parent.display != Display::TableRow) s.verticalAlign = VerticalAlign::Middle;
     }
-    if (!found && s.display == Display::TableRow) s.verticalAlign = parent.verticalAlign;
+    if (!found && s.display == Display::TableRow && r.tag() == u"tr") s.verticalAlign = parent.verticalAlign;
   }
 }
 

@@ -26,21 +26,28 @@ struct Expected {
   double left, top, width, height;
 };
 
+// The page laid out, then laid out again in a narrower view, where the tables keep their
+// widths and their cells what they were laid out with (blocks as wide as the view follow it).
 void ExpectNearBrowser(const char16_t* body, const std::vector<Expected>& expected) {
   auto doc = LoadFixedMetric(std::u16string(u"<!DOCTYPE html><body style='margin:0'>") + body + u"</body>");
   LayoutView& view = FixedMetricLayout(doc);
-  for (const Expected& x : expected) {
-    Element* e = doc->elementById(x.id);
-    ASSERT_NE(e, nullptr) << Narrow(x.id);
-    RECT r = view.offsetRect(e);
-    const double ours[4] = {double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top)};
-    const double theirs[4] = {x.left, x.top, x.width, x.height};
-    bool near = true;
-    for (int i = 0; i < 4; ++i) near = near && std::fabs(ours[i] - theirs[i]) <= 1.0;
-    char text[160];
-    std::snprintf(text, sizeof text, "ours %g,%g %gx%g, the browser's %g,%g %gx%g", ours[0], ours[1], ours[2], ours[3],
-                  theirs[0], theirs[1], theirs[2], theirs[3]);
-    EXPECT_TRUE(near) << Narrow(x.id) << ": " << text;
+  for (int width : {800, 790}) {
+    SCOPED_TRACE(width);
+    view.setViewportSize(width, 600);
+    view.update();
+    for (const Expected& x : expected) {
+      Element* e = doc->elementById(x.id);
+      ASSERT_NE(e, nullptr) << Narrow(x.id);
+      RECT r = view.offsetRect(e);
+      const double ours[4] = {double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top)};
+      const double theirs[4] = {x.left, x.top, x.width == 800 ? width : x.width, x.height};
+      bool near = true;
+      for (int i = 0; i < 4; ++i) near = near && std::fabs(ours[i] - theirs[i]) <= 1.0;
+      char text[160];
+      std::snprintf(text, sizeof text, "ours %g,%g %gx%g, the browser's %g,%g %gx%g", ours[0], ours[1], ours[2], ours[3],
+                    theirs[0], theirs[1], theirs[2], theirs[3]);
+      EXPECT_TRUE(near) << Narrow(x.id) << ": " << text;
+    }
   }
 }
 
@@ -126,4 +133,19 @@ TEST(LayoutTableRows, ATableDoesNotInheritCollapsedBordersOrAnIndent) {
       u"<table><tr><td id=c1>a</td><td id=c2>b</td></tr><tr><td id=c3>c</td></tr></table></td></tr></table>"
       u"<div style='text-indent:50px'><table><tr><td><span id=s>x</span></td></tr></table></div>",
       {{u"c1", 2, 2, 10, 18}, {u"c2", 14, 2, 10, 18}, {u"c3", 2, 22, 10, 18}, {u"s", 1, 1, 8, 16}});
+}
+
+// Cells aligned by their baselines stand the first lines of their text on one baseline: the
+// small text beside a cell of large text moves down to it, past a cell's top padding too. An
+// element shown as a cell aligns by its baseline unless it says otherwise; a TD takes the
+// middle of its row group.
+TEST(LayoutTableRows, CellsAlignedByTheirBaselinesShareOne) {
+  // The text in a TD is offset from the cell, that of the other cells from the page.
+  ExpectNearBrowser(
+      u"<table cellspacing=0 cellpadding=0><tr id=r valign=baseline><td style='font-size:32px'>Big</td>"
+      u"<td><span id=b>small</span></td><td style='padding-top:10px'><span id=c>pad</span></td></tr></table>"
+      u"<div style='display:table'><div style='display:table-cell;font-size:32px'>Big</div>"
+      u"<div style='display:table-cell'><span id=e>small</span></div></div>"
+      u"<table cellspacing=0 cellpadding=0><tr><td style='font-size:32px'>Big</td><td><span id=m>mid</span></td></tr></table>",
+      {{u"r", 0, 0, 112, 32}, {u"b", 0, 14, 40, 16}, {u"c", 0, 14, 24, 16}, {u"e", 48, 46, 40, 16}, {u"m", 0, 8, 24, 16}});
 }
