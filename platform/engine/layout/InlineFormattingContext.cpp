@@ -689,6 +689,11 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
         st.line.fragments.push_back(f);
         st.forced = true;
         endLine(true);
+        // A break that clears floats starts the next line below them.
+        if (fc && it.box->kind == BoxKind::LineBreak && it.box->style->clear != Clear::None) {
+          const double cleared = fc->exactClearance(it.box->style->clear, fcY + exactY) - fcY;
+          if (cleared > exactY) exactY = cleared, y = Whole(exactY);
+        }
         startLine(st);
         continue;
       }
