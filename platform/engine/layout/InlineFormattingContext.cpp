@@ -461,6 +461,7 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     f.baselineShift = static_cast<int>(std::lround(exactShift));
     switch (va) {
       case VerticalAlign::Middle: f.baselineShift += (f.ascent - f.descent) / 2 - parentFont / 4; break;
+      case VerticalAlign::BaselineMiddle: f.baselineShift += (f.ascent - f.descent) / 2; break;
       case VerticalAlign::Length: f.baselineShift -= aligned->style->verticalAlignPx; break;
       default: break;
     }

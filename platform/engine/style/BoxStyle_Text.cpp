@@ -171,6 +171,13 @@ void ComputeVerticalAlign(const StyleResolver& r, const BoxStyle& parent, const 
     bool found = false;
     for (const auto& [name, align] : kAligns)
       if (v == name) s.verticalAlign = align, found = true;
+    // A picture's align attribute: "middle" puts its middle on the baseline and "bottom" its
+    // bottom, as browsers place them (the value shown stays the attribute's word).
+    if (found && r.tag() == u"img" && v == PresentationalHint(r.element(), k.verticalAlign.str())) {
+      const std::u16string a = Lower(CssParser::NormaliseText(r.element()->attribute(u"align")));
+      if (a == u"middle") s.verticalAlign = VerticalAlign::BaselineMiddle;
+      else if (a == u"bottom") s.verticalAlign = VerticalAlign::Baseline;
+    }
     Length l;
     if (!found && ParseCssLength(v, context, l) && !l.isAuto()) {
       s.verticalAlign = VerticalAlign::Length;

@@ -152,8 +152,10 @@ std::u16string PresentationalHint(Element* e, std::u16string_view key) {
   }
   if (key == k.verticalAlign && tag == u"img") {
     std::u16string a = Lower(CssParser::NormaliseText(attr(u"align")));
-    if (a == u"top" || a == u"middle" || a == u"bottom") return a;
-    if (a == u"absmiddle") return u"middle";
+    if (a == u"top" || a == u"middle" || a == u"bottom" || a == u"baseline") return a;
+    if (a == u"absmiddle" || a == u"abscenter" || a == u"center") return u"middle";
+    if (a == u"absbottom") return u"bottom";
+    if (a == u"texttop") return u"text-top";
   }
   if (key == k.backgroundColor && (tag == u"body" || tag == u"table" || tag == u"tr" || cell))
     return CssParser::NormaliseText(attr(u"bgcolor"));

@@ -89,3 +89,28 @@ TEST(LayoutInline, AnInlineBlockInsideARelativeInlineMovesWithIt) {
 }
 
 }  // namespace
+
+// A picture's align attribute places it on the line as browsers place it: "middle" its middle
+// on the baseline, "bottom" its bottom on the baseline, "absmiddle" its middle at the middle of
+// the text's small letters, "absbottom" its bottom at the line's, "texttop" its top at the
+// text's. The browser puts the text 6, 26, 10.2, 24 and 0 px down; its face's baseline stands
+// a pixel lower than the fixed-metric one.
+TEST(LayoutInline, APicturesAlignAttributePlacesItOnTheLine) {
+  struct Case {
+    const char16_t* align;
+    const char* text;  // the offset rectangle of the text after the picture
+  };
+  const Case cases[] = {{u"middle", "36,7,16,16"},
+                        {u"bottom", "36,27,16,16"},
+                        {u"absmiddle", "36,11,16,16"},
+                        {u"absbottom", "36,24,16,16"},
+                        {u"texttop", "36,0,16,16"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(enginetest::Narrow(c.align));
+    auto doc = enginetest::LoadFixedMetric(std::u16string(u"<!DOCTYPE html><body style='margin:0'><div>ab<img src=missing.png "
+                                                          u"width=20 height=40 align=") +
+                                           c.align + u"><span id=s>cd</span></div></body>");
+    LayoutView& view = enginetest::FixedMetricLayout(doc);
+    EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"s")), c.text);
+  }
+}
