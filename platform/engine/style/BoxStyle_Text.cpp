@@ -187,8 +187,7 @@ void ComputeVerticalAlign(const StyleResolver& r, const BoxStyle& parent, const 
     // Cells of a table's markup (TD, TH) take the alignment of their row or row group when they
     // set none, as browsers' own sheets give them; other elements shown as cells keep the
     // baseline, as every element does.
-    const bool markupCell = r.tag() == u"td" || r.tag() == u"th";
-    if (!found && s.display == Display::TableCell && markupCell) {
+    if (!found && s.display == Display::TableCell && (r.tag() == u"td" || r.tag() == u"th")) {
       s.verticalAlign = parent.display == Display::TableRow || parent.display == Display::TableRowGroup ||
                                 parent.display == Display::TableHeaderGroup || parent.display == Display::TableFooterGroup
                             ? parent.verticalAlign
