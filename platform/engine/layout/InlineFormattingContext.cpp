@@ -42,6 +42,32 @@ bool LastLineBaseline(const LayoutBox* b, int& baseline) {
   return false;
 }
 
+// The baseline of an inline table, from its border-box top: that of its first row, where the
+// cells aligned by their baselines put it (a cell without a line by the bottom of its content
+// box); in a row of none, the lowest bottom of its cells' content boxes. False without rows.
+bool TableBaseline(const LayoutBox* t, int& baseline) {
+  for (const auto& g : t->children) {
+    if (g->kind != BoxKind::RowGroup) continue;
+    for (const auto& r : g->children) {
+      if (r->kind != BoxKind::Row) continue;
+      bool aligned = false;
+      int lowest = INT_MIN, line = INT_MIN;
+      for (const auto& c : r->children) {
+        const int top = g->y + r->y + c->y;
+        const int contentBottom = top + c->height - c->border.bottom - c->padding.bottom - c->scrollbarHeight();
+        lowest = std::max(lowest, contentBottom);
+        if (c->style->verticalAlign != VerticalAlign::Baseline) continue;
+        int inner = 0;
+        line = std::max(line, FirstLineBaseline(c.get(), inner) ? top + inner : contentBottom);
+        aligned = true;
+      }
+      baseline = aligned ? line : lowest == INT_MIN ? g->y + r->y + r->height : lowest;
+      return true;
+    }
+  }
+  return false;
+}
+
 // Where Latin punctuation lets a line break with no space, as browsers break it: after a
 // hyphen or a question mark before a word or most signs ("base-" / "passwd", "?" / "q=1"), a
 // hyphen before a digit only inside a word ("1-" / "2", never "-3"), and before an opening
@@ -79,6 +105,25 @@ int Edge(const LayoutBox* b, bool start) {
 }
 
 }  // namespace
+
+bool FirstLineBaseline(const LayoutBox* b, int& baseline) {
+  if (!b->lines.empty()) {
+    baseline = b->lines.front().y + b->lines.front().baseline;
+    return true;
+  }
+  for (const auto& child : b->children) {
+    const LayoutBox* c = child.get();
+    if (c->kind != BoxKind::Block || c->placedIn != b || c->isOutOfFlow() || c->isFloating() || c->hiddenContent ||
+        c->clipsContent())
+      continue;
+    int inner = 0;
+    if (FirstLineBaseline(c, inner)) {
+      baseline = c->y + inner;
+      return true;
+    }
+  }
+  return false;
+}
 
 InlineFormattingContext::InlineFormattingContext(LayoutPass& pass) : m_pass(pass), m_measurer(pass.measurer()) {}
 
@@ -373,6 +418,8 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
       int lastBaseline = 0;
       if (fb->kind == BoxKind::Block && !fb->clipsContent() && LastLineBaseline(fb, lastBaseline)) {
         baseline = fb->margin.top + lastBaseline;
+      } else if (fb->kind == BoxKind::Table && TableBaseline(fb, lastBaseline)) {
+        baseline = std::clamp(fb->margin.top + lastBaseline, 0, marginH);
       } else if (fb->kind == BoxKind::Replaced && ShowsOneLineOfText(fb->element())) {
         // the baseline of its last line of text, as browsers align a button, its lines of
         // its font together in the middle of its content box, as its label is drawn
@@ -414,6 +461,7 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     f.baselineShift = static_cast<int>(std::lround(exactShift));
     switch (va) {
       case VerticalAlign::Middle: f.baselineShift += (f.ascent - f.descent) / 2 - parentFont / 4; break;
+      case VerticalAlign::BaselineMiddle: f.baselineShift += (f.ascent - f.descent) / 2; break;
       case VerticalAlign::Length: f.baselineShift -= aligned->style->verticalAlignPx; break;
       default: break;
     }
@@ -642,6 +690,11 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
         st.line.fragments.push_back(f);
         st.forced = true;
         endLine(true);
+        // A break that clears floats starts the next line below them.
+        if (fc && it.box->kind == BoxKind::LineBreak && it.box->style->clear != Clear::None) {
+          const double cleared = fc->exactClearance(it.box->style->clear, fcY + exactY) - fcY;
+          if (cleared > exactY) exactY = cleared, y = Whole(exactY);
+        }
         startLine(st);
         continue;
       }

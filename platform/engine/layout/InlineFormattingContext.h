@@ -18,6 +18,10 @@ class LayoutPass;
 class TextMeasurer;
 struct FloatContext;
 
+// The baseline of the first line box in flow in a block, from its border-box top, looking into
+// the blocks in flow inside it from the first; false when it holds none.
+bool FirstLineBaseline(const LayoutBox* b, int& baseline);
+
 class InlineFormattingContext {
  public:
   explicit InlineFormattingContext(LayoutPass& pass);

@@ -56,13 +56,19 @@ bool SvgViewBox(const std::u16string& v, double (&out)[4]) {
 // The broken-picture icon's side.
 constexpr int kBrokenIconSize = 16;
 
+bool LayoutView::keepsOwnSize(const LayoutBox* box) {
+  Element* e = box ? box->element() : nullptr;
+  if (!e || box->kind != BoxKind::Replaced || !e->is(u"img") || image(e->attribute(u"src"))) return false;
+  const BoxStyle& s = *box->style;
+  if (m_document && m_document->compatMode() == Document::CompatMode::Quirks) return !s.width.isAuto() || !s.height.isAuto();
+  return !s.width.isAuto() && !s.height.isAuto() && e->attribute(u"alt").empty();
+}
+
 bool LayoutView::showsAltText(const LayoutBox* box) {
   Element* e = box ? box->element() : nullptr;
   if (!e || box->kind != BoxKind::Replaced || !e->is(u"img") || !e->hasAttribute(u"alt") || image(e->attribute(u"src")))
     return false;
-  const BoxStyle& s = *box->style;
-  const bool sized = e->hasAttribute(u"width") || e->hasAttribute(u"height") || !s.width.isAuto() || !s.height.isAuto();
-  return !(sized && m_document && m_document->compatMode() == Document::CompatMode::Quirks);
+  return !keepsOwnSize(box);
 }
 
 int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& height) {
@@ -96,9 +102,15 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
       height = (alt.empty() ? 0 : a + d) + r->border.vertical() + r->padding.vertical();
       const int text = alt.empty() ? 0 : static_cast<int>(kBrokenIconSize * s.zoom) + m_measurer.width(s.font, alt);
       return text + r->border.horizontal() + r->padding.horizontal();
-    } else if (e->is(u"img")) {
-      // the broken-picture icon, unless it asks for a size
+    } else if (m_view.keepsOwnSize(r)) {
+      // The size asked for; one of width and height alone asks for a square.
       iw = ih = static_cast<int>(kBrokenIconSize * s.zoom);
+      ratio = true;
+    } else if (e->is(u"img")) {
+      // the broken-picture icon, whatever size it asks for
+      const int icon = static_cast<int>(kBrokenIconSize * s.zoom);
+      height = icon + r->border.vertical() + r->padding.vertical();
+      return icon + r->border.horizontal() + r->padding.horizontal();
     } else {
       // an image button that cannot be shown keeps a small place
       iw = ih = static_cast<int>(24 * s.zoom);

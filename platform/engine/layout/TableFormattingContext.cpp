@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
 #include "platform/engine/dom/Element.h"
+#include "platform/engine/layout/InlineFormattingContext.h"
 #include "platform/engine/layout/LayoutPass.h"
 #include "platform/engine/layout/LayoutView.h"
 
@@ -489,29 +491,72 @@ void TableFormattingContext::layout(LayoutBox* t) {
   colX[0] = t->contentLeft() + spacing;
   for (int k = 0; k < cols; ++k) colX[k + 1] = colX[k] + colW[k] + spacing;
   t->extra().columnX.assign(colX.begin(), colX.end());
+  // Rows are as high as their cells with the fractions of their lines (a line of 25.6 px),
+  // as browsers add them up: each row stands where the exact sum puts it, rounded, and
+  // reaches down to where the next begins, so that rows neither gain nor lose height.
   size_t rows = grid.rows.size();
-  std::vector<int> rowH(rows, 0);
+  std::vector<double> rowExact(rows, 0);
   for (size_t r = 0; r < rows; ++r) {
     const BoxStyle& rs = *grid.rows[r]->style;
-    if (rs.height.kind == Length::Kind::Px) rowH[r] = rs.height.resolve(0);
+    if (rs.height.kind == Length::Kind::Px) rowExact[r] = rs.height.resolve(0);
   }
+  auto exactHeight = [](const LayoutBox* c) { return c->height + static_cast<double>(c->heightFraction); };
   for (LayoutBox* c : grid.cells) {
     int end = std::min(cols, c->extra().column + c->extra().colSpan);
     int w = colX[end] - spacing - colX[c->extra().column];
     m_pass.layoutBox(c, std::max(0, w), -1, nullptr, 0, 0, false, std::max(0, w));
-    if (c->extra().rowSpan == 1) rowH[c->extra().row] = std::max(rowH[c->extra().row], c->height);
+    if (c->extra().rowSpan == 1) rowExact[c->extra().row] = std::max(rowExact[c->extra().row], exactHeight(c));
   }
+  // Cells of a row of their own aligned by their baselines put the first line of each on the
+  // row's baseline, the lowest of theirs, and make the row as high as that needs. A cell's
+  // baseline is where its content laid out alone put it (before it was moved within its row;
+  // a cell laid out before keeps the move), without a line the bottom of its content.
+  auto cellBaseline = [](LayoutBox* c) {
+    int baseline = 0;
+    if (FirstLineBaseline(c, baseline)) return baseline - c->extra().alignShift;
+    return c->extra().contentExtent - c->border.bottom - c->padding.bottom - c->scrollbarHeight();
+  };
+  auto alignsBaseline = [](LayoutBox* c) {
+    return c->extra().rowSpan == 1 && c->style->verticalAlign == VerticalAlign::Baseline;
+  };
+  std::vector<int> rowBaseline(rows, INT_MIN);
+  for (LayoutBox* c : grid.cells)
+    if (alignsBaseline(c)) rowBaseline[c->extra().row] = std::max(rowBaseline[c->extra().row], cellBaseline(c));
+  for (LayoutBox* c : grid.cells)
+    if (alignsBaseline(c))
+      rowExact[c->extra().row] =
+          std::max(rowExact[c->extra().row], rowBaseline[c->extra().row] - cellBaseline(c) + exactHeight(c));
+  // What a cell spanning rows needs beyond them goes to those of its rows whose height nothing
+  // sets, in proportion to their heights (evenly when they have none), as browsers share it;
+  // to all of them when every one has a height set.
+  std::vector<bool> heightSet(rows, false);
+  for (size_t r = 0; r < rows; ++r) heightSet[r] = grid.rows[r]->style->height.kind == Length::Kind::Px;
+  for (LayoutBox* c : grid.cells)
+    if (c->extra().rowSpan == 1 && c->style->height.kind == Length::Kind::Px) heightSet[c->extra().row] = true;
   for (LayoutBox* c : grid.cells) {
     if (c->extra().rowSpan == 1) continue;
-    int last = std::min<int>(static_cast<int>(rows) - 1, c->extra().row + c->extra().rowSpan - 1);
-    int have = spacing * (last - c->extra().row);
-    for (int r = c->extra().row; r <= last; ++r) have += rowH[r];
-    if (c->height > have) rowH[last] += c->height - have;
+    int first = c->extra().row, last = std::min<int>(static_cast<int>(rows) - 1, first + c->extra().rowSpan - 1);
+    double have = static_cast<double>(spacing) * (last - first);
+    for (int r = first; r <= last; ++r) have += rowExact[r];
+    const double need = exactHeight(c) - have;
+    if (need <= 0) continue;
+    bool anyFree = false;
+    for (int r = first; r <= last; ++r) anyFree = anyFree || !heightSet[r];
+    double weight = 0;
+    int count = 0;
+    for (int r = first; r <= last; ++r)
+      if (!anyFree || !heightSet[r]) weight += rowExact[r], ++count;
+    for (int r = first; r <= last; ++r)
+      if (!anyFree || !heightSet[r]) rowExact[r] += weight > 0 ? need * rowExact[r] / weight : need / count;
   }
-  std::vector<int> rowY(rows + 1, 0);
-  rowY[0] = gridTop + spacing;
-  for (size_t r = 0; r < rows; ++r) rowY[r + 1] = rowY[r] + rowH[r] + spacing;
+  std::vector<double> exactY(rows + 1, 0);
+  exactY[0] = gridTop + spacing;
+  for (size_t r = 0; r < rows; ++r) exactY[r + 1] = exactY[r] + rowExact[r] + spacing;
+  std::vector<int> rowY(rows + 1, 0), rowH(rows, 0);
+  for (size_t r = 0; r <= rows; ++r) rowY[r] = static_cast<int>(std::lround(exactY[r]));
+  for (size_t r = 0; r < rows; ++r) rowH[r] = static_cast<int>(std::lround(exactY[r] + rowExact[r])) - rowY[r];
   int gridBottom = rows ? rowY[rows] : gridTop;
+  const double exactGridBottom = rows ? exactY[rows] : gridTop;
   t->extra().rowsTop = rowY[0];
   t->extra().rowsBottom = rows ? rowY[rows] - spacing : rowY[0];
 
@@ -559,17 +604,20 @@ void TableFormattingContext::layout(LayoutBox* t) {
     int shift = 0;
     if (c->style->verticalAlign == VerticalAlign::Middle) shift = extra / 2;
     else if (c->style->verticalAlign == VerticalAlign::Bottom) shift = extra;
+    else if (alignsBaseline(c)) shift = rowBaseline[c->extra().row] - cellBaseline(c);
     shiftContent(c, shift - c->extra().alignShift);
     c->extra().alignShift = shift;
     m_pass.computeOverflow(c);
   }
-  int height = gridBottom - gridTop;
+  double height = exactGridBottom - gridTop;
   if (s.height.kind == Length::Kind::Px) {
     int own = s.height.resolve(0) - (s.boxSizing == BoxSizing::BorderBox ? t->border.vertical() + t->padding.vertical() : 0);
-    height = std::max(height, own);
+    height = std::max(height, static_cast<double>(own));
   }
   t->width = std::max(t->width, gridW + t->border.horizontal() + t->padding.horizontal());
-  t->height = captions + height + t->border.vertical() + t->padding.vertical();
+  const double total = captions + height + t->border.vertical() + t->padding.vertical();
+  t->height = static_cast<int>(std::lround(total));
+  t->heightFraction = static_cast<float>(total - t->height);
 }
 
 }  // namespace engine

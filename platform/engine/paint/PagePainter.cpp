@@ -695,7 +695,7 @@ class Painter {
         drawImage(*img, content);
       else
         if (m_view.showsAltText(b)) altText(content, e->attribute(u"alt"), s);
-        else if (SizedPicture(e, s)) brokenImage(content, e->attribute(u"alt"), s);
+        else if (m_view.keepsOwnSize(b)) brokenImage(content, e->attribute(u"alt"), s);
         else iconAlone(content);
       return;
     }
@@ -714,12 +714,6 @@ class Painter {
     IntersectClipRect(m_dc, content.left, content.top, content.right, content.bottom);
     brokenImageIcon(content.left, content.top);
     RestoreDC(m_dc, saved);
-  }
-
-  // Whether a picture's size is its own (given by its attributes or its style) rather than
-  // that of the icon standing for it.
-  static bool SizedPicture(Element* e, const BoxStyle& s) {
-    return e->hasAttribute(u"width") || e->hasAttribute(u"height") || !s.width.isAuto() || !s.height.isAuto();
   }
 
   // A picture of a size of its own that cannot be shown, as browsers show one: a thin grey

@@ -44,7 +44,8 @@ enum class TextTransform : uint8_t { None, Uppercase, Lowercase, Capitalize };
 // How CENTER and the align attribute of DIV, table parts and cells place the blocks
 // inside them (narrower tables, rules, blocks of a given width), as well as their text.
 enum class BlockAlign : uint8_t { None, Left, Center, Right };
-enum class VerticalAlign : uint8_t { Baseline, Top, Middle, Bottom, TextTop, TextBottom, Sub, Super, Length };
+// BaselineMiddle: the box's middle on the baseline, as a picture's align=middle asks.
+enum class VerticalAlign : uint8_t { Baseline, Top, Middle, Bottom, TextTop, TextBottom, Sub, Super, Length, BaselineMiddle };
 enum class BorderStyle : uint8_t { None, Hidden, Solid, Dotted, Dashed, Double, Groove, Ridge, Inset, Outset };
 enum class ListStyle : uint8_t { Disc, Circle, Square, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman, None };
 enum class BoxSizing : uint8_t { ContentBox, BorderBox };

@@ -171,21 +171,30 @@ void ComputeVerticalAlign(const StyleResolver& r, const BoxStyle& parent, const 
     bool found = false;
     for (const auto& [name, align] : kAligns)
       if (v == name) s.verticalAlign = align, found = true;
+    // A picture's align attribute: "middle" puts its middle on the baseline and "bottom" its
+    // bottom, as browsers place them (the value shown stays the attribute's word).
+    if (found && r.tag() == u"img" && v == PresentationalHint(r.element(), k.verticalAlign.str())) {
+      const std::u16string a = Lower(CssParser::NormaliseText(r.element()->attribute(u"align")));
+      if (a == u"middle") s.verticalAlign = VerticalAlign::BaselineMiddle;
+      else if (a == u"bottom") s.verticalAlign = VerticalAlign::Baseline;
+    }
     Length l;
     if (!found && ParseCssLength(v, context, l) && !l.isAuto()) {
       s.verticalAlign = VerticalAlign::Length;
       s.verticalAlignPx = l.resolve(s.lineHeight >= 0 ? s.lineHeight : static_cast<int>(std::lround(s.font.sizePx)));
       found = true;
     }
-    // Table cells take the alignment of their row or row group when they set none.
-    if (!found && s.display == Display::TableCell) {
+    // Cells of a table's markup (TD, TH) take the alignment of their row or row group when they
+    // set none, as browsers' own sheets give them; other elements shown as cells keep the
+    // baseline, as every element does.
+    if (!found && s.display == Display::TableCell && (r.tag() == u"td" || r.tag() == u"th")) {
       s.verticalAlign = parent.display == Display::TableRow || parent.display == Display::TableRowGroup ||
                                 parent.display == Display::TableHeaderGroup || parent.display == Display::TableFooterGroup
                             ? parent.verticalAlign
                             : VerticalAlign::Middle;
       if (s.verticalAlign == VerticalAlign::Baseline && parent.display != Display::TableRow) s.verticalAlign = VerticalAlign::Middle;
     }
-    if (!found && s.display == Display::TableRow) s.verticalAlign = parent.verticalAlign;
+    if (!found && s.display == Display::TableRow && r.tag() == u"tr") s.verticalAlign = parent.verticalAlign;
   }
 }
 

@@ -75,7 +75,7 @@ const std::unordered_map<std::u16string, TagDefaults>& DefaultsTable() {
     t[u"hr"] = {Display::Block, u"margin:.5em auto;border:1px inset #808080;overflow:hidden"};
     t[u"legend"] = {Display::Block, u"padding:0 2px"};
     t[u"fieldset"] = {Display::Block, u"margin:0 2px;border:2px groove #c0c0c0;padding:.35em .75em .625em"};
-    t[u"table"] = {Display::Table, u"border-spacing:2px;box-sizing:border-box"};
+    t[u"table"] = {Display::Table, u"border-collapse:separate;border-spacing:2px;box-sizing:border-box;text-indent:0"};
     t[u"caption"] = {Display::TableCaption, u"text-align:center"};
     t[u"thead"] = {Display::TableHeaderGroup, u"vertical-align:middle"};
     t[u"tbody"] = {Display::TableRowGroup, u"vertical-align:middle"};

@@ -48,7 +48,7 @@ bool MayHavePresentationalHints(const Element* e) {
   // common element without attributes is answered before the tests of every hint.
   if (!cell && e->attributes().empty()) return false;
   // The tags PresentationalHint below answers for.
-  static const std::u16string_view kTags[] = {u"a",      u"body",   u"canvas", u"caption", u"col",   u"div",
+  static const std::u16string_view kTags[] = {u"a",      u"body",   u"br",     u"canvas", u"caption", u"col",   u"div",
                                                u"embed",  u"font",   u"h1",     u"h2",      u"h3",    u"h4",
                                                u"h5",     u"h6",     u"hr",     u"iframe",  u"img",   u"object",
                                                u"p",      u"table",  u"td",     u"th",      u"tr"};
@@ -58,7 +58,7 @@ bool MayHavePresentationalHints(const Element* e) {
 bool HintReadsAttribute(std::u16string_view name) {
   // Every attribute PresentationalHint below reads, sorted; keep the two together.
   static constexpr std::u16string_view kRead[] = {
-      u"align",  u"background", u"bgcolor", u"border", u"cellpadding", u"cellspacing", u"color",
+      u"align",  u"background", u"bgcolor", u"border", u"cellpadding", u"cellspacing", u"clear", u"color",
       u"face",   u"height",     u"href",    u"hspace", u"link",        u"noshade",     u"nowrap",
       u"size",   u"text",       u"valign",  u"vspace", u"width"};
   return std::binary_search(std::begin(kRead), std::end(kRead), name);
@@ -91,7 +91,7 @@ const std::vector<std::u16string>& PresentationalHintKeys() {
     const StyleKeys& k = StyleKeys::Get();
     std::vector<std::u16string> v = {k.width,           k.height,   k.textAlign,  k.floating,   k.verticalAlign,
                                      k.backgroundColor, k.backgroundImage, k.color, k.fontFamily, k.fontSize,
-                                     k.whiteSpace,      k.borderSpacing};
+                                     k.whiteSpace,      k.borderSpacing,   k.clear};
     for (int i = 0; i < 4; ++i)
       for (const StyleKey* side : {k.margin, k.padding, k.borderWidth, k.borderStyle, k.borderColor})
         v.push_back(side[i]);
@@ -140,14 +140,22 @@ std::u16string PresentationalHint(Element* e, std::u16string_view key) {
     return u"auto";
   if ((key == k.margin[1] || key == k.margin[3]) && tag == u"img") return lengthAttr(u"hspace");
   if ((key == k.margin[0] || key == k.margin[2]) && tag == u"img") return lengthAttr(u"vspace");
+  if (key == k.clear && tag == u"br") {
+    // The line after the break starts below the floats on that side; "all" is both.
+    std::u16string a = Lower(CssParser::NormaliseText(attr(u"clear")));
+    if (a == u"left" || a == u"right" || a == u"both") return a;
+    if (a == u"all") return u"both";
+  }
   if (key == k.verticalAlign && (cell || tag == u"tr")) {
     std::u16string a = Lower(CssParser::NormaliseText(attr(u"valign")));
     if (a == u"top" || a == u"middle" || a == u"bottom" || a == u"baseline") return a;
   }
   if (key == k.verticalAlign && tag == u"img") {
     std::u16string a = Lower(CssParser::NormaliseText(attr(u"align")));
-    if (a == u"top" || a == u"middle" || a == u"bottom") return a;
-    if (a == u"absmiddle") return u"middle";
+    if (a == u"top" || a == u"middle" || a == u"bottom" || a == u"baseline") return a;
+    if (a == u"absmiddle" || a == u"abscenter" || a == u"center") return u"middle";
+    if (a == u"absbottom") return u"bottom";
+    if (a == u"texttop") return u"text-top";
   }
   if (key == k.backgroundColor && (tag == u"body" || tag == u"table" || tag == u"tr" || cell))
     return CssParser::NormaliseText(attr(u"bgcolor"));

@@ -1,6 +1,6 @@
-// Justified lines and relatively positioned inline boxes, with the fixed-metric text
-// measurer (8 px a character, 16 px a line): each case is a page and the offset
-// rectangles (left, top, width, height) its inline elements get.
+// Justified lines, breaks that clear floats and relatively positioned inline boxes, with the
+// fixed-metric text measurer (8 px a character, 16 px a line): each case is a page and the
+// offset rectangles (left, top, width, height) its inline elements get.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,6 +34,13 @@ const enginetest::LayoutCase kLayoutInlineCases[] = {
      // the last lines' baselines on the line's: a stands 16 px higher, b by z's (its float, no
      // line in flow, makes it taller below); an empty one by its bottom
      {{u"p", "0,0,800,48"}, {u"a", "16,0,8,32"}, {u"b", "24,16,8,32"}, {u"q", "0,48,800,16"}}},
+    {"a break that clears floats starts the next line below those on its side, and its block holds them",
+     u"<div id=a><div style='float:left;width:50px;height:40px'></div><div style='float:right;width:50px;height:70px'></div>"
+     u"ab<br clear=left><span id=l>cd</span><br clear=all><span id=b>ef</span></div>"
+     u"<div id=c><div style='float:left;width:50px;height:80px'></div>gh<br clear=none><span id=n>ij</span>"
+     u"<br clear=right><span id=r>kl</span><br clear=ALL></div><p id=after style='margin:0'>mn</p>",
+     {{u"a", "0,0,800,86"}, {u"l", "0,40,16,16"}, {u"b", "0,70,16,16"}, {u"c", "0,86,800,80"}, {u"n", "50,102,16,16"},
+      {u"r", "50,118,16,16"}, {u"after", "0,166,800,16"}}},
     {"a relatively positioned inline moves, the rest of the line stays",
      u"<p style='margin:0'>ab <span id=s style='position:relative;left:10px;top:-5px'>cd e</span>"
      u" <b id=b>f</b></p>",
@@ -82,3 +89,28 @@ TEST(LayoutInline, AnInlineBlockInsideARelativeInlineMovesWithIt) {
 }
 
 }  // namespace
+
+// A picture's align attribute places it on the line as browsers place it: "middle" its middle
+// on the baseline, "bottom" its bottom on the baseline, "absmiddle" its middle at the middle of
+// the text's small letters, "absbottom" its bottom at the line's, "texttop" its top at the
+// text's. The browser puts the text 6, 26, 10.2, 24 and 0 px down; its face's baseline stands
+// a pixel lower than the fixed-metric one.
+TEST(LayoutInline, APicturesAlignAttributePlacesItOnTheLine) {
+  struct Case {
+    const char16_t* align;
+    const char* text;  // the offset rectangle of the text after the picture
+  };
+  const Case cases[] = {{u"middle", "36,7,16,16"},
+                        {u"bottom", "36,27,16,16"},
+                        {u"absmiddle", "36,11,16,16"},
+                        {u"absbottom", "36,24,16,16"},
+                        {u"texttop", "36,0,16,16"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(enginetest::Narrow(c.align));
+    auto doc = enginetest::LoadFixedMetric(std::u16string(u"<!DOCTYPE html><body style='margin:0'><div>ab<img src=missing.png "
+                                                          u"width=20 height=40 align=") +
+                                           c.align + u"><span id=s>cd</span></div></body>");
+    LayoutView& view = enginetest::FixedMetricLayout(doc);
+    EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"s")), c.text);
+  }
+}

@@ -14,7 +14,7 @@ using namespace engine;
 
 namespace {
 
-struct ContentCase {
+struct ContentValueCase {
   const char16_t* value;
   std::optional<std::u16string> text;  // none: no box
 };
@@ -22,7 +22,7 @@ struct ContentCase {
 TEST(ContentProperty, TextOfEachValue) {
   CComPtr<Document> doc = enginetest::Load(u"<p id=p title='T i' data-x=\"q'\">x</p>");
   Element* p = doc->elementById(u"p");
-  const ContentCase cases[] = {
+  const ContentValueCase cases[] = {
       {u"'ab'", u"ab"},
       {u"\"\"", u""},
       {u"'a' \"b\"", u"ab"},
@@ -53,7 +53,7 @@ TEST(ContentProperty, TextOfEachValue) {
       {u"((((", std::nullopt},
       {u")) 'x' ((", u"x"},
   };
-  for (const ContentCase& c : cases) {
+  for (const ContentValueCase& c : cases) {
     SCOPED_TRACE(enginetest::Narrow(c.value));
     std::optional<std::u16string> text = GeneratedText(c.value, p);
     ASSERT_EQ(text.has_value(), c.text.has_value());

@@ -1,0 +1,53 @@
+// A picture that cannot be read takes the room browsers give it: the size its width and
+// height ask for, its alternative text as a line of text, or the broken-picture icon alone,
+// by the page's mode, the sizes it asks for and its alt attribute. The sizes are those a
+// browser gave these pictures.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/platform/engine/EngineTestUtil.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/layout/LayoutView.h"
+
+using namespace engine;
+using namespace enginetest;
+
+namespace {
+
+std::string SizeText(LayoutView& view, Element* e) {
+  RECT r = view.offsetRect(e);
+  return std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
+}
+
+}  // namespace
+
+TEST(LayoutMissingPicture, TakesTheRoomBrowsersGiveItInEachMode) {
+  struct Case {
+    const char* name;
+    const char16_t* img;  // the attributes of an <img src=missing.png>
+    const char* standards;
+    const char* quirks;
+  };
+  const Case cases[] = {
+      // no alternative text: the box asked for in both modes
+      {"empty alt, width and height", u"alt='' width=120 height=40", "120x40", "120x40"},
+      {"empty alt, sized by style", u"alt='' style='width:60px;height:30px'", "60x30", "60x30"},
+      // an alternative text: a line of it after the 16-px icon, but the box in quirks mode
+      {"alt text, width and height", u"alt='abc' width=120 height=40", "40x16", "120x40"},
+      // one size alone: in quirks mode a square of it
+      {"alt text, height alone", u"alt='abc' height=40", "40x16", "40x40"},
+      {"no alt, width alone", u"width=120", "16x16", "120x120"},
+      {"no alt, no size", u"", "16x16", "16x16"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool quirks : {false, true}) {
+      auto doc = LoadFixedMetric(std::u16string(quirks ? u"" : u"<!DOCTYPE html>") +
+                                 u"<body style='margin:0'><img id=p src='missing.png' " + c.img + u"></body>");
+      LayoutView& view = FixedMetricLayout(doc);
+      EXPECT_EQ(SizeText(view, doc->elementById(u"p")), quirks ? c.quirks : c.standards) << (quirks ? "quirks" : "standards");
+    }
+  }
+}
