@@ -18,7 +18,7 @@
 #include "platform/win/Window.h"
 #include "tables/TableBA.h"
 #include "tables/TableElementPtr.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndTableBar.h"
 #include "tests/app/EndToEndTree.h"
 
 namespace {
@@ -36,7 +36,7 @@ const char kSectionsPage[] =
     "<tfoot><tr><td id=\"f1\">計</td><td id=\"f2\">7</td><td id=\"f3\">-</td></tr></tfoot>\n"
     "</table>\n</body>\n</html>\n";
 
-class EndToEndTableSections : public EndToEndPageTest {
+class EndToEndTableSections : public EndToEndTableBarTest {
  protected:
   void SetUp() override {
     OpenPage("table-sections.html", kSectionsPage);
@@ -51,76 +51,11 @@ class EndToEndTableSections : public EndToEndPageTest {
     ASSERT_TRUE(Bar()->IsWindowVisible());
   }
 
-  CEditTableLive* Bar() const { return dynamic_cast<CEditTableLive*>(Frame()->GetTableBar()); }
-  CElementPtr Elem(const char16_t* id) const { return CElementPtr(static_cast<IHTMLElement*>(Page()->elementById(id))); }
-  std::string Outer(const char16_t* id) const { return Utf16ToUtf8(OuterHtml(id)); }
-  HWND PageWindow() const { return View()->GetDocumentView()->window(); }
   CElementPtr Cell(int row, int index) const {
     CElementPtrA rows;
-    CTableElementPtr(Elem(u"t")).GetTableRows(rows);
+    CTableElementPtr(El(u"t")).GetTableRows(rows);
     if (row >= rows.GetSize()) return CElementPtr();
     return CTableElementPtr(rows[row]).GetNthCell(index);
-  }
-  POINT Screen(const CElementPtr& cell) const {
-    RECT r{};
-    cell.GetRect(r);
-    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ::ClientToScreen(PageWindow(), &p);
-    return p;
-  }
-  void Choose(const CElementPtr& from, const CElementPtr& to) {
-    ASSERT_FALSE(from.IsEmpty());
-    ASSERT_FALSE(to.IsEmpty());
-    const POINT a = Screen(from), b = Screen(to);
-    driver->Advance(1000);
-    InjectMouseMove(a);
-    InjectMouseButton(MouseButton::Left, true, a);
-    driver->Pump();
-    InjectMouseMove(POINT{(a.x + b.x) / 2, (a.y + b.y) / 2});
-    driver->Pump();
-    InjectMouseMove(b);
-    driver->Pump();
-    InjectMouseButton(MouseButton::Left, false, b);
-    driver->Pump();
-  }
-  void Press(int id) {
-    CWnd* button = Bar()->GetDlgItem(id);
-    ASSERT_NE(button, nullptr) << id;
-    RECT r{};
-    button->GetWindowRect(&r);
-    const POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    driver->Advance(1000);
-    InjectMouseMove(p);
-    driver->Pump();
-    InjectMouseButton(MouseButton::Left, true, p);
-    InjectMouseButton(MouseButton::Left, false, p);
-    driver->Pump();
-  }
-  // Rows apart by "|", cells by blanks; "<n" a column span, "^n" a row span, "_" empty.
-  std::string Grid() const {
-    CElementPtrA rows;
-    CTableElementPtr(Elem(u"t")).GetTableRows(rows);
-    std::string out;
-    for (INT_PTR r = 0; r < rows.GetSize(); ++r) {
-      if (r) out += "|";
-      for (int c = 0;; ++c) {
-        CElementPtr cell = CTableElementPtr(rows[r]).GetNthCell(c);
-        if (cell.IsEmpty()) break;
-        if (c) out += " ";
-        CString text;
-        cell.GetInnerText(text);
-        text.Trim();
-        out += text.IsEmpty() ? "_" : text.ToUtf8();
-        LONG span = 1;
-        if (CComQIPtr<IHTMLTableCell> tc{cell.m_element.p}) {
-          tc->get_colSpan(&span);
-          if (span > 1) out += "<" + std::to_string(span);
-          tc->get_rowSpan(&span);
-          if (span > 1) out += "^" + std::to_string(span);
-        }
-      }
-    }
-    return out;
   }
   // The page and the source hold the same body. A merge leaves the page's texts side by side
   // where the source, read again, has one text: the boundary between them does not count.
@@ -137,7 +72,7 @@ class EndToEndTableSections : public EndToEndPageTest {
 };
 
 TEST_F(EndToEndTableSections, RowsColumnsMergesAndSplitsKeepHeadBodyAndFootAndUndoComesBack) {
-  EXPECT_EQ(Grid(), "名前 値 備考|甲^2 1 a|2と3<2|乙 4 b|計 7 -");
+  EXPECT_EQ(Grid(u"t"), "名前 値 備考|甲^2 1 a|2と3<2|乙 4 b|計 7 -");
   // Each step acts on the cells chosen by the mouse; the grid lists the head's, the body's and
   // the foot's rows in that order, so a row that went into the wrong section shows.
   struct Step {
@@ -160,9 +95,9 @@ TEST_F(EndToEndTableSections, RowsColumnsMergesAndSplitsKeepHeadBodyAndFootAndUn
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
-    Choose(Elem(s.from), Elem(s.to));
+    Choose(El(s.from), El(s.to));
     Press(s.button);
-    EXPECT_EQ(Grid(), s.grid);
+    EXPECT_EQ(Grid(u"t"), s.grid);
     ExpectInStep();
   }
   const std::string source = Utf16ToUtf8(Source());

@@ -170,6 +170,23 @@ class EndToEndLinkCheck : public ::testing::Test {
     driver->Pump();
     return true;
   }
+  // Clicks the row of the link, as the list reports a click; false when no row shows it.
+  bool ClickRowOf(const char16_t* link) {
+    int row = 0;
+    while (row < window->RowCount() && window->RowText(row, CLinkCheck::kLinkColumn) != CString(link)) ++row;
+    if (row == window->RowCount()) return false;
+    ClickRow(row);
+    return true;
+  }
+  void ClickRow(int row) {
+    NMITEMACTIVATE click{};
+    click.hdr.hwndFrom = window->m_list.GetSafeHwnd();
+    click.hdr.idFrom = CLinkCheck::kList;
+    click.hdr.code = NM_CLICK;
+    click.iItem = row;
+    window->SendMessage(WM_NOTIFY, CLinkCheck::kList, reinterpret_cast<LPARAM>(&click));
+    driver->Pump();
+  }
   // The status of each row by its link text.
   std::map<std::string, std::string> Statuses() const {
     std::map<std::string, std::string> out;
@@ -260,16 +277,7 @@ TEST_F(EndToEndLinkCheck, AClickOnARowSelectsItsElementInBothViews) {
   window->OnUpdate();
   ASSERT_TRUE(PumpUntilDone(std::chrono::seconds(10)));
   window->SortBy(CLinkCheck::kLinkColumn);  // rows and records no longer share their order
-  int row = 0;
-  while (row < window->RowCount() && window->RowText(row, CLinkCheck::kLinkColumn) != CString(u"other.html")) ++row;
-  ASSERT_LT(row, window->RowCount());
-  NMITEMACTIVATE click{};
-  click.hdr.hwndFrom = window->m_list.GetSafeHwnd();
-  click.hdr.idFrom = CLinkCheck::kList;
-  click.hdr.code = NM_CLICK;
-  click.iItem = row;
-  window->SendMessage(WM_NOTIFY, CLinkCheck::kList, reinterpret_cast<LPARAM>(&click));
-  driver->Pump();
+  ASSERT_TRUE(ClickRowOf(u"other.html"));
   CComPtr<IHTMLElement> selected;
   ASSERT_TRUE(driver->Frame()->GetDesignSelectedElement(&selected));
   EXPECT_EQ(Utf16ToUtf8(CElementPtr(selected.p).GetId().str()), "second");
@@ -278,8 +286,7 @@ TEST_F(EndToEndLinkCheck, AClickOnARowSelectsItsElementInBothViews) {
   const std::string chosen = Utf16ToUtf8(driver->SourceText().Mid(from, to - from).str());
   EXPECT_NE(chosen.find("二つ目"), std::string::npos) << chosen;
   // A click below the last row does nothing.
-  click.iItem = -1;
-  window->SendMessage(WM_NOTIFY, CLinkCheck::kList, reinterpret_cast<LPARAM>(&click));
+  ClickRow(-1);
 }
 
 // The page is built again from the source after every source edit: the rows still lead to
@@ -289,18 +296,6 @@ TEST_F(EndToEndLinkCheck, RowsClickedAfterASourceEditStillSelectTheirLinks) {
   Open("<p>前</p><a id=\"first\" href=\"#x\">一</a><p>間</p><a id=\"second\" href=\"other.html\">二つ目</a>");
   window->OnUpdate();
   ASSERT_TRUE(PumpUntilDone(std::chrono::seconds(10)));
-  auto clickRowOf = [&](const char16_t* link) {
-    int row = 0;
-    while (row < window->RowCount() && window->RowText(row, CLinkCheck::kLinkColumn) != CString(link)) ++row;
-    ASSERT_LT(row, window->RowCount());
-    NMITEMACTIVATE click{};
-    click.hdr.hwndFrom = window->m_list.GetSafeHwnd();
-    click.hdr.idFrom = CLinkCheck::kList;
-    click.hdr.code = NM_CLICK;
-    click.iItem = row;
-    window->SendMessage(WM_NOTIFY, CLinkCheck::kList, reinterpret_cast<LPARAM>(&click));
-    driver->Pump();
-  };
   auto selectedId = [&] {
     CComPtr<IHTMLElement> selected;
     if (!driver->Frame()->GetDesignSelectedElement(&selected) || !selected) return std::string("(none)");
@@ -323,7 +318,7 @@ TEST_F(EndToEndLinkCheck, RowsClickedAfterASourceEditStillSelectTheirLinks) {
   driver->Display()->ClearModalRecord();
   for (const auto& [link, id, text] : {std::tuple{u"other.html", "second", "二つ目"}, std::tuple{u"#x", "first", "一"}}) {
     SCOPED_TRACE(id);
-    clickRowOf(link);
+    ASSERT_TRUE(ClickRowOf(link));
     EXPECT_EQ(selectedId(), id);
     EXPECT_NE(sourceSelection().find(text), std::string::npos) << sourceSelection();
   }
@@ -340,7 +335,7 @@ TEST_F(EndToEndLinkCheck, RowsClickedAfterASourceEditStillSelectTheirLinks) {
   ASSERT_TRUE(driver->WaitReady());
   const CString before = driver->SourceText();
   driver->Display()->SetModalHook([](const ModalRequest&) { return IDOK; });
-  clickRowOf(u"other.html");
+  ASSERT_TRUE(ClickRowOf(u"other.html"));
   const auto told = driver->Display()->ModalRecord();
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(Utf16ToUtf8(told[0].text).find("Update"), std::string::npos) << Utf16ToUtf8(told[0].text);
