@@ -29,10 +29,11 @@ std::string LargePage() {
 }
 
 // Runs the queue, waiting a little whenever it is empty (the worker posts when it is done),
-// until done holds or a minute passed.
+// until done holds or five minutes passed: a sanitizer build on a machine busy with other
+// tests takes most of a minute for this page, and the limit is only there to end a hang.
 template <class Done>
 bool RunUntil(Done done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(5);
   while (!done()) {
     if (std::chrono::steady_clock::now() > limit) return false;
     if (!PumpOne()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
