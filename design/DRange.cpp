@@ -1,6 +1,9 @@
 // DRange: creation on the right document, boundaries, comparison and queries.
 #include "design/DRange.h"
 
+#include <vector>
+
+
 #include "app/foundation/IMainFrameHost.h"
 #include "design/DRangeA.h"
 #include "document/DOMNodeA.h"
@@ -281,12 +284,102 @@ void DRange::Collapse(bool toStart) const {
   if (m_range) m_range->collapse(toStart ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
+namespace {
+
+// Whether two nodes are one page object (two nulls count as the same).
+bool SameNode(IHTMLDOMNode* a, IHTMLDOMNode* b) {
+  if (!a || !b) return a == b;
+  CComPtr<IUnknown> ua, ub;
+  a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ua));
+  b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ub));
+  return ua == ub;
+}
+
+// The table cell (TD or TH) the node lies in, itself included; null outside every cell.
+CComPtr<IHTMLDOMNode> CellAround(IHTMLDOMNode* node) {
+  CComPtr<IHTMLDOMNode> walk(node);
+  while (walk) {
+    CComBSTR name;
+    walk->get_nodeName(&name);
+    const CString tag(name ? name.m_str : u"");
+    if (tag.CompareNoCase(u"TD") == 0 || tag.CompareNoCase(u"TH") == 0) return walk;
+    CComPtr<IHTMLDOMNode> parent;
+    walk->get_parentNode(&parent);
+    walk = parent;
+  }
+  return walk;
+}
+
+// The part of one text node a range covers.
+struct TextPiece {
+  CComPtr<IHTMLDOMNode> node;
+  LONG from = 0;
+  LONG to = 0;
+};
+
+// Walks the node's subtree in document order and lists the text the range's two ends
+// enclose; `inside` tells whether the walk has passed the start, `done` that it passed the end.
+void CollectTextBetween(IHTMLDOMNode* node, IHTMLDOMNode* start, LONG startOffset, IHTMLDOMNode* end, LONG endOffset,
+                        bool& inside, bool& done, std::vector<TextPiece>& pieces) {
+  if (!node || done) return;
+  CComQIPtr<IHTMLDOMTextNode> text(node);
+  if (text) {
+    LONG length = 0;
+    text->get_length(&length);
+    LONG from = 0, to = length;
+    if (SameNode(node, start)) {
+      inside = true;
+      from = startOffset;
+    }
+    if (SameNode(node, end)) {
+      to = endOffset;
+      done = true;
+    }
+    if (inside && to > from) pieces.push_back({CComPtr<IHTMLDOMNode>(node), from, to});
+    return;
+  }
+  LONG index = 0;
+  CComPtr<IHTMLDOMNode> child;
+  node->get_firstChild(&child);
+  for (;; ++index) {
+    if (SameNode(node, start) && index == startOffset) inside = true;
+    if (SameNode(node, end) && index == endOffset) done = true;
+    if (!child || done) return;
+    CollectTextBetween(child, start, startOffset, end, endOffset, inside, done, pieces);
+    CComPtr<IHTMLDOMNode> next;
+    child->get_nextSibling(&next);
+    child = next;
+  }
+}
+
+}  // namespace
+
+bool DRange::InSameCell(IHTMLDOMNode* a, IHTMLDOMNode* b) { return SameNode(CellAround(a), CellAround(b)); }
+
 void DRange::DeleteContents() const {
   if (!m_range) return;
   CComPtr<IHTMLDOMNode> container;
   LONG offset = 0;
   m_range->get_startContainer(&container);
   m_range->get_startOffset(&offset);
+  CComPtr<IHTMLDOMNode> endContainer;
+  LONG endOffset = 0;
+  m_range->get_endContainer(&endContainer);
+  m_range->get_endOffset(&endOffset);
+  if (container && endContainer && !InSameCell(container, endContainer)) {
+    // A selection from one table cell into another, or into or out of a table, loses its text
+    // only: deleting what lies between would take whole cells and rows out of the table and
+    // leave it torn, with the text after them shifted into the wrong columns.
+    CComPtr<IHTMLDOMNode> common;
+    m_range->get_commonAncestorContainer(&common);
+    bool inside = false, done = false;
+    std::vector<TextPiece> pieces;
+    CollectTextBetween(common, container, offset, endContainer, endOffset, inside, done, pieces);
+    for (const TextPiece& piece : pieces)
+      if (CComQIPtr<IHTMLDOMTextNode> text{piece.node.p}) text->deleteData(piece.from, piece.to - piece.from);
+    m_range->collapse(VARIANT_TRUE);
+    return;
+  }
   if (FAILED(m_range->deleteContents()) || !container) return;
   // The start's container is never among what goes, and nothing before the start moved.
   m_range->setStart(static_cast<IDispatch*>(container.p), offset);

@@ -99,7 +99,11 @@ class DRange {
   // The contents go and the range becomes a caret where they began, inside the container its
   // start stood in. (The engine's own deletion leaves it between the blocks the range crossed,
   // where what is typed or pasted next would stand outside any paragraph.)
+  // A range from one table cell into another (or into or out of a table) loses its text only:
+  // every cell and row stays.
   void DeleteContents() const;
+  // Whether the two nodes lie in the same table cell, or both outside every cell.
+  static bool InSameCell(IHTMLDOMNode* a, IHTMLDOMNode* b);
 
   // ---- Comparison (DRange.cpp) ----------------------------------------------------------
   // The engine's compareBoundaryPoints: -1, 0 or 1; 0 when it cannot compare.

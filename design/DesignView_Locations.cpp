@@ -64,6 +64,19 @@ void PassBoundaries(CMarkupPtr& pointer, bool right) {
   }
 }
 
+// Whether the pointer stands in the page's body: its scope is the BODY or lies inside it.
+bool IsInBody(const CMarkupPtr& pointer) {
+  CComPtr<IHTMLElement> scope;
+  if (pointer.IsEmpty() || FAILED(pointer->CurrentScope(&scope))) return false;
+  for (CComPtr<IHTMLElement> walk = scope; walk;) {
+    if (CElementPtr(walk.p).IsTag(u"body")) return true;
+    CComPtr<IHTMLElement> parent;
+    walk->get_parentElement(&parent);
+    walk = parent;
+  }
+  return false;
+}
+
 bool IsEqual(const CMarkupPtr& a, const CMarkupPtr& b) {
   BOOL equal = FALSE;
   if (!a.IsEmpty() && !b.IsEmpty()) a->IsEqualTo(b, &equal);
@@ -129,10 +142,21 @@ int CDesignView::NormalizeSelectionPointers(CMarkupPtr& start, CMarkupPtr& end) 
     PassBoundaries(end, false);
     return 0;
   }
+  // A caret at the end of the page's text has nothing after it: passing the end tags would
+  // take it past the body's end, and the source view would select the page's closing tags
+  // instead of showing the caret after the last character typed.
+  const CMarkupPtr caret(start);
   PassBoundaries(start, true);
   PassBoundaries(end, true);
-  // A caret stands for the one character after it.
-  if (IsEqual(start, end)) end->MoveUnit(MOVEUNIT_NEXTCHAR);
+  if (!IsInBody(start)) {
+    start.MoveTo(caret);
+    end.MoveTo(caret);
+  }
+  // A caret stands for the one character after it, when there is one in the body.
+  if (IsEqual(start, end)) {
+    end->MoveUnit(MOVEUNIT_NEXTCHAR);
+    if (!IsInBody(end)) end.MoveTo(start);
+  }
   return 0;
 }
 

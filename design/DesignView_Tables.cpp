@@ -1,6 +1,7 @@
 // The design view's table behaviours: made on first use by the registered maker, given the
 // view's mouse before its own selection, and the page's arrow keys while a table holds cells.
 #include "design/DesignView.h"
+#include "design/ProcessSelectDrag.h"
 #include "design/TableBehaviors.h"
 #include "platform/engine/host/DocumentView.h"
 #include "platform/win/Message.h"
@@ -24,7 +25,14 @@ int CDesignView::RouteToTables(const MSG* msg) {
     // A press the tables took still puts the keyboard on the page, as any press on it does:
     // the arrow keys that follow are for the cell selection.
     engine::DocumentView* page = GetDocumentView();
-    if (msg->message == WM_LBUTTONDOWN && page && page->window()) ::SetFocus(page->window());
+    if (msg->message == WM_LBUTTONDOWN) {
+      if (page && page->window()) ::SetFocus(page->window());
+      // The clipboard keys act on the own selection: it goes to the pressed place, or a cut
+      // would take text chosen before, out of sight, and a paste land there instead of in the
+      // cell the person pressed.
+      m_selectDrag->ClearSelectedElement();
+      m_selectDrag->PlaceCaretAtMessagePoint(msg->pt);
+    }
     return 1;
   }
   if (msg->wParam < VK_LEFT || msg->wParam > VK_DOWN || !tables->TakesKeys()) return 0;

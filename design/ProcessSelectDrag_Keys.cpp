@@ -787,6 +787,9 @@ void CProcessSelectDrag::DeleteCharAt(bool forward) {
   Boundary(range, true, container, offset);
   Item item;
   if (!(forward ? ItemAfter(container, offset, item) : ItemBefore(container, offset, item))) return;
+  // A table cell's edge stops the key: the character beyond it is another cell's, which the
+  // person does not see at the caret.
+  if (!DRange::InSameCell(container, item.node)) return;
   // Backspace leaves the caret where the character was; Delete leaves it where it stood, which
   // nothing before it moved (at a paragraph's end it stays there, not in the next one).
   if (item.index >= 0) {

@@ -261,6 +261,33 @@ TEST_F(EndToEndDesignInput, CtrlASelectsTheWholeBodyInBothViewsAndTheCopyTakesIt
   EXPECT_EQ(driver->Frame()->IsModified(), 0);
 }
 
+TEST_F(EndToEndDesignInput, AfterTheWholeBodyIsDeletedAndTypedAgainTheSourceShowsTheCaretAfterTheText) {
+  driver->Advance(3000);
+  CaretAt(TextOf(u"c"), 1);
+  InjectKey(VK_CONTROL, true);
+  Key('A');
+  InjectKey(VK_CONTROL, false);
+  Key(VK_DELETE);
+  driver->Advance(1500);
+  // What the source shows between its caret or selection and the text around it, line breaks
+  // left out: "|" marks the caret, "[...]" a selection.
+  auto caretInSource = [&] {
+    LONG a = -1, b = -1;
+    driver->SourceEdit()->GetSel(a, b);
+    const std::u16string s = Source();
+    std::u16string shown = s.substr(0, a) + (a == b ? u"|" : u"[" + s.substr(a, b - a) + u"]") + s.substr(b);
+    std::erase_if(shown, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+    const size_t body = shown.find(u"<body>");
+    return Utf16ToUtf8(body == std::u16string::npos ? shown : shown.substr(body));
+  };
+  EXPECT_EQ(caretInSource(), "<body>|</body></html>") << "the emptied body";
+  Key('Q', u'q');
+  Key('W', u'w');
+  driver->Advance(1500);
+  EXPECT_EQ(CanonicalBody(Page()), CanonicalBodyOfText(Source()));
+  EXPECT_EQ(caretInSource(), "<body>qw|</body></html>") << "typing went on after the last letter";
+}
+
 TEST_F(EndToEndDesignInput, LeftWithASelectionStepsFromItsActiveEnd) {
   // Active end at the start: one character before the start; at the end: one before the end.
   Select(TextOf(u"c"), 1, TextOf(u"c"), 3);
