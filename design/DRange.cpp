@@ -3,7 +3,6 @@
 
 #include <vector>
 
-
 #include "app/foundation/IMainFrameHost.h"
 #include "design/DRangeA.h"
 #include "document/DOMNodeA.h"
