@@ -117,4 +117,18 @@ int ControlTextWidth(TextMeasurer& measurer, const BoxStyle& style, std::u16stri
   return text.empty() ? 0 : measurer.width(style.font, text);
 }
 
+int FieldTextWidth(TextMeasurer& measurer, const BoxStyle& style, int chars, bool oneLine) {
+  // Browsers take a stated average up to 0.85 em as one of Latin characters.
+  constexpr double kWidestLatinAverage = 0.85;
+  const FontMetrics m = measurer.metrics(style.font);
+  double width = 0;
+  if (m.statedAverage > 0 && m.statedAverage <= style.font.sizePx * kWidestLatinAverage) {
+    const double average = std::round(m.statedAverage);
+    width = average * chars + (oneLine && m.boxWidth > 0 ? std::round(m.boxWidth) - average : 0);
+  } else {
+    width = measurer.exactWidth(style.font, u"0") * chars;
+  }
+  return static_cast<int>(std::ceil(std::min(width, 1e8)));
+}
+
 }  // namespace engine

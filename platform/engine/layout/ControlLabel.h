@@ -38,5 +38,11 @@ constexpr int kSelectTextInset = 4;
 int ControlLineHeight(TextMeasurer& measurer, const BoxStyle& style);
 // The advance of `text`, rounded.
 int ControlTextWidth(TextMeasurer& measurer, const BoxStyle& style, std::u16string_view text);
+// The width of the text of a field `chars` characters wide, as browsers size fields: the
+// average character width the face states, rounded, `chars` times, and in a one-line field
+// room beyond the last for the face's widest glyph (its glyph box, rounded) in place of an
+// average one. A face that states no average, or one too wide for Latin characters (faces made
+// mostly of full-width ideographs state theirs), counts '0's instead, with no room beyond.
+int FieldTextWidth(TextMeasurer& measurer, const BoxStyle& style, int chars, bool oneLine);
 
 }  // namespace engine

@@ -125,11 +125,7 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
       iw = ControlTextWidth(m_measurer, s, ControlLabel(e));
       if (type == u"file") iw += ControlTextWidth(m_measurer, s, u"0") * 20 + 8;
     } else {
-      // `size` average characters, and room for the widest one (a full em) beyond the
-      // last of them, as browsers size their fields.
-      int average = ControlTextWidth(m_measurer, s, u"0");
-      int widest = std::max(average, ControlTextWidth(m_measurer, s, u"\u6F22"));
-      iw = average * IntAttribute(e, u"size", 20, 1, 1000) + widest - average;
+      iw = FieldTextWidth(m_measurer, s, IntAttribute(e, u"size", 20, 1, 1000), true);
     }
     ih = line;
   } else if (e && e->is(u"select")) {
@@ -144,7 +140,7 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
     iw = kSelectTextInset + widest + kScrollbarSize;
     ih = ShowsOneLineOfText(e) ? line + 2 : line * IntAttribute(e, u"size", e->hasAttribute(u"multiple") ? 4 : 1, 1, 1000);
   } else if (e && e->is(u"textarea")) {
-    iw = ControlTextWidth(m_measurer, s, u"0") * IntAttribute(e, u"cols", 20, 1, 1000) + kScrollbarSize;
+    iw = FieldTextWidth(m_measurer, s, IntAttribute(e, u"cols", 20, 1, 1000), false) + kScrollbarSize;
     ih = ControlLineHeight(m_measurer, s) * IntAttribute(e, u"rows", 2, 1, 1000);
   } else if (e && e->elementNamespace() == ElementNamespace::Svg) {
     // Its width and height attributes in pixels, the proportions of its viewBox

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/TextMeasurer.h"
 #include "platform/win/ControlLook.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 #include "tests/platform/engine/PaintTestUtil.h"
@@ -19,18 +21,19 @@ using painttest::Picture;
 namespace {
 
 // With the fixed metrics, a control's 13.33-px font has characters 7 px wide (a full-width
-// one 13 px) and lines 14 px high, as the face they stand for has in a browser.
+// one 13 px), a stated average of 7 px, a glyph box 19 px wide and lines 14 px high, as the
+// face they stand for has in a browser.
 const LayoutCase kFormControlLayoutCases[] = {
-    {"a field is `size` characters and the excess of the widest one, in the control's font",
+    {"a field is `size` average characters and the excess of the face's glyph box, in the control's font",
      u"<input id=a size=10 style='position:absolute;left:0;top:0'>"
      u"<input id=b style='position:absolute;left:0;top:40px'>"
      u"<div style='font-size:40px;font-family:serif'>"
      u"<input id=c size=10 style='position:absolute;left:0;top:80px'></div>",
-     {{u"a", "0,0,84,20"}, {u"b", "0,40,154,20"}, {u"c", "0,80,84,20"}}},
+     {{u"a", "0,0,90,20"}, {u"b", "0,40,160,20"}, {u"c", "0,80,90,20"}}},
     {"the page's sheet overrides the control's font, padding and border",
      u"<style>input{font-size:20px;padding:0;border:1px solid}</style>"
      u"<input id=a size=10 style='position:absolute;left:0;top:0'>",
-     {{u"a", "0,0,112,22"}}},
+     {{u"a", "0,0,121,22"}}},
     {"buttons are their label with 6-px paddings on either side",
      u"<button id=a style='position:absolute;left:0;top:0'>Go</button>"
      u"<input id=b type=submit value=Go style='position:absolute;left:0;top:40px'>"
@@ -71,6 +74,57 @@ uint32_t LookColor(look::Role role) {
 
 TEST(FormControlLayout, DefaultsAndIntrinsicSizes) {
   for (const LayoutCase& c : kFormControlLayoutCases) ExpectPlaces(c);
+}
+
+// Characters 7 px wide and the average and glyph box a face states, to size fields by.
+class StatedWidthsMeasurer final : public engine::TextMeasurer {
+ public:
+  StatedWidthsMeasurer(double average, double box) : m_average(average), m_box(box) {}
+  engine::FontMetrics metrics(const engine::FontSpec&) override { return {11, 3, 0, m_average, m_box}; }
+  int width(const engine::FontSpec&, std::u16string_view text) override { return 7 * static_cast<int>(text.size()); }
+
+ private:
+  double m_average, m_box;
+};
+
+TEST(FormControlLayout, FieldsAreSizedByTheAverageAndGlyphBoxTheirFaceStates) {
+  struct Case {
+    const char* name;
+    double average, box;
+    const char* field;  // <input size=10>, "left,top,width,height"
+    const char* area;   // <textarea cols=10>
+  };
+  const Case cases[] = {
+      {"the stated average and box, each rounded", 7.6, 16.7, "0,0,97,20", "0,40,103,34"},
+      {"a face that states no average counts its '0's", 0, 16.7, "0,0,78,20", "0,40,93,34"},
+      {"an average of full-width characters counts '0's", 12.5, 16.7, "0,0,78,20", "0,40,93,34"},
+      {"a face that states no box has no room beyond", 7.6, 0, "0,0,88,20", "0,40,103,34"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CComPtr<Document> doc = enginetest::Load(
+        u"<body style='margin:0'><input id=f size=10 style='position:absolute;left:0;top:0'>"
+        u"<textarea id=t cols=10 rows=2 style='position:absolute;left:0;top:40px'></textarea></body>");
+    engine::LayoutView& view = doc->layout();
+    view.setTextMeasurer(std::make_shared<StatedWidthsMeasurer>(c.average, c.box));
+    view.setViewportSize(800, 600);
+    EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"f")), c.field);
+    EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"t")), c.area);
+  }
+}
+
+TEST(FormControlLayout, FieldsInTheInstalledFacesAreAsWideAsABrowsersFields) {
+  // The controls' own face (Liberation Sans at 13.33 px) states an average of 7.86 px and a
+  // glyph box 16.7 px wide: a browser makes a field of 20 characters 177 px wide, one of 10
+  // characters 97 px.
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0'><input id=a style='position:absolute;left:0;top:0'>"
+      u"<input id=b size=10 style='position:absolute;left:0;top:40px'></body>");
+  engine::LayoutView& view = doc->layout();
+  view.setTextMeasurer(engine::CreateFontMeasurer());
+  view.setViewportSize(800, 600);
+  EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"a")), "0,0,177,21");
+  EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"b")), "0,40,97,21");
 }
 
 TEST(FormControlLayout, FieldsetTopBorderOpensBehindItsLegend) {
