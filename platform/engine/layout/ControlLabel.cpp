@@ -90,6 +90,13 @@ bool IsButtonControl(Element* e) {
   return t == u"submit" || t == u"reset" || t == u"button";
 }
 
+bool IsPicture(Element* e) { return e && (e->is(u"img") || (e->is(u"input") && LowerType(e) == u"image")); }
+
+std::u16string PictureAltText(Element* e) {
+  if (e->is(u"input") && !e->hasAttribute(u"alt")) return u"送信";
+  return e->attribute(u"alt");
+}
+
 bool IsCheckOrRadio(Element* e) {
   if (!e || !e->is(u"input")) return false;
   std::u16string t = LowerType(e);

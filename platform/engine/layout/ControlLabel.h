@@ -22,6 +22,11 @@ std::u16string ControlLabel(Element* e);
 std::vector<std::u16string> ControlLabelLines(Element* e, int maxWidth,
                                              const std::function<int(std::u16string_view)>& width);
 bool IsButtonControl(Element* e);
+// An <img> or an image button (<input type=image>).
+bool IsPicture(Element* e);
+// The text a picture that cannot be shown stands in for: its alt attribute; an image button
+// without one is a submit button and reads as one.
+std::u16string PictureAltText(Element* e);
 // A check box or a radio button.
 bool IsCheckOrRadio(Element* e);
 // A control that shows one line of text (a text field, a button, a drop-down list):

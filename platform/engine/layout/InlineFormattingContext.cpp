@@ -434,6 +434,10 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
         int a = 0, d = 0;
         m_pass.lineMetrics(s, a, d);
         baseline = std::min(fb->margin.top + fb->contentTop() + (fb->contentHeight() > 0 ? a : 0), marginH);
+      } else if (m_pass.view().keepsOwnSize(fb)) {
+        // a picture that cannot be shown in a size of its own stands on the line by the foot of
+        // its content, as browsers stand one: its bottom padding, border and margin hang below
+        baseline = fb->margin.top + fb->contentTop() + fb->contentHeight();
       } else if (fb->kind == BoxKind::Replaced && IsCheckOrRadio(fb->element())) {
         // a check box stands on the line by its own bottom, its bottom margin hanging below
         baseline = fb->margin.top + fb->height;

@@ -689,13 +689,12 @@ class Painter {
     RECT content{r.left + b->border.left + b->padding.left, r.top + b->border.top + b->padding.top,
                  r.right - b->border.right - b->padding.right, r.bottom - b->border.bottom - b->padding.bottom};
     const BoxStyle& s = *b->style;
-    std::u16string type = LowerType(e);
-    if (e->is(u"img") || (e->is(u"input") && type == u"image")) {
+    if (IsPicture(e)) {
       if (const LayoutView::Image* img = m_view.image(e->attribute(u"src")))
         drawImage(*img, content);
       else
-        if (m_view.showsAltText(b)) altText(content, e->attribute(u"alt"), s);
-        else if (m_view.keepsOwnSize(b)) brokenImage(content, e->attribute(u"alt"), s);
+        if (m_view.showsAltText(b)) altText(content, PictureAltText(e), s);
+        else if (m_view.keepsOwnSize(b)) brokenImage(content, PictureAltText(e), s);
         else iconAlone(content);
       return;
     }
