@@ -820,7 +820,9 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
         int m = PixelMargins(it.box);
         mn = std::max(mn, amn + m);
         w = fit = amx + m;
-        breakAfter = true;
+        // A line may break after a float, and after an atomic box where lines wrap (not in
+        // text that keeps its lines, as a row of fields and buttons in a nowrap cell).
+        breakAfter = it.kind == Item::Kind::Float || it.breakAfter;
         break;
       }
       case Item::Kind::Start:
