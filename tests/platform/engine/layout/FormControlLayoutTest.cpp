@@ -43,12 +43,12 @@ const LayoutCase kFormControlLayoutCases[] = {
      u"<select id=a style='position:absolute;left:0;top:0'><option>ab<option>abcdef</select>"
      u"<select id=b size=3 style='position:absolute;left:0;top:40px'><option>ab<option>abcdef</select>",
      {{u"a", "0,0,65,18"}, {u"b", "0,40,65,44"}}},
-    {"a width set on a button or a list is its border box's, on a field its content's",
+    {"a width set on a button or a list is its border box's, on a field too in quirks mode",
      u"<button id=a style='position:absolute;left:0;top:0;width:70px'>Go</button>"
      u"<input id=b type=reset style='position:absolute;left:0;top:40px;width:70px'>"
      u"<select id=c style='position:absolute;left:0;top:80px;width:92px'><option>ab</select>"
      u"<input id=d style='position:absolute;left:0;top:120px;width:70px'>",
-     {{u"a", "0,0,70,20"}, {u"b", "0,40,70,20"}, {u"c", "0,80,92,18"}, {u"d", "0,120,78,20"}}},
+     {{u"a", "0,0,70,20"}, {u"b", "0,40,70,20"}, {u"c", "0,80,92,18"}, {u"d", "0,120,70,20"}}},
     {"a text area is its columns and a scroll bar wide, its rows high",
      u"<textarea id=a cols=10 rows=3 style='position:absolute;left:0;top:0'></textarea>",
      {{u"a", "0,0,93,48"}}},
@@ -127,6 +127,33 @@ TEST(FormControlLayout, FieldsInTheInstalledFacesAreAsWideAsABrowsersFields) {
   EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"b")), "0,40,97,21");
 }
 
+TEST(FormControlLayout, FieldsAndTextAreasTakeTheirBorderAndPaddingIntoTheirSizeInQuirksMode) {
+  // A field's border and padding are 8 px across and 6 high, a text area's 6 and 6; a page's
+  // own box-sizing keeps its own.
+  const char16_t* controls =
+      u"<body style='margin:0'><input id=f style='position:absolute;top:0;width:100px;height:30px'>"
+      u"<textarea id=t style='position:absolute;top:40px;width:100px;height:50px'></textarea>"
+      u"<input id=p type=PASSWORD style='position:absolute;top:100px;width:100px'>"
+      u"<input id=c style='position:absolute;top:130px;width:100px;box-sizing:content-box'></body>";
+  struct Case {
+    const char16_t* doctype;
+    const char* f;
+    const char* t;
+    const char* p;
+  };
+  const Case cases[] = {{u"", "0,0,100,30", "0,40,100,50", "0,100,100,20"},
+                        {u"<!DOCTYPE html>", "0,0,108,36", "0,40,106,56", "0,100,108,20"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.doctype[0] ? "standards" : "quirks");
+    CComPtr<Document> doc = enginetest::LoadFixedMetric(std::u16string(c.doctype) + controls);
+    engine::LayoutView& view = doc->layout();
+    EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"f")), c.f);
+    EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"t")), c.t);
+    EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"p")), c.p);
+    EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"c")), "0,130,108,20");
+  }
+}
+
 TEST(FormControlLayout, FieldsetTopBorderOpensBehindItsLegend) {
   for (const char16_t* radius : {u"0", u"6px"}) {
     SCOPED_TRACE(enginetest::Narrow(radius));
@@ -167,8 +194,9 @@ TEST(FormControlLayout, FieldsetBorderRunsThroughTheMiddleOfATallLegend) {
 }
 
 TEST(FormControlLayout, ControlsFillOnlyInsideTheirBorder) {
+  // In standards mode, where a field's width is its content's.
   CComPtr<Document> doc = enginetest::Load(
-      u"<body style='margin:0;background:#00ff00'>"
+      u"<!DOCTYPE html><body style='margin:0;background:#00ff00'>"
       u"<input style='position:absolute;left:10px;top:10px;width:60px;border:2px solid #000000;padding:1px'>"
       u"<input type=radio style='position:absolute;left:100px;top:10px;margin:0'>"
       u"<input type=checkbox style='position:absolute;left:140px;top:10px'>"
