@@ -429,8 +429,9 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
         baseline = fb->margin.top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d) * lines) / 2) +
                    (a + d) * (lines - 1) + a;
         baseline = std::min(baseline, marginH);
-      } else if (m_pass.view().showsAltText(fb)) {
-        // the baseline of its alternative text, a line of its font
+      } else if (m_pass.view().showsAltText(fb) || (m_pass.view().keepsOwnSize(fb) && fb->element()->is(u"input"))) {
+        // the baseline of its alternative text, a line of its font (an image button of a size
+        // of its own shows it in its top left corner)
         int a = 0, d = 0;
         m_pass.lineMetrics(s, a, d);
         baseline = std::min(fb->margin.top + fb->contentTop() + (fb->contentHeight() > 0 ? a : 0), marginH);

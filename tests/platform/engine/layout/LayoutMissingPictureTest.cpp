@@ -99,3 +99,14 @@ TEST(LayoutMissingPicture, OneOfASizeOfItsOwnStandsOnTheFootOfItsContent) {
     EXPECT_EQ(std::to_string(line.bottom - line.top) + " " + std::to_string(text.top), c.line);
   }
 }
+
+TEST(LayoutMissingPicture, AnImageButtonOfItsOwnSizeStandsOnItsAltTextsBaseline) {
+  // Its text (13.33 px: ascent 11) in its top left corner stands on the line's baseline (a
+  // 16-px line: ascent 13), the box hanging below: the line is 13 + 39 px high.
+  auto doc = LoadFixedMetric(u"<!DOCTYPE html><body style='margin:0'><div id=d>A<input id=p type=image src='missing.png' "
+                             u"alt='Go' width=100 height=50><span id=s>B</span></div></body>");
+  LayoutView& view = FixedMetricLayout(doc);
+  EXPECT_EQ(OffsetRectText(view, doc->elementById(u"p")), "8,2,100,50");
+  EXPECT_EQ(OffsetRectText(view, doc->elementById(u"s")), "108,0,8,16");
+  EXPECT_EQ(OffsetRectText(view, doc->elementById(u"d")), "0,0,800,52");
+}
