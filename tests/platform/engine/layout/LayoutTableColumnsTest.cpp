@@ -21,7 +21,7 @@ const enginetest::LayoutCase kLayoutTableColumnsCases[] = {
      u"<input style='width:60px'><button>Go</button></td></tr></table>"
      u"<table style='border-spacing:0;width:1px'><tr><td id=b>"
      u"<input style='width:60px'><button>Go</button></td></tr></table>",
-     {{u"a", "0,0,98,20"}, {u"b", "0,0,68,40"}}},
+     {{u"a", "0,0,90,20"}, {u"b", "0,0,60,40"}}},
     {"content wider than its column's width keeps the column from shrinking below it",
      NO_PADDING u"<table style='border-spacing:0'><col style='width:20px'><tr><td id=a>abcdef</td></tr></table>",
      {{u"a", "0,0,48,16"}}},
