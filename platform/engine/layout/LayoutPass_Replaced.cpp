@@ -132,7 +132,11 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
     int widest = 0;
     for (Node* n = e->firstChild(); n; n = n->nextInTree(e)) {
       Element* o = n->asElement();
-      if (o && o->is(u"option")) widest = std::max(widest, ControlTextWidth(m_measurer, s, o->innerText()));
+      if (!o || !o->is(u"option")) continue;
+      // An option of a group stands four spaces in under the group's label.
+      const Node* group = o->parent();
+      const bool grouped = group && group->isElement() && static_cast<const Element*>(group)->is(u"optgroup");
+      widest = std::max(widest, ControlTextWidth(m_measurer, s, grouped ? u"    " + o->innerText() : o->innerText()));
     }
     // The options a little in from the left, the arrow or the scroll bar on the right;
     // a drop-down list keeps a pixel above and below its one line.

@@ -43,6 +43,10 @@ const LayoutCase kFormControlLayoutCases[] = {
      u"<select id=a style='position:absolute;left:0;top:0'><option>ab<option>abcdef</select>"
      u"<select id=b size=3 style='position:absolute;left:0;top:40px'><option>ab<option>abcdef</select>",
      {{u"a", "0,0,65,18"}, {u"b", "0,40,65,44"}}},
+    {"an option of a group counts four spaces in",
+     u"<select id=a style='position:absolute;left:0;top:0'><optgroup label=g><option>ab</optgroup></select>"
+     u"<select id=b style='position:absolute;left:0;top:40px'><option>ab</select>",
+     {{u"a", "0,0,65,18"}, {u"b", "0,40,37,18"}}},
     {"a width set on a button or a list is its border box's, on a field too in quirks mode",
      u"<button id=a style='position:absolute;left:0;top:0;width:70px'>Go</button>"
      u"<input id=b type=reset style='position:absolute;left:0;top:40px;width:70px'>"
