@@ -319,6 +319,8 @@ void CGdiFont::MeasurePage() const {
     if (ft && ft->units_per_EM > 0 && (ft->face_flags & FT_FACE_FLAG_SCALABLE)) {
       const double perUnit = m_sizePx / ft->units_per_EM;
       const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+      if (os2 && os2->version != 0xFFFF) m_metrics.field.average = std::max(0, int{os2->xAvgCharWidth}) * perUnit;
+      m_metrics.field.box = std::max(0L, static_cast<long>(ft->bbox.xMax - ft->bbox.xMin)) * perUnit;
       constexpr int kUseTypoMetrics = 1 << 7;
       if (os2 && os2->version != 0xFFFF && (os2->fsSelection & kUseTypoMetrics)) {
         ascent = os2->sTypoAscender * perUnit;
@@ -358,6 +360,11 @@ double PageTextWidth(HFONT handle, std::u16string_view text) {
   pango_layout_get_extents(layout, nullptr, &logical);
   g_object_unref(layout);
   return static_cast<double>(logical.width) / PANGO_SCALE;
+}
+
+PageFieldWidths PageFontFieldWidths(HFONT handle) {
+  auto font = CGdiHandleTable::Get().FindAs<CGdiFont>(handle, GdiKind::Font);
+  return font && font->IsPageFont() ? font->Metrics().field : PageFieldWidths{};
 }
 
 std::u16string PageFontFace(std::u16string_view families, LONG weight, bool italic) {

@@ -19,6 +19,8 @@ struct GdiFontMetrics {
   int aveCharWidth = 0;
   int maxCharWidth = 0;
   bool fixedPitch = false;
+  // Page fonts: what browsers size text fields by (PageFontFieldWidths).
+  PageFieldWidths field;
 };
 
 class CGdiFont : public CGdiObject {

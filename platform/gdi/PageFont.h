@@ -36,6 +36,15 @@ HFONT CreatePageFont(const PageFontRequest& request);
 // exact advances of a line's words); 0 for what is no page font.
 double PageTextWidth(HFONT font, std::u16string_view text);
 
+// What browsers size a text field by in a page font's face, in pixels at its size with their
+// fractions: the average character width the face states (its OS/2 table) and the width of the
+// box all its glyphs fit in (its head table); 0 where the face states none.
+struct PageFieldWidths {
+  double average = 0;
+  double box = 0;
+};
+PageFieldWidths PageFontFieldWidths(HFONT font);
+
 // The face a page's family list is drawn in (its first choice, before any per-character
 // fallback). Any thread may ask.
 std::u16string PageFontFace(std::u16string_view families, LONG weight = FW_NORMAL, bool italic = false);

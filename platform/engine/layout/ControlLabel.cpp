@@ -90,6 +90,13 @@ bool IsButtonControl(Element* e) {
   return t == u"submit" || t == u"reset" || t == u"button";
 }
 
+bool IsPicture(Element* e) { return e && (e->is(u"img") || (e->is(u"input") && LowerType(e) == u"image")); }
+
+std::u16string PictureAltText(Element* e) {
+  if (e->is(u"input") && !e->hasAttribute(u"alt")) return u"送信";
+  return e->attribute(u"alt");
+}
+
 bool IsCheckOrRadio(Element* e) {
   if (!e || !e->is(u"input")) return false;
   std::u16string t = LowerType(e);
@@ -115,6 +122,20 @@ int ControlLineHeight(TextMeasurer& measurer, const BoxStyle& style) {
 
 int ControlTextWidth(TextMeasurer& measurer, const BoxStyle& style, std::u16string_view text) {
   return text.empty() ? 0 : measurer.width(style.font, text);
+}
+
+int FieldTextWidth(TextMeasurer& measurer, const BoxStyle& style, int chars, bool oneLine) {
+  // Browsers take a stated average up to 0.85 em as one of Latin characters.
+  constexpr double kWidestLatinAverage = 0.85;
+  const FontMetrics m = measurer.metrics(style.font);
+  double width = 0;
+  if (m.statedAverage > 0 && m.statedAverage <= style.font.sizePx * kWidestLatinAverage) {
+    const double average = std::round(m.statedAverage);
+    width = average * chars + (oneLine && m.boxWidth > 0 ? std::round(m.boxWidth) - average : 0);
+  } else {
+    width = measurer.exactWidth(style.font, u"0") * chars;
+  }
+  return static_cast<int>(std::ceil(std::min(width, 1e8)));
 }
 
 }  // namespace engine

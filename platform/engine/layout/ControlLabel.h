@@ -22,6 +22,11 @@ std::u16string ControlLabel(Element* e);
 std::vector<std::u16string> ControlLabelLines(Element* e, int maxWidth,
                                              const std::function<int(std::u16string_view)>& width);
 bool IsButtonControl(Element* e);
+// An <img> or an image button (<input type=image>).
+bool IsPicture(Element* e);
+// The text a picture that cannot be shown stands in for: its alt attribute; an image button
+// without one is a submit button and reads as one.
+std::u16string PictureAltText(Element* e);
 // A check box or a radio button.
 bool IsCheckOrRadio(Element* e);
 // A control that shows one line of text (a text field, a button, a drop-down list):
@@ -38,5 +43,11 @@ constexpr int kSelectTextInset = 4;
 int ControlLineHeight(TextMeasurer& measurer, const BoxStyle& style);
 // The advance of `text`, rounded.
 int ControlTextWidth(TextMeasurer& measurer, const BoxStyle& style, std::u16string_view text);
+// The width of the text of a field `chars` characters wide, as browsers size fields: the
+// average character width the face states, rounded, `chars` times, and in a one-line field
+// room beyond the last for the face's widest glyph (its glyph box, rounded) in place of an
+// average one. A face that states no average, or one too wide for Latin characters (faces made
+// mostly of full-width ideographs state theirs), counts '0's instead, with no room beyond.
+int FieldTextWidth(TextMeasurer& measurer, const BoxStyle& style, int chars, bool oneLine);
 
 }  // namespace engine

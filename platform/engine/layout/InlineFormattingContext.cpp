@@ -429,11 +429,16 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
         baseline = fb->margin.top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d) * lines) / 2) +
                    (a + d) * (lines - 1) + a;
         baseline = std::min(baseline, marginH);
-      } else if (m_pass.view().showsAltText(fb)) {
-        // the baseline of its alternative text, a line of its font
+      } else if (m_pass.view().showsAltText(fb) || (m_pass.view().keepsOwnSize(fb) && fb->element()->is(u"input"))) {
+        // the baseline of its alternative text, a line of its font (an image button of a size
+        // of its own shows it in its top left corner)
         int a = 0, d = 0;
         m_pass.lineMetrics(s, a, d);
         baseline = std::min(fb->margin.top + fb->contentTop() + (fb->contentHeight() > 0 ? a : 0), marginH);
+      } else if (m_pass.view().keepsOwnSize(fb)) {
+        // a picture that cannot be shown in a size of its own stands on the line by the foot of
+        // its content, as browsers stand one: its bottom padding, border and margin hang below
+        baseline = fb->margin.top + fb->contentTop() + fb->contentHeight();
       } else if (fb->kind == BoxKind::Replaced && IsCheckOrRadio(fb->element())) {
         // a check box stands on the line by its own bottom, its bottom margin hanging below
         baseline = fb->margin.top + fb->height;
@@ -816,7 +821,9 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
         int m = PixelMargins(it.box);
         mn = std::max(mn, amn + m);
         w = fit = amx + m;
-        breakAfter = true;
+        // A line may break after a float, and after an atomic box where lines wrap (not in
+        // text that keeps its lines, as a row of fields and buttons in a nowrap cell).
+        breakAfter = it.kind == Item::Kind::Float || it.breakAfter;
         break;
       }
       case Item::Kind::Start:

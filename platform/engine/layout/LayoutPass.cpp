@@ -253,7 +253,12 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       // CSS 2.1 §10.6.3 Block-level non-replaced elements in normal flow: an auto height is the content's.
       int h = ownHeight >= 0 ? ownHeight : std::max(contentHeight, quirksFillHeight(b));
       if (s.display == Display::TableCell) h = std::max(h, contentHeight);  // a cell's height is a minimum
+      const int unconstrained = h;
       h = constrainHeight(b, h, cbHeight);
+      // A horizontal scroll bar stands below content of the height it takes, but within a
+      // height the box is given, as browsers take it (the content then has the less room).
+      const int scrollbarBelow = ownHeight < 0 && h == unconstrained ? b->scrollbarHeight() : 0;
+      h = std::max(0, h - (b->scrollbarHeight() - scrollbarBelow));
       // A height its content decides keeps the fractions the flow left.
       double exact = h;
       if (h == contentHeight && ownHeight < 0 && m_exactFor == b && std::lround(m_exactBottom) == contentBottom) {

@@ -58,16 +58,17 @@ constexpr int kBrokenIconSize = 16;
 
 bool LayoutView::keepsOwnSize(const LayoutBox* box) {
   Element* e = box ? box->element() : nullptr;
-  if (!e || box->kind != BoxKind::Replaced || !e->is(u"img") || image(e->attribute(u"src"))) return false;
+  if (!e || box->kind != BoxKind::Replaced || !IsPicture(e) || image(e->attribute(u"src"))) return false;
   const BoxStyle& s = *box->style;
-  if (m_document && m_document->compatMode() == Document::CompatMode::Quirks) return !s.width.isAuto() || !s.height.isAuto();
+  if (e->is(u"input") || (m_document && m_document->compatMode() == Document::CompatMode::Quirks))
+    return !s.width.isAuto() || !s.height.isAuto();
   return !s.width.isAuto() && !s.height.isAuto() && e->attribute(u"alt").empty();
 }
 
 bool LayoutView::showsAltText(const LayoutBox* box) {
   Element* e = box ? box->element() : nullptr;
-  if (!e || box->kind != BoxKind::Replaced || !e->is(u"img") || !e->hasAttribute(u"alt") || image(e->attribute(u"src")))
-    return false;
+  if (!e || box->kind != BoxKind::Replaced || !IsPicture(e) || image(e->attribute(u"src"))) return false;
+  if (e->is(u"img") && !e->hasAttribute(u"alt")) return false;
   return !keepsOwnSize(box);
 }
 
@@ -86,7 +87,7 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
   } else if (e && e->is(u"input") && (type == u"checkbox" || type == u"radio")) {
     r->border = r->padding = Edges{};
     iw = ih = static_cast<int>(13 * s.zoom);
-  } else if (e && (e->is(u"img") || (e->is(u"input") && type == u"image"))) {
+  } else if (IsPicture(e)) {
     // an image button is its picture, without the border and padding of a field
     if (e->is(u"input")) r->border = r->padding = Edges{};
     const LayoutView::Image* img = m_view.image(e->attribute(u"src"));
@@ -95,25 +96,23 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
       iw = static_cast<int>(iw * s.zoom), ih = static_cast<int>(ih * s.zoom);
     } else if (m_view.showsAltText(r)) {
       // Its alternative text as a line of text after the broken-picture icon, whatever size
-      // it asks for; an empty one shows nothing.
-      const std::u16string alt = e->attribute(u"alt");
+      // it asks for, as tall as the taller of the two; an empty one shows nothing.
+      const std::u16string alt = PictureAltText(e);
+      const int icon = static_cast<int>(kBrokenIconSize * s.zoom);
       int a = 0, d = 0;
       lineMetrics(s, a, d);
-      height = (alt.empty() ? 0 : a + d) + r->border.vertical() + r->padding.vertical();
-      const int text = alt.empty() ? 0 : static_cast<int>(kBrokenIconSize * s.zoom) + m_measurer.width(s.font, alt);
+      height = (alt.empty() ? 0 : std::max(a + d, icon)) + r->border.vertical() + r->padding.vertical();
+      const int text = alt.empty() ? 0 : icon + m_measurer.width(s.font, alt);
       return text + r->border.horizontal() + r->padding.horizontal();
     } else if (m_view.keepsOwnSize(r)) {
       // The size asked for; one of width and height alone asks for a square.
       iw = ih = static_cast<int>(kBrokenIconSize * s.zoom);
       ratio = true;
-    } else if (e->is(u"img")) {
+    } else {
       // the broken-picture icon, whatever size it asks for
       const int icon = static_cast<int>(kBrokenIconSize * s.zoom);
       height = icon + r->border.vertical() + r->padding.vertical();
       return icon + r->border.horizontal() + r->padding.horizontal();
-    } else {
-      // an image button that cannot be shown keeps a small place
-      iw = ih = static_cast<int>(24 * s.zoom);
     }
   } else if (e && (e->is(u"input") || e->is(u"button"))) {
     int line = ControlLineHeight(m_measurer, s);
@@ -125,11 +124,7 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
       iw = ControlTextWidth(m_measurer, s, ControlLabel(e));
       if (type == u"file") iw += ControlTextWidth(m_measurer, s, u"0") * 20 + 8;
     } else {
-      // `size` average characters, and room for the widest one (a full em) beyond the
-      // last of them, as browsers size their fields.
-      int average = ControlTextWidth(m_measurer, s, u"0");
-      int widest = std::max(average, ControlTextWidth(m_measurer, s, u"\u6F22"));
-      iw = average * IntAttribute(e, u"size", 20, 1, 1000) + widest - average;
+      iw = FieldTextWidth(m_measurer, s, IntAttribute(e, u"size", 20, 1, 1000), true);
     }
     ih = line;
   } else if (e && e->is(u"select")) {
@@ -137,14 +132,18 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
     int widest = 0;
     for (Node* n = e->firstChild(); n; n = n->nextInTree(e)) {
       Element* o = n->asElement();
-      if (o && o->is(u"option")) widest = std::max(widest, ControlTextWidth(m_measurer, s, o->innerText()));
+      if (!o || !o->is(u"option")) continue;
+      // An option of a group stands four spaces in under the group's label.
+      const Node* group = o->parent();
+      const bool grouped = group && group->isElement() && static_cast<const Element*>(group)->is(u"optgroup");
+      widest = std::max(widest, ControlTextWidth(m_measurer, s, grouped ? u"    " + o->innerText() : o->innerText()));
     }
     // The options a little in from the left, the arrow or the scroll bar on the right;
     // a drop-down list keeps a pixel above and below its one line.
     iw = kSelectTextInset + widest + kScrollbarSize;
     ih = ShowsOneLineOfText(e) ? line + 2 : line * IntAttribute(e, u"size", e->hasAttribute(u"multiple") ? 4 : 1, 1, 1000);
   } else if (e && e->is(u"textarea")) {
-    iw = ControlTextWidth(m_measurer, s, u"0") * IntAttribute(e, u"cols", 20, 1, 1000) + kScrollbarSize;
+    iw = FieldTextWidth(m_measurer, s, IntAttribute(e, u"cols", 20, 1, 1000), false) + kScrollbarSize;
     ih = ControlLineHeight(m_measurer, s) * IntAttribute(e, u"rows", 2, 1, 1000);
   } else if (e && e->elementNamespace() == ElementNamespace::Svg) {
     // Its width and height attributes in pixels, the proportions of its viewBox

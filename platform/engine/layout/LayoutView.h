@@ -143,13 +143,13 @@ class LayoutView final : public MutationObserver {
   struct Image;
   const Image* image(const std::u16string& url);
   // Whether the box is a picture that cannot be shown and shows its alternative text
-  // instead, as a line of text, as browsers show one: it has an alt attribute and does not
-  // keep a size of its own.
+  // (PictureAltText) instead, as a line of text, as browsers show one: it has an alt
+  // attribute, or is an image button, and does not keep a size of its own.
   bool showsAltText(const LayoutBox* box);
   // Whether the box is a picture that cannot be shown and keeps the size its attributes or
   // style give it, as browsers keep one: in quirks mode a width or a height, else both and
-  // no alternative text. Any other shows its alternative text, or the broken-picture icon
-  // alone when it has no alt attribute.
+  // no alternative text; an image button any width or height. Any other shows its
+  // alternative text, or the broken-picture icon alone when it has no alt attribute.
   bool keepsOwnSize(const LayoutBox* box);
   // Pictures asked from web servers came (or failed) since they were asked for: true when one
   // did, and the boxes are then made again at the next layout.

@@ -23,7 +23,7 @@ class FixedMetricMeasurer final : public TextMeasurer {
  public:
   FontMetrics metrics(const FontSpec& font) override {
     const double s = std::clamp(font.sizePx, 0.0, 1e6);
-    return {static_cast<int>(std::lround(s * 0.8)), static_cast<int>(std::lround(s * 0.2))};
+    return {static_cast<int>(std::lround(s * 0.8)), static_cast<int>(std::lround(s * 0.2)), 0, s / 2, s * 2980 / 2048};
   }
   int width(const FontSpec& font, std::u16string_view text) override {
     const double s = std::clamp(font.sizePx, 0.0, 1e6);

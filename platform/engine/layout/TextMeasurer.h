@@ -15,6 +15,10 @@ struct FontMetrics {
   int ascent = 0;
   int descent = 0;
   int lineGap = 0;  // the face's own gap between lines, which line-height: normal adds
+  // What text fields are sized by: the average character width the face states and the width
+  // of the box its glyphs fit in, with their fractions; 0 where the face states none.
+  double statedAverage = 0;
+  double boxWidth = 0;
   int height() const { return ascent + descent; }
   // The height of a line of line-height: normal.
   int lineSpacing() const { return ascent + descent + lineGap; }
@@ -33,7 +37,8 @@ class TextMeasurer {
 // Every character of a font of size s: s/2 pixels wide for narrow characters, s for
 // wide ones (East Asian ideographs, kana, full-width forms), each rounded to whole pixels;
 // ascent s*4/5 and descent s/5, each rounded to whole pixels as a browser rounds a face's
-// metrics; no line gap.
+// metrics; no line gap; a stated average of half an em and a glyph box 1.455 em wide, as the
+// face these metrics stand for (IPAGothic) states them.
 std::shared_ptr<TextMeasurer> CreateFixedMetricMeasurer();
 // Measures with the fonts text is drawn in (the drawing layer's font configuration).
 std::shared_ptr<TextMeasurer> CreateFontMeasurer();

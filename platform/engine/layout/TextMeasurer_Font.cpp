@@ -131,6 +131,9 @@ class FontMeasurer final : public TextMeasurer {
       const int ascent = size * 4 / 5;
       metrics = {ascent, size - ascent, 0};
     }
+    const PageFieldWidths field = PageFontFieldWidths(font);
+    metrics.statedAverage = field.average;
+    metrics.boxWidth = field.box;
     size_t at = m_fonts.size();
     if (at < kFonts) {
       m_fonts.emplace_back();

@@ -689,13 +689,13 @@ class Painter {
     RECT content{r.left + b->border.left + b->padding.left, r.top + b->border.top + b->padding.top,
                  r.right - b->border.right - b->padding.right, r.bottom - b->border.bottom - b->padding.bottom};
     const BoxStyle& s = *b->style;
-    std::u16string type = LowerType(e);
-    if (e->is(u"img") || (e->is(u"input") && type == u"image")) {
+    if (IsPicture(e)) {
       if (const LayoutView::Image* img = m_view.image(e->attribute(u"src")))
         drawImage(*img, content);
       else
-        if (m_view.showsAltText(b)) altText(content, e->attribute(u"alt"), s);
-        else if (m_view.keepsOwnSize(b)) brokenImage(content, e->attribute(u"alt"), s);
+        if (m_view.showsAltText(b)) altText(content, PictureAltText(e), s);
+        else if (m_view.keepsOwnSize(b) && e->is(u"input")) altTextInBox(content, PictureAltText(e), s);
+        else if (m_view.keepsOwnSize(b)) brokenImage(content, PictureAltText(e), s);
         else iconAlone(content);
       return;
     }
@@ -744,6 +744,15 @@ class Painter {
     const int top = content.top + (lineHeight - fm.height()) / 2;
     brokenImageIcon(content.left, content.top + std::max(0, fm.ascent - kBrokenIconSize + (lineHeight - fm.height()) / 2));
     text(content.left + kBrokenIconSize, top, alt, s, s.color, TextAlpha(s));
+  }
+
+  // An image button of a size of its own that cannot show its picture: its alternative text
+  // in its top left corner, without a frame, cut to its box.
+  void altTextInBox(const RECT& content, const std::u16string& alt, const BoxStyle& s) {
+    const int saved = SaveDC(m_dc);
+    IntersectClipRect(m_dc, content.left, content.top, content.right, content.bottom);
+    altText(content, alt, s);
+    RestoreDC(m_dc, saved);
   }
 
   static constexpr int kBrokenIconSize = 16;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/CharClass.h"
 #include "platform/engine/dom/CaseFold.h"
+#include "platform/engine/dom/Document.h"
 #include "platform/engine/style/BorderStyleKeywords.h"
 #include "platform/engine/style/CssParser.h"
 #include "platform/engine/dom/Element.h"
@@ -47,6 +49,22 @@ Display ParseDisplay(const std::u16string& v, Display fallback) {
 
 }  // namespace
 
+namespace {
+
+// In quirks mode a field or a text area is as wide and as tall as its width and height say,
+// its border and padding included, as pages written for old browsers expect of them.
+bool QuirksFieldBox(const Element* e) {
+  const Document* doc = e ? e->ownerDocument() : nullptr;
+  if (!doc || doc->compatMode() != Document::CompatMode::Quirks) return false;
+  if (e->is(u"textarea")) return true;
+  if (!e->is(u"input")) return false;
+  std::u16string type = e->attribute(u"type");
+  for (auto& c : type) c = CharToLower16(c);
+  return type != u"image";
+}
+
+}  // namespace
+
 void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& s) {
   const StyleKeys& k = StyleKeys::Get();
   s.display = ParseDisplay(r.keyword(k.display), r.tagDisplay());
@@ -75,7 +93,12 @@ void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& 
     if (s.overflowX != Overflow::Visible && s.overflowY == Overflow::Visible) s.overflowY = Overflow::Auto;
     if (s.overflowY != Overflow::Visible && s.overflowX == Overflow::Visible) s.overflowX = Overflow::Auto;
   }
-  s.boxSizing = r.keyword(k.boxSizing) == u"border-box" ? BoxSizing::BorderBox : BoxSizing::ContentBox;
+  {
+    const std::u16string v = r.keyword(k.boxSizing);
+    s.boxSizing = v == u"border-box" || (v.empty() && !r.generated() && QuirksFieldBox(r.element()))
+                      ? BoxSizing::BorderBox
+                      : BoxSizing::ContentBox;
+  }
   auto length = [&](const StyleKey& key, Length fallbackLength, bool allowAuto = true) {
     Length l;
     if (!ParseCssLength(r.get(key), context, l) || (!allowAuto && l.isAuto())) return fallbackLength;

@@ -50,7 +50,7 @@ bool MayHavePresentationalHints(const Element* e) {
   // The tags PresentationalHint below answers for.
   static const std::u16string_view kTags[] = {u"a",      u"body",   u"br",     u"canvas", u"caption", u"col",   u"div",
                                                u"embed",  u"font",   u"h1",     u"h2",      u"h3",    u"h4",
-                                               u"h5",     u"h6",     u"hr",     u"iframe",  u"img",   u"object",
+                                               u"h5",     u"h6",     u"hr",     u"iframe",  u"img",   u"input", u"object",
                                                u"p",      u"table",  u"td",     u"th",      u"tr"};
   return std::binary_search(std::begin(kTags), std::end(kTags), std::u16string_view(tag));
 }
@@ -60,7 +60,7 @@ bool HintReadsAttribute(std::u16string_view name) {
   static constexpr std::u16string_view kRead[] = {
       u"align",  u"background", u"bgcolor", u"border", u"cellpadding", u"cellspacing", u"clear", u"color",
       u"face",   u"height",     u"href",    u"hspace", u"link",        u"noshade",     u"nowrap",
-      u"size",   u"text",       u"valign",  u"vspace", u"width"};
+      u"size",   u"text",       u"type",    u"valign",  u"vspace", u"width"};
   return std::binary_search(std::begin(kRead), std::end(kRead), name);
 }
 
@@ -120,10 +120,12 @@ std::u16string PresentationalHint(Element* e, std::u16string_view key) {
   const std::u16string& tag = e->localName();
   bool cell = tag == u"td" || tag == u"th";
   if (!MayHavePresentationalHints(e)) return {};
-  if (key == k.width && (tag == u"img" || tag == u"table" || cell || tag == u"col" || tag == u"hr" ||
+  // An image button is sized by its width and height as a picture is.
+  const bool picture = tag == u"img" || (tag == u"input" && Lower(CssParser::NormaliseText(attr(u"type"))) == u"image");
+  if (key == k.width && (picture || tag == u"table" || cell || tag == u"col" || tag == u"hr" ||
                          tag == u"iframe" || tag == u"object" || tag == u"embed" || tag == u"canvas"))
     return lengthAttr(u"width");
-  if (key == k.height && (tag == u"img" || tag == u"table" || cell || tag == u"tr" || tag == u"iframe" ||
+  if (key == k.height && (picture || tag == u"table" || cell || tag == u"tr" || tag == u"iframe" ||
                           tag == u"object" || tag == u"embed" || tag == u"canvas"))
     return lengthAttr(u"height");
   if (key == k.textAlign && (cell || tag == u"tr" || tag == u"p" || tag == u"div" || tag == u"caption" ||

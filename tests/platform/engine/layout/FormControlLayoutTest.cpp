@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/TextMeasurer.h"
 #include "platform/win/ControlLook.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 #include "tests/platform/engine/PaintTestUtil.h"
@@ -19,18 +21,19 @@ using painttest::Picture;
 namespace {
 
 // With the fixed metrics, a control's 13.33-px font has characters 7 px wide (a full-width
-// one 13 px) and lines 14 px high, as the face they stand for has in a browser.
+// one 13 px), a stated average of 7 px, a glyph box 19 px wide and lines 14 px high, as the
+// face they stand for has in a browser.
 const LayoutCase kFormControlLayoutCases[] = {
-    {"a field is `size` characters and the excess of the widest one, in the control's font",
+    {"a field is `size` average characters and the excess of the face's glyph box, in the control's font",
      u"<input id=a size=10 style='position:absolute;left:0;top:0'>"
      u"<input id=b style='position:absolute;left:0;top:40px'>"
      u"<div style='font-size:40px;font-family:serif'>"
      u"<input id=c size=10 style='position:absolute;left:0;top:80px'></div>",
-     {{u"a", "0,0,84,20"}, {u"b", "0,40,154,20"}, {u"c", "0,80,84,20"}}},
+     {{u"a", "0,0,90,20"}, {u"b", "0,40,160,20"}, {u"c", "0,80,90,20"}}},
     {"the page's sheet overrides the control's font, padding and border",
      u"<style>input{font-size:20px;padding:0;border:1px solid}</style>"
      u"<input id=a size=10 style='position:absolute;left:0;top:0'>",
-     {{u"a", "0,0,112,22"}}},
+     {{u"a", "0,0,121,22"}}},
     {"buttons are their label with 6-px paddings on either side",
      u"<button id=a style='position:absolute;left:0;top:0'>Go</button>"
      u"<input id=b type=submit value=Go style='position:absolute;left:0;top:40px'>"
@@ -40,12 +43,16 @@ const LayoutCase kFormControlLayoutCases[] = {
      u"<select id=a style='position:absolute;left:0;top:0'><option>ab<option>abcdef</select>"
      u"<select id=b size=3 style='position:absolute;left:0;top:40px'><option>ab<option>abcdef</select>",
      {{u"a", "0,0,65,18"}, {u"b", "0,40,65,44"}}},
-    {"a width set on a button or a list is its border box's, on a field its content's",
+    {"an option of a group counts four spaces in",
+     u"<select id=a style='position:absolute;left:0;top:0'><optgroup label=g><option>ab</optgroup></select>"
+     u"<select id=b style='position:absolute;left:0;top:40px'><option>ab</select>",
+     {{u"a", "0,0,65,18"}, {u"b", "0,40,37,18"}}},
+    {"a width set on a button or a list is its border box's, on a field too in quirks mode",
      u"<button id=a style='position:absolute;left:0;top:0;width:70px'>Go</button>"
      u"<input id=b type=reset style='position:absolute;left:0;top:40px;width:70px'>"
      u"<select id=c style='position:absolute;left:0;top:80px;width:92px'><option>ab</select>"
      u"<input id=d style='position:absolute;left:0;top:120px;width:70px'>",
-     {{u"a", "0,0,70,20"}, {u"b", "0,40,70,20"}, {u"c", "0,80,92,18"}, {u"d", "0,120,78,20"}}},
+     {{u"a", "0,0,70,20"}, {u"b", "0,40,70,20"}, {u"c", "0,80,92,18"}, {u"d", "0,120,70,20"}}},
     {"a text area is its columns and a scroll bar wide, its rows high",
      u"<textarea id=a cols=10 rows=3 style='position:absolute;left:0;top:0'></textarea>",
      {{u"a", "0,0,93,48"}}},
@@ -71,6 +78,84 @@ uint32_t LookColor(look::Role role) {
 
 TEST(FormControlLayout, DefaultsAndIntrinsicSizes) {
   for (const LayoutCase& c : kFormControlLayoutCases) ExpectPlaces(c);
+}
+
+// Characters 7 px wide and the average and glyph box a face states, to size fields by.
+class StatedWidthsMeasurer final : public engine::TextMeasurer {
+ public:
+  StatedWidthsMeasurer(double average, double box) : m_average(average), m_box(box) {}
+  engine::FontMetrics metrics(const engine::FontSpec&) override { return {11, 3, 0, m_average, m_box}; }
+  int width(const engine::FontSpec&, std::u16string_view text) override { return 7 * static_cast<int>(text.size()); }
+
+ private:
+  double m_average, m_box;
+};
+
+TEST(FormControlLayout, FieldsAreSizedByTheAverageAndGlyphBoxTheirFaceStates) {
+  struct Case {
+    const char* name;
+    double average, box;
+    const char* field;  // <input size=10>, "left,top,width,height"
+    const char* area;   // <textarea cols=10>
+  };
+  const Case cases[] = {
+      {"the stated average and box, each rounded", 7.6, 16.7, "0,0,97,20", "0,40,103,34"},
+      {"a face that states no average counts its '0's", 0, 16.7, "0,0,78,20", "0,40,93,34"},
+      {"an average of full-width characters counts '0's", 12.5, 16.7, "0,0,78,20", "0,40,93,34"},
+      {"a face that states no box has no room beyond", 7.6, 0, "0,0,88,20", "0,40,103,34"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CComPtr<Document> doc = enginetest::Load(
+        u"<body style='margin:0'><input id=f size=10 style='position:absolute;left:0;top:0'>"
+        u"<textarea id=t cols=10 rows=2 style='position:absolute;left:0;top:40px'></textarea></body>");
+    engine::LayoutView& view = doc->layout();
+    view.setTextMeasurer(std::make_shared<StatedWidthsMeasurer>(c.average, c.box));
+    view.setViewportSize(800, 600);
+    EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"f")), c.field);
+    EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"t")), c.area);
+  }
+}
+
+TEST(FormControlLayout, FieldsInTheInstalledFacesAreAsWideAsABrowsersFields) {
+  // The controls' own face (Liberation Sans at 13.33 px) states an average of 7.86 px and a
+  // glyph box 16.7 px wide: a browser makes a field of 20 characters 177 px wide, one of 10
+  // characters 97 px.
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0'><input id=a style='position:absolute;left:0;top:0'>"
+      u"<input id=b size=10 style='position:absolute;left:0;top:40px'></body>");
+  engine::LayoutView& view = doc->layout();
+  view.setTextMeasurer(engine::CreateFontMeasurer());
+  view.setViewportSize(800, 600);
+  EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"a")), "0,0,177,21");
+  EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"b")), "0,40,97,21");
+}
+
+TEST(FormControlLayout, FieldsAndTextAreasTakeTheirBorderAndPaddingIntoTheirSizeInQuirksMode) {
+  // A field's border and padding are 8 px across and 6 high, a text area's 6 and 6; a page's
+  // own box-sizing keeps its own.
+  const char16_t* controls =
+      u"<body style='margin:0'><input id=f style='position:absolute;top:0;width:100px;height:30px'>"
+      u"<textarea id=t style='position:absolute;top:40px;width:100px;height:50px'></textarea>"
+      u"<input id=p type=PASSWORD style='position:absolute;top:100px;width:100px'>"
+      u"<input id=c style='position:absolute;top:130px;width:100px;box-sizing:content-box'></body>";
+  struct Case {
+    const char16_t* doctype;
+    const char* f;
+    const char* t;
+    const char* p;
+  };
+  const Case cases[] = {{u"", "0,0,100,30", "0,40,100,50", "0,100,100,20"},
+                        {u"<!DOCTYPE html>", "0,0,108,36", "0,40,106,56", "0,100,108,20"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.doctype[0] ? "standards" : "quirks");
+    CComPtr<Document> doc = enginetest::LoadFixedMetric(std::u16string(c.doctype) + controls);
+    engine::LayoutView& view = doc->layout();
+    EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"f")), c.f);
+    EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"t")), c.t);
+    EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"p")), c.p);
+    EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"c")), "0,130,108,20");
+  }
 }
 
 TEST(FormControlLayout, FieldsetTopBorderOpensBehindItsLegend) {
@@ -113,8 +198,9 @@ TEST(FormControlLayout, FieldsetBorderRunsThroughTheMiddleOfATallLegend) {
 }
 
 TEST(FormControlLayout, ControlsFillOnlyInsideTheirBorder) {
+  // In standards mode, where a field's width is its content's.
   CComPtr<Document> doc = enginetest::Load(
-      u"<body style='margin:0;background:#00ff00'>"
+      u"<!DOCTYPE html><body style='margin:0;background:#00ff00'>"
       u"<input style='position:absolute;left:10px;top:10px;width:60px;border:2px solid #000000;padding:1px'>"
       u"<input type=radio style='position:absolute;left:100px;top:10px;margin:0'>"
       u"<input type=checkbox style='position:absolute;left:140px;top:10px'>"

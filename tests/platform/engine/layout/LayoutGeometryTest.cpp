@@ -101,10 +101,10 @@ TEST(LayoutGeometry, LegendsAndFormControlsStandWhereBrowsersPutThem) {
       {u"g", "0,38,800,78"},
       // the field's text (13.33 px, in a 14-px line inside a 2-px border and 1-px padding)
       // on the baseline of "ab": the line 20 high
-      {u"i", "16,78,44,98"},
+      {u"i", "16,78,50,98"},
       {u"t", "0,79,16,95"},
-      // a picture that cannot be shown keeps 24 x 24, bottom on the baseline
-      {u"im", "0,98,24,122"},
+      // an image button whose picture cannot be shown: the icon and a submit button's label
+      {u"im", "0,98,42,114"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(RectText(p.offset(c.id)), c.offset) << std::string(c.id, c.id + std::char_traits<char16_t>::length(c.id));

@@ -114,3 +114,25 @@ TEST(LayoutInline, APicturesAlignAttributePlacesItOnTheLine) {
     EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"s")), c.text);
   }
 }
+
+// Japanese text breaks between any two characters but before closing brackets, iteration marks
+// and most punctuation; small kana and the prolonged sound mark may begin a line, as browsers
+// break it (a help page's "デザインビュー" broke before "ー" in the browser). In a 48-px line
+// of 16-px characters the fourth character either begins the second line or takes the one
+// before it along.
+TEST(LayoutInline, JapaneseLinesBreakBeforeSmallKanaButNotBeforePunctuation) {
+  struct Case {
+    const char16_t* fourth;
+    const char* place;  // the offset rectangle of the fourth character
+  };
+  const Case cases[] = {{u"ー", "0,16,16,16"}, {u"ュ", "0,16,16,16"}, {u"っ", "0,16,16,16"},
+                        {u"。", "16,16,16,16"}, {u"」", "16,16,16,16"}, {u"々", "16,16,16,16"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(enginetest::Narrow(c.fourth));
+    auto doc = enginetest::LoadFixedMetric(std::u16string(u"<!DOCTYPE html><body style='margin:0'><div style='width:48px'>"
+                                                          u"デザイ<span id=s>") +
+                                           c.fourth + u"</span></div></body>");
+    LayoutView& view = enginetest::FixedMetricLayout(doc);
+    EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"s")), c.place);
+  }
+}

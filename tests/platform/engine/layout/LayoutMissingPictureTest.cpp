@@ -51,3 +51,62 @@ TEST(LayoutMissingPicture, TakesTheRoomBrowsersGiveItInEachMode) {
     }
   }
 }
+
+TEST(LayoutMissingPicture, AnImageButtonShowsItsAlternativeTextUnlessItHasASize) {
+  // In the control's 13.33-px font: narrow characters 7 px, wide ones 13, a line 14 high
+  // beside the 16-px icon.
+  struct Case {
+    const char* name;
+    const char16_t* input;  // the attributes of an <input type=image src=missing.png>
+    const char* size;
+  };
+  const Case cases[] = {
+      {"its alt text after the icon", u"alt='abc'", "37x16"},
+      {"without alt, the label of a submit button", u"", "42x16"},
+      {"an empty alt shows nothing", u"alt=''", "0x0"},
+      {"the width and height it asks for", u"alt='abc' width=100 height=50", "100x50"},
+      {"the size its style asks for", u"alt='abc' style='width:100px;height:50px'", "100x50"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = LoadFixedMetric(std::u16string(u"<!DOCTYPE html><body style='margin:0'><input id=p type=image src='missing.png' ") +
+                               c.input + u"></body>");
+    LayoutView& view = FixedMetricLayout(doc);
+    EXPECT_EQ(SizeText(view, doc->elementById(u"p")), c.size);
+  }
+}
+
+TEST(LayoutMissingPicture, OneOfASizeOfItsOwnStandsOnTheFootOfItsContent) {
+  // In a 16-px line (ascent 13, descent 3) a 30-px high picture's content ends on the
+  // baseline; its bottom padding, border and margin hang below it.
+  struct Case {
+    const char* name;
+    const char16_t* style;
+    const char* line;  // the line's height and the top of the text after the picture
+  };
+  const Case cases[] = {
+      {"nothing below its content", u"", "33 17"},
+      {"padding and border below", u"padding:7px 7px 3px;border-bottom:5px solid", "45 24"},
+      {"a margin below", u"margin-bottom:6px", "36 17"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = LoadFixedMetric(std::u16string(u"<!DOCTYPE html><body style='margin:0'><div id=d>A<img src='missing.png' width=40 height=30 style='") +
+                               c.style + u"'><span id=s>x</span></div></body>");
+    LayoutView& view = FixedMetricLayout(doc);
+    const RECT line = view.offsetRect(doc->elementById(u"d"));
+    const RECT text = view.offsetRect(doc->elementById(u"s"));
+    EXPECT_EQ(std::to_string(line.bottom - line.top) + " " + std::to_string(text.top), c.line);
+  }
+}
+
+TEST(LayoutMissingPicture, AnImageButtonOfItsOwnSizeStandsOnItsAltTextsBaseline) {
+  // Its text (13.33 px: ascent 11) in its top left corner stands on the line's baseline (a
+  // 16-px line: ascent 13), the box hanging below: the line is 13 + 39 px high.
+  auto doc = LoadFixedMetric(u"<!DOCTYPE html><body style='margin:0'><div id=d>A<input id=p type=image src='missing.png' "
+                             u"alt='Go' width=100 height=50><span id=s>B</span></div></body>");
+  LayoutView& view = FixedMetricLayout(doc);
+  EXPECT_EQ(OffsetRectText(view, doc->elementById(u"p")), "8,2,100,50");
+  EXPECT_EQ(OffsetRectText(view, doc->elementById(u"s")), "108,0,8,16");
+  EXPECT_EQ(OffsetRectText(view, doc->elementById(u"d")), "0,0,800,52");
+}

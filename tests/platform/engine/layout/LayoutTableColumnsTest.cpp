@@ -16,6 +16,12 @@ const enginetest::LayoutCase kLayoutTableColumnsCases[] = {
      NO_PADDING u"<table style='border-spacing:0'><colgroup><col style='width:200px'><col style='width:80px'></colgroup>"
      u"<tr><td id=a>ab</td><td id=b>cd</td><td id=c>ef</td></tr></table>",
      {{u"a", "0,0,200,16"}, {u"b", "200,0,80,16"}, {u"c", "280,0,16,16"}}},
+    {"a cell's controls that keep to one line stay side by side however narrow the table",
+     NO_PADDING u"<table style='border-spacing:0;width:1px'><tr><td id=a style='white-space:nowrap'>"
+     u"<input style='width:60px'><button>Go</button></td></tr></table>"
+     u"<table style='border-spacing:0;width:1px'><tr><td id=b>"
+     u"<input style='width:60px'><button>Go</button></td></tr></table>",
+     {{u"a", "0,0,90,20"}, {u"b", "0,0,60,40"}}},
     {"content wider than its column's width keeps the column from shrinking below it",
      NO_PADDING u"<table style='border-spacing:0'><col style='width:20px'><tr><td id=a>abcdef</td></tr></table>",
      {{u"a", "0,0,48,16"}}},

@@ -110,3 +110,19 @@ TEST(LayoutViewportOverflow, ContentPastTheWindowIsPaintedWhenScrolledTo) {
   EXPECT_EQ(picture.at(190, 10), 0x00ff00u);  // x 890
   EXPECT_EQ(picture.at(100, 50), 0xffffffu);  // below the green box
 }
+
+TEST(LayoutViewportOverflow, AHorizontalScrollBarStandsWithinAHeightTheBoxIsGiven) {
+  // The 17-px scroll bar: within a height set or capped, below content that sets its own.
+  const enginetest::LayoutCase cases[] = {
+      {"a height set",
+       u"<div id=a style='overflow:scroll;width:200px;height:100px;padding-top:10px'><div style='height:300px'></div></div>",
+       {{u"a", "0,0,200,110"}}},
+      {"a height capped",
+       u"<div id=a style='overflow-x:scroll;width:200px;max-height:40px'><div style='height:300px'></div></div>",
+       {{u"a", "0,0,200,40"}}},
+      {"the content's height",
+       u"<div id=a style='overflow:scroll;width:200px'><div style='height:30px'></div></div>",
+       {{u"a", "0,0,200,47"}}},
+  };
+  for (const auto& c : cases) enginetest::ExpectPlaces(c);
+}
