@@ -251,11 +251,13 @@ bool CETreeImpl::IsRawTextParent(const CETreeNode* parent) {
 
 namespace {
 
+// Only the tags of the serialisation are read, so a quote in its text does no harm; a tab or
+// line break in an attribute value is the value's own and stays.
 CString CleanOuterHtml(const CElementPtr& element) {
   CString outer;
   element.GetOuterHtml(outer);
   CHtmlStr clean(outer.GetString());
-  clean.StripControlChars();
+  clean.StripControlCharsOutsideValues();
   if (clean.GetText().Left(15).CompareNoCase(u"<?xml:namespace") == 0) clean.RemoveXmlNamespacePI();
   return clean.GetText();
 }
