@@ -1,7 +1,7 @@
 // The full update from the design page writes a source that gives the same page back: the
-// attribute values (tabs and line breaks included) are what the page held, and another round
-// (the source read back into the design page, then the full update again) writes the very same
-// source.
+// text of preformatted elements and scripts and of attribute values (tabs and line breaks
+// included) is what the page held, and another round (the source read back into the design
+// page, then the full update again) writes the very same source.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,11 +59,20 @@ struct RoundTripCase {
 };
 
 const RoundTripCase kRoundTripCases[] = {
+    {"PreWithLeadingLineFeed", "<pre id=\"t\">\nfirst\n\n  second\n</pre>"},
+    {"PreWithTwoLeadingLineFeeds", "<pre id=\"t\">\n\nafter a blank line</pre>"},
+    {"PreOnOneLine", "<pre id=\"t\">one line</pre>"},
+    {"PreEndingInLineFeeds", "<pre id=\"t\">x\n\n</pre>"},
+    {"Listing", "<listing id=\"t\">\n\nlisted\n</listing>"},
+    {"Textarea", "<textarea id=\"t\">\n\ntyped\nlines</textarea>"},
     {"AttributeTab", "<span id=\"t\" title=\"a&#9;b\">x</span>"},
     {"AttributeOverTwoLines", "<span id=\"t\" title=\"first line\nsecond line\">x</span>"},
     {"StyleOverLines", "<span id=\"t\" style=\"color: red;\n  margin: 0\">x</span>"},
     {"AttributeCarriageReturn", "<span id=\"t\" title=\"a&#13;b&#10;c\">x</span>"},
     {"AttributeOfEmptyElement", "<img id=\"t\" alt=\"a\tb\nc\">"},
+    {"Script", "<script id=\"t\">\nif (a < b && c) d();\n</script>"},
+    {"EmptyIframe", "<iframe id=\"t\" src=\"about:blank\"></iframe>"},
+    {"PreInPre", "<pre id=\"t\">a<div>b</div>\n<p>c</p></pre>"},
 };
 
 class EndToEndFullUpdateRoundTrip : public EndToEndPageTest, public ::testing::WithParamInterface<RoundTripCase> {};
