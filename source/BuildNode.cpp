@@ -235,6 +235,9 @@ void CETreeImpl::FillRawTextChild(IHTMLDOMNode* domChild, CETreeNode* parent, CE
   } else if (parent->m_tag.CompareNoCase(u"script") == 0) {
     child->m_strHtml = TrimLayoutLineBreaks(TextOfTextNode(text));
     child->m_contAttr.AddWholeText(child->m_strHtml, u"SCRIPT");
+  } else if (IsRawTextParent(parent)) {
+    child->m_strHtml = TextOfTextNode(text);
+    child->m_contAttr.AddWholeText(child->m_strHtml, parent->m_tag);
   }
 }
 
@@ -251,11 +254,14 @@ int CETreeImpl::ClassifyElement(const CElementPtr& element, CString& startTag, C
   return element.AnalyseOwnTags(&startTag, &endTag, &content) == 1 ? CETreeNode::kRawText : CETreeNode::kEmptyElement;
 }
 
-// Only SCRIPT and STYLE hold raw text; the text of NOSCRIPT and other names merely
-// containing "script" is ordinary markup and is written as such.
+// The elements whose text the parser takes as it stands, up to their own end tag: written
+// escaped, "<" would come back as "&lt;" in the page. The text of NOSCRIPT and other names
+// merely containing "script" is ordinary markup and is written as such.
 bool CETreeImpl::IsRawTextParent(const CETreeNode* parent) {
   if (!parent) return false;
-  return parent->m_tag.CompareNoCase(u"script") == 0 || parent->m_tag.CompareNoCase(u"style") == 0;
+  for (const char16_t* tag : {u"script", u"style", u"xmp", u"iframe", u"noembed", u"noframes", u"plaintext"})
+    if (parent->m_tag.CompareNoCase(tag) == 0) return true;
+  return false;
 }
 
 namespace {

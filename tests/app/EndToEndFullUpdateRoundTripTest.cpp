@@ -1,7 +1,7 @@
 // The full update from the design page writes a source that gives the same page back: the
-// text of preformatted elements and scripts and of attribute values (tabs and line breaks
-// included) is what the page held, and another round (the source read back into the design
-// page, then the full update again) writes the very same source.
+// text of the elements whose content is raw text, of preformatted text and of attribute values
+// (tabs and line breaks included) is what the page held, and another round (the source read
+// back into the design page, then the full update again) writes the very same source.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,6 +59,10 @@ struct RoundTripCase {
 };
 
 const RoundTripCase kRoundTripCases[] = {
+    {"Xmp", "<xmp id=\"t\">a <b>bold</b> & c &amp; d</xmp>"},
+    {"Iframe", "<iframe id=\"t\"><p>x & y</p></iframe>"},
+    {"Noembed", "<noembed id=\"t\"><b>x</b> &amp; <i>y</i></noembed>"},
+    {"Noframes", "<noframes id=\"t\"><p>a < b</p></noframes>"},
     {"PreWithLeadingLineFeed", "<pre id=\"t\">\nfirst\n\n  second\n</pre>"},
     {"PreWithTwoLeadingLineFeeds", "<pre id=\"t\">\n\nafter a blank line</pre>"},
     {"PreOnOneLine", "<pre id=\"t\">one line</pre>"},
