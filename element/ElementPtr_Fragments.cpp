@@ -180,7 +180,7 @@ int CElementPtr::AnalyseOwnTags(CString* startTag, CString* endTag, CString* tex
     CString tag;
     anal.GetLastStartTagText(tag);
     CHtmlStr clean(tag.GetString());
-    clean.StripControlChars();
+    clean.StripControlCharsOutsideValues();
     *startTag = clean.GetText();
   }
   if (!anal.LastNodeHasEndTag()) return 2;

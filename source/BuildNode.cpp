@@ -28,6 +28,15 @@ bool MayCarryLinks(const CString& startTag) {
   return false;
 }
 
+// Preformatted text, and raw text shown or kept as it stands: every blank and line break in
+// it is the page's own. (SCRIPT and STYLE are laid out on lines of their own instead, and
+// give those lines back when read; see TrimLayoutLineBreaks.)
+bool KeepsItsText(const CString& tag) {
+  for (const char16_t* name : {u"pre", u"listing", u"textarea", u"xmp", u"plaintext", u"iframe", u"noembed", u"noframes"})
+    if (tag.CompareNoCase(name) == 0) return true;
+  return false;
+}
+
 bool IsAsciiBlank(char16_t ch) { return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\n' || ch == u'\f'; }
 
 // Outside PRE the design view shows every run of blanks and line breaks as one space; the
@@ -104,7 +113,7 @@ int CETreeImpl::BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument
   CElementPtr element(static_cast<IUnknown*>(domNode));
   // The tag name is asked of the element once: it decides the pre flag and is the node's tag.
   const CString tag = element.IsEmpty() ? CString() : element.GetTagName();
-  node->m_inPre = (parent && parent->m_inPre) || tag.CompareNoCase(u"pre") == 0 ? 1 : 0;
+  node->m_inPre = (parent && parent->m_inPre) || KeepsItsText(tag) ? 1 : 0;
   if (element.IsEmpty()) {
     CComQIPtr<IHTMLDOMTextNode> text(static_cast<IUnknown*>(domNode));
     LONG length = 0;
@@ -181,7 +190,7 @@ int CETreeImpl::BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument
       if (m_xml) node->m_strCloseTag.MakeLower();
       ColourEndTag(node->m_closeAttr, node->m_strCloseTag, node->m_tag);
       if (node->m_tag.CompareNoCase(u"style") == 0) {
-        node->m_strHtml = TrimStyleText(content);
+        node->m_strHtml = TrimLayoutLineBreaks(content);
         ColourCss(node->m_contAttr, content, u"STYLE");
       } else {
         node->m_contAttr.AddWholeText(content, node->m_tag);
@@ -221,11 +230,14 @@ void CETreeImpl::FillRawTextChild(IHTMLDOMNode* domChild, CETreeNode* parent, CE
   if (!text || !parent) return;
   if (parent->m_tag.CompareNoCase(u"style") == 0) {
     const CString raw = TextOfTextNode(text);
-    child->m_strHtml = TrimStyleText(raw);
+    child->m_strHtml = TrimLayoutLineBreaks(raw);
     ColourCss(child->m_contAttr, child->m_strHtml, u"STYLE");
   } else if (parent->m_tag.CompareNoCase(u"script") == 0) {
-    child->m_strHtml = TextOfTextNode(text);
+    child->m_strHtml = TrimLayoutLineBreaks(TextOfTextNode(text));
     child->m_contAttr.AddWholeText(child->m_strHtml, u"SCRIPT");
+  } else if (IsRawTextParent(parent)) {
+    child->m_strHtml = TextOfTextNode(text);
+    child->m_contAttr.AddWholeText(child->m_strHtml, parent->m_tag);
   }
 }
 
@@ -242,20 +254,25 @@ int CETreeImpl::ClassifyElement(const CElementPtr& element, CString& startTag, C
   return element.AnalyseOwnTags(&startTag, &endTag, &content) == 1 ? CETreeNode::kRawText : CETreeNode::kEmptyElement;
 }
 
-// Only SCRIPT and STYLE hold raw text; the text of NOSCRIPT and other names merely
-// containing "script" is ordinary markup and is written as such.
+// The elements whose text the parser takes as it stands, up to their own end tag: written
+// escaped, "<" would come back as "&lt;" in the page. The text of NOSCRIPT and other names
+// merely containing "script" is ordinary markup and is written as such.
 bool CETreeImpl::IsRawTextParent(const CETreeNode* parent) {
   if (!parent) return false;
-  return parent->m_tag.CompareNoCase(u"script") == 0 || parent->m_tag.CompareNoCase(u"style") == 0;
+  for (const char16_t* tag : {u"script", u"style", u"xmp", u"iframe", u"noembed", u"noframes", u"plaintext"})
+    if (parent->m_tag.CompareNoCase(tag) == 0) return true;
+  return false;
 }
 
 namespace {
 
+// Only the tags of the serialisation are read, so a quote in its text does no harm; a tab or
+// line break in an attribute value is the value's own and stays.
 CString CleanOuterHtml(const CElementPtr& element) {
   CString outer;
   element.GetOuterHtml(outer);
   CHtmlStr clean(outer.GetString());
-  clean.StripControlChars();
+  clean.StripControlCharsOutsideValues();
   if (clean.GetText().Left(15).CompareNoCase(u"<?xml:namespace") == 0) clean.RemoveXmlNamespacePI();
   return clean.GetText();
 }
@@ -400,10 +417,14 @@ CString CETreeImpl::XmlEmptyTag(const CString& startTag) {
   return startTag.Left(startTag.GetLength() - 1) + u" />";
 }
 
-CString CETreeImpl::TrimStyleText(const CString& text) {
+// The source view writes the text of SCRIPT and STYLE on lines of its own, between the line
+// break after the start tag and the one before the end tag; read back, the text begins and ends
+// with those two, which are taken off again so that every update writes the same text. Only a
+// line feed is taken: a tab or any other character there is the page's own.
+CString CETreeImpl::TrimLayoutLineBreaks(const CString& text) {
   CString out = text;
-  if (!out.IsEmpty() && out[0] < 0x20) out.Delete(0);
-  if (!out.IsEmpty() && out[out.GetLength() - 1] < 0x20) out.Truncate(out.GetLength() - 1);
+  if (!out.IsEmpty() && out[0] == u'\n') out.Delete(0);
+  if (!out.IsEmpty() && out[out.GetLength() - 1] == u'\n') out.Truncate(out.GetLength() - 1);
   return out;
 }
 

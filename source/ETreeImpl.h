@@ -111,7 +111,7 @@ class CETreeImpl : public CObject {
   static CString QuoteUrl(const CString& tag, const CString& value);
   static CString QuoteStyleUrls(const CString& startTag, const CElementPtr& element);
   static CString MakeLinksRelative(const CString& startTag);
-  static CString TrimStyleText(const CString& text);
+  static CString TrimLayoutLineBreaks(const CString& text);
 
   CETreeNode& Root() { return m_root; }
   const CETreeNode& Root() const { return m_root; }

@@ -142,6 +142,8 @@ class CETreeNode {
   CNodeOffset m_contEnd{-1};
   int m_indent = 0;
   int m_break = 1;
+  // 1 for an element of preformatted or raw text (PRE, TEXTAREA, XMP, IFRAME...) and every node
+  // in one: its text is written as it stands and the layout adds no line breaks to it.
   int m_inPre = 0;
 
   // Children per base of their offsets: an edit moves up to this many later siblings one by

@@ -11,6 +11,32 @@ namespace {
 // A paragraph break: one character in the control.
 void Break(CETreeNodeView& view) { view.AppendText(u"\r"); }
 
+// Inside preformatted and raw text (m_inPre) every line break is the page's own, so the layout
+// adds none there, but for one: the parser drops a line feed right after the start tag of PRE,
+// LISTING and TEXTAREA, so one written there is never part of the page, and one must be written
+// there when the text itself begins with a line feed.
+bool DropsLineFeedAfterStartTag(const CETreeNode* node) {
+  for (const char16_t* name : {u"pre", u"listing", u"textarea"})
+    if (node->m_tag.CompareNoCase(name) == 0) return true;
+  return false;
+}
+
+bool StartsWithLineFeed(const CETreeNode* child) {
+  const CString& text = child->m_contAttr.m_text;
+  return child->type != CETreeNode::kElement && !text.IsEmpty() && (text[0] == u'\n' || text[0] == u'\r');
+}
+
+// Whether a line break follows the start tag of a node whose children follow.
+bool BreaksAfterStartTag(const CETreeNode* node) {
+  const CETreeNode* first = node->GetChild(0);
+  if (!node->m_inPre) return node->m_break == 1 && !first->IsEmptyNode();
+  if (!DropsLineFeedAfterStartTag(node)) return false;
+  return (node->m_break == 1 && !first->IsEmptyNode()) || StartsWithLineFeed(first);
+}
+
+// Whether the layout puts the node's content and end tag on lines of their own.
+bool LaysOutLines(const CETreeNode* node) { return node->m_break == 1 && !node->m_inPre; }
+
 }  // namespace
 
 int CBreakKindMemo::Of(const CString& tag) {
@@ -125,7 +151,7 @@ bool CETreeWriter::Enter(CETreeNode* node) {
   if (node->elem_type == CETreeNode::kRawText && !node->m_contAttr.m_text.IsEmpty()) {
     LayOutChildren(node, true);
     view.InsertStyledText(node->m_openAttr);
-    if (node->m_break == 1) {
+    if (LaysOutLines(node)) {
       Break(view);
       node->ApplyContentIndent(view);
     }
@@ -160,8 +186,10 @@ bool CETreeWriter::Enter(CETreeNode* node) {
       node->m_contStart = view.GetWritePos();
       node->SetEmptyChildrenAt(view);
       if (!node->m_closeAttr.m_text.IsEmpty()) {
-        Break(view);
-        node->ApplyIndent(view);
+        if (LaysOutLines(node)) {
+          Break(view);
+          node->ApplyIndent(view);
+        }
         node->m_contEnd = view.GetWritePos() - 1;
         view.InsertStyledText(node->m_closeAttr);
       } else {
@@ -185,7 +213,7 @@ bool CETreeWriter::Enter(CETreeNode* node) {
   LayOutChildren(node, false);
   view.InsertStyledText(node->m_openAttr);
   node->m_contStart = view.GetWritePos();
-  if (node->m_break == 1 && !node->GetChild(0)->IsEmptyNode()) Break(view);
+  if (BreaksAfterStartTag(node)) Break(view);
   m_frames.push_back(Frame{node, 0});
   return true;
 }
@@ -193,14 +221,14 @@ bool CETreeWriter::Enter(CETreeNode* node) {
 void CETreeWriter::ChildWritten(Frame& frame) {
   const CETreeNode* node = frame.node;
   const int written = frame.next++;
-  if (node->m_break != 1 || written == node->GetChildCount() - 1) return;
+  if (!LaysOutLines(node) || written == node->GetChildCount() - 1) return;
   const CETreeNode* next = node->GetChild(written + 1);
   if (!next->IsEmptyNode() && next->type == CETreeNode::kElement && (next->m_break == 1 || next->m_break == 3))
     Break(m_view);
 }
 
 void CETreeWriter::Close(CETreeNode* node) {
-  if (node->m_break == 1) {
+  if (LaysOutLines(node)) {
     Break(m_view);
     node->ApplyIndent(m_view);
   }

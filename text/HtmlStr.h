@@ -174,6 +174,10 @@ class CHtmlStr : public CObject {
   void DeleteRange(int first, int last);
   void DeleteRunOf(int index, WCHAR ch, int maximum);
   void StripControlChars();
+  // The same for a tag's text, but for the control characters inside its quoted attribute
+  // values, which are part of the values: tabs and line feeds stay as they stand, any other
+  // becomes a character reference (a CR written as it stands would be read as a line feed).
+  void StripControlCharsOutsideValues();
   BOOL CutAtControlChar();
   void ReplaceAllNoCase(LPCWSTR sought, LPCWSTR replacement);
   void RemoveNbspEntities();

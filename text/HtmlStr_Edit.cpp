@@ -1,6 +1,7 @@
 // In-place editing of the buffer. None of these touches the region dictionary or the task
 // list: a caller that edits after asking region questions clears the analysis itself.
 #include <algorithm>
+#include <string>
 
 #include "text/HtmlStr.h"
 #include "text/HtmlStr_Match.h"
@@ -51,6 +52,28 @@ void CHtmlStr::StripControlChars() {
   std::u16string& s = m_text.str();
   s.erase(std::remove_if(s.begin(), s.end(), [](char16_t c) { return IsControlChar(c); }),
           s.end());
+}
+
+void CHtmlStr::StripControlCharsOutsideValues() {
+  std::u16string out;
+  char16_t quote = 0;
+  for (char16_t c : m_text.str()) {
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+    }
+    if (!IsControlChar(c)) {
+      out += c;
+    } else if (quote && (c == u'\t' || c == u'\n')) {
+      out += c;
+    } else if (quote) {
+      out += u"&#";
+      for (char digit : std::to_string(static_cast<int>(c))) out += static_cast<char16_t>(digit);
+      out += u';';
+    }
+  }
+  m_text = std::move(out);
 }
 
 BOOL CHtmlStr::CutAtControlChar() {

@@ -26,6 +26,10 @@ CString Repeated(LPCWSTR text, int count) {
 
 // UTF-16 form of a code point. Code points that name no character (0, a surrogate, or beyond
 // U+10FFFF) give the replacement character.
+bool IsReferenceNameChar(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'#';
+}
+
 CString FromCodePoint(unsigned long code) {
   if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return CString(u'\uFFFD');
   if (code < 0x10000) return CString(static_cast<char16_t>(code));
@@ -141,8 +145,14 @@ BOOL CHtmlStr::DecodeEntityAt(int index, CString* chars, int* length) const {
   if (chars) chars->Empty();
   if (length) *length = 0;
   if (index < 0 || index >= GetLength()) return FALSE;
-  const int semicolon = m_text.Find(u';', index);
-  if (semicolon < 0) return FALSE;
+  // Names and numbers are letters, digits and '#' only, so the reference ends at the first
+  // other character, which must be ';'. Looking no further keeps a text of many '&' and no ';'
+  // from being read to its end once for each of them.
+  const std::u16string& text = m_text.str();
+  std::size_t end = static_cast<std::size_t>(index) + 1;
+  while (end < text.size() && IsReferenceNameChar(text[end])) ++end;
+  if (end >= text.size() || text[end] != u';') return FALSE;
+  const int semicolon = static_cast<int>(end);
   const CString name = m_text.Mid(index + 1, semicolon - index - 1);
   CString result;
   if (!CNamedChar::GetTable().Lookup(name.GetString(), &result)) {
@@ -184,12 +194,22 @@ void CHtmlStr::ListNamedCharacters(CStrArray& list) const {
 }
 
 int CHtmlStr::EscapeBareAmpersands() {
+  // Built anew in one pass: replacing each '&' in place would move the rest of the text once
+  // for each of them.
+  const std::u16string& text = m_text.str();
+  std::u16string out;
   int count = 0;
+  std::size_t copied = 0;
   for (int i = m_text.Find(u'&', 0); i >= 0; i = m_text.Find(u'&', i + 1)) {
     if (DecodeEntityAt(i)) continue;
-    ReplaceRange(i, 1, u"&amp;");
+    out.append(text, copied, static_cast<std::size_t>(i) + 1 - copied);
+    out += u"amp;";
+    copied = static_cast<std::size_t>(i) + 1;
     ++count;
   }
+  if (count == 0) return 0;
+  out.append(text, copied, std::u16string::npos);
+  m_text = std::move(out);
   return count;
 }
 

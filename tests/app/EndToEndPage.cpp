@@ -69,7 +69,11 @@ void EndToEndPageTest::Stop() {
   if (driver) {
     driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
     driver->Close();
-    if (CHeadlessDisplay* display = driver->Display()) display->ClearModalRecord();
+    // The display outlives the editor: the next one in this process answers with the defaults.
+    if (CHeadlessDisplay* display = driver->Display()) {
+      display->SetModalHook({});
+      display->ClearModalRecord();
+    }
     driver.reset();
   }
   // The next editor of this process starts from the built-in settings, as a new process would.

@@ -47,8 +47,9 @@ TEST(BuildNodeTags, QuotingEmptyTagsAndLowerCase) {
             "<p style=\"x: url('a.png')\">");
   EXPECT_EQ(U8(CETreeImpl::XmlEmptyTag(u"<br>")), "<br />");
   EXPECT_EQ(U8(CETreeImpl::LowerCaseTagNames(u"<DIV CLASS=\"A\">")), "<div class=\"A\">");
-  EXPECT_EQ(U8(CETreeImpl::TrimStyleText(u"\np{}\n")), "p{}");
-  EXPECT_EQ(U8(CETreeImpl::TrimStyleText(u"\n\np{}")), "\np{}");
+  EXPECT_EQ(U8(CETreeImpl::TrimLayoutLineBreaks(u"\np{}\n")), "p{}");
+  EXPECT_EQ(U8(CETreeImpl::TrimLayoutLineBreaks(u"\n\np{}")), "\np{}");
+  EXPECT_EQ(U8(CETreeImpl::TrimLayoutLineBreaks(u"\tp{}\t")), "\tp{}\t") << "the page's own tabs";
 }
 
 TEST(BuildNodeColours, TagsCommentsAndCss) {

@@ -88,7 +88,7 @@ const RenderCase kRenderCases[] = {
     {"a line break in text parts words", u"<p>one\ntwo  three</p>", 0,
      "<!doctype html>|<html>|<head>|</head>|<body>|<p>|one two three|</p>|</body>|</html>"},
     {"preformatted text keeps its lines", u"<pre>a\n  b &amp; c&nbsp;d</pre>", 0,
-     "<!doctype html>|<html>|<head>|</head>|<body>|<pre>|a|  b &amp; c&nbsp;d|</pre>|</body>|</html>"},
+     "<!doctype html>|<html>|<head>|</head>|<body>|<pre>|a|  b &amp; c&nbsp;d</pre>|</body>|</html>"},
     {"noscript text is written", u"<body><noscript>Enable JS</noscript></body>", 0,
      "<!doctype html>|<html>|<head>|</head>|<body>|<noscript>|Enable JS|</noscript>|</body>|</html>"},
     {"title keeps its attributes", u"<head><title lang=\"ja\">題名 &amp; 副題</title></head>", 0,

@@ -141,6 +141,11 @@ TEST(HtmlStrEdit, RunsControlsAndEntities) {
   c.StripControlChars();
   EXPECT_EQ(HtmlStrS(c), u"abc");
 
+  // In a tag, what lies inside quoted values is part of them.
+  CHtmlStr tag(u"<p\r\n title=\"a\tb\nc\r\u0001d\" alt='\t\x1F'\n>\r");
+  tag.StripControlCharsOutsideValues();
+  EXPECT_EQ(HtmlStrS(tag), u"<p title=\"a\tb\nc&#13;&#1;d\" alt='\t&#31;'>");
+
   CHtmlStr cut(u"abc\ndef");
   EXPECT_TRUE(cut.CutAtControlChar());
   EXPECT_EQ(HtmlStrS(cut), u"abc");

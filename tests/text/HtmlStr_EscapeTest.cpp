@@ -199,6 +199,34 @@ TEST(HtmlStrEscape, Entities) {
   EXPECT_EQ(list.GetSize(), 2125);
 }
 
+// A text of half a million '&' with no ';' (or one only at its very end, or numbers never closed)
+// is read once: were each '&' to look on to the end of the text for its ';', these would run for
+// far longer than a test may (over five minutes here), not the moment they take.
+TEST(HtmlStrEscape, TextsOfManyAmpersandsAreReadOnce) {
+  constexpr int kLength = 1 << 19;
+  // Each piece holds one bare '&' ("&a;" names no character, and "&#12" is never closed).
+  struct Case {
+    std::u16string piece;
+    std::u16string end;
+    std::u16string decodedPiece;
+  } cases[] = {{u"&", u"", u"&"}, {u"&a", u";", u"&a"}, {u"&#12", u"", u"&#12"}, {u"&#12 &amp;", u";", u"&#12 &"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CString(c.piece).ToUtf8());
+    const int pieces = kLength / static_cast<int>(c.piece.size());
+    std::u16string text, decoded;
+    for (int i = 0; i < pieces; ++i) {
+      text += c.piece;
+      decoded += c.decodedPiece;
+    }
+    text += c.end;
+    decoded += c.end;
+    EXPECT_TRUE(CHtmlStr().DecodeEntities(text.c_str()).str() == decoded);
+    CHtmlStr bare(text.c_str());
+    EXPECT_EQ(bare.EscapeBareAmpersands(), pieces);
+    EXPECT_EQ(bare.GetLength(), static_cast<int>(text.size()) + 4 * pieces);
+  }
+}
+
 TEST(HtmlStrEscape, RtfIndents) {
   struct Case {
     const char16_t* text;
