@@ -45,13 +45,6 @@ class EndToEndDesignEditing : public EndToEndPageTest {
     View()->SetSelectionRange(range);
     ::SetFocus(PageWindow());
   }
-  void CtrlKey(UINT vk) {
-    InjectKey(VK_CONTROL, true);
-    InjectKey(vk, true);
-    InjectKey(vk, false);
-    InjectKey(VK_CONTROL, false);
-    driver->Pump();
-  }
   // The source's text of the element's content: what stands between its start tag and the next
   // end tag, without the source view's line breaks and indents.
   std::u16string SourceContent(const std::u16string& startTag) const {

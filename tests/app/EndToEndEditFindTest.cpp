@@ -45,11 +45,7 @@ class EndToEndEditFind : public EndToEndPageTest {
   }
   void CtrlKey(UINT vk) {
     ::SetFocus(driver->SourceWindow());
-    InjectKey(VK_CONTROL, true);
-    InjectKey(vk, true);
-    InjectKey(vk, false);
-    InjectKey(VK_CONTROL, false);
-    driver->Pump();
+    EndToEndPageTest::CtrlKey(vk);
   }
   void CaretAfter(const std::u16string& part) {
     const size_t at = Source().find(part);

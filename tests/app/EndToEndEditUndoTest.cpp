@@ -61,14 +61,6 @@ class EndToEndEditUndo : public EndToEndPageTest {
     ui.DoUpdate(Frame(), TRUE);
     return ui.m_bEnabled;
   }
-  // Ctrl and a letter, pressed in the window that has the focus.
-  void CtrlKey(UINT vk) {
-    InjectKey(VK_CONTROL, true);
-    InjectKey(vk, true);
-    InjectKey(vk, false);
-    InjectKey(VK_CONTROL, false);
-    driver->Pump();
-  }
   LONG Caret() const {
     LONG a = 0, b = 0;
     Edit()->GetSel(a, b);

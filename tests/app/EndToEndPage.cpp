@@ -21,6 +21,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/win/InputInjection.h"
 #include "platform/win/MessageBox.h"
 
 bool ShowPage(CHeadlessDriver& driver, const std::string& path) {
@@ -84,6 +85,14 @@ void EndToEndPageTest::TearDown() {
   Stop();
   std::error_code ignored;
   std::filesystem::remove_all(m_home, ignored);
+}
+
+void EndToEndPageTest::CtrlKey(UINT vk) {
+  InjectKey(VK_CONTROL, true);
+  InjectKey(vk, true);
+  InjectKey(vk, false);
+  InjectKey(VK_CONTROL, false);
+  driver->Pump();
 }
 
 void EndToEndPageTest::SelectInDesign(const char16_t* id, LONG from, LONG to) {

@@ -43,6 +43,8 @@ class EndToEndPageTest : public ::testing::Test {
   CDesignView* View() const { return Frame()->GetDesignView(); }
   engine::Document* Page() const { return driver->DesignDocument(); }
   std::u16string Source() const { return driver->SourceText().GetString(); }
+  // Ctrl and a letter, pressed in the window that has the focus.
+  void CtrlKey(UINT vk);
   // The design view's own selection over [from, to) of the element's first text node.
   void SelectInDesign(const char16_t* id, LONG from, LONG to);
   std::u16string OuterHtml(const char16_t* id) const;

@@ -39,13 +39,6 @@ class EndToEndTableKeys : public EndToEndTableBarTest {
     ASSERT_NE(Bar(), nullptr);
     ASSERT_TRUE(Bar()->IsWindowVisible());
   }
-  void CtrlKey(UINT vk) {
-    InjectKey(VK_CONTROL, true);
-    InjectKey(vk, true);
-    InjectKey(vk, false);
-    InjectKey(VK_CONTROL, false);
-    driver->Pump();
-  }
   std::string Text(const char16_t* id) const {
     CString text;
     El(id).GetInnerText(text);
