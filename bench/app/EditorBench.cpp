@@ -115,6 +115,17 @@ int KeysPerIteration() {
   return keys > 0 ? keys : 1;
 }
 
+// One "x" typed at the source caret and handled until `shown` holds or five seconds passed on
+// the editor's clock. Kept out of line under its own name, so that a profiler can count the
+// instructions of this work alone (callgrind --toggle-collect='*TypeOneKeyUntilShown*').
+template <class Shown>
+__attribute__((noinline)) void TypeOneKeyUntilShown(CHeadlessDriver& driver, Shown shown) {
+  const DWORD start = CHeadlessDriver::Now();
+  driver.TypeText(driver.SourceWindow(), u"x");
+  driver.Advance(CUpdateLocA2::kDelay, 10);
+  while (!shown() && CHeadlessDriver::Now() - start < 5000) driver.Advance(10, 10);
+}
+
 // One character typed in the source view: wall time until the design page shows it, and as
 // "ui_cpu_ms" the UI thread's processor time over it. The editor re-renders the place after a
 // fixed delay on its clock ("clock_ms", from the key to the page showing it). The clock goes over
@@ -153,10 +164,8 @@ void BM_TypedCharSourceToDesign(benchmark::State& state) {
       driver.SourceEdit()->SetSel(at, at);
       const DWORD start = CHeadlessDriver::Now();
       const double startCpu = ThreadCpuMs();
-      driver.TypeText(driver.SourceWindow(), u"x");
+      TypeOneKeyUntilShown(driver, [&] { return shown(typed + 1); });
       ++typed;
-      driver.Advance(CUpdateLocA2::kDelay, 10);
-      while (!shown(typed) && CHeadlessDriver::Now() - start < 5000) driver.Advance(10, 10);
       clock = CHeadlessDriver::Now() - start;
       cpu += ThreadCpuMs() - startCpu;
     }
