@@ -228,6 +228,11 @@ void CETreeWriter::ChildWritten(Frame& frame) {
 }
 
 void CETreeWriter::Close(CETreeNode* node) {
+  if (node->m_tag.CompareNoCase(u"plaintext") == 0) m_plaintextWritten = true;
+  if (m_plaintextWritten) {
+    node->m_contEnd = node->m_end = m_view.GetWritePos() - 1;
+    return;
+  }
   if (LaysOutLines(node)) {
     Break(m_view);
     node->ApplyIndent(m_view);

@@ -75,4 +75,8 @@ class CETreeWriter {
   bool m_started = false;
   bool m_done = false;
   int m_written = 0;
+  // Everything after a PLAINTEXT start tag is its text, the page's own end tags too: once one
+  // is written, no end tag or line break may follow, or each reading would take them as more
+  // of its text.
+  bool m_plaintextWritten = false;
 };

@@ -77,6 +77,8 @@ const RoundTripCase kRoundTripCases[] = {
     {"Script", "<script id=\"t\">\nif (a < b && c) d();\n</script>"},
     {"EmptyIframe", "<iframe id=\"t\" src=\"about:blank\"></iframe>"},
     {"PreInPre", "<pre id=\"t\">a<div>b</div>\n<p>c</p></pre>"},
+    // Everything after its start tag is its text, the page's end tags included.
+    {"Plaintext", "<plaintext id=\"t\">a <b>x</b> & y"},
 };
 
 class EndToEndFullUpdateRoundTrip : public EndToEndPageTest, public ::testing::WithParamInterface<RoundTripCase> {};
