@@ -285,15 +285,6 @@ void DRange::Collapse(bool toStart) const {
 
 namespace {
 
-// Whether two nodes are one page object (two nulls count as the same).
-bool SameNode(IHTMLDOMNode* a, IHTMLDOMNode* b) {
-  if (!a || !b) return a == b;
-  CComPtr<IUnknown> ua, ub;
-  a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ua));
-  b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ub));
-  return ua == ub;
-}
-
 // The table cell (TD or TH) the node lies in, itself included; null outside every cell.
 CComPtr<IHTMLDOMNode> CellAround(IHTMLDOMNode* node) {
   CComPtr<IHTMLDOMNode> walk(node);
@@ -326,11 +317,11 @@ void CollectTextBetween(IHTMLDOMNode* node, IHTMLDOMNode* start, LONG startOffse
     LONG length = 0;
     text->get_length(&length);
     LONG from = 0, to = length;
-    if (SameNode(node, start)) {
+    if (engine_com::SameObject(node, start)) {
       inside = true;
       from = startOffset;
     }
-    if (SameNode(node, end)) {
+    if (engine_com::SameObject(node, end)) {
       to = endOffset;
       done = true;
     }
@@ -341,8 +332,8 @@ void CollectTextBetween(IHTMLDOMNode* node, IHTMLDOMNode* start, LONG startOffse
   CComPtr<IHTMLDOMNode> child;
   node->get_firstChild(&child);
   for (;; ++index) {
-    if (SameNode(node, start) && index == startOffset) inside = true;
-    if (SameNode(node, end) && index == endOffset) done = true;
+    if (engine_com::SameObject(node, start) && index == startOffset) inside = true;
+    if (engine_com::SameObject(node, end) && index == endOffset) done = true;
     if (!child || done) return;
     CollectTextBetween(child, start, startOffset, end, endOffset, inside, done, pieces);
     CComPtr<IHTMLDOMNode> next;
@@ -353,7 +344,7 @@ void CollectTextBetween(IHTMLDOMNode* node, IHTMLDOMNode* start, LONG startOffse
 
 }  // namespace
 
-bool DRange::InSameCell(IHTMLDOMNode* a, IHTMLDOMNode* b) { return SameNode(CellAround(a), CellAround(b)); }
+bool DRange::InSameCell(IHTMLDOMNode* a, IHTMLDOMNode* b) { return engine_com::SameObject(CellAround(a), CellAround(b)); }
 
 void DRange::DeleteContents() const {
   if (!m_range) return;
