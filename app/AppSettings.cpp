@@ -1,9 +1,9 @@
 #include "app/AppSettings.h"
 
-#include "app/foundation/DoctypeChoice.h"
+#include "foundation/DoctypeChoice.h"
 
-#include "app/foundation/FileDialogs.h"
-#include "app/foundation/Settings.h"
+#include "foundation/FileDialogs.h"
+#include "foundation/Settings.h"
 #include "element/ElementPtr.h"
 #include "element/EngineCom.h"
 #include "platform/base/Variant.h"

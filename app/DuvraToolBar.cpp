@@ -19,7 +19,7 @@ IMPLEMENT_DYNAMIC(CDuvraToolBar, CToolBar)
 
 BEGIN_MESSAGE_MAP(CDuvraToolBar, CToolBar)
   ON_NOTIFY_REFLECT(TBN_BEGINDRAG, OnBeginDrag)
-  ON_MESSAGE(WM_APP + 1000, OnAppNotify)  // WM_APP_NOTIFY, app/foundation/AppNotify.h
+  ON_MESSAGE(WM_APP + 1000, OnAppNotify)  // WM_APP_NOTIFY, foundation/AppNotify.h
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "app/MyStatusBar.h"
-#include "app/foundation/QuorvaneApp.h"
-#include "app/foundation/Settings.h"
+#include "foundation/QuorvaneApp.h"
+#include "foundation/Settings.h"
 #include "app/ViewAlignment.h"
 #include "design/DesignView.h"
 #include "source/ETreeImpl.h"

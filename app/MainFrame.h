@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
-#include "app/foundation/BackupFiles.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/BackupFiles.h"
+#include "foundation/IMainFrameHost.h"
 #include "app/WorkingCopyLock.h"
 #include "platform/base/ServiceSlot.h"
 #include "platform/mfc/Dialog.h"
@@ -509,7 +509,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // 141, 143: the buttons only open their panels, which edit the page themselves.
   void OnPanelOnlyCommand();
 
-  // ---- style panels 3: decorative line, image line, background image, font name (MainFrame_StylePanels3.cpp) ----
+  // ---- style panels 3: decorative line, image line, background image, font name (MainFrame_FontAndLinePanels.cpp) ----
   // 135: the panel's one declaration, split at its first colon, on the selection.
   void OnDecoratedUnderline();
   // 136, 137: "background" set to the panel's value; nothing while the panel has none.
@@ -537,7 +537,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // 2-D Edit: a drag of a positioned element goes through the window's drag-rectangle hook.
   void Adjust2DDragRect(IHTMLElement* element, RECT* rect) override;
 
-  // ---- style panels 4: the insert panels (MainFrame_StylePanels4.cpp) ----
+  // ---- style panels 4: the insert panels (MainFrame_InsertPanels.cpp) ----
   // 33349, 33351, 33352, 33353, 33360: the markup the panel builds, at the source caret.
   void OnInsertList();
   void OnInsertForm();
@@ -584,7 +584,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   CCss* m_css = nullptr;
   std::unique_ptr<CMLangConv> m_mlang;
   std::unique_ptr<CStrArray> m_workingCopies;
-  std::unique_ptr<C2DEdit, C2DEditDeleter> m_2DEdit;  // the 2-D Edit window (MainFrame_StylePanels3.cpp)
+  std::unique_ptr<C2DEdit, C2DEditDeleter> m_2DEdit;  // the 2-D Edit window (MainFrame_FontAndLinePanels.cpp)
   CString m_strStartupDocument;       // the file the command line named, else empty
   CMyMenu* m_myMenu = nullptr;
   CLinkCheck* m_linkCheck = nullptr;
@@ -858,7 +858,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   void ShowSplash();
   class CSplashWnd* GetSplash() const { return m_splash.get(); }
 
-  // ---- the colour dialog (MainFrame_StylePanels2.cpp) ----
+  // ---- the colour dialog (MainFrame_ColourDialog.cpp) ----
   // The editor's one colour dialog, its window made hidden on first use and lent to every
   // window that asks for a colour.
   CColDlg2* GetColorDialog() override;
@@ -882,7 +882,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
  private:
   BOOL m_openInProgress = FALSE;
 
-  // The colour dialog (MainFrame_StylePanels2.cpp).
+  // The colour dialog (MainFrame_ColourDialog.cpp).
   struct CColourDialogDeleter {
     void operator()(CColDlg2* dialog) const;
   };

@@ -2,7 +2,7 @@
 //
 // Codes whose receivers are not part of the editor yet reach the default branch and are
 // ignored.
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "app/MainFrame.h"
 #include "source/ColJob.h"
 #include "source/RichSView.h"

@@ -4,7 +4,7 @@
 #include "app/HelpFolder.h"
 #include "app/MainFrame.h"
 #include "app/MyMenu.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "app/ToolBarCustom.h"
 #include "app/ToolBars.h"
 #include "app/ViewAlignment.h"

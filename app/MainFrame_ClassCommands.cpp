@@ -5,8 +5,8 @@
 #include "panels/TB_Base.h"
 #include "resources/CommandIds.h"
 #include "platform/mfc/CmdUI.h"
-#include "widgets/dialogs/ClassClearDlg.h"
-#include "widgets/dialogs/ClassPasteDlg.h"
+#include "dialogs/ClassClearDlg.h"
+#include "dialogs/ClassPasteDlg.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // owns, the source view's worker threads it starts and ends, and their results.
 #include <memory>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "app/MainFrame.h"
 #include "app/MyStatusBar.h"
 #include "document/DocHelper.h"

@@ -1,6 +1,6 @@
 // The "Doctype挿入" command: the document type dialog of the insertion dialogs, registered by
 // the program, replaces what precedes the page's root element in the source view.
-#include "app/foundation/DoctypeChoice.h"
+#include "foundation/DoctypeChoice.h"
 #include "app/MainFrame.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/win/MessageBox.h"

@@ -16,11 +16,11 @@
 #include <system_error>
 
 #include "app/FileErrorText.h"
-#include "app/foundation/AsyncProc.h"
-#include "app/foundation/CharsetChoice.h"
-#include "app/foundation/HtmlFile.h"
+#include "foundation/AsyncProc.h"
+#include "foundation/CharsetChoice.h"
+#include "foundation/HtmlFile.h"
 #include "app/MainFrame.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "design/DesignView.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/mfc/FileDialog.h"

@@ -1,7 +1,7 @@
 // The main frame's clipboard commands (Cut, Copy, Paste) for whichever view is active, the
 // steps through the source view's caret history, their update handlers, and the update
 // handler shared by the commands whose windows and dialogs the editor does not have yet.
-#include "app/foundation/DataObjReader.h"
+#include "foundation/DataObjReader.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"

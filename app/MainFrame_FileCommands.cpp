@@ -2,9 +2,9 @@
 // their update handlers; the frame's timer (the timed backup), its destruction (pruning the
 // backup folders) and its first showing (the remembered window sizes).
 #include "app/FileErrorText.h"
-#include "app/foundation/HtmlFile.h"
+#include "foundation/HtmlFile.h"
 #include "app/MainFrame.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/Message.h"

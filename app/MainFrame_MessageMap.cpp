@@ -9,7 +9,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_WM_SYSCOMMAND()
 
   // ---- private notification message (MainFrame_AppMessage.cpp) ----
-  ON_MESSAGE(WM_APP + 1000, OnAppMessage)  // WM_APP_NOTIFY, app/foundation/AppNotify.h
+  ON_MESSAGE(WM_APP + 1000, OnAppMessage)  // WM_APP_NOTIFY, foundation/AppNotify.h
 
   // ---- document lifecycle (MainFrame_Document.cpp) ----
 
@@ -279,7 +279,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kGradient, OnUpdateStyleCommand)
   ON_COMMAND(command::kRadialGradient, OnPanelOnlyCommand)
   ON_UPDATE_COMMAND_UI(command::kRadialGradient, OnUpdateStyleCommand)
-  // ---- style panels 3: decorative line, image line, background image, font name, columns, element captions, preview (MainFrame_StylePanels3.cpp) ----
+  // ---- style panels 3: decorative line, image line, background image, font name, columns, element captions, preview (MainFrame_FontAndLinePanels.cpp) ----
   ON_COMMAND(command::kDecoratedUnderline, OnDecoratedUnderline)
   ON_COMMAND_EX(command::kGraphicHighlighter, OnImageBackgroundCommand)
   ON_COMMAND_EX(command::kBackgroundImage, OnImageBackgroundCommand)
@@ -293,10 +293,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kFontName, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kMultiColumn, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kElementCaptions, OnUpdateStyleCommand)
-  // ---- style panels 3: the 2-D Edit window (MainFrame_StylePanels3.cpp) ----
+  // ---- style panels 3: the 2-D Edit window (MainFrame_FontAndLinePanels.cpp) ----
   ON_COMMAND(command::kDrag2DPositioning, On2DPositioning)
   ON_UPDATE_COMMAND_UI(command::kDrag2DPositioning, OnUpdate2DPositioning)
-  // ---- style panels 4: the insert panels (MainFrame_StylePanels4.cpp) ----
+  // ---- style panels 4: the insert panels (MainFrame_InsertPanels.cpp) ----
   ON_COMMAND(command::kInsertList, OnInsertList)
   ON_COMMAND(command::kInsertForm, OnInsertForm)
   ON_COMMAND(command::kInsertButton, OnInsertButton)

@@ -1,6 +1,6 @@
 // The main tool bars' style panels at the frame: the panel of a command, the re-run of a
 // command when its panel reports a choice, and the value sliders driven through their codes.
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "app/MainFrame.h"
 #include "app/ToolBars.h"
 #include "design/DesignView.h"

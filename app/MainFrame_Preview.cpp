@@ -1,6 +1,6 @@
 // The page the preview window shows: the source text as the design view would load it, with
 // a BODY that cannot be edited.
-#include "app/foundation/HtmlFile.h"
+#include "foundation/HtmlFile.h"
 #include "app/MainFrame.h"
 #include "source/RichSView.h"
 #include "text/HtmlStr.h"

@@ -3,13 +3,13 @@
 // offered back and whose left-behind files are removed (EndedSessions.h).
 #include <string>
 
-#include "app/foundation/BackupFiles.h"
+#include "foundation/BackupFiles.h"
 #include "app/CrashJournal.h"
 #include "app/EndedSessions.h"
 #include "app/FileErrorText.h"
-#include "app/foundation/HtmlFile.h"
+#include "foundation/HtmlFile.h"
 #include "app/MainFrame.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/richedit/RichEdit.h"
 #include "platform/win/MessageBox.h"

@@ -1,7 +1,7 @@
 // The scrapbook: a page of the user's own beside the settings, opened in a second editor so
 // that the page being edited stays as it is.
 #include "app/MainFrame.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/ShellExecute.h"

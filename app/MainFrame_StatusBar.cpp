@@ -3,7 +3,7 @@
 #include "app/MainFrame.h"
 #include "app/MyStatusBar.h"
 #include "app/SplashWnd.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "design/DesignView.h"
 #include "platform/mfc/ControlBar.h"
 #include "platform/mfc/MessageMap.h"

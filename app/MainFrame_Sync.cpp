@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/AsyncProc.h"
-#include "app/foundation/HtmlFile.h"
+#include "foundation/AppNotify.h"
+#include "foundation/AsyncProc.h"
+#include "foundation/HtmlFile.h"
 #include "app/MainFrame.h"
 #include "app/MyStatusBar.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "app/SyoriChu.h"
 #include "app/ToolBars.h"
 #include "design/DesignView.h"

@@ -1,7 +1,7 @@
 // The main frame's Tools commands: keeping the open page as the new-document template and
 // opening the source display style dialog.
 #include "app/MainFrame.h"
-#include "app/foundation/Reg.h"
+#include "foundation/Reg.h"
 #include "source/SStyleConf.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"

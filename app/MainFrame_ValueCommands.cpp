@@ -9,7 +9,7 @@
 #include "source/KeyPopColour.h"
 #include "source/RichSView.h"
 #include "widgets/ColorPick.h"
-#include "widgets/dialogs/SourceTools.h"
+#include "dialogs/SourceTools.h"
 
 namespace {
 

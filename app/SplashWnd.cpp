@@ -1,6 +1,6 @@
 #include "app/SplashWnd.h"
 
-#include "app/foundation/AsyncProc.h"
+#include "foundation/AsyncProc.h"
 #include "platform/mfc/HtmlView.h"
 
 namespace {

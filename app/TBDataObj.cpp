@@ -1,6 +1,6 @@
 #include "app/TBDataObj.h"
 
-#include "app/foundation/TransferTokens.h"
+#include "foundation/TransferTokens.h"
 #include "platform/win/Clipboard.h"
 
 CTBDataObj::CTBDataObj() { CTBDataObj::InitFormats(); }

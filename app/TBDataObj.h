@@ -1,7 +1,7 @@
 #pragma once
 // CTBDataObj: the data object that carries one tool-bar button from a bar, or from the
 // customisation dialog, to another bar.
-#include "app/foundation/DataObj.h"
+#include "foundation/DataObj.h"
 
 // The button a drag carries. On the data object it is 16 bytes of four 32-bit fields, the
 // icon as an in-process token.

@@ -1,8 +1,8 @@
 #include "app/TBDataObjReader.h"
 
-#include "app/foundation/DataObj.h"
+#include "foundation/DataObj.h"
 #include "app/TBDataObj.h"
-#include "app/foundation/TransferTokens.h"
+#include "foundation/TransferTokens.h"
 #include "platform/win/Clipboard.h"
 
 CTBDataObjReader::CTBDataObjReader() {

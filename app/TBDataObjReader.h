@@ -1,7 +1,7 @@
 #pragma once
 // CTBDataObjReader: the reader of the tool bars' drop target, which also knows the button
 // format of CTBDataObj.
-#include "app/foundation/DataObjReader.h"
+#include "foundation/DataObjReader.h"
 
 struct TBButtonRecord;
 

@@ -1,6 +1,6 @@
 #include "app/ToolBars.h"
 
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "app/ToolBarCustom.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/gdi/Gdi.h"

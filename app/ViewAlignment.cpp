@@ -1,6 +1,6 @@
 #include "app/ViewAlignment.h"
 
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "platform/win/Controls.h"
 
 BEGIN_MESSAGE_MAP(CViewAlignment, CDialogEx)

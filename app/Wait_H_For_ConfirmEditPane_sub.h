@@ -5,7 +5,7 @@
 // stage, and then it is done.
 //
 // Threads: UI thread only.
-#include "app/foundation/WaitHandlerBase.h"
+#include "foundation/WaitHandlerBase.h"
 
 class CMainFrame;
 

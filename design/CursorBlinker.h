@@ -4,7 +4,7 @@
 // stops itself, and so does a blinker without a target.
 //
 // Threads: UI thread only (its ticks come through the application's timer table).
-#include "app/foundation/WaitHandlerBase.h"
+#include "foundation/WaitHandlerBase.h"
 
 class CHighlightCaret;
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "design/DRangeA.h"
 #include "document/DOMNodeA.h"
 #include "document/DocHelper.h"

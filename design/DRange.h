@@ -212,7 +212,7 @@ class DRange {
   void StepOffset(bool forward) const;
   void ScrollIntoView() const;
 
-  // ---- Boundary tests (DRange_Tests.cpp) ----------------------------------------------------
+  // ---- Boundary tests (DRange_Queries.cpp) ----------------------------------------------------
   bool HasStartContainer() const;
   bool StartIsInText() const;
   // Both the start and the end container are text nodes.

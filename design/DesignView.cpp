@@ -3,8 +3,8 @@
 #include "design/DesignView.h"
 #include "design/TableBehaviors.h"
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/Settings.h"
+#include "foundation/AppNotify.h"
+#include "foundation/Settings.h"
 #include "design/WaitHandlerForDesignView.h"
 #include "design/IQuickStylePanel.h"
 #include "design/IGridOverlay.h"

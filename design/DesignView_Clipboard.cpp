@@ -3,9 +3,9 @@
 // own selection cut.
 #include <string>
 
-#include "app/foundation/DataObj.h"
-#include "app/foundation/DataObjReader.h"
-#include "app/foundation/HtmlFile.h"
+#include "foundation/DataObj.h"
+#include "foundation/DataObjReader.h"
+#include "foundation/HtmlFile.h"
 #include "design/DRange.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"

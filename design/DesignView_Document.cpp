@@ -1,6 +1,6 @@
 // The design view's document services around loads and full updates: stray end tags, the
 // charset declaration, the source text of the page and the replacement of its content.
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"

@@ -1,7 +1,7 @@
 // Dragging out of the design page: the own selection (between two marker elements while the drag
 // runs) or the selected element, moved or copied to wherever the user drops it.
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/DataObj.h"
+#include "foundation/AppNotify.h"
+#include "foundation/DataObj.h"
 #include "design/DRange.h"
 #include "design/DesignView.h"
 #include "design/TableBehaviors.h"

@@ -2,9 +2,9 @@
 // page become edits of the page before the engine sees them.
 #include <vector>
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/IMainFrameHost.h"
-#include "app/foundation/IViewSync.h"
+#include "foundation/AppNotify.h"
+#include "foundation/IMainFrameHost.h"
+#include "foundation/IViewSync.h"
 #include "design/DRange.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"

@@ -1,6 +1,6 @@
 // The design view's style and class commands: on the selected element when there is one, else
 // over the own selection.
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "design/DPaste.h"
 #include "design/DRange.h"
 #include "design/DesignView.h"

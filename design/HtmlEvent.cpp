@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComVariant.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/foundation/DataObjReader.h"
-#include "app/foundation/IAnchorDropHandler.h"
-#include "app/foundation/IMainFrameHost.h"
-#include "app/foundation/IViewSync.h"
+#include "foundation/DataObjReader.h"
+#include "foundation/IAnchorDropHandler.h"
+#include "foundation/IMainFrameHost.h"
+#include "foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
 #include "design/TableBehaviors.h"

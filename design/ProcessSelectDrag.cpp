@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/foundation/IMainFrameHost.h"
-#include "app/foundation/IViewSync.h"
+#include "foundation/IMainFrameHost.h"
+#include "foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/EditBehave.h"
 #include "document/DocHelper.h"

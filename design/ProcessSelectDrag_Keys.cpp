@@ -3,7 +3,7 @@
 // breaks at the own selection, and the input method's window placed at the caret. The steps walk
 // the page item by item: a character of a text node, or an element without content (a line
 // break, an image) that stands in the text as one item; text the page does not show is no item.
-#include "app/foundation/IViewSync.h"
+#include "foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
 #include "document/MarkupPtr.h"

@@ -1,7 +1,7 @@
 // The selection controller's mouse: what a press, a move and a release on the page mean, the
 // hit tests they decide by, the selection following the mouse or extended by Shift+click,
 // the drag of the selection or the selected element, and the hover cursor.
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"

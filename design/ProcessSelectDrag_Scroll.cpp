@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/foundation/QuorvaneApp.h"
+#include "foundation/QuorvaneApp.h"
 #include "design/DesignView.h"
 #include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"

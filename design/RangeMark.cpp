@@ -1,6 +1,6 @@
 #include "design/RangeMark.h"
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "design/DRange.h"
 #include "document/IMainDesignView.h"
 

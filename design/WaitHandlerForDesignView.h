@@ -4,7 +4,7 @@
 // (APN_DESIGN_PAGE_READY).
 //
 // Threads: UI thread only.
-#include "app/foundation/WaitHandlerBase.h"
+#include "foundation/WaitHandlerBase.h"
 
 class CWaitHandlerForDesignView : public CWaitHandlerBase {
  public:

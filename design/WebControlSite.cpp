@@ -1,7 +1,7 @@
 #include "design/WebControlSite.h"
 
-#include "app/foundation/ContextMenu.h"
-#include "app/foundation/PulldownMenu.h"
+#include "foundation/ContextMenu.h"
+#include "foundation/PulldownMenu.h"
 #include "design/DesignView.h"
 #include "design/InterDropTarget.h"
 #include "document/DocHelper.h"

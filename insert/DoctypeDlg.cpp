@@ -1,7 +1,7 @@
 #include "insert/DoctypeDlg.h"
 
-#include "app/foundation/IMainFrameHost.h"
-#include "app/foundation/Settings.h"
+#include "foundation/IMainFrameHost.h"
+#include "foundation/Settings.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/MessageBox.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/foundation/FileDialogs.h"
+#include "foundation/FileDialogs.h"
 #include "platform/mfc/ControlWnds.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/IMainFrameHost.h"
-#include "app/foundation/IViewSync.h"
+#include "foundation/AppNotify.h"
+#include "foundation/IMainFrameHost.h"
+#include "foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "element/ElementPtrA.h"
 #include "element/EngineCom.h"

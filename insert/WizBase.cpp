@@ -1,7 +1,7 @@
 #include "insert/WizBase.h"
 
-#include "app/foundation/HtmlFile.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/HtmlFile.h"
+#include "foundation/IMainFrameHost.h"
 #include "document/DispArray.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
@@ -17,7 +17,7 @@
 #include "tables/DesignCaretInsertion.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
-#include "widgets/dialogs/ColorDlg.h"
+#include "dialogs/ColorDlg.h"
 
 CWizBase::CWizBase(UINT templateId, UINT pageId, CWnd* parent) : CDHtmlDialog(templateId, pageId, parent) {
   SetHostFlags(DOCHOSTUIFLAG_THEME);

@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/AppNotify.h"
+#include "foundation/IMainFrameHost.h"
 #include "panels/ColorCpx.h"
 #include "panels/InstalledFontFamilies.h"
 #include "platform/mfc/Dc.h"

@@ -3,7 +3,7 @@
 // and the update button's write of left, top, width and height in one piece.
 #include <cmath>
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "css/Cascade.h"
 #include "design/Behave.h"
 #include "design/DesignView.h"

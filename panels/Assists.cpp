@@ -1,6 +1,6 @@
 #include "panels/Assists.h"
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "panels/PanelCodes.h"
 #include "panels/TB_Base.h"
 #include "panels/TB_BackImage.h"

@@ -2,7 +2,7 @@
 // and the mouse messages the application forwards to it.
 #include "panels/BillWnd.h"
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "design/Billboards.h"
 #include "design/DesignView.h"
 #include "panels/BT_InsHtml.h"  // the insert button's place panel

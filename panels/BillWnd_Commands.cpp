@@ -3,10 +3,10 @@
 // the source text of what changed written again.
 #include <iterator>
 
-#include "app/foundation/DataObj.h"
-#include "app/foundation/DataObjReader.h"
-#include "app/foundation/IMainFrameHost.h"
-#include "app/foundation/IViewSync.h"
+#include "foundation/DataObj.h"
+#include "foundation/DataObjReader.h"
+#include "foundation/IMainFrameHost.h"
+#include "foundation/IViewSync.h"
 #include "panels/BillWnd.h"
 #include "panels/TB_Transit.h"
 #include "design/Billboards.h"

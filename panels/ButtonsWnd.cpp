@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/foundation/MsgPoster.h"
-#include "app/foundation/QuorvaneApp.h"
+#include "foundation/MsgPoster.h"
+#include "foundation/QuorvaneApp.h"
 #include "panels/Assists.h"
 #include "panels/PanelCodes.h"
 #include "platform/mfc/ControlWnds.h"

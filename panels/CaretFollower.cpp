@@ -1,6 +1,6 @@
 #include "panels/CaretFollower.h"
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "source/ETreeImpl.h"
 #include "source/RichSView.h"

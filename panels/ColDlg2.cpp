@@ -1,9 +1,9 @@
 #include "panels/ColDlg2.h"
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/IMainFrameHost.h"
-#include "app/foundation/MsgPoster.h"
-#include "app/foundation/QuorvaneApp.h"
+#include "foundation/AppNotify.h"
+#include "foundation/IMainFrameHost.h"
+#include "foundation/MsgPoster.h"
+#include "foundation/QuorvaneApp.h"
 #include "panels/PanelCodes.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/CommCtrl.h"

@@ -1,12 +1,12 @@
 #include "panels/ColorCpx.h"
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "panels/2DEdit.h"
 #include "panels/PanelCodes.h"
 #include "panels/TB_Color.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Styles.h"
-#include "widgets/dialogs/ColorDlg.h"
+#include "dialogs/ColorDlg.h"
 
 BEGIN_MESSAGE_MAP(CColorCpx, CWnd)
   ON_MESSAGE(WM_APP_NOTIFY, OnAppNotify)

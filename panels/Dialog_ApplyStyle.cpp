@@ -1,6 +1,6 @@
 #include "panels/Dialog_ApplyStyle.h"
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "document/DocHelper.h"
 #include "panels/ColDlg2.h"
 #include "panels/DlgCombo.h"

@@ -1,6 +1,6 @@
 #include "panels/ImgButton.h"
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/win/Input.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "panels/PanelCodes.h"
 #include "panels/TB_BorderSlider.h"

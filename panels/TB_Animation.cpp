@@ -1,6 +1,6 @@
 #include "panels/TB_Animation.h"
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "css/Anime.h"
 #include "css/MildCss.h"
 #include "document/DocHelper.h"

@@ -1,6 +1,6 @@
 #include "panels/TB_ApplyList.h"
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "panels/Dialog_ApplyStyle.h"
 #include "platform/com/ComPtr.h"

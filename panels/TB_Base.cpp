@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/foundation/IMainFrameHost.h"
-#include "app/foundation/QuorvaneAppWindows.h"
+#include "foundation/IMainFrameHost.h"
+#include "foundation/QuorvaneAppWindows.h"
 #include "panels/PanelCodes.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/Dc.h"

@@ -1,6 +1,6 @@
 #include "panels/TB_BillConf.h"
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "design/ISizingBar.h"
 #include "design/ProcessSelectDrag.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "panels/DlgCombo.h"
 #include "platform/mfc/ControlWnds.h"
 #include "platform/win/Controls.h"

@@ -7,7 +7,7 @@
 // Threads: UI thread only.
 #include "panels/ImgButton.h"
 #include "panels/TB_Base.h"
-#include "widgets/dialogs/ImgBox.h"
+#include "dialogs/ImgBox.h"
 
 class CTB_BmpULine : public CTB_Base {
  public:

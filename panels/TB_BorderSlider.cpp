@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "element/ElementPtr.h"
 #include "panels/DlgCombo.h"
 #include "panels/PanelCodes.h"

@@ -1,7 +1,7 @@
 #include "panels/TB_BoxModel.h"
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/AppNotify.h"
+#include "foundation/IMainFrameHost.h"
 #include "panels/PanelCodes.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/Dc.h"

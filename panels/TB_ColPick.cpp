@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/QuorvaneAppWindows.h"
+#include "foundation/AppNotify.h"
+#include "foundation/QuorvaneAppWindows.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/Controls.h"

@@ -1,6 +1,6 @@
 #include "panels/TB_Color.h"
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "panels/WColButton.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/WinThread.h"

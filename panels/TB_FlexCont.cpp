@@ -1,7 +1,7 @@
 #include "panels/TB_FlexCont.h"
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/AppNotify.h"
+#include "foundation/IMainFrameHost.h"
 #include "element/ElementPtrA.h"
 #include "panels/DlgCombo.h"
 #include "panels/PanelCodes.h"

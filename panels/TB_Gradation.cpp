@@ -1,7 +1,7 @@
 #include "panels/TB_Gradation.h"
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/AppNotify.h"
+#include "foundation/IMainFrameHost.h"
 #include "platform/mfc/Dc.h"
 #include "widgets/MyMemDC.h"
 

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "element/ElementPtrA.h"
 #include "panels/Complex.h"
 #include "panels/DlgCombo.h"

@@ -7,7 +7,7 @@
 // anchor ("#name") or at the file. The views' drop target hands the dropped icons here.
 //
 // Threads: UI thread only.
-#include "app/foundation/IAnchorDropHandler.h"
+#include "foundation/IAnchorDropHandler.h"
 #include "element/ElementPtr.h"
 #include "panels/DlgBn.h"
 #include "panels/TB_Base.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/foundation/FileDialogs.h"
-#include "app/foundation/FindData.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/FileDialogs.h"
+#include "foundation/FindData.h"
+#include "foundation/IMainFrameHost.h"
 #include "document/DocHelper.h"
 #include "panels/DlgCombo.h"
 #include "panels/ImgButton.h"

@@ -8,7 +8,7 @@
 // Threads: UI thread only, like every window.
 #include "panels/TB_Base.h"
 #include "platform/mfc/CommonControlWnds.h"
-#include "widgets/dialogs/ImgBox.h"
+#include "dialogs/ImgBox.h"
 
 class CImgButton;
 struct NMTTDISPINFOW;

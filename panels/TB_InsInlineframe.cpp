@@ -1,7 +1,7 @@
 #include "panels/TB_InsInlineframe.h"
 
-#include "app/foundation/FileDialogs.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/FileDialogs.h"
+#include "foundation/IMainFrameHost.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"

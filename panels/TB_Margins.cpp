@@ -1,6 +1,6 @@
 #include "panels/TB_Margins.h"
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "panels/TB_FontsizeUp.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/gdi/Gdi.h"

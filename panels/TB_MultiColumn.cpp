@@ -1,6 +1,6 @@
 #include "panels/TB_MultiColumn.h"
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "panels/DlgCombo.h"
 #include "panels/PanelCodes.h"
 #include "platform/win/Controls.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "panels/PanelCodes.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/WinApp.h"
@@ -10,7 +10,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
-#include "widgets/dialogs/IE.h"
+#include "dialogs/IE.h"
 
 IMPLEMENT_DYNAMIC(CTB_Prevconf, CTB_Base)
 IMPLEMENT_DYNAMIC(CTB_Preview, CButtonsWnd)

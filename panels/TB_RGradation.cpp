@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/AppNotify.h"
+#include "foundation/IMainFrameHost.h"
 #include "panels/Complex.h"
 #include "panels/DlgCombo.h"
 #include "panels/PanelCodes.h"

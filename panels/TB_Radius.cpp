@@ -1,7 +1,7 @@
 #include "panels/TB_Radius.h"
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/AppNotify.h"
+#include "foundation/IMainFrameHost.h"
 #include "css/AnalRadius.h"
 #include "panels/PanelCodes.h"
 

@@ -1,6 +1,6 @@
 #include "panels/TB_Slider.h"
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "css/AnalRadius.h"
 #include "design/DesignView.h"
 #include "panels/PanelCodes.h"

@@ -1,6 +1,6 @@
 #include "panels/TB_Transit.h"
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "panels/DlgCombo.h"
 #include "platform/com/ComPtr.h"

@@ -1,7 +1,7 @@
 #include "panels/TB_Transition.h"
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/AppNotify.h"
+#include "foundation/IMainFrameHost.h"
 #include "css/AnalTransition.h"
 #include "panels/DlgCombo.h"
 #include "panels/PanelCodes.h"
@@ -12,7 +12,7 @@
 #include "platform/win/MessageBox.h"
 #include "resources/Resources.h"
 #include "text/StrArray.h"
-#include "widgets/dialogs/CustomPropDlg.h"
+#include "dialogs/CustomPropDlg.h"
 
 IMPLEMENT_DYNAMIC(CTB_Transition, CTB_Base)
 

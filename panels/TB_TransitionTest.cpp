@@ -1,6 +1,6 @@
 #include "panels/TB_TransitionTest.h"
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "panels/PanelCodes.h"
 
 IMPLEMENT_DYNAMIC(CTB_TransitionTest, CTB_Base)

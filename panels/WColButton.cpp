@@ -1,6 +1,6 @@
 #include "panels/WColButton.h"
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"

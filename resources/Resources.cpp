@@ -27,9 +27,9 @@ void RegisterResources() {
   RegisterStylePanelResources();
   RegisterStyleDialogResources();  // the style and attribute dialogs
   // Style panels 2: shadows, gradients, transitions, animations, flex and grid.
-  RegisterStylePanel2Resources();
-  RegisterStylePanel3Resources();  // style panels 3: font name, lines, columns, caption-bar panels
-  RegisterStylePanel4Resources();  // style panels 4: the insert panels
+  RegisterEffectPanelResources();
+  RegisterFontAndLinePanelResources();  // style panels 3: font name, lines, columns, caption-bar panels
+  RegisterInsertPanelResources();  // style panels 4: the insert panels
   RegisterTableBarResources();  // table bar: the bar and its assist panels
   RegisterLinkPanelResources();    // the link-and-anchor panel and the caption bar's insertion place
 }

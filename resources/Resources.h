@@ -44,11 +44,11 @@ void RegisterStylePanelResources();
 // The style and attribute dialogs with their pages (StyleDialogResources.cpp).
 void RegisterStyleDialogResources();
 // Style panels 2: the shadow, gradient, transition, animation, flex and grid panels.
-void RegisterStylePanel2Resources();
+void RegisterEffectPanelResources();
 // Style panels 3: font name, decorative line, columns, caption-bar panels and their value dialog.
-void RegisterStylePanel3Resources();
+void RegisterFontAndLinePanelResources();
 // Style panels 4: the insert panels (text block, list, form, button, heading, table, rule, frame).
-void RegisterStylePanel4Resources();
+void RegisterInsertPanelResources();
 // Table bar: the bar, its picture strip and its assist panels.
 void RegisterTableBarResources();
 // The link-and-anchor panel (dialog 210, bitmaps 230 and 231) and the caption bar's insertion-place

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/win/Message.h"
 #include "source/KeyJob.h"
 #include "source/KeyResult.h"

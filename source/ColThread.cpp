@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/Settings.h"
+#include "foundation/AppNotify.h"
+#include "foundation/Settings.h"
 #include "platform/win/Message.h"
 #include "source/ClassStyleMemo.h"
 #include "source/ColJob.h"

@@ -1,6 +1,6 @@
 // The whole source text written from the tree: the prolog, then every node with its line
 // breaks and indents, each node recording where its parts landed.
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeNodeView.h"
 #include "source/ETreeWriter.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/foundation/RichEditFormat.h"
+#include "foundation/RichEditFormat.h"
 #include "platform/richedit/RichEdit.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Message.h"

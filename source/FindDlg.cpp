@@ -1,7 +1,7 @@
 // The find dialog as a window, and its text operations over the source view.
 #include "source/FindDlg.h"
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/CommCtrl.h"

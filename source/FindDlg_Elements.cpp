@@ -1,8 +1,8 @@
 // The element search of the find dialog: nine condition lists filled from the live design
 // page, each offering only what would still leave some element meeting the other
 // conditions, and the list of the elements that meet them all.
-#include "app/foundation/IMainFrameHost.h"
-#include "app/foundation/IViewSync.h"
+#include "foundation/IMainFrameHost.h"
+#include "foundation/IViewSync.h"
 #include "css/Cascade.h"
 #include "design/DesignView.h"
 #include "element/EngineCom.h"

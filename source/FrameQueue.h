@@ -4,7 +4,7 @@
 // keep their order. UI thread, after the worker has ended.
 #include <vector>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/win/Message.h"
 
 // free(code, lParam) answers true when it took the message (and freed its record).

@@ -1,6 +1,6 @@
 #include "source/IE1.h"
 
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"

@@ -1,6 +1,6 @@
 #include "source/IE2.h"
 
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/host/FormControls.h"

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/host/FormControls.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/HtmlFile.h"
-#include "app/foundation/QuorvaneAppWindows.h"
+#include "foundation/AppNotify.h"
+#include "foundation/HtmlFile.h"
+#include "foundation/QuorvaneAppWindows.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComBSTR.h"

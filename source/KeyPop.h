@@ -10,7 +10,7 @@
 // the pop-up's from then on.
 #include <memory>
 
-#include "app/foundation/SizeDialog.h"
+#include "foundation/SizeDialog.h"
 #include "platform/mfc/String.h"
 #include "source/KeyResult.h"
 #include "source/ListInKeyPop.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/win/Message.h"
 #include "source/BinderArray2.h"
 #include "source/KeyJob.h"

@@ -1,7 +1,7 @@
 #pragma once
 // CListInKeyPop: the list of the completion pop-up. Hovering over an entry explains it in
 // the tip window. UI thread.
-#include "app/foundation/MoveWnd.h"
+#include "foundation/MoveWnd.h"
 #include "platform/mfc/String.h"
 
 class CKeyPop;

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/foundation/RichEditFormat.h"
-#include "app/foundation/Settings.h"
+#include "foundation/RichEditFormat.h"
+#include "foundation/Settings.h"
 #include "css/MildCss.h"
 #include "source/ClassStyleMemo.h"
 #include "source/RichSView.h"

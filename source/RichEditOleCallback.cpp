@@ -1,6 +1,6 @@
 #include "source/RichEditOleCallback.h"
 
-#include "app/foundation/DataObj.h"
+#include "foundation/DataObj.h"
 #include "source/RichSView.h"
 
 HRESULT CRichEditOleCallback::QueryInterfaceImpl(REFIID riid, void** ppv) {

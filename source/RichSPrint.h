@@ -4,7 +4,7 @@
 // selection or re-flowing the text at the paper's width leaves the visible window alone.
 //
 // Threads: UI thread only.
-#include "app/foundation/DataObj.h"
+#include "foundation/DataObj.h"
 #include "platform/mfc/RichEditCtrl.h"
 
 // The print copy; it has a window only while a job runs.

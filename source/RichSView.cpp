@@ -1,7 +1,7 @@
 #include "source/RichSView.h"
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/AppNotify.h"
+#include "foundation/IMainFrameHost.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/win/Input.h"
 #include "resources/CommandIds.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/imm/Imm.h"
 #include "platform/win/ImeDefaults.h"
 #include "platform/win/Message.h"

@@ -2,7 +2,7 @@
 // completion pop-up about mouse presses and the wheel.
 #include <memory>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/win/Message.h"
 #include "platform/win/Thread.h"
 #include "platform/win/Window.h"

@@ -2,11 +2,11 @@
 // through the colour chooser, and the compatibility META written after the TITLE.
 #include <mutex>
 
-#include "app/foundation/ContextMenu.h"
-#include "app/foundation/IMainFrameHost.h"
-#include "app/foundation/IViewSync.h"
-#include "app/foundation/PulldownMenu.h"
-#include "app/foundation/Settings.h"
+#include "foundation/ContextMenu.h"
+#include "foundation/IMainFrameHost.h"
+#include "foundation/IViewSync.h"
+#include "foundation/PulldownMenu.h"
+#include "foundation/Settings.h"
 #include "css/CssSub.h"
 #include "css/MildCss.h"
 #include "document/DocHelper.h"

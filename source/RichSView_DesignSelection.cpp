@@ -1,6 +1,6 @@
 // The source selection carried to the design view: the element locations of its two ends become
 // the design view's own selection (or its selected element when an end lies inside a tag).
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "source/RichSView.h"
 #include "text/ElemLoc.h"

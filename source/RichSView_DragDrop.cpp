@@ -1,11 +1,11 @@
 // Drags of selected source text and drops into the source view: the control runs its own
 // drag so that moving or copying text goes through the editing primitives, which keep the
 // element tree in step.
-#include "app/foundation/DataObj.h"
-#include "app/foundation/IMainFrameHost.h"
-#include "app/foundation/IViewSync.h"
+#include "foundation/DataObj.h"
+#include "foundation/IMainFrameHost.h"
+#include "foundation/IViewSync.h"
 #include "design/InterDropTarget.h"
-#include "app/foundation/RichEditFormat.h"
+#include "foundation/RichEditFormat.h"
 #include "source/RichEditOleCallback.h"
 #include "source/RichSView.h"
 

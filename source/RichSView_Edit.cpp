@@ -2,8 +2,8 @@
 // the element tree in step goes through ReplaceSel or the two one-character deletions.
 #include <string>
 
-#include "app/foundation/IMainFrameHost.h"
-#include "app/foundation/IViewSync.h"
+#include "foundation/IMainFrameHost.h"
+#include "foundation/IViewSync.h"
 #include "platform/com/DataObject.h"
 #include "platform/com/OleClipboard.h"
 #include "platform/win/Clipboard.h"

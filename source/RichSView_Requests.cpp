@@ -4,7 +4,7 @@
 // shared.
 #include <memory>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "element/ElementPtr.h"
 #include "platform/win/Input.h"
 #include "platform/win/Keys.h"

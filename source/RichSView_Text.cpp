@@ -4,11 +4,11 @@
 
 #include "platform/base/Utf.h"
 #include "platform/win/Paint.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "source/PasteAttr.h"
 #include "source/RichSView.h"
 
-#include "app/foundation/RichEditFormat.h"
+#include "foundation/RichEditFormat.h"
 #include "text/HtmlStr.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <mutex>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/win/Message.h"
 #include "platform/win/Thread.h"
 #include "source/FrameQueue.h"

@@ -1,6 +1,6 @@
 #include "source/SView.h"
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/win/Styles.h"
 
 IMPLEMENT_DYNCREATE(CSView, CView)

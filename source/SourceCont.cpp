@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "app/foundation/CharsetChoice.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/CharsetChoice.h"
+#include "foundation/IMainFrameHost.h"
 #include "platform/base/Utf.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mlang/CharsetDecision.h"

@@ -1,7 +1,7 @@
 // The adaptive delayer: run at once while quick, else defer on a timer object and combine.
 #include "sync/Delayer.h"
 
-#include "app/foundation/WaitHandlerBase.h"
+#include "foundation/WaitHandlerBase.h"
 #include "platform/base/Time.h"
 #include "platform/com/ComPtr.h"
 

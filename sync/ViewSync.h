@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/foundation/IViewSync.h"
+#include "foundation/IViewSync.h"
 #include "platform/win/WinTypes.h"
 
 class CDelayer;

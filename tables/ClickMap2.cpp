@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/foundation/DesignPage.h"
+#include "foundation/DesignPage.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "platform/com/ComBSTR.h"

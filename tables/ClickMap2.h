@@ -12,8 +12,8 @@
 // Threads: UI thread only.
 #include <vector>
 
-#include "app/foundation/MoveWnd.h"
-#include "app/foundation/SizeDialog.h"
+#include "foundation/MoveWnd.h"
+#include "foundation/SizeDialog.h"
 #include "platform/mfc/CommonControlWnds.h"
 #include "tables/ClickMapArea.h"
 #include "tables/ClickMapMarkup.h"

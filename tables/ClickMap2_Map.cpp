@@ -1,9 +1,9 @@
 // The area editor's buttons and the maps it reads from and writes into the page.
 #include <algorithm>
 
-#include "app/foundation/HtmlFile.h"
-#include "app/foundation/DesignPage.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/HtmlFile.h"
+#include "foundation/DesignPage.h"
+#include "foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"

@@ -1,6 +1,6 @@
 #include "tables/DesignCaretInsertion.h"
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "source/RichSView.h"

@@ -1,7 +1,7 @@
 #include "tables/GridBtn.h"
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/AppNotify.h"
+#include "foundation/IMainFrameHost.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "platform/win/Window.h"
 #include "text/StrArray.h"

@@ -2,9 +2,9 @@
 // view's mouse and choosing the target table.
 #include "tables/TableBA.h"
 
-#include "app/foundation/TransferTokens.h"
+#include "foundation/TransferTokens.h"
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComBSTR.h"

@@ -1,6 +1,6 @@
 // The table bar's commands on the target table: each finds the target (telling the user when
 // there is none or the choice is ambiguous) and hands the command to its behaviour.
-#include "app/foundation/DataObjReader.h"
+#include "foundation/DataObjReader.h"
 #include "tables/Grid.h"
 #include "tables/TableBA.h"
 #include "tables/TableClip.h"

@@ -1,7 +1,7 @@
 // Cut, copy, paste and drop of cell blocks.
 #include <algorithm>
 
-#include "app/foundation/DataObj.h"
+#include "foundation/DataObj.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"

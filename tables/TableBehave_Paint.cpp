@@ -1,6 +1,6 @@
 // Painting over the table (a blue frame around it and each cell, a blue square at the corner
 // of every selected cell, a light blue one in the anchor cell) and dragging the selected cells.
-#include "app/foundation/DataObj.h"
+#include "foundation/DataObj.h"
 #include "platform/com/DragDrop.h"
 #include "platform/gdi/Gdi.h"
 #include "tables/TableBA.h"

@@ -3,7 +3,7 @@
 // first step, and the changed element's source is refreshed at once.
 #include <string>
 
-#include "app/foundation/IViewSync.h"
+#include "foundation/IViewSync.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/foundation/DataObjReader.h"
+#include "foundation/DataObjReader.h"
 #include "platform/base/Utf.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"

@@ -4,7 +4,7 @@
 // nothing while its keep-visible toggle is on), showing it reloads its contents (Refresh), and
 // a caption-button strip at its top-right corner offers reload and keep-visible. Both can also
 // run modally; a dialog that ever ran modally keeps OK and Cancel ending it. UI thread only.
-#include "app/foundation/SizeDialog.h"
+#include "foundation/SizeDialog.h"
 #include "platform/mfc/DHtmlDialog.h"
 #include "widgets/PseudoSys.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/ColButton.h"
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/Dc.h"
 #include "platform/win/Input.h"

@@ -3,7 +3,7 @@
 // owned children in drawing and routing order, and an event object through which messages
 // enter. The owner window keeps the roots, forwards its mouse messages to them, paints them
 // and hears from its widgets through WM_APP_NOTIFY posts. Trees live on the UI thread only.
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/com/ComPtr.h"
 #include "platform/gdi/GdiPlusGraphics.h"
 #include "platform/win/Messages.h"

@@ -1,7 +1,7 @@
 #include "windows/Anal.h"
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/AppNotify.h"
+#include "foundation/IMainFrameHost.h"
 #include "element/ElementPtr.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/mfc/ControlBar.h"

@@ -10,7 +10,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Paint.h"
 #include "text/StrArray.h"
-#include "widgets/dialogs/ColorDlg.h"
+#include "dialogs/ColorDlg.h"
 #include "windows/AttrPair.h"
 #include "windows/DefinitionPage.h"
 

@@ -1,8 +1,8 @@
 #include "windows/Css.h"
 
-#include "app/foundation/HtmlFile.h"
-#include "app/foundation/IMainFrameHost.h"
-#include "app/foundation/Settings.h"
+#include "foundation/HtmlFile.h"
+#include "foundation/IMainFrameHost.h"
+#include "foundation/Settings.h"
 #include "css/Anime.h"
 #include "css/MildCss.h"
 #include "document/DocHelper.h"
@@ -18,7 +18,7 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "text/HtmlStr.h"
-#include "widgets/dialogs/ClassCollectors.h"
+#include "dialogs/ClassCollectors.h"
 #include "windows/CssListText.h"
 #include "windows/CssListView1.h"
 

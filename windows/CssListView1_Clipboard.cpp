@@ -3,10 +3,10 @@
 // from the row text, from CSS text of other programs and from dropped style sheet files.
 #include <algorithm>
 
-#include "app/foundation/DataObj.h"
-#include "app/foundation/DataObjReader.h"
-#include "app/foundation/HtmlFile.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/DataObj.h"
+#include "foundation/DataObjReader.h"
+#include "foundation/HtmlFile.h"
+#include "foundation/IMainFrameHost.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComPtr.h"

@@ -1,8 +1,8 @@
 // The CSS window's commands on its lists: related-rule selection, gathering and clearing rows,
 // the link chooser, comments, find, new rows, rows from inline styles and from a CSS file, and
 // the class rename.
-#include "app/foundation/HtmlFile.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/HtmlFile.h"
+#include "foundation/IMainFrameHost.h"
 #include "css/SelAndStr.h"
 #include "design/DesignView.h"
 #include "design/Paste.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/foundation/CharsetChoice.h"
-#include "app/foundation/HtmlFile.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/CharsetChoice.h"
+#include "foundation/HtmlFile.h"
+#include "foundation/IMainFrameHost.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "element/EngineCom.h"

@@ -1,7 +1,7 @@
 // Inline style suction: the inline style of one element becomes a class rule. The element's
 // style attribute is emptied, the class is added to it, and the rule is appended to the page's
 // last style sheet (a new STYLE element when the page has none, so no declaration is lost).
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"

@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "css/Cascade.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"

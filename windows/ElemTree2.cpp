@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Input.h"

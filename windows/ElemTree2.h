@@ -8,7 +8,7 @@
 // Threads: UI thread only.
 #include <vector>
 
-#include "app/foundation/MyTree.h"
+#include "foundation/MyTree.h"
 #include "element/ElementPtr.h"
 #include "platform/mfc/CtrlView.h"
 

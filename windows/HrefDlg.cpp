@@ -1,7 +1,7 @@
 #include "windows/HrefDlg.h"
 
-#include "app/foundation/HtmlFile.h"
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/HtmlFile.h"
+#include "foundation/IMainFrameHost.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"

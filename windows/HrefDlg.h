@@ -7,7 +7,7 @@
 // Threads: UI thread only.
 #include <array>
 
-#include "app/foundation/MoveWnd.h"
+#include "foundation/MoveWnd.h"
 #include "platform/win/ShellDrop.h"
 #include "text/StrArray.h"
 #include "widgets/BitDialog.h"

@@ -1,6 +1,6 @@
 #include "windows/SApplied.h"
 
-#include "app/foundation/VariantHolder.h"
+#include "foundation/VariantHolder.h"
 #include "css/Cascade.h"
 #include "platform/com/ComBSTR.h"
 #include "text/HtmlStr.h"

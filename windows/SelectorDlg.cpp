@@ -1,6 +1,6 @@
 #include "windows/SelectorDlg.h"
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "css/Cascade.h"
 #include "platform/com/ComVariant.h"
 #include "platform/engine/dom/Document.h"

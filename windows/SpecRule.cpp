@@ -1,6 +1,6 @@
 #include "windows/SpecRule.h"
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "platform/mlang/MultiLanguage.h"
 #include "platform/win/Controls.h"
 #include "text/MLangConv.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "design/DPaste.h"
 #include "design/DRange.h"
 #include "design/DesignView.h"
@@ -15,7 +15,7 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/win/Controls.h"
 #include "platform/win/MessageBox.h"
-#include "widgets/dialogs/ClassCollectors.h"
+#include "dialogs/ClassCollectors.h"
 
 IMPLEMENT_DYNAMIC(CStyleClearDlg, CDialog)
 

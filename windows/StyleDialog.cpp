@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "css/Cascade.h"
 #include "design/DPaste.h"
 #include "design/DRange.h"

@@ -6,7 +6,7 @@
 // the mouse; there is no selection, no keyboard and no editing.
 //
 // Threads: UI thread only.
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/mfc/Wnd.h"
 #include "text/IntArray.h"
 #include "widgets/ColorF.h"

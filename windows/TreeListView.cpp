@@ -1,6 +1,6 @@
 #include "windows/TreeListView.h"
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/CommCtrl.h"
 

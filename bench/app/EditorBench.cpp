@@ -13,7 +13,7 @@
 
 #include "bench/RealPages.h"
 #include "bench/ShownPage.h"
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/Billboards.h"
 #include "document/DocHelper.h"

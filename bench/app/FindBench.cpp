@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "bench/ShownPage.h"
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Controls.h"

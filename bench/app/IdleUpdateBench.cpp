@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/ShownPage.h"
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/mfc/ControlBar.h"

@@ -38,7 +38,7 @@
 #include <thread>
 
 #include "bench/RealPages.h"
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "platform/base/ServiceSlot.h"

@@ -20,8 +20,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "app/foundation/AppNotify.h"
-#include "app/HeadlessDriver.h"
+#include "foundation/AppNotify.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "bench/RealPages.h"
 #include "bench/ShownPage.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/foundation/QuorvaneApp.h"
+#include "foundation/QuorvaneApp.h"
 #include "platform/base/Time.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/mfc/Wnd.h"

@@ -1,4 +1,4 @@
-#include "app/foundation/DataObjReader.h"
+#include "foundation/DataObjReader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 
 #include "AppTestSupport.h"
 #include "AppTestUtil.h"
-#include "app/foundation/DataObj.h"
+#include "foundation/DataObj.h"
 #include "app/TBDataObj.h"
 #include "app/TBDataObjReader.h"
-#include "app/foundation/TransferTokens.h"
+#include "foundation/TransferTokens.h"
 #include "design/DesignView.h"
 #include "document/StartUp.h"
 #include "element/ElementPtr.h"

@@ -1,4 +1,4 @@
-#include "app/foundation/DataObj.h"
+#include "foundation/DataObj.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "AppTestSupport.h"
 #include "app/TBDataObj.h"
-#include "app/foundation/TransferTokens.h"
+#include "foundation/TransferTokens.h"
 #include "AppTestUtil.h"
 #include "design/DesignView.h"
 #include "document/StartUp.h"

@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/foundation/IViewSync.h"
+#include "foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"
 #include "panels/2DEdit.h"

@@ -16,10 +16,10 @@
 
 #include "app/AppSettings.h"
 #include "app/HelpFolder.h"
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/MyMenu.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "app/ToolBarCustom.h"
 #include "app/ToolBars.h"
 #include "app/ViewAlignment.h"

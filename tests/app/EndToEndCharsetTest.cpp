@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/foundation/HtmlFile.h"
-#include "app/foundation/Settings.h"
+#include "foundation/HtmlFile.h"
+#include "foundation/Settings.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/CommCtrl.h"
@@ -22,7 +22,7 @@
 #include "resources/Resources.h"
 #include "tests/insert/InsertTestUtil.h"
 #include "text/MLangConv.h"
-#include "widgets/dialogs/CharsetSelector.h"
+#include "dialogs/CharsetSelector.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/DisplayBackend.h"

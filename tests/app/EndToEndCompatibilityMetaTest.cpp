@@ -9,9 +9,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "design/DesignView.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"

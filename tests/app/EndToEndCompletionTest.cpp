@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/TipWnd.h"
 #include "platform/display/HeadlessDisplay.h"

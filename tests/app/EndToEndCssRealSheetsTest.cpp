@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Utf.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/foundation/DataObj.h"
+#include "foundation/DataObj.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "platform/base/Utf.h"

@@ -12,9 +12,9 @@
 #include <map>
 #include <string>
 
-#include "app/foundation/DataObj.h"
-#include "app/foundation/DataObjReader.h"
-#include "app/HeadlessDriver.h"
+#include "foundation/DataObj.h"
+#include "foundation/DataObjReader.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "design/InterDropTarget.h"

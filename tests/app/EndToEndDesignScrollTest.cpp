@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "document/MarkupPtr.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/foundation/AppNotify.h"
-#include "app/HeadlessDriver.h"
+#include "foundation/AppNotify.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DRange.h"
 #include "design/DesignView.h"

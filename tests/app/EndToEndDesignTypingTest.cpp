@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "platform/base/Utf.h"

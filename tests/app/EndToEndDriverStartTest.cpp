@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/ToolBars.h"
 #include "panels/Assists.h"

@@ -10,9 +10,9 @@
 #include <map>
 #include <string>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/foundation/Reg.h"
+#include "foundation/Reg.h"
 #include "design/DesignView.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/foundation/QuorvaneApp.h"
-#include "app/foundation/Settings.h"
+#include "foundation/QuorvaneApp.h"
+#include "foundation/Settings.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/mfc/WinApp.h"

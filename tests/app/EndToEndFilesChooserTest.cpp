@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessDriver.h"
-#include "app/foundation/FileDialogs.h"
-#include "app/foundation/HtmlFile.h"
-#include "app/foundation/Settings.h"
+#include "tests/support/HeadlessDriver.h"
+#include "foundation/FileDialogs.h"
+#include "foundation/HtmlFile.h"
+#include "foundation/Settings.h"
 #include "platform/base/Utf.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/FileDialog.h"

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "PermissionsBind.h"
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/foundation/HtmlFile.h"
-#include "app/foundation/Settings.h"
+#include "foundation/HtmlFile.h"
+#include "foundation/Settings.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/CommCtrl.h"
@@ -28,7 +28,7 @@
 #include "source/RichSView.h"
 #include "text/MLangConv.h"
 #include "tests/insert/InsertTestUtil.h"
-#include "widgets/dialogs/CharsetSelector.h"
+#include "dialogs/CharsetSelector.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "platform/base/Utf.h"
 #include "platform/display/WindowCapture.h"

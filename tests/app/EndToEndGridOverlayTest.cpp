@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/ToolBars.h"
 #include "design/DesignView.h"

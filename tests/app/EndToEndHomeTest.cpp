@@ -10,8 +10,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/HeadlessDriver.h"
-#include "app/foundation/Settings.h"
+#include "tests/support/HeadlessDriver.h"
+#include "foundation/Settings.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "source/RichSView.h"

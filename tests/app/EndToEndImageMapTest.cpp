@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"
 #include "platform/base/Utf.h"

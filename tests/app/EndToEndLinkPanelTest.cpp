@@ -15,10 +15,10 @@
 #include <memory>
 #include <string>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/ToolBars.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "element/ElementPtr.h"
 #include "panels/Assists.h"
 #include "panels/TB_InsAnchor.h"

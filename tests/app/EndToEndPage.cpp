@@ -6,10 +6,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/ToolBars.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"
 #include "panels/Assists.h"

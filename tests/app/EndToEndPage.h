@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 
 class CDesignView;

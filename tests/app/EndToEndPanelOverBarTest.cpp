@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/DuvraToolBar.h"
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/ToolBars.h"
 #include "panels/Assists.h"

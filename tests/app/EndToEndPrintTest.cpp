@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "platform/base/ServiceSlot.h"
 #include "platform/display/HeadlessDisplay.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/foundation/DataObjReader.h"
-#include "app/HeadlessDriver.h"
+#include "foundation/DataObjReader.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "panels/BillWnd.h"
 #include "design/DesignView.h"

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "PermissionsBind.h"
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/MyStatusBar.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/engine/dom/Document.h"

@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "platform/base/Utf.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"

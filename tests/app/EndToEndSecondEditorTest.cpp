@@ -16,11 +16,11 @@
 #include <string>
 #include <thread>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/MyStatusBar.h"
 #include "app/WorkingCopyLock.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"

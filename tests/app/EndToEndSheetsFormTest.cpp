@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "design/ISizingBar.h"

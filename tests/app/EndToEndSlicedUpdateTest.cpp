@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/MyStatusBar.h"
 #include "platform/base/Utf.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "platform/richedit/RichEdit.h"
 #include "source/ColJob.h"

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/foundation/DataObj.h"
-#include "app/HeadlessDriver.h"
+#include "foundation/DataObj.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/InterDropTarget.h"
 #include "platform/base/Utf.h"

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/WindowCapture.h"
 #include "platform/engine/dom/Document.h"

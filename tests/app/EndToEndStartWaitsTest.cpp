@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"

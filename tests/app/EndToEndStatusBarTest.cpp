@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/MyStatusBar.h"
 #include "design/DesignView.h"

@@ -15,11 +15,11 @@
 #include <memory>
 #include <string>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/ToolBars.h"
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/Settings.h"
+#include "foundation/AppNotify.h"
+#include "foundation/Settings.h"
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"
 #include "panels/Assists.h"

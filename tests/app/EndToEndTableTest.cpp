@@ -10,8 +10,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/foundation/DataObjReader.h"
-#include "app/HeadlessDriver.h"
+#include "foundation/DataObjReader.h"
+#include "tests/support/HeadlessDriver.h"
 #include "text/PointArray.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"

@@ -22,7 +22,7 @@
 #include <unistd.h>
 
 #include "app/CrashJournal.h"
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "sync/UpdateLocA2.h"
 #include "platform/base/Utf.h"

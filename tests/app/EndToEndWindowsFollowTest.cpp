@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"

@@ -2,7 +2,7 @@
 // nothing when the words are no CSS value.
 #include <gtest/gtest.h>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "panels/TB_RGradation.h"

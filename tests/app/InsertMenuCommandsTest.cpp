@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/DuvraToolBar.h"
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/MyMenu.h"
 #include "app/ToolBars.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "app/MainFrame.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "design/DesignView.h"
 
 namespace {

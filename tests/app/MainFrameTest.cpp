@@ -12,7 +12,7 @@
 
 #include "app/MainFrame.h"
 #include "app/MyStatusBar.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "design/DesignView.h"
 #include "source/IRichSViewHost.h"
 #include "source/SView.h"

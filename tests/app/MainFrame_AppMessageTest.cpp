@@ -1,7 +1,7 @@
 // The main frame's notification handler: the edit-pane confirmation starts its wait, every
 // other code (including those whose receivers do not exist yet) is ignored with 0.
 #include "AppTestSupport.h"
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "app/MainFrame.h"
 
 namespace {

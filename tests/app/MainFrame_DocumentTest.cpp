@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "AppTestUtil.h"
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/CharsetChoice.h"
-#include "app/foundation/HtmlFile.h"
+#include "foundation/AppNotify.h"
+#include "foundation/CharsetChoice.h"
+#include "foundation/HtmlFile.h"
 #include "app/MainFrame.h"
 #include "platform/engine/dom/Document.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "design/DesignView.h"
 #include "document/StartUp.h"
 #include "platform/base/ServiceSlot.h"

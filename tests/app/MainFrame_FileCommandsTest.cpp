@@ -13,10 +13,10 @@
 
 #include "AppTestSupport.h"
 #include "SettingsTestHome.h"
-#include "app/foundation/CharsetChoice.h"
-#include "app/HeadlessDriver.h"
+#include "foundation/CharsetChoice.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"

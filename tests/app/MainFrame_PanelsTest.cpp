@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "app/foundation/AppNotify.h"
-#include "app/HeadlessDriver.h"
+#include "foundation/AppNotify.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "app/ToolBars.h"
 #include "design/DesignView.h"
 #include "panels/Assists.h"

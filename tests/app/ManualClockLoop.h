@@ -7,7 +7,7 @@
 #include <atomic>
 #include <string>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Time.h"
 #include "platform/mfc/WinThread.h"

@@ -6,13 +6,13 @@
 #include <stdexcept>
 
 #include "AppTestSupport.h"
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "app/MainFrame.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "design/DesignView.h"
 #include "platform/mfc/CommandLineInfo.h"
 #include "platform/win/Registry.h"
-#include "app/foundation/WaitHandlerBase.h"
+#include "foundation/WaitHandlerBase.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/win/MessageBox.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "app/MainFrame.h"
-#include "app/foundation/QuorvaneAppWindows.h"
+#include "foundation/QuorvaneAppWindows.h"
 #include "design/WaitHandlerForDesignView.h"
 #include "design/DesignView.h"
 #include "platform/com/ComPtr.h"

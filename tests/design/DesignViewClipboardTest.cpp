@@ -3,8 +3,8 @@
 // the plain text the clipboard offers, at the own selection.
 #include <functional>
 
-#include "app/foundation/DataObj.h"
-#include "app/foundation/DataObjReader.h"
+#include "foundation/DataObj.h"
+#include "foundation/DataObjReader.h"
 #include "platform/win/Clipboard.h"
 #include "tests/design/DesignInputFixture.h"
 

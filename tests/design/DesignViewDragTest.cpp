@@ -1,6 +1,6 @@
 // Dragging out of the design page: a move takes the dragged selection or element out of the
 // page, a copy or a drop nowhere leaves the page as it was, markers included.
-#include "app/foundation/DataObjReader.h"
+#include "foundation/DataObjReader.h"
 #include "platform/com/DragDrop.h"
 #include "platform/com/RefCounted.h"
 #include "tests/design/DesignInputFixture.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/Settings.h"
+#include "foundation/AppNotify.h"
+#include "foundation/Settings.h"
 #include "design/DesignView.h"
 #include "document/StartUp.h"
 #include "element/ElementPtr.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/foundation/DataObjReader.h"
+#include "foundation/DataObjReader.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
 #include "platform/com/DragDrop.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/foundation/QuorvaneApp.h"
+#include "foundation/QuorvaneApp.h"
 #include "design/CursorBlinker.h"
 #include "design/DRange.h"
 #include "design/HighlightCaret.h"

@@ -3,7 +3,7 @@
 // selection change) reaches the window or hook the sink names while the event is current.
 #include "design/HtmlEvent.h"
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "document/DocHelper.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
 #include "tests/design/DesignInputFixture.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/AppSettings.h"
-#include "app/foundation/DoctypeChoice.h"
-#include "app/HeadlessDriver.h"
+#include "foundation/DoctypeChoice.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "document/StartUp.h"
 #include "insert/DoctypeDlg.h"
 #include "platform/base/ServiceSlot.h"

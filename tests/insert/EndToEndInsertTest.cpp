@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "insert/InsMetaDlgs.h"
 #include "insert/InsOption.h"

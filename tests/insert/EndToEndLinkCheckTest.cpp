@@ -21,7 +21,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "insert/LinkCheck.h"
 #include "insert/LinkProbe.h"

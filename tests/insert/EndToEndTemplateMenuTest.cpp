@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "platform/base/Utf.h"

@@ -14,7 +14,7 @@
 
 #include <cairo.h>
 
-#include "app/HeadlessDriver.h"
+#include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"

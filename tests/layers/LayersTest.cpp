@@ -45,7 +45,7 @@ struct Table {
     return best;
   }
 
-  // qv_app_foundation names app/foundation, qv_platform_engine the platform; empty for a name
+  // qv_foundation names foundation, qv_platform_engine the platform; empty for a name
   // that is no folder's library (qv_library, a test program).
   std::string FolderOfLibrary(const std::string& library) const {
     if (library.rfind("qv_platform_", 0) == 0) return "platform";
@@ -170,9 +170,9 @@ const char kSmallTable[] =
     "# a comment\n"
     "platform:\n"
     "text: platform\n"
-    "app/foundation: platform text\n"
-    "design: platform text app/foundation\n"
-    "app: platform text app/foundation design\n";
+    "foundation: platform text\n"
+    "design: platform text foundation\n"
+    "app: platform text foundation design\n";
 
 TEST(Layers, TheCheckRefusesAnIncludeUpwardsOrAcrossAndAllowsWhatTheRowNames) {
   const Table table = ParseTable(kSmallTable);
@@ -182,13 +182,13 @@ TEST(Layers, TheCheckRefusesAnIncludeUpwardsOrAcrossAndAllowsWhatTheRowNames) {
     const char* include;
     bool allowed;
   } cases[] = {
-      {"design/DesignView.cpp", "app/foundation/Settings.h", true},
+      {"design/DesignView.cpp", "foundation/Settings.h", true},
       {"design/DesignView.cpp", "platform/engine/dom/Document.h", true},
       {"design/DesignView.cpp", "design/DRange.h", true},
       {"design/DesignView.cpp", "app/MainFrame.h", false},  // the frame is above the views
-      {"app/foundation/HtmlFile.cpp", "app/MainFrame.h", false},
-      {"app/foundation/HtmlFile.cpp", "design/DesignView.h", false},
-      {"app/MainFrame.cpp", "app/foundation/Settings.h", true},
+      {"foundation/HtmlFile.cpp", "app/MainFrame.h", false},
+      {"foundation/HtmlFile.cpp", "design/DesignView.h", false},
+      {"app/MainFrame.cpp", "foundation/Settings.h", true},
       {"app/MainFrame.cpp", "design/DesignView.h", true},
       {"text/HtmlStr.cpp", "design/DRange.h", false},
       {"platform/win/Window.cpp", "text/HtmlStr.h", false},  // the platform includes no editor folder
@@ -213,10 +213,10 @@ TEST(Layers, ATableRowMayNameOnlyFoldersAboveIt) {
 
 TEST(Layers, TheLibraryCheckRefusesALinkTheRowDoesNotAllow) {
   const Table table = ParseTable(kSmallTable);
-  EXPECT_TRUE(CheckLibraries(table, "design", "qv_library(qv_design LIBS qv_app_foundation qv_platform_mfc)").empty());
+  EXPECT_TRUE(CheckLibraries(table, "design", "qv_library(qv_design LIBS qv_foundation qv_platform_mfc)").empty());
   EXPECT_TRUE(CheckLibraries(table, "app", "qv_library(qv_app EXCLUDE foundation LIBS qv_design qv_text)").empty());
   EXPECT_FALSE(CheckLibraries(table, "design", "qv_library(qv_design LIBS qv_app qv_text)").empty());
-  EXPECT_FALSE(CheckLibraries(table, "app/foundation", "qv_library(qv_app_foundation LIBS qv_design)").empty());
+  EXPECT_FALSE(CheckLibraries(table, "foundation", "qv_library(qv_foundation LIBS qv_design)").empty());
 }
 
 TEST(Layers, TheTreesTableListsEveryFolderBelowTheOnesThatUseIt) {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/DataObj.h"
-#include "app/foundation/DataObjReader.h"
+#include "foundation/AppNotify.h"
+#include "foundation/DataObj.h"
+#include "foundation/DataObjReader.h"
 #include "panels/BT_InsHtml.h"
 #include "panels/BillWnd.h"
 #include "panels/TB_Color.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "panels/DlgCombo.h"
 #include "panels/TB_ClassClear.h"
 #include "panels/TB_FontWeight.h"
@@ -19,7 +19,7 @@
 #include "platform/base/Utf.h"
 #include "platform/mfc/WinApp.h"
 #include "resources/Resources.h"
-#include "tests/app/foundation/FakeMainFrameHost.h"
+#include "tests/foundation/FakeMainFrameHost.h"
 #include "tests/panels/PanelTestSupport.h"
 
 namespace {

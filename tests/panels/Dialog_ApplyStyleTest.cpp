@@ -3,13 +3,13 @@
 // dialog, leaves the text the user typed.
 #include <gtest/gtest.h>
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "panels/ColDlg2.h"
 #include "panels/Dialog_ApplyStyle.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"
 #include "resources/Resources.h"
-#include "tests/app/foundation/FakeMainFrameHost.h"
+#include "tests/foundation/FakeMainFrameHost.h"
 #include "tests/panels/PanelTestSupport.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessDriver.h"
-#include "app/foundation/Settings.h"
+#include "tests/support/HeadlessDriver.h"
+#include "foundation/Settings.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/engine/dom/Document.h"
@@ -26,7 +26,7 @@
 #include "resources/Resources.h"
 #include "tests/widgets/DialogTestUtil.h"
 #include "tests/widgets/BmpFile.h"
-#include "widgets/dialogs/ImgBox.h"
+#include "dialogs/ImgBox.h"
 
 namespace imagepanel {
 

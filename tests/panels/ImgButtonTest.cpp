@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "panels/ImgButton.h"
 #include "panels/TB_Base.h"
 #include "platform/display/WindowCapture.h"

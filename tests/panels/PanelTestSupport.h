@@ -3,7 +3,7 @@
 // records the WM_APP_NOTIFY codes it receives, and a small panel template.
 #include <vector>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/mfc/WinThread.h"

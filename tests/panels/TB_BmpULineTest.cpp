@@ -4,7 +4,7 @@
 // closes the pop-up, and the pop-up's windows count as the panel's.
 #include <gtest/gtest.h>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "panels/DlgCombo.h"
 #include "panels/TB_BackImage.h"
 #include "panels/TB_BmpULine.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "source/BinderArray2.h"
 #include "source/KeyJob.h"
 #include "source/KeyResult.h"

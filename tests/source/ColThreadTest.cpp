@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/Settings.h"
+#include "foundation/AppNotify.h"
+#include "foundation/Settings.h"
 #include "platform/imm/ImeInjection.h"
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "platform/richedit/RichEdit.h"
 #include "source/ColJob.h"
 #include "source/ColThread.h"

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Message.h"
 #include "platform/win/Thread.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "platform/win/Registry.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The source text written from the design document, and the offsets each node records.
 #include <gtest/gtest.h>
 
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "source/ETreeNodeText.h"
 #include "source/ETreeWriter.h"
 #include "tests/source/ETreeTestUtil.h"

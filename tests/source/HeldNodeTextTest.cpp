@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/win/Input.h"
 #include "platform/win/Message.h"
 #include "platform/win/Thread.h"

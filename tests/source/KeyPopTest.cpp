@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"

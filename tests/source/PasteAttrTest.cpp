@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "RichSViewFixture.h"
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "source/PasteAttr.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "document/StartUp.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Clipboard.h"

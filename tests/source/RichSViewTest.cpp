@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "RichSViewFixture.h"
-#include "app/foundation/AppNotify.h"
-#include "app/foundation/Settings.h"
+#include "foundation/AppNotify.h"
+#include "foundation/Settings.h"
 #include "platform/win/Clipboard.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/win/Input.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Message.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RichSViewFixture.h"
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Window.h"
 #include "source/BstrOut.h"

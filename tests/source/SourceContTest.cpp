@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "app/foundation/CharsetChoice.h"
+#include "foundation/CharsetChoice.h"
 #include "document/StartUp.h"
 #include "platform/base/ServiceSlot.h"
 #include "source/SourceCont.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/win/Message.h"
 #include "platform/win/Thread.h"
 #include "source/BinderArray2.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TableTestUtil.h"
-#include "app/foundation/TransferTokens.h"
+#include "foundation/TransferTokens.h"
 #include "platform/win/Clipboard.h"
 #include "tables/TableBehave.h"
 #include "tables/TableClip.h"

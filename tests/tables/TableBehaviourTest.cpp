@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TableTestUtil.h"
-#include "app/foundation/TransferTokens.h"
+#include "foundation/TransferTokens.h"
 #include "platform/com/ComVariant.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Icon.h"

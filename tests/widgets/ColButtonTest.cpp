@@ -5,7 +5,7 @@
 #include <string>
 
 #include "WidgetCanvas.h"
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/display/WindowCapture.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/win/Controls.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "app/foundation/Settings.h"
+#include "foundation/Settings.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/InputInjection.h"
 #include "platform/win/Message.h"

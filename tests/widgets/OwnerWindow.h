@@ -2,7 +2,7 @@
 // A hidden pop-up window that owns widget trees in the tests, and the codes its widgets posted.
 #include <vector>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "CssTestSupport.h"
-#include "app/foundation/DataObj.h"
-#include "app/foundation/DataObjReader.h"
+#include "foundation/DataObj.h"
+#include "foundation/DataObjReader.h"
 #include "platform/win/Keys.h"
 #include "platform/base/ServiceSlot.h"
 #include "platform/com/ComPtr.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/foundation/IMainFrameHost.h"
+#include "foundation/IMainFrameHost.h"
 #include "panels/ColDlg2.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/CommCtrl.h"
 #include "resources/Resources.h"
-#include "tests/app/foundation/FakeMainFrameHost.h"
+#include "tests/foundation/FakeMainFrameHost.h"
 #include "tests/windows/StyleDialogTestUtil.h"
 #include "windows/StyleDialog.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/foundation/AppNotify.h"
+#include "foundation/AppNotify.h"
 #include "platform/base/Utf.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/mfc/Wnd.h"

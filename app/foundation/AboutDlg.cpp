@@ -1,3 +1,0 @@
-#include "app/foundation/AboutDlg.h"
-
-CAboutDlg::CAboutDlg() : CDialog(IDD) {}

@@ -1,0 +1,3 @@
+#include "foundation/AboutDlg.h"
+
+CAboutDlg::CAboutDlg() : CDialog(IDD) {}

@@ -1,0 +1,21 @@
+#include "foundation/DesignPage.h"
+
+#include "foundation/IMainFrameHost.h"
+#include "document/DocHelper.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/com/ComPtr.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
+
+bool GetDesignPage(CDocHelper& page) {
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  CComPtr<IHTMLDocument2> document;
+  if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return false;
+  page.m_document = document;
+  return true;
+}
+
+CString GetPageUrl(const CDocHelper& page) {
+  CComBSTR url;
+  if (page.m_document) page.m_document->get_URL(&url);
+  return CString(url);
+}

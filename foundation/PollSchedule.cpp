@@ -1,0 +1,36 @@
+#include "foundation/PollSchedule.h"
+
+#include "platform/base/Time.h"
+#include "platform/win/Timer.h"
+
+UINT CPollSchedule::Begin(UINT interval) {
+  m_interval = interval;
+  m_start = GetTickCount();
+  if (interval <= USER_TIMER_MINIMUM) {
+    m_phase = Phase::kRegular;
+    return interval;
+  }
+  m_phase = Phase::kEarly;
+  return USER_TIMER_MINIMUM;
+}
+
+UINT CPollSchedule::AfterMiss() {
+  switch (m_phase) {
+    case Phase::kRegular:
+      return 0;
+    case Phase::kEarly: {
+      // The next poll where the first one would have been.
+      const DWORD elapsed = GetTickCount() - m_start;
+      if (elapsed + USER_TIMER_MINIMUM < m_interval) {
+        m_phase = Phase::kCatchUp;
+        return m_interval - elapsed;
+      }
+      m_phase = Phase::kRegular;
+      return m_interval;
+    }
+    case Phase::kCatchUp:
+      m_phase = Phase::kRegular;
+      return m_interval;
+  }
+  return 0;
+}

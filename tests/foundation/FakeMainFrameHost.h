@@ -1,0 +1,64 @@
+#pragma once
+// A stand-in for the main frame behind IMainFrameHost: it answers with nothing (no views, no
+// page, no bars) and records what the shell asked of it, so that a test of something below the
+// frame sees which questions reach the frame. Put it in with a ScopedServiceOverride. Test
+// thread only.
+#include <vector>
+
+#include "foundation/IMainFrameHost.h"
+#include "foundation/BackupFiles.h"
+#include "platform/mfc/String.h"
+#include "text/MLangConv.h"
+
+class CFakeMainFrameHost : public IMainFrameHost {
+ public:
+  CFrameWnd* GetFrameWnd() override { return frameWnd; }
+  CDesignView* GetDesignView() const override { return nullptr; }
+  CRichSView* GetSourceEdit() const override { return nullptr; }
+  int GetDesignDocument(IHTMLDocument2** document) const override {
+    *document = nullptr;
+    return 1;
+  }
+  bool IsDesignViewActive() const override { return false; }
+  void ActivateDesignPane() override {}
+  void ActivateSourcePane() override {}
+  CETreeImpl* GetElementTree() const override { return nullptr; }
+  CMLangConv& GetMLangConv() const override { return mlang; }
+  void MarkModified() override { ++modified; }
+  void SetModifiedAndRefresh(IHTMLElement*) override { ++modified; }
+  void TakeSourceSnapshot(LPCWSTR) override {}
+  void ApplyInlineStyle(LPCWSTR, LPCWSTR, IHTMLElement** element) override { *element = nullptr; }
+  BOOL MakePreviewHtml() override { return FALSE; }
+  const CString& GetDesignWorkingPath() const override { return workingPath; }
+  CTimedBackup& GetTimedBackup() override { return timedBackup; }
+  void JournalTextKept() override {}
+  void OnUpdateAllDesignToSource() override {}
+  void OnUpdateAllSourceToDesign() override {}
+  int GetSyncState() const override { return 0; }
+  bool CheckInSync() override { return true; }
+  void ScheduleDesignRefresh() override {}
+  void FollowSourceReplacement() override {}
+  int FindInSource(LPCWSTR, BOOL, BOOL, int) const override { return -1; }
+  void OnEditUndo() override {}
+  void OnEditRedo() override {}
+  BOOL IsToolBarCustomizing() const override { return FALSE; }
+  void HideAssistPanelOnClick(const MSG& msg) override { clicks.push_back(msg.message); }
+  void TrackAssistPanel(const MSG& msg) override { moves.push_back(msg.message); }
+  void LendMenuImages(HMENU menu) override { lent.push_back(menu); }
+  void HideTableBar() override {}
+  CWnd* GetCompletionPopup() const override { return popup; }
+  // style panels
+  void StepBlockStyle(LPCWSTR, int, IHTMLElement** element) override {
+    if (element) *element = nullptr;
+  }
+
+  CFrameWnd* frameWnd = nullptr;
+  CWnd* popup = nullptr;
+  mutable CMLangConv mlang;
+  CString workingPath;
+  CTimedBackup timedBackup;
+  int modified = 0;
+  std::vector<UINT> clicks;  // the messages handed to the bars' panels
+  std::vector<UINT> moves;
+  std::vector<HMENU> lent;  // the menus that borrowed the frame's pictures
+};
