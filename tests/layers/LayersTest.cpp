@@ -4,160 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <set>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "tests/support/TestRegex.h"
+#include "tests/layers/LayerCheck.h"
+#include "tests/layers/LayerTable.h"
+#include "tests/layers/SourceTree.h"
 
+namespace layers {
 namespace {
 
-namespace fs = std::filesystem;
+const SourceTree kNoFiles;
 
-// One row of the table: a folder and the folders its files may include besides its own.
-struct Row {
-  std::string folder;
-  std::set<std::string> allowed;
-  int line = 0;
-};
-
-struct Table {
-  std::vector<Row> rows;
-  std::vector<std::string> errors;  // rows that break the table's own rules
-
-  const Row* Find(const std::string& folder) const {
-    for (const Row& row : rows)
-      if (row.folder == folder) return &row;
-    return nullptr;
-  }
-
-  // The row a path belongs to: the longest folder of the table that holds it; every folder
-  // under platform/ is "platform". Empty when no row holds it.
-  std::string FolderOf(const std::string& path) const {
-    if (path.rfind("platform/", 0) == 0) return "platform";
-    std::string best;
-    for (const Row& row : rows)
-      if (path.rfind(row.folder + "/", 0) == 0 && row.folder.size() > best.size()) best = row.folder;
-    return best;
-  }
-
-  // qv_foundation names foundation, qv_platform_engine the platform; empty for a name
-  // that is no folder's library (qv_library, a test program).
-  std::string FolderOfLibrary(const std::string& library) const {
-    if (library.rfind("qv_platform_", 0) == 0) return "platform";
-    for (const Row& row : rows) {
-      std::string name = "qv_" + row.folder;
-      std::replace(name.begin(), name.end(), '/', '_');
-      if (name == library) return row.folder;
-    }
-    return {};
-  }
-};
-
-Table ParseTable(const std::string& text) {
-  Table table;
-  std::istringstream in(text);
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (line.empty() || line[0] == '#') continue;
-    const size_t colon = line.find(':');
-    if (colon == std::string::npos) {
-      table.errors.push_back("line " + std::to_string(number) + " has no colon");
-      continue;
-    }
-    Row row{line.substr(0, colon), {}, number};
-    std::istringstream names(line.substr(colon + 1));
-    for (std::string name; names >> name;) {
-      if (!table.Find(name)) table.errors.push_back(row.folder + " names " + name + ", which is not above it");
-      row.allowed.insert(name);
-    }
-    if (table.Find(row.folder)) table.errors.push_back(row.folder + " has two rows");
-    table.rows.push_back(row);
-  }
-  return table;
+// The real tree, read once (by the test thread, the only one these tests run on).
+const SourceTree& TheTree() {
+  static const SourceTree tree = ReadSourceTree(QV_SOURCE_DIR);
+  return tree;
 }
 
-// The #include "…" lines of a source text with their line numbers; headers without a folder
-// are the including file's neighbours.
-std::vector<std::pair<int, std::string>> IncludesOf(const std::string& text) {
-  std::vector<std::pair<int, std::string>> found;
-  std::istringstream in(text);
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    size_t at = line.find_first_not_of(" \t");
-    if (at == std::string::npos || line[at] != '#') continue;
-    at = line.find_first_not_of(" \t", at + 1);
-    if (at == std::string::npos || line.compare(at, 7, "include") != 0) continue;
-    at = line.find_first_not_of(" \t", at + 7);
-    if (at == std::string::npos || line[at] != '"') continue;
-    const size_t end = line.find('"', at + 1);
-    if (end == std::string::npos) continue;
-    const std::string header = line.substr(at + 1, end - at - 1);
-    if (header.find('/') != std::string::npos) found.emplace_back(number, header);
-  }
-  return found;
-}
-
-// What is wrong with one file (its path from the root) and its text: a folder without a row,
-// or an include the row does not allow.
-std::vector<std::string> CheckFile(const Table& table, const std::string& path, const std::string& text) {
-  std::vector<std::string> wrong;
-  const std::string folder = table.FolderOf(path);
-  const Row* row = folder.empty() ? nullptr : table.Find(folder);
-  if (!row) return {path + ": its folder has no row in docs/Layers.txt"};
-  for (const auto& [line, header] : IncludesOf(text)) {
-    const std::string target = table.FolderOf(header);
-    if (target.empty() || target == folder || row->allowed.count(target)) continue;
-    wrong.push_back(path + ":" + std::to_string(line) + " includes " + header + ", but " + folder +
-                    " may not include " + target);
-  }
-  return wrong;
-}
-
-// What is wrong with a folder's CMakeLists.txt: a qv_ library it names that its row does not
-// allow (its own library apart).
-std::vector<std::string> CheckLibraries(const Table& table, const std::string& folder, const std::string& text) {
-  std::vector<std::string> wrong;
-  const Row* row = table.Find(folder);
-  for (const auto& match : testregex::FindAll(text, R"(\bqv_[a-z_]+)")) {
-    const std::string& name = match[0];
-    const std::string target = table.FolderOfLibrary(name);
-    if (target.empty() || target == folder || (row && row->allowed.count(target))) continue;
-    wrong.push_back(folder + "/CMakeLists.txt links " + name + ", but " + folder + " may not use " + target);
-  }
-  return wrong;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-const fs::path kRoot = QV_SOURCE_DIR;
-
-Table TheTable() { return ParseTable(ReadFile(kRoot / "docs" / "Layers.txt")); }
-
-// The tree's sources: every .h and .cpp outside the tests, benchmarks, fuzz targets and build
-// folders, by their path from the root.
-std::vector<std::string> TreeSources() {
-  std::vector<std::string> paths;
-  for (const fs::directory_entry& top : fs::directory_iterator(kRoot)) {
-    const std::string name = top.path().filename().string();
-    if (!top.is_directory() || name[0] == '.' || name.rfind("build", 0) == 0 || name == "tests" || name == "bench" ||
-        name == "fuzz")
-      continue;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top.path())) {
-      const std::string extension = entry.path().extension().string();
-      if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp"))
-        paths.push_back(fs::relative(entry.path(), kRoot).generic_string());
-    }
-  }
-  std::sort(paths.begin(), paths.end());
-  return paths;
+LayerTable TheTable() {
+  const auto table = TheTree().find("docs/Layers.txt");
+  return LayerTable::Parse(table == TheTree().end() ? std::string() : table->second);
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -175,8 +43,9 @@ const char kSmallTable[] =
     "app: platform text foundation design\n";
 
 TEST(Layers, TheCheckRefusesAnIncludeUpwardsOrAcrossAndAllowsWhatTheRowNames) {
-  const Table table = ParseTable(kSmallTable);
-  ASSERT_TRUE(table.errors.empty()) << Joined(table.errors);
+  const LayerTable table = LayerTable::Parse(kSmallTable);
+  ASSERT_TRUE(table.Errors().empty()) << Joined(table.Errors());
+  const LayerCheck check(table, kNoFiles);
   struct Case {
     const char* path;
     const char* include;
@@ -196,91 +65,248 @@ TEST(Layers, TheCheckRefusesAnIncludeUpwardsOrAcrossAndAllowsWhatTheRowNames) {
   };
   for (const Case& c : cases) {
     const std::vector<std::string> wrong =
-        CheckFile(table, c.path, std::string("// x\n#include <vector>\n#include \"") + c.include + "\"\n");
+        check.CheckFile(c.path, std::string("// x\n#include <vector>\n#include \"") + c.include + "\"\n");
     EXPECT_EQ(wrong.empty(), c.allowed) << c.path << " -> " << c.include << "\n" << Joined(wrong);
     if (!c.allowed && !wrong.empty()) EXPECT_NE(wrong[0].find(std::string(c.path) + ":3 "), std::string::npos);
   }
-  EXPECT_FALSE(CheckFile(table, "widgets/MyRect.cpp", "").empty()) << "a folder without a row";
+  EXPECT_FALSE(check.CheckFile("widgets/MyRect.cpp", "").empty()) << "a folder without a row";
 }
 
 TEST(Layers, ATableRowMayNameOnlyFoldersAboveIt) {
-  EXPECT_FALSE(ParseTable("text: platform\nplatform:\n").errors.empty()) << "platform named before its row";
-  EXPECT_FALSE(ParseTable("platform:\ntext: platform design\ndesign: platform text\n").errors.empty());
-  EXPECT_FALSE(ParseTable("platform:\nplatform:\n").errors.empty()) << "two rows";
-  EXPECT_FALSE(ParseTable("platform\n").errors.empty()) << "no colon";
-  EXPECT_TRUE(ParseTable(kSmallTable).errors.empty());
+  EXPECT_FALSE(LayerTable::Parse("text: platform\nplatform:\n").Errors().empty()) << "platform named before its row";
+  EXPECT_FALSE(LayerTable::Parse("platform:\ntext: platform design\ndesign: platform text\n").Errors().empty());
+  EXPECT_FALSE(LayerTable::Parse("platform:\nplatform:\n").Errors().empty()) << "two rows";
+  EXPECT_FALSE(LayerTable::Parse("platform\n").Errors().empty()) << "no colon";
+  EXPECT_TRUE(LayerTable::Parse(kSmallTable).Errors().empty());
+}
+
+TEST(Layers, ATableRowNamesOnlyTheRowsBesideIt) {
+  struct Case {
+    const char* table;
+    bool sound;
+  } cases[] = {
+      {"platform:\nplatform/base:\nplatform/win: platform/base\ntext: platform\n", true},
+      // An editor folder names the platform as a whole, never one of its layers.
+      {"platform:\nplatform/base:\ntext: platform/base\n", false},
+      // A platform folder cannot let itself use an editor folder, nor a layer of another folder.
+      {"platform:\ntext: platform\nplatform/base: text\n", false},
+      {"platform:\nplatform/engine:\nplatform/engine/dom:\nplatform/mfc: platform/engine/dom\n", false},
+      {"platform:\nplatform/engine:\nplatform/engine/dom:\nplatform/engine/style: platform/engine/dom\n", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LayerTable::Parse(c.table).Errors().empty(), c.sound)
+        << c.table << Joined(LayerTable::Parse(c.table).Errors());
 }
 
 TEST(Layers, TheLibraryCheckRefusesALinkTheRowDoesNotAllow) {
-  const Table table = ParseTable(kSmallTable);
-  EXPECT_TRUE(CheckLibraries(table, "design", "qv_library(qv_design LIBS qv_foundation qv_platform_mfc)").empty());
-  EXPECT_TRUE(CheckLibraries(table, "app", "qv_library(qv_app EXCLUDE foundation LIBS qv_design qv_text)").empty());
-  EXPECT_FALSE(CheckLibraries(table, "design", "qv_library(qv_design LIBS qv_app qv_text)").empty());
-  EXPECT_FALSE(CheckLibraries(table, "foundation", "qv_library(qv_foundation LIBS qv_design)").empty());
+  const LayerTable table = LayerTable::Parse(kSmallTable);
+  const LayerCheck check(table, kNoFiles);
+  EXPECT_TRUE(check.CheckLibraries("design", "qv_library(qv_design LIBS qv_foundation qv_platform_mfc)").empty());
+  EXPECT_TRUE(check.CheckLibraries("app", "qv_library(qv_app EXCLUDE foundation LIBS qv_design qv_text)").empty());
+  EXPECT_FALSE(check.CheckLibraries("design", "qv_library(qv_design LIBS qv_app qv_text)").empty());
+  EXPECT_FALSE(check.CheckLibraries("foundation", "qv_library(qv_foundation LIBS qv_design)").empty());
+}
+
+TEST(Layers, AnIncludeLandsWhereTheCompilerFindsIt) {
+  const LayerTable table = LayerTable::Parse(kSmallTable);
+  const SourceTree tree = {{"design/DesignView.h", ""}, {"design/view/Caret.h", ""}, {"design/view/Caret.cpp", ""}};
+  const LayerCheck check(table, tree);
+  struct Case {
+    const char* includer;
+    const char* line;
+    const char* landing;  // "" for a header outside the tree
+  } cases[] = {
+      {"design/DesignView.cpp", "#include \"app/MainFrame.h\"", "app/MainFrame.h"},
+      {"design/DesignView.cpp", "#include \"DesignView.h\"", "design/DesignView.h"},
+      {"design/DesignView.cpp", "#include \"view/Caret.h\"", "design/view/Caret.h"},         // beside the file first
+      {"design/view/Caret.cpp", "#include \"design/DesignView.h\"", "design/DesignView.h"},  // then from the root
+      {"design/view/Caret.cpp", "#include \"../DesignView.h\"", "design/DesignView.h"},
+      {"design/view/Caret.cpp", "#include \"../../app/MainFrame.h\"", "app/MainFrame.h"},
+      {"design/DesignView.cpp", "#include \"./../app/./MainFrame.h\"", "app/MainFrame.h"},
+      {"design/DesignView.cpp", "#include \"../../outside.h\"", ""},
+      {"design/DesignView.cpp", "#include <app/MainFrame.h>", "app/MainFrame.h"},
+      {"design/DesignView.cpp", "  #  include   <design/view/Caret.h>", "design/view/Caret.h"},
+      {"design/DesignView.cpp", "#include <vector>", ""},
+      {"design/DesignView.cpp", "#include <X11/Xlib.h>", ""},
+      {"design/DesignView.cpp", "#include <view/Caret.h>", ""},  // angle brackets never look beside the file
+  };
+  for (const Case& c : cases) {
+    const std::vector<Include> includes = IncludesOf(std::string("// x\n") + c.line + "\n");
+    ASSERT_EQ(includes.size(), 1u) << c.line;
+    EXPECT_EQ(includes[0].line, 2);
+    EXPECT_EQ(check.Resolve(c.includer, includes[0]), c.landing) << c.includer << ": " << c.line;
+  }
+  EXPECT_TRUE(IncludesOf("// #include \"app/MainFrame.h\"\n#define X <app/MainFrame.h>\n").empty());
+}
+
+// A small tree with the editor's folders above the platform's, the platform's in their own
+// order and the engine's layers inside its folder; it breaks none of its table's rows.
+const char kMadeUpTable[] =
+    "platform:\n"
+    "text: platform\n"
+    "foundation: platform text\n"
+    "app: platform text foundation\n"
+    "platform/base:\n"
+    "platform/gdi: platform/base\n"
+    "platform/win: platform/base platform/gdi\n"
+    "platform/engine: platform/base platform/gdi platform/win\n"
+    "platform/engine/dom:\n"
+    "platform/engine/style: platform/engine/dom\n";
+
+SourceTree MadeUpTree() {
+  return {
+      {"CMakeLists.txt",
+       "set(QV_FOLDERS\n  platform/base platform/gdi platform/win platform/engine\n  text foundation app)\n"},
+      {"platform/base/Types.h", "#pragma once\n#include <cstdint>\n"},
+      {"platform/gdi/Dc.h", "#pragma once\n#include \"platform/base/Types.h\"\n"},
+      {"platform/gdi/CMakeLists.txt", "qv_library(qv_platform_gdi LIBS qv_platform_base)\n"},
+      {"platform/win/Window.h", "#pragma once\n#include \"platform/gdi/Dc.h\"\n"},
+      {"platform/win/CMakeLists.txt", "qv_library(qv_platform_win LIBS qv_platform_base qv_platform_gdi)\n"},
+      {"platform/engine/CMakeLists.txt", "qv_library(qv_platform_engine LIBS qv_platform_win)\n"},
+      {"platform/engine/dom/Node.h", "#pragma once\n#include \"platform/base/Types.h\"\n"},
+      {"platform/engine/style/Cascade.cpp",
+       "#include \"platform/engine/dom/Node.h\"\n#include \"platform/win/Window.h\"\n#include <vector>\n"},
+      {"text/HtmlStr.h", "#pragma once\n#include \"platform/base/Types.h\"\n"},
+      {"foundation/Settings.h", "#pragma once\n#include <string>\n#include \"text/HtmlStr.h\"\n"},
+      {"foundation/CMakeLists.txt", "qv_library(qv_foundation LIBS qv_text qv_platform_engine)\n"},
+      {"app/MainFrame.h", "#pragma once\n#include \"foundation/Settings.h\"\n"},
+  };
+}
+
+TEST(Layers, AMadeUpTreeIsRefusedForEachWayOfReachingUp) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // added to the tree, or replacing its files
+    const char* fault;                                       // in the first fault; nullptr for a sound tree
+  } cases[] = {
+      {"the tree as it is", {}, nullptr},
+      {"downward includes of every form",
+       {{"foundation/Settings.cpp",
+         "#include \"Settings.h\"\n#include <text/HtmlStr.h>\n#include \"../text/HtmlStr.h\"\n#include <map>\n"}},
+       nullptr},
+      {"a table the sources include, including downwards",
+       {{"foundation/Settings.cpp", "#include \"foundation/Keys.inc\"\n"},
+        {"foundation/Keys.inc", "#include \"text/HtmlStr.h\"\n"}},
+       nullptr},
+      {"angle brackets",
+       {{"foundation/Settings.cpp", "#include <vector>\n#include <app/MainFrame.h>\n"}},
+       "foundation/Settings.cpp:2 includes app/MainFrame.h, but foundation may not use app"},
+      {"a relative path",
+       {{"foundation/Settings.cpp", "#include \"../app/MainFrame.h\"\n"}},
+       "foundation/Settings.cpp:1 includes ../app/MainFrame.h, but foundation may not use app"},
+      {"a relative path from a sub-folder",
+       {{"text/css/Rule.h", "#include \"../../foundation/Settings.h\"\n"}},
+       "text/css/Rule.h:1 includes ../../foundation/Settings.h, but text may not use foundation"},
+      {"an .inc file",
+       {{"foundation/Keys.inc", "\n#include \"app/MainFrame.h\"\n"}},
+       "foundation/Keys.inc:2 includes app/MainFrame.h, but foundation may not use app"},
+      {"a file of any name that a source includes",
+       {{"foundation/Settings.cpp", "#include \"Keys.table\"\n"},
+        {"foundation/Keys.table", "#include \"app/MainFrame.h\"\n"}},
+       "foundation/Keys.table:1 includes app/MainFrame.h, but foundation may not use app"},
+      {"a platform folder including a higher one",
+       {{"platform/gdi/Dc.cpp", "#include \"platform/win/Window.h\"\n"}},
+       "platform/gdi/Dc.cpp:1 includes platform/win/Window.h, but platform/gdi may not use platform/win"},
+      {"a platform folder including a higher one by a relative path",
+       {{"platform/gdi/Dc.cpp", "#include \"../win/Window.h\"\n"}},
+       "platform/gdi may not use platform/win"},
+      {"a platform folder including the engine's DOM",
+       {{"platform/win/Window.cpp", "#include <platform/engine/dom/Node.h>\n"}},
+       "platform/win may not use platform/engine"},
+      {"the platform including an editor folder",
+       {{"platform/win/Window.cpp", "#include \"text/HtmlStr.h\"\n"}},
+       "platform/win/Window.cpp:1 includes text/HtmlStr.h, but platform may not use text"},
+      {"an engine layer including a higher one",
+       {{"platform/engine/dom/Node.cpp", "#include \"platform/engine/style/Cascade.h\"\n"}},
+       "platform/engine/dom may not use platform/engine/style"},
+      {"a platform folder without a row",
+       {{"platform/display/Display.cpp", "#include \"platform/win/Window.h\"\n"}},
+       "platform/display/Display.cpp: its folder has no row of its own among the layers of platform"},
+      {"an editor folder without a row", {{"widgets/MyRect.h", ""}}, "widgets/MyRect.h: its folder has no row"},
+      {"a platform CMakeLists linking a higher platform library",
+       {{"platform/gdi/CMakeLists.txt", "qv_library(qv_platform_gdi LIBS qv_platform_base qv_platform_win)\n"}},
+       "platform/gdi/CMakeLists.txt links qv_platform_win, but platform/gdi may not use platform/win"},
+      {"an editor CMakeLists linking a higher library",
+       {{"text/CMakeLists.txt", "qv_library(qv_text LIBS qv_foundation)\n"}},
+       "text/CMakeLists.txt links qv_foundation, but text may not use foundation"},
+      {"the build adding a platform folder before one it uses",
+       {{"CMakeLists.txt",
+         "set(QV_FOLDERS platform/base platform/win platform/gdi platform/engine text foundation app)\n"}},
+       "QV_FOLDERS lists platform/win before platform/gdi, which it may use"},
+      {"the build adding a folder that has no row",
+       {{"CMakeLists.txt",
+         "set(QV_FOLDERS platform/base platform/gdi platform/win platform/engine text widgets app)\n"}},
+       "QV_FOLDERS lists widgets, which has no row"},
+  };
+  const LayerTable table = LayerTable::Parse(kMadeUpTable);
+  ASSERT_TRUE(table.Errors().empty()) << Joined(table.Errors());
+  for (const Case& c : cases) {
+    SourceTree tree = MadeUpTree();
+    for (const auto& [path, text] : c.files) tree[path] = text;
+    const std::vector<std::string> wrong = LayerCheck(table, tree).CheckTree();
+    if (!c.fault) {
+      EXPECT_TRUE(wrong.empty()) << c.what << ":\n" << Joined(wrong);
+    } else {
+      if (wrong.empty()) {
+        ADD_FAILURE() << c.what << " passes the check";
+        continue;
+      }
+      EXPECT_NE(wrong[0].find(c.fault), std::string::npos) << c.what << ":\n" << Joined(wrong);
+    }
+  }
 }
 
 TEST(Layers, TheTreesTableListsEveryFolderBelowTheOnesThatUseIt) {
-  const Table table = TheTable();
-  EXPECT_TRUE(table.errors.empty()) << Joined(table.errors);
-  EXPECT_GT(table.rows.size(), 10u);
-  EXPECT_EQ(table.rows.front().folder, "platform");
+  const LayerTable table = TheTable();
+  EXPECT_TRUE(table.Errors().empty()) << Joined(table.Errors());
+  EXPECT_GT(table.Rows().size(), 10u);
+  EXPECT_EQ(table.Rows().front().folder, "platform");
 }
 
 TEST(Layers, EveryIncludeOfTheTreeFollowsTheTable) {
-  const Table table = TheTable();
-  const std::vector<std::string> sources = TreeSources();
-  ASSERT_GT(sources.size(), 500u) << "the tree was not found at " << kRoot;
+  const LayerTable table = TheTable();
+  const LayerCheck check(table, TheTree());
+  const std::vector<std::string> sources = check.Sources();
+  ASSERT_GT(sources.size(), 500u) << "the tree was not found at " << QV_SOURCE_DIR;
   std::vector<std::string> wrong;
   for (const std::string& path : sources)
-    for (const std::string& fault : CheckFile(table, path, ReadFile(kRoot / path))) wrong.push_back(fault);
+    for (const std::string& fault : check.CheckFile(path, TheTree().at(path))) wrong.push_back(fault);
   EXPECT_TRUE(wrong.empty()) << Joined(wrong);
 }
 
 TEST(Layers, EveryFoldersLibraryLinksOnlyWhatTheTableAllows) {
-  const Table table = TheTable();
+  const LayerTable table = TheTable();
+  const LayerCheck check(table, TheTree());
   int checked = 0;
+  int platform = 0;
   std::vector<std::string> wrong;
-  for (const Row& row : table.rows) {
-    const fs::path lists = kRoot / row.folder / "CMakeLists.txt";
-    if (row.folder == "platform" || !fs::exists(lists)) continue;
+  for (const Row& row : table.Rows()) {
+    const auto lists = TheTree().find(row.folder + "/CMakeLists.txt");
+    if (lists == TheTree().end()) continue;
     ++checked;
-    for (const std::string& fault : CheckLibraries(table, row.folder, ReadFile(lists))) wrong.push_back(fault);
+    platform += IsInside(row.folder, "platform");
+    for (const std::string& fault : check.CheckLibraries(row.folder, lists->second)) wrong.push_back(fault);
   }
   EXPECT_GT(checked, 10);
+  EXPECT_GE(platform, 12) << "the platform's libraries are not checked against each other";
   EXPECT_TRUE(wrong.empty()) << Joined(wrong);
 }
 
-// The rendering engine's layers (the platform/engine/... rows): every engine file includes only
-// its own folder, the engine folders its row names, and folders outside the engine.
-constexpr char kEngine[] = "platform/engine/";
-
-bool IsEngineRow(const std::string& folder) { return folder.rfind(kEngine, 0) == 0; }
-
-// The engine row holding a path (its longest folder); empty for a path outside the engine's rows.
-std::string EngineFolderOf(const Table& table, const std::string& path) {
-  std::string best;
-  for (const Row& row : table.rows)
-    if (IsEngineRow(row.folder) && path.rfind(row.folder + "/", 0) == 0 && row.folder.size() > best.size())
-      best = row.folder;
-  return best;
-}
-
-std::vector<std::string> CheckEngineFile(const Table& table, const std::string& path, const std::string& text) {
-  const std::string folder = EngineFolderOf(table, path);
-  if (folder.empty()) {
-    // Files of the engine's own folder (its CMakeLists) stand above the layers; any file deeper needs a row.
-    if (path.find('/', sizeof(kEngine) - 1) == std::string::npos) return {};
-    return {path + ": its engine folder has no row in docs/Layers.txt"};
-  }
-  const Row* row = table.Find(folder);
+TEST(Layers, EveryPlatformFolderHasARowAndTheBuildAddsTheFoldersLowestFirst) {
+  const LayerTable table = TheTable();
   std::vector<std::string> wrong;
-  for (const auto& [line, header] : IncludesOf(text)) {
-    const std::string target = EngineFolderOf(table, header);
-    if (target.empty() || target == folder || row->allowed.count(target)) continue;
-    wrong.push_back(path + ":" + std::to_string(line) + " includes " + header + ", but " + folder +
-                    " may not include " + target);
+  for (const auto& [path, text] : TheTree()) {
+    // platform/<folder>/CMakeLists.txt: a library of the platform's own
+    if (path.rfind("platform/", 0) != 0 || std::count(path.begin(), path.end(), '/') != 2 ||
+        !path.ends_with("/CMakeLists.txt"))
+      continue;
+    const std::string folder = path.substr(0, path.rfind('/'));
+    if (!table.Find(folder)) wrong.push_back(folder + " has no row");
   }
-  return wrong;
+  const auto lists = TheTree().find("CMakeLists.txt");
+  ASSERT_NE(lists, TheTree().end());
+  for (const std::string& fault : LayerCheck(table, TheTree()).CheckBuildOrder(lists->second)) wrong.push_back(fault);
+  EXPECT_TRUE(wrong.empty()) << Joined(wrong);
 }
 
 const char kEngineTable[] =
@@ -291,8 +317,9 @@ const char kEngineTable[] =
     "platform/engine/host: platform/engine/dom platform/engine/style platform/engine/layout\n";
 
 TEST(Layers, AnEngineFileIncludesNoEngineFolderAboveItsOwn) {
-  const Table table = ParseTable(kEngineTable);
-  ASSERT_TRUE(table.errors.empty()) << Joined(table.errors);
+  const LayerTable table = LayerTable::Parse(kEngineTable);
+  ASSERT_TRUE(table.Errors().empty()) << Joined(table.Errors());
+  const LayerCheck check(table, kNoFiles);
   struct Case {
     const char* path;
     const char* include;
@@ -310,28 +337,31 @@ TEST(Layers, AnEngineFileIncludesNoEngineFolderAboveItsOwn) {
   };
   for (const Case& c : cases) {
     const std::vector<std::string> wrong =
-        CheckEngineFile(table, c.path, std::string("// x\n#include <vector>\n#include \"") + c.include + "\"\n");
+        check.CheckFile(c.path, std::string("// x\n#include <vector>\n#include \"") + c.include + "\"\n");
     EXPECT_EQ(wrong.empty(), c.allowed) << c.path << " -> " << c.include << "\n" << Joined(wrong);
     if (!c.allowed && !wrong.empty()) EXPECT_NE(wrong[0].find(std::string(c.path) + ":3 "), std::string::npos);
   }
-  EXPECT_FALSE(CheckEngineFile(table, "platform/engine/paint/Painter.cpp", "").empty()) << "an engine folder without a row";
-  EXPECT_TRUE(CheckEngineFile(table, "platform/engine/CMakeLists.txt", "").empty());
+  EXPECT_FALSE(check.CheckFile("platform/engine/paint/Painter.cpp", "").empty()) << "an engine folder without a row";
+  EXPECT_TRUE(check.CheckFile("platform/engine/CMakeLists.txt", "").empty());
 }
 
 TEST(Layers, EveryIncludeOfTheEngineFollowsItsLayers) {
-  const Table table = TheTable();
+  const LayerTable table = TheTable();
+  const LayerCheck check(table, TheTree());
   int rows = 0;
-  for (const Row& row : table.rows) rows += IsEngineRow(row.folder);
+  for (const Row& row : table.Rows())
+    rows += IsInside(row.folder, "platform/engine") && row.folder != "platform/engine";
   EXPECT_GE(rows, 6) << "the engine's layers are missing from docs/Layers.txt";
   std::vector<std::string> wrong;
   int checked = 0;
-  for (const std::string& path : TreeSources()) {
-    if (path.rfind(kEngine, 0) != 0) continue;
+  for (const std::string& path : check.Sources()) {
+    if (!IsInside(path, "platform/engine")) continue;
     ++checked;
-    for (const std::string& fault : CheckEngineFile(table, path, ReadFile(kRoot / path))) wrong.push_back(fault);
+    for (const std::string& fault : check.CheckFile(path, TheTree().at(path))) wrong.push_back(fault);
   }
   EXPECT_GT(checked, 150) << "the engine's sources were not found";
   EXPECT_TRUE(wrong.empty()) << Joined(wrong);
 }
 
 }  // namespace
+}  // namespace layers
