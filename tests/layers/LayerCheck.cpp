@@ -1,6 +1,7 @@
 #include "tests/layers/LayerCheck.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <sstream>
 
