@@ -509,7 +509,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // 141, 143: the buttons only open their panels, which edit the page themselves.
   void OnPanelOnlyCommand();
 
-  // ---- style panels 3: decorative line, image line, background image, font name (MainFrame_FontAndLinePanels.cpp) ----
+  // ---- decorative line, image line, background image, font name (MainFrame_FontAndLinePanels.cpp) ----
   // 135: the panel's one declaration, split at its first colon, on the selection.
   void OnDecoratedUnderline();
   // 136, 137: "background" set to the panel's value; nothing while the panel has none.
@@ -537,7 +537,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // 2-D Edit: a drag of a positioned element goes through the window's drag-rectangle hook.
   void Adjust2DDragRect(IHTMLElement* element, RECT* rect) override;
 
-  // ---- style panels 4: the insert panels (MainFrame_InsertPanels.cpp) ----
+  // ---- the insert panels (MainFrame_InsertPanels.cpp) ----
   // 33349, 33351, 33352, 33353, 33360: the markup the panel builds, at the source caret.
   void OnInsertList();
   void OnInsertForm();

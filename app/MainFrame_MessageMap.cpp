@@ -262,7 +262,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kClassClear, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kBorders, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kBoxModel, OnUpdateStyleCommand)
-  // Style panels 2: the buttons that only open their panels.
+  // The effect panels' buttons that only open their panels.
   ON_COMMAND(command::kShadow, OnPanelOnlyCommand)
   ON_COMMAND(command::kTextShadow, OnPanelOnlyCommand)
   ON_UPDATE_COMMAND_UI(command::kShadow, OnUpdateStyleCommand)
@@ -279,7 +279,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kGradient, OnUpdateStyleCommand)
   ON_COMMAND(command::kRadialGradient, OnPanelOnlyCommand)
   ON_UPDATE_COMMAND_UI(command::kRadialGradient, OnUpdateStyleCommand)
-  // ---- style panels 3: decorative line, image line, background image, font name, columns, element captions, preview (MainFrame_FontAndLinePanels.cpp) ----
+  // ---- decorative line, image line, background image, font name, columns, element captions, preview (MainFrame_FontAndLinePanels.cpp) ----
   ON_COMMAND(command::kDecoratedUnderline, OnDecoratedUnderline)
   ON_COMMAND_EX(command::kGraphicHighlighter, OnImageBackgroundCommand)
   ON_COMMAND_EX(command::kBackgroundImage, OnImageBackgroundCommand)
@@ -293,10 +293,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kFontName, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kMultiColumn, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kElementCaptions, OnUpdateStyleCommand)
-  // ---- style panels 3: the 2-D Edit window (MainFrame_FontAndLinePanels.cpp) ----
+  // ---- the 2-D Edit window (MainFrame_FontAndLinePanels.cpp) ----
   ON_COMMAND(command::kDrag2DPositioning, On2DPositioning)
   ON_UPDATE_COMMAND_UI(command::kDrag2DPositioning, OnUpdate2DPositioning)
-  // ---- style panels 4: the insert panels (MainFrame_InsertPanels.cpp) ----
+  // ---- the insert panels (MainFrame_InsertPanels.cpp) ----
   ON_COMMAND(command::kInsertList, OnInsertList)
   ON_COMMAND(command::kInsertForm, OnInsertForm)
   ON_COMMAND(command::kInsertButton, OnInsertButton)

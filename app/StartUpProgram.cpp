@@ -21,7 +21,7 @@
 #include "dialogs/PageColourSource.h"
 #include "windows/StyleEditors.h"
 #include "windows/StyleSuctionDlg.h"
-// Style panels 2: the design view's grid overlay and its track slider.
+// The design view's grid overlay and its track slider.
 #include "panels/GridTrackSlider.h"
 #include "tables/GridOverlay.h"
 
@@ -81,12 +81,12 @@ CProgramServices StartUpProgram() {
   FillIfEmpty<IStyleSuctionDialog*>(g_styleSuctionDialog, &styleSuction);
   FillIfEmpty<MainFrameMaker>(g_mainFrameMaker, &CMainFrame::Make);
   FillIfEmpty<HelpFolderFinder>(g_helpFolder, &GetHelpFilePath);
-  // Style panels 3: the design view's sizing bar.
+  // The design view's sizing bar.
   started.Watch(g_sizingBarMaker);
   RegisterSizingBar();
   // Table bar: the main frame's bar of table commands with its assist panels.
   RegisterTableBar();
-  // Style panels 2: the design view's grid overlay and the slider of its track button.
+  // The design view's grid overlay and the slider of its track button.
   started.Watch(g_gridOverlayMaker);
   started.Watch(g_gridTrackSliderMaker);
   RegisterGridOverlay();

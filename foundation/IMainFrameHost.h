@@ -125,7 +125,7 @@ class IMainFrameHost {
   // The attribute (name with its leading blank, quoted value) is written into the element's
   // start tag at the next full design-to-source update.
   virtual void InsertAttributeIntoSource(IHTMLElement* /*element*/, LPCWSTR /*name*/, LPCWSTR /*value*/) {}
-  // ---- style panels 3: the element caption switches ----
+  // ---- the element caption switches ----
   // The check marks of the element caption panel (caption and frame of the selected element,
   // of its parent, of its siblings), which the design view takes over whenever it selects an
   // element; false when there is no such panel (the options then stay as they are).
@@ -137,7 +137,7 @@ class IMainFrameHost {
   // The panel of the insert-link button, which takes the drops of its own icons; null when
   // there is none.
   virtual class IAnchorDropHandler* GetAnchorDropHandler() { return nullptr; }
-  // ---- style panels 3: the 2-D Edit window ----
+  // ---- the 2-D Edit window ----
   // The 2-D Edit window was closed: dragging of positioned elements ends and the window hides.
   virtual void End2DPositioning() {}
   // ---- 2-D Edit: dragging a positioned element ----

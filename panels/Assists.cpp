@@ -19,7 +19,7 @@
 #include "panels/TB_Margins.h"
 #include "panels/TB_SetClear.h"
 #include "panels/TB_Slider.h"
-// Style panels 2
+// The effect panels
 #include "panels/TB_Shadow.h"
 #include "panels/TB_TextShadow.h"
 #include "panels/TB_FlexCont.h"
@@ -28,7 +28,7 @@
 #include "panels/TB_Animation.h"
 #include "panels/TB_Gradation.h"
 #include "panels/TB_RGradation.h"
-// Style panels 4
+// The insert panels
 #include "panels/TB_HR.h"
 #include "panels/TB_InsBText.h"
 #include "panels/TB_InsButton.h"
@@ -89,7 +89,7 @@ void CAssists::CreatePanels() {
   AddPanel(command::kClassClear, new CTB_ClassClear, CTB_ClassClear::IDD);
   AddPanel(command::kBorders, new CTB_Borders, CTB_Borders::IDD);
   AddPanel(command::kBoxModel, new CTB_BoxModel, CTB_BoxModel::IDD);
-  // Style panels 2: shadows, gradients, transitions, animations, flex and grid.
+  // The effect panels: shadows, gradients, transitions, animations, flex and grid.
   AddPanel(command::kShadow, new CTB_Shadow, CTB_Shadow::IDD);
   AddPanel(command::kTextShadow, new CTB_TextShadow, CTB_TextShadow::IDD);
   AddPanel(command::kFlexBox, new CTB_FlexCont, CTB_FlexCont::IDD);
@@ -98,7 +98,7 @@ void CAssists::CreatePanels() {
   AddPanel(command::kAnimation, new CTB_Animation, CTB_Animation::IDD);
   AddPanel(command::kGradient, new CTB_Gradation, CTB_Gradation::IDD);
   AddPanel(command::kRadialGradient, new CTB_RGradation, CTB_RGradation::IDD);
-  // Style panels 3: decorative line, font name, image line, background image, columns, element
+  // The font and line panels: decorative line, font name, image line, background image, columns, element
   // captions, preview.
   AddPanel(command::kDecoratedUnderline, new CTB_ColorULine, CTB_ColorULine::IDD);
   AddPanel(command::kFontName, new CTB_Fontname, CTB_Fontname::IDD);
@@ -107,7 +107,7 @@ void CAssists::CreatePanels() {
   AddPanel(command::kMultiColumn, new CTB_MultiColumn, CTB_MultiColumn::IDD);
   AddPanel(command::kElementCaptions, new CTB_BillConf, CTB_BillConf::IDD);
   AddPanel(command::kPreview, new CTB_Preview, CTB_Preview::IDD);
-  // Style panels 4: the insert panels.
+  // The insert panels.
   AddPanel(command::kInsertTextBlock, new CTB_InsBText, CTB_InsBText::IDD);
   AddPanel(command::kInsertList, new CTB_List, CTB_List::IDD);
   AddPanel(command::kInsertForm, new CTB_InsForm, CTB_InsForm::IDD);

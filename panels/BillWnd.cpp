@@ -58,7 +58,7 @@ void CBillAssists::CreatePanels() {
   AddPanel(CBillWnd::kClear, new CTB_SetClear, CTB_SetClear::IDD);
   AddPanel(CBillWnd::kBorderStyle, new CTB_BorderType, CTB_LeftBorderType::IDD);
   AddPanel(CBillWnd::kBorderColour, new CTB_Color, CTB_Color::IDD);
-  // Style panels 3: the font name, the background image, the style and attribute lists and
+  // The font and line panels: the font name, the background image, the style and attribute lists and
   // the four lists of where the selection can move.
   AddPanel(CBillWnd::kFontName, new CTB_Fontname, CTB_Fontname::IDD);
   AddPanel(CBillWnd::kBackImage, new CTB_BackImage, CTB_BackImage::IDD);

@@ -26,10 +26,10 @@ void RegisterResources() {
   // The style panels of the main tool bars.
   RegisterStylePanelResources();
   RegisterStyleDialogResources();  // the style and attribute dialogs
-  // Style panels 2: shadows, gradients, transitions, animations, flex and grid.
+  // The effect panels: shadows, gradients, transitions, animations, flex and grid.
   RegisterEffectPanelResources();
-  RegisterFontAndLinePanelResources();  // style panels 3: font name, lines, columns, caption-bar panels
-  RegisterInsertPanelResources();  // style panels 4: the insert panels
+  RegisterFontAndLinePanelResources();  // font name, lines, columns, caption-bar panels
+  RegisterInsertPanelResources();  // the insert panels
   RegisterTableBarResources();  // table bar: the bar and its assist panels
   RegisterLinkPanelResources();    // the link-and-anchor panel and the caption bar's insertion place
 }

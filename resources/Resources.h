@@ -43,11 +43,11 @@ void RegisterCssWindowResources();
 void RegisterStylePanelResources();
 // The style and attribute dialogs with their pages (StyleDialogResources.cpp).
 void RegisterStyleDialogResources();
-// Style panels 2: the shadow, gradient, transition, animation, flex and grid panels.
+// The effect panels: the shadow, gradient, transition, animation, flex and grid panels.
 void RegisterEffectPanelResources();
-// Style panels 3: font name, decorative line, columns, caption-bar panels and their value dialog.
+// The font and line panels: font name, decorative line, columns, caption-bar panels and their value dialog.
 void RegisterFontAndLinePanelResources();
-// Style panels 4: the insert panels (text block, list, form, button, heading, table, rule, frame).
+// The insert panels (text block, list, form, button, heading, table, rule, frame).
 void RegisterInsertPanelResources();
 // Table bar: the bar, its picture strip and its assist panels.
 void RegisterTableBarResources();
