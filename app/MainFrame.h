@@ -311,8 +311,6 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   void OnEditPaste();
   void OnUpdateEditCutCopy(CCmdUI* cmdUI);
   void OnUpdateEditPaste(CCmdUI* cmdUI);
-  // Disables the items whose windows and dialogs the editor does not have yet.
-  void OnUpdateUnavailable(CCmdUI* cmdUI);
   // The caret history of the source view, bound to its edit control; null before it exists.
   CSLog* GetCaretHistory();
   // Back and forward through the design view's location history while it is active, else

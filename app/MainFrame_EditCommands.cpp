@@ -192,7 +192,3 @@ void CMainFrame::OnUpdateEditHistoryForward(CCmdUI* cmdUI) {
   CSLog* history = GetCaretHistory();
   cmdUI->Enable(history && history->CanGoForward());
 }
-
-// The windows and dialogs these commands open belong to parts of the editor still to come;
-// until then the items are shown disabled rather than doing nothing when chosen.
-void CMainFrame::OnUpdateUnavailable(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }

@@ -3,11 +3,9 @@
 #include "foundation/AppNotify.h"
 #include "platform/win/Styles.h"
 
-IMPLEMENT_DYNCREATE(CSView, CView)
+IMPLEMENT_DYNCREATE(CSView, CRichHostView)
 
-BEGIN_MESSAGE_MAP(CSView, CView)
-  ON_WM_SIZE()
-  ON_WM_SETFOCUS()
+BEGIN_MESSAGE_MAP(CSView, CRichHostView)
   ON_MESSAGE(WM_APP_NOTIFY, OnAppMessage)
 END_MESSAGE_MAP()
 
@@ -16,32 +14,9 @@ namespace {
 constexpr DWORD kSourceStyle = 0x50A00004;
 }  // namespace
 
-CSView::CSView() = default;
+CSView::CSView() : CRichHostView(kSourceStyle) {}
 
 CSView::~CSView() = default;
-
-void CSView::OnInitialUpdate() {
-  CView::OnInitialUpdate();
-  // The view may receive its initial update twice; the control is made once.
-  if (!m_firstUpdate) return;
-  m_firstUpdate = 0;
-  if (!AfxInitRichEdit5()) return;
-  CRect rect;
-  GetClientRect(&rect);
-  m_richSView.CreateEx(0, RICHEDIT_CLASSW, u"RichSourceView", kSourceStyle, rect, this, 0);
-}
-
-void CSView::OnDraw(CDC*) {}
-
-void CSView::OnSize(UINT type, int cx, int cy) {
-  CView::OnSize(type, cx, cy);
-  if (m_richSView.GetSafeHwnd()) m_richSView.MoveWindow(0, 0, cx, cy, TRUE);
-}
-
-void CSView::OnSetFocus(CWnd* oldWnd) {
-  CView::OnSetFocus(oldWnd);
-  if (m_richSView.GetSafeHwnd()) m_richSView.SetFocus();
-}
 
 BOOL CSView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
@@ -60,13 +35,13 @@ BOOL CSView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         break;
     }
   }
-  return CView::OnNotify(wParam, lParam, result);
+  return CRichHostView::OnNotify(wParam, lParam, result);
 }
 
 BOOL CSView::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) == EN_CHANGE && reinterpret_cast<HWND>(lParam) == m_richSView.GetSafeHwnd())
     m_richSView.OnTextChanged();
-  return CView::OnCommand(wParam, lParam);
+  return CRichHostView::OnCommand(wParam, lParam);
 }
 
 LRESULT CSView::OnAppMessage(WPARAM wParam, LPARAM) {

@@ -1,15 +1,15 @@
 #pragma once
 // CSView: the view in the main window's second splitter pane. It holds the source edit
-// control by value, creates its window at the first initial update, gives it the pane's
-// size and the focus, and turns the control's notifications into the control's follow-ups.
+// control by value (made, sized and focused as CRichHostView does) and turns the control's
+// notifications into the control's follow-ups.
 // The splitter creates it through its run-time class (RUNTIME_CLASS(CSView)); the main frame
 // finds the control with GetRichSView() on the pane (CSplitterWnd::GetPane cast to CSView).
 //
 // Threads: UI thread only.
-#include "platform/mfc/View.h"
+#include "source/RichHostView.h"
 #include "source/RichSView.h"
 
-class CSView : public CView {
+class CSView : public CRichHostView {
   DECLARE_DYNCREATE(CSView)
 
  public:
@@ -18,19 +18,15 @@ class CSView : public CView {
 
   CRichSView& GetRichSView() { return m_richSView; }
 
-  void OnInitialUpdate() override;
-  void OnDraw(CDC* dc) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
-  void OnSize(UINT type, int cx, int cy);
-  void OnSetFocus(CWnd* oldWnd);
   LRESULT OnAppMessage(WPARAM wParam, LPARAM lParam);
 
  protected:
+  CRichEditCtrl& HostedControl() override { return m_richSView; }
   DECLARE_MESSAGE_MAP()
 
  private:
   CRichSView m_richSView;
-  int m_firstUpdate = 1;
 };

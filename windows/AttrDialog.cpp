@@ -2,29 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
-#include "platform/gdi/GdiTypes.h"
-#include "platform/mfc/Rect.h"
-#include "platform/win/CommonDialogs.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/Paint.h"
 #include "text/StrArray.h"
 #include "dialogs/ColorDlg.h"
 #include "windows/AttrPair.h"
 #include "windows/DefinitionPage.h"
 
-IMPLEMENT_DYNCREATE(CAttrDialog, CDHtmlDialog)
-
-BEGIN_DHTML_EVENT_MAP(CAttrDialog)
-  DHTML_EVENT_ONCLICK(u"ButtonOK", OnButtonOK)
-  DHTML_EVENT_ONCLICK(u"ButtonCancel", OnButtonCancel)
-  DHTML_EVENT_TAG(DISPID_HTMLELEMENTEVENTS_ONCLICK, u"BUTTON", OnPageButton)
-END_DHTML_EVENT_MAP()
-
-BEGIN_MESSAGE_MAP(CAttrDialog, CBitDHtmlDialog)
-  ON_WM_SIZE()
-END_MESSAGE_MAP()
+IMPLEMENT_DYNCREATE(CAttrDialog, CDefinitionDialog)
 
 namespace {
 
@@ -39,7 +24,7 @@ bool Listed(const CStringArray* list, const CString& key) {
 
 }  // namespace
 
-CAttrDialog::CAttrDialog(CWnd* parent) : CBitDHtmlDialog(kPageId, kPageId, parent) { SetHostFlags(DOCHOSTUIFLAG_THEME); }
+CAttrDialog::CAttrDialog(CWnd* parent) : CDefinitionDialog(kPageId, kPageId, parent) {}
 
 void CAttrDialog::ShowModeless() {
   m_bModeless = 1;
@@ -85,26 +70,14 @@ CString CAttrDialog::LabelKey(const CString& labelText, const char16_t* delimite
   return key;
 }
 
-engine::Document* CAttrDialog::Page() const {
-  engine::DocumentView* view = GetDocumentView();
-  return view != nullptr ? view->document() : nullptr;
-}
-
-void CAttrDialog::CollectRows(std::vector<engine::Element*>& rows) const {
-  CDefinitionPage page(Page());
-  for (engine::Element* label : page.CollectLabels())
-    if (engine::Element* row = CDefinitionPage::RowOf(label)) rows.push_back(row);
-}
-
 BOOL CAttrDialog::OnInitDialog() {
-  CBitDHtmlDialog::OnInitDialog();
-  DisableStripAction();
+  CDefinitionDialog::OnInitDialog();
   if (m_nMode == 4) SetWindowText(m_strCaption);
   return TRUE;
 }
 
 void CAttrDialog::OnDocumentComplete(LPDISPATCH disp, LPCWSTR url) {
-  CBitDHtmlDialog::OnDocumentComplete(disp, url);
+  CDefinitionDialog::OnDocumentComplete(disp, url);
   switch (m_nMode) {
     case 1:
       ShowRowsOfName(m_strAttrName);
@@ -170,65 +143,12 @@ void CAttrDialog::AppendGivenAttributes() {
   for (INT_PTR i = 0; i < count; ++i) AppendToAnswer(CAttrPair((*m_pGivenNames)[i], (*m_pGivenValues)[i]).Format());
 }
 
-void CAttrDialog::OnSize(UINT type, int cx, int cy) {
-  CDHtmlDialog::OnSize(type, cx, cy);
-  FitPage();
-}
-
-// The page is written for a wide window: the text box and the scrolling rows follow the
-// dialog's client area, the rows taking the height the box leaves.
-void CAttrDialog::FitPage() {
-  CDefinitionPage page(Page());
-  engine::Element* box = page.Element(u"def");
-  if (box == nullptr || GetSafeHwnd() == nullptr) return;
-  // The page is as wide as the body, which leaves room for the view's scroll bar, and as
-  // high as the dialog.
-  CRect client;
-  GetClientRect(&client);
-  LONG width = client.Width();
-  const LONG height = client.Height();
-  if (engine::Element* body = page.Element(u"oBody")) {
-    LONG bodyWidth = 0;
-    body->get_clientWidth(&bodyWidth);
-    if (bodyWidth > 0) width = bodyWidth;
-  }
-  auto px = [](LONG value) {
-    CString text;
-    text.Format(u"%ldpx", value > 0 ? value : 0L);
-    return text;
-  };
-  CDefinitionPage::SetStyle(box, u"width", px(width - 30));
-  CDefinitionPage::SetStyle(page.Element(u"ans"), u"width", px(width - 40));
-  LONG boxHeight = 0;
-  box->get_clientHeight(&boxHeight);
-  CDefinitionPage::SetStyle(page.Element(u"in_scroll"), u"width", px(width - 15));
-  CDefinitionPage::SetStyle(page.Element(u"in_scroll"), u"height", px(height - boxHeight - 40));
-  // The view shows the page as laid out before: it is painted again at the new sizes.
-  if (engine::DocumentView* view = GetDocumentView()) ::InvalidateRect(view->window(), nullptr, FALSE);
-}
-
 void CAttrDialog::OnOK() {
   CDefinitionPage page(Page());
   // Before the page is there, there is nothing to take.
   if (page.Element(u"ans") == nullptr) return;
   m_strResult = page.GetText(u"ans");
-  if (!m_bModeless) CBitDHtmlDialog::OnOK();
-}
-
-HRESULT CAttrDialog::OnButtonOK(IHTMLElement*) {
-  OnOK();
-  return S_OK;
-}
-
-HRESULT CAttrDialog::OnButtonCancel(IHTMLElement*) {
-  OnCancel();
-  return S_OK;
-}
-
-HRESULT CAttrDialog::OnPageButton(IHTMLElement* element) {
-  engine::Node* node = engine::Node::FromUnknown(element);
-  OnButtonClick(node != nullptr && node->isElement() ? static_cast<engine::Element*>(node) : nullptr);
-  return S_OK;
+  if (!m_bModeless) CDefinitionDialog::OnOK();
 }
 
 CString CAttrDialog::GetRowName(engine::Element* row) const {
@@ -271,16 +191,4 @@ void CAttrDialog::OnColorButton(engine::Element* button) {
   if (colours.DoModal() != IDOK) return;
   if (engine::Element* input = CDefinitionPage::FindInputBefore(button))
     CDefinitionPage(Page()).SetInputText(input, colours.m_chosenText);
-}
-
-void CAttrDialog::OnFontButton(engine::Element* button) {
-  LOGFONTW font{};
-  CHOOSEFONTW choose{};
-  choose.lStructSize = sizeof(choose);
-  choose.hwndOwner = GetSafeHwnd();
-  choose.lpLogFont = &font;
-  choose.Flags = CF_SCREENFONTS | CF_EFFECTS;
-  if (!ChooseFontW(&choose)) return;
-  if (engine::Element* input = CDefinitionPage::FindInputBefore(button))
-    CDefinitionPage(Page()).SetInputText(input, CString(font.lfFaceName));
 }

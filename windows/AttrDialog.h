@@ -4,19 +4,16 @@
 // the dialog and hands the box's text back. Run modally on the caller's stack in one of four
 // modes: 1 one attribute (EditValue), 2 an element's attributes with the rows of the names the
 // caller offers, 3 every row, 4 a preset text with a caption of its own. UI thread only.
-#include <vector>
-
 #include "platform/mfc/Array.h"
 #include "platform/mfc/String.h"
-#include "widgets/BitDialog.h"
+#include "windows/DefinitionDialog.h"
 
 namespace engine {
-class Document;
 class Element;
 }  // namespace engine
 class CDefinitionPage;
 
-class CAttrDialog : public CBitDHtmlDialog {
+class CAttrDialog : public CDefinitionDialog {
   DECLARE_DYNCREATE(CAttrDialog)
 
  public:
@@ -51,30 +48,20 @@ class CAttrDialog : public CBitDHtmlDialog {
   static CString LabelKey(const CString& labelText, const char16_t* delimiters);
 
   // ---- Page (public for the dialog's tests) ----
-  engine::Document* Page() const;
-  void CollectRows(std::vector<engine::Element*>& rows) const;
-  void OnButtonClick(engine::Element* button);
+  void OnButtonClick(engine::Element* button) override;
   void ShowRowsOfName(const CString& name);
   void ShowRowsOfNames(const CStringArray* names);
   void ShowAllRows();
   void AppendToAnswer(const CString& text);
   void AppendGivenAttributes();
-  void FitPage();
   // OK, also by the Enter key, takes the box's text as "採用" does.
   void OnOK() override;
 
  protected:
   BOOL OnInitDialog() override;
   void OnDocumentComplete(LPDISPATCH disp, LPCWSTR url) override;
-  void OnSize(UINT type, int cx, int cy);
-  HRESULT OnButtonOK(IHTMLElement* element);
-  HRESULT OnButtonCancel(IHTMLElement* element);
-  HRESULT OnPageButton(IHTMLElement* element);
-  DECLARE_DHTML_EVENT_MAP()
-  DECLARE_MESSAGE_MAP()
 
  private:
   CString GetRowName(engine::Element* row) const;
   void OnColorButton(engine::Element* button);
-  void OnFontButton(engine::Element* button);
 };

@@ -13,9 +13,9 @@
 #include "element/ElementPtrA.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/mfc/WinApp.h"
-#include "platform/win/Controls.h"
 #include "platform/win/MessageBox.h"
 #include "dialogs/ClassCollectors.h"
+#include "dialogs/SelectionNameList.h"
 
 IMPLEMENT_DYNAMIC(CStyleClearDlg, CDialog)
 
@@ -23,29 +23,11 @@ namespace {
 
 constexpr int kStyleList = 1018;
 
-// The stretch the list is read from: around the selected element, else the design selection.
-bool PlaceRange(CMarkupPtr& start, CMarkupPtr& end) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CDesignView* view = frame ? frame->GetDesignView() : nullptr;
-  if (!view) return false;
-  CComPtr<IHTMLDocument2> document;
-  view->GetDocument2(&document);
-  if (!document || start.Create(document) != 0 || end.Create(document) != 0) return false;
-  CComPtr<IHTMLElement> selected;
-  if (view->GetSelectedElement(&selected) && selected) {
-    start->MoveAdjacentToElement(selected, ELEM_ADJ_BeforeBegin);
-    end->MoveAdjacentToElement(selected, ELEM_ADJ_AfterEnd);
-  } else {
-    view->GetSelectionPointers(start, end);
-  }
-  return true;
-}
-
 // The elements the list was read from: those between the selection's ends, with every
 // element below them.
 void CollectListedElements(std::vector<CElementPtr>& listed) {
   CMarkupPtr start, end;
-  if (!PlaceRange(start, end)) return;
+  if (!PlaceAroundDesignSelection(start, end)) return;
   CElementPtrA elements;
   CPaste().CollectElementsBetween(start, end, elements);
   for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
@@ -63,34 +45,10 @@ CString PropertyOf(const CString& row) {
   return name;
 }
 
-CString RowText(CWnd& list, int row) {
-  const int length = static_cast<int>(list.SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(row)));
-  if (length <= 0) return CString();
-  std::vector<char16_t> text(static_cast<size_t>(length) + 1, 0);
-  list.SendMessage(LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
-  return CString(text.data());
-}
-
 }  // namespace
 
 void CStyleClearDlg::FillStyleList() {
-  CWnd* list = GetDlgItem(kStyleList);
-  if (!list) return;
-  CStrArray declarations;
-  CMarkupPtr start, end;
-  if (PlaceRange(start, end)) {
-    CElementPtrA elements;
-    CPaste().CollectElementsBetween(start, end, elements);
-    for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
-      CComQIPtr<IHTMLDOMNode> node(elements[i].m_element.p);
-      CollectStyleNames(node, declarations);
-    }
-  }
-  declarations.TrimAndRemoveEmpty();
-  list->SendMessage(LB_RESETCONTENT);
-  for (INT_PTR i = 0; i < declarations.GetSize(); ++i)
-    list->SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(i),
-                      reinterpret_cast<LPARAM>(declarations[i].GetString()));
+  if (CWnd* list = GetDlgItem(kStyleList)) FillSelectionNameList(*list, CollectStyleNames);
 }
 
 void CStyleClearDlg::OnOK() {
@@ -98,14 +56,7 @@ void CStyleClearDlg::OnOK() {
   CDesignView* view = frame ? frame->GetDesignView() : nullptr;
   if (!view) return;
   CStrArray chosen;
-  if (CWnd* list = GetDlgItem(kStyleList)) {
-    const int count = static_cast<int>(list->SendMessage(LB_GETSELCOUNT));
-    if (count > 0) {
-      std::vector<int> rows(static_cast<size_t>(count), 0);
-      list->SendMessage(LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(rows.data()));
-      for (int row : rows) chosen.AddStr(RowText(*list, row).GetString());
-    }
-  }
+  if (CWnd* list = GetDlgItem(kStyleList)) ReadChosenRows(*list, chosen);
   // An empty list would mean every inline style of the selection: that is the panel's
   // "全て消去", never what an OK without a choice should do.
   if (chosen.GetSize() == 0) {

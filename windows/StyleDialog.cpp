@@ -10,32 +10,15 @@
 #include "design/RangeMark.h"
 #include "element/ElementPtr.h"
 #include "panels/Dialog_ApplyStyle.h"
-#include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
-#include "platform/gdi/GdiTypes.h"
-#include "platform/mfc/Rect.h"
-#include "platform/win/CommonDialogs.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/Paint.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
 #include "windows/DefinitionPage.h"
 
-IMPLEMENT_DYNCREATE(CStyleDialog, CDHtmlDialog)
+IMPLEMENT_DYNCREATE(CStyleDialog, CDefinitionDialog)
 
-BEGIN_DHTML_EVENT_MAP(CStyleDialog)
-  DHTML_EVENT_ONCLICK(u"ButtonOK", OnButtonOK)
-  DHTML_EVENT_ONCLICK(u"ButtonCancel", OnButtonCancel)
-  DHTML_EVENT_TAG(DISPID_HTMLELEMENTEVENTS_ONCLICK, u"BUTTON", OnPageButton)
-END_DHTML_EVENT_MAP()
-
-BEGIN_MESSAGE_MAP(CStyleDialog, CBitDHtmlDialog)
-  ON_WM_SIZE()
-END_MESSAGE_MAP()
-
-CStyleDialog::CStyleDialog(CWnd* parent) : CBitDHtmlDialog(kTemplateId, kPageId, parent) {
-  SetHostFlags(DOCHOSTUIFLAG_THEME);
-}
+CStyleDialog::CStyleDialog(CWnd* parent) : CDefinitionDialog(kTemplateId, kPageId, parent) {}
 
 void CStyleDialog::ShowModeless() {
   m_bApplyToDesign = 1;
@@ -96,25 +79,8 @@ CString CStyleDialog::LabelProperty(const CString& labelText) {
   return name;
 }
 
-engine::Document* CStyleDialog::Page() const {
-  engine::DocumentView* view = GetDocumentView();
-  return view != nullptr ? view->document() : nullptr;
-}
-
-void CStyleDialog::CollectRows(std::vector<engine::Element*>& rows) const {
-  CDefinitionPage page(Page());
-  for (engine::Element* label : page.CollectLabels())
-    if (engine::Element* row = CDefinitionPage::RowOf(label)) rows.push_back(row);
-}
-
-BOOL CStyleDialog::OnInitDialog() {
-  CBitDHtmlDialog::OnInitDialog();
-  DisableStripAction();
-  return TRUE;
-}
-
 void CStyleDialog::OnDocumentComplete(LPDISPATCH disp, LPCWSTR url) {
-  CBitDHtmlDialog::OnDocumentComplete(disp, url);
+  CDefinitionDialog::OnDocumentComplete(disp, url);
   CDefinitionPage page(Page());
   ShowPenetration(page);
   ShowCategoryBar(page);
@@ -149,63 +115,6 @@ void CStyleDialog::ShowPropertyRows(const CDefinitionPage& page) const {
     return;
   }
   for (engine::Element* label : labels) CDefinitionPage::ShowRow(CDefinitionPage::RowOf(label), true);
-}
-
-void CStyleDialog::OnSize(UINT type, int cx, int cy) {
-  CDHtmlDialog::OnSize(type, cx, cy);
-  FitPage();
-}
-
-// The page's widths are written for a wide window: the definition box, its text area and the
-// scrolling catalogue follow the dialog's client area instead, the catalogue taking the height
-// the definition box leaves.
-void CStyleDialog::FitPage() {
-  CDefinitionPage page(Page());
-  if (page.Element(u"def") == nullptr || GetSafeHwnd() == nullptr) return;
-  // The page is as wide as the body, which leaves room for the view's scroll bar, and as
-  // high as the dialog.
-  CRect client;
-  GetClientRect(&client);
-  LONG width = client.Width();
-  const LONG height = client.Height();
-  if (engine::Element* body = page.Element(u"oBody")) {
-    LONG bodyWidth = 0;
-    body->get_clientWidth(&bodyWidth);
-    if (bodyWidth > 0) width = bodyWidth;
-  }
-  auto px = [](LONG value) {
-    CString text;
-    text.Format(u"%ldpx", value > 0 ? value : 0L);
-    return text;
-  };
-  CDefinitionPage::SetStyle(page.Element(u"def"), u"width", px(width - 30));
-  CDefinitionPage::SetStyle(page.Element(u"ans"), u"width", px(width - 40));
-  engine::Element* scroll = page.Element(u"in_scroll");
-  if (scroll == nullptr) return;
-  LONG boxHeight = 0;
-  page.Element(u"def")->get_clientHeight(&boxHeight);
-  LONG barHeight = 0;
-  if (engine::Element* bar = page.Element(u"category")) bar->get_offsetHeight(&barHeight);
-  CDefinitionPage::SetStyle(scroll, u"width", px(width - 15));
-  CDefinitionPage::SetStyle(scroll, u"height", px(height - boxHeight - barHeight - 40));
-  // The view shows the page as laid out before: it is painted again at the new sizes.
-  if (engine::DocumentView* view = GetDocumentView()) ::InvalidateRect(view->window(), nullptr, FALSE);
-}
-
-HRESULT CStyleDialog::OnButtonOK(IHTMLElement*) {
-  OnOK();
-  return S_OK;
-}
-
-HRESULT CStyleDialog::OnButtonCancel(IHTMLElement*) {
-  OnCancel();
-  return S_OK;
-}
-
-HRESULT CStyleDialog::OnPageButton(IHTMLElement* element) {
-  engine::Node* node = engine::Node::FromUnknown(element);
-  OnButtonClick(node != nullptr && node->isElement() ? static_cast<engine::Element*>(node) : nullptr);
-  return S_OK;
 }
 
 void CStyleDialog::OnButtonClick(engine::Element* button) {
@@ -264,19 +173,6 @@ void CStyleDialog::OnColorButton(engine::Element* button) {
   CDefinitionPage(Page()).SetInputText(input, colour);
 }
 
-void CStyleDialog::OnFontButton(engine::Element* button) {
-  LOGFONTW font{};
-  CHOOSEFONTW choose{};
-  choose.lStructSize = sizeof(choose);
-  choose.hwndOwner = GetSafeHwnd();
-  choose.lpLogFont = &font;
-  choose.Flags = CF_SCREENFONTS | CF_EFFECTS;
-  if (!ChooseFontW(&choose)) return;
-  engine::Element* input = CDefinitionPage::FindInputBefore(button);
-  if (input == nullptr) return;
-  CDefinitionPage(Page()).SetInputText(input, CString(font.lfFaceName));
-}
-
 void CStyleDialog::Adopt() {
   CDefinitionPage page(Page());
   // Before the page is there, there is nothing to adopt.
@@ -284,7 +180,7 @@ void CStyleDialog::Adopt() {
   m_strStyle = NormaliseDefinition(page.GetText(u"ans"));
   if (engine::Element* levels = page.Element(u"invade")) m_nPenetration = page.GetSelectedIndex(levels) + 1;
   if (!m_bApplyToDesign) {
-    CBitDHtmlDialog::OnOK();
+    CDefinitionDialog::OnOK();
     return;
   }
   ApplyToDesign();
@@ -316,7 +212,7 @@ void CStyleDialog::ApplyToDesign() {
       target = common;
     DPaste().ApplyStyleToRange(range, m_strStyle, m_nPenetration);
   }
-  CBitDHtmlDialog::OnOK();
+  CDefinitionDialog::OnOK();
   frame->SetModifiedAndRefresh(target);
   mark.RestoreDesignSelection();
   frame->TakeSourceSnapshot(u"Style Paste");

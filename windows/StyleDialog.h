@@ -7,18 +7,15 @@
 // the design view's selection at the chosen penetration level; modal instances on a caller's
 // stack end with IDOK and hand the text back in m_strStyle (EditProperty: one property's
 // value alone). UI thread only.
-#include <vector>
-
 #include "platform/mfc/String.h"
-#include "widgets/BitDialog.h"
+#include "windows/DefinitionDialog.h"
 
 namespace engine {
-class Document;
 class Element;
 }  // namespace engine
 class CDefinitionPage;
 
-class CStyleDialog : public CBitDHtmlDialog {
+class CStyleDialog : public CDefinitionDialog {
   DECLARE_DYNCREATE(CStyleDialog)
 
  public:
@@ -56,33 +53,19 @@ class CStyleDialog : public CBitDHtmlDialog {
   static CString LabelProperty(const CString& labelText);
 
   // ---- Page (public for the dialog's tests) ----
-  engine::Document* Page() const;
-  // The row elements (LI) of the catalogue, in page order.
-  void CollectRows(std::vector<engine::Element*>& rows) const;
-  // What a click on a page button does (the page's buttons all arrive here).
-  void OnButtonClick(engine::Element* button);
+  void OnButtonClick(engine::Element* button) override;
   void ShowCategory(char16_t letter);
   void Adopt();
   // OK, also by the Enter key, is adoption: the dialog never ends with IDOK without a text.
   void OnOK() override { Adopt(); }
-  // Lays the page out in the dialog's client area.
-  void FitPage();
 
  protected:
-  BOOL OnInitDialog() override;
   void OnDocumentComplete(LPDISPATCH disp, LPCWSTR url) override;
-  void OnSize(UINT type, int cx, int cy);
-  HRESULT OnButtonOK(IHTMLElement* element);
-  HRESULT OnButtonCancel(IHTMLElement* element);
-  HRESULT OnPageButton(IHTMLElement* element);
-  DECLARE_DHTML_EVENT_MAP()
-  DECLARE_MESSAGE_MAP()
 
  private:
   void ShowPenetration(const CDefinitionPage& page) const;
   void ShowCategoryBar(const CDefinitionPage& page) const;
   void ShowPropertyRows(const CDefinitionPage& page) const;
   void OnColorButton(engine::Element* button);
-  void OnFontButton(engine::Element* button);
   void ApplyToDesign();
 };

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/com/ComRegistry.h"
-#include "platform/com/RefCounted.h"
+#include "platform/com/ReadOnlyDataObject.h"
 #include "platform/win/Clipboard.h"
 
 namespace {
@@ -37,61 +37,24 @@ HRESULT GlobalFormats(IDataObject* data, std::vector<FORMATETC>& formats) {
 }
 
 // Reads what the clipboard holds, afresh on every call.
-class CClipboardDataObject final : public IDataObject, public CRefCounted {
- public:
-  QV_IUNKNOWN_MEMBERS
-
-  HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override {
-    if (!format || !medium) return E_INVALIDARG;
-    *medium = STGMEDIUM{};
-    if (format->dwAspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
-    if (!(format->tymed & (TYMED_HGLOBAL | TYMED_ISTREAM))) return DV_E_TYMED;
-    if (!OpenClipboard(nullptr)) return CLIPBRD_E_CANT_OPEN;
-    HGLOBAL copy = GlobalDuplicate(GetClipboardData(format->cfFormat));
-    CloseClipboard();
-    if (!copy) return IsClipboardFormatAvailable(format->cfFormat) ? E_OUTOFMEMORY : DV_E_FORMATETC;
-    return MediumFromGlobal(copy, format->tymed, medium);
-  }
-
-  HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-
-  HRESULT QueryGetData(FORMATETC* format) override {
-    if (!format) return E_INVALIDARG;
-    if (format->dwAspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
-    if (!(format->tymed & (TYMED_HGLOBAL | TYMED_ISTREAM))) return DV_E_TYMED;
-    return IsClipboardFormatAvailable(format->cfFormat) ? S_OK : DV_E_FORMATETC;
-  }
-
-  HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
-    if (out) out->ptd = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-
-  HRESULT EnumFormatEtc(DWORD direction, IEnumFORMATETC** enumerator) override {
-    if (!enumerator) return E_INVALIDARG;
-    *enumerator = nullptr;
-    if (direction != DATADIR_GET) return E_NOTIMPL;
-    if (!OpenClipboard(nullptr)) return CLIPBRD_E_CANT_OPEN;
-    std::vector<FORMATETC> formats;
-    for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format))
-      formats.push_back(FORMATETC{static_cast<CLIPFORMAT>(format), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
-    CloseClipboard();
-    return SHCreateStdEnumFmtEtc(static_cast<UINT>(formats.size()), formats.data(), enumerator);
-  }
-
-  HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
-  HRESULT DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-  HRESULT EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
-
+class CClipboardDataObject final : public CReadOnlyDataObject {
  private:
-  HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) {
-    if (riid == IID_IUnknown || riid == IID_IDataObject) {
-      *ppv = static_cast<IDataObject*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return E_NOINTERFACE;
+  HRESULT ListFormats(std::vector<UINT>& formats) override {
+    if (!OpenClipboard(nullptr)) return CLIPBRD_E_CANT_OPEN;
+    for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format))
+      formats.push_back(format);
+    CloseClipboard();
+    return S_OK;
+  }
+
+  bool Holds(UINT format) override { return IsClipboardFormatAvailable(format) != FALSE; }
+
+  HRESULT CopyFormat(UINT format, HGLOBAL* copy) override {
+    if (!OpenClipboard(nullptr)) return CLIPBRD_E_CANT_OPEN;
+    *copy = GlobalDuplicate(GetClipboardData(format));
+    CloseClipboard();
+    if (!*copy) return IsClipboardFormatAvailable(format) ? E_OUTOFMEMORY : DV_E_FORMATETC;
+    return S_OK;
   }
 };
 

@@ -3,7 +3,6 @@
 
 #include "CssTestUtil.h"
 #include "css/AnalBrace.h"
-#include "css/AnalFunc.h"
 
 using namespace csstest;
 
@@ -87,20 +86,6 @@ TEST(MyPtr, ArrayOwnsWhatIsAddedAndDeletesOnRemoval) {
     EXPECT_FALSE(array[24].IsOwned());
   }
   EXPECT_EQ(alive, 0);
-}
-
-TEST(AnalFunc, NotationReadsNothing) {
-  CAnalFunc f;
-  std::unique_ptr<CAnalFunc::CFn> fn(f.Create(0));
-  ASSERT_NE(fn, nullptr);
-  CString target(u"abcdef");
-  CString text(u"abcdef");
-  CAnalFunc::span s(&text, 1, 2);
-  CString out;
-  s.GetText(out);
-  EXPECT_EQ(U8(out), "bc");
-  s.Replace(target, u"X");
-  EXPECT_EQ(U8(target), "aXdef");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Our layout beside a browser's: every page of the layout fixtures that has the
-// rectangles a browser gave its elements stored beside it (<page>.rects.txt, made by
-// scripts/make-layout-reference) is laid out here at the same viewport with the
-// fonts text is drawn in, and each element's border box compared with the browser's.
+// Our layout beside a browser's: every page of the layout fixtures, and of the real
+// documentation pages (tests/fixtures/pages), that has the rectangles a browser gave its
+// elements stored beside it (<page>.rects.txt, made by scripts/make-layout-reference) is
+// laid out here at the same viewport with the fonts text is drawn in, and each element's
+// border box compared with the browser's.
 // An element matches when its left, top, width and height each lie within 2 px, or
 // within 5 % of the browser's value. At least 95 % of a page's elements must match,
 // and every element that does not must be listed, with the reason, in
@@ -40,17 +41,20 @@ struct Rect {
 
 std::string Dir() { return std::string(QV_LAYOUT_FIXTURES) + "/"; }
 
-// The pages that have reference rectangles, by their path under the fixtures. Pages
-// whose markup the random editing tests of other folders do not take yet (real
-// documentation pages, inline SVG) stand apart, in a folder of their own.
+// The pages that have reference rectangles, by their path relative to the layout fixtures.
+// Pages whose markup the random editing tests of other folders do not take yet (inline SVG)
+// stand apart, in a folder of their own; the real documentation pages, which the source
+// tests read too, are measured where they lie, as "../pages/<name>".
 std::vector<std::string> ComparedPages() {
   std::vector<std::string> out;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(Dir(), ec)) {
-    std::string name = std::filesystem::relative(entry.path(), Dir(), ec).generic_string();
-    const std::string suffix = ".rects.txt";
-    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-      out.push_back(name.substr(0, name.size() - suffix.size()));
+  for (const std::string& folder : {Dir(), Dir() + "../pages/"}) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
+      std::string name = std::filesystem::relative(entry.path(), Dir(), ec).generic_string();
+      const std::string suffix = ".rects.txt";
+      if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        out.push_back(name.substr(0, name.size() - suffix.size()));
+    }
   }
   std::sort(out.begin(), out.end());
   return out;
@@ -194,6 +198,7 @@ TEST_P(LayoutComparison, MatchesTheBrowserOrListsWhyNot) {
 INSTANTIATE_TEST_SUITE_P(Pages, LayoutComparison, ::testing::ValuesIn(ComparedPages()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            std::string name = info.param;
+                           if (name.rfind("../", 0) == 0) name.erase(0, 3);
                            for (auto& c : name)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;

@@ -1,3 +1,0 @@
-#include "app/QuorvaneDoc.h"
-
-IMPLEMENT_DYNCREATE(CQuorvaneDoc, CDocument)

@@ -1,3 +1,0 @@
-#include "app/QuorvaneView.h"
-
-IMPLEMENT_DYNCREATE(CQuorvaneView, CHtmlView)
