@@ -104,6 +104,45 @@ class InlineFormattingContext {
 
   static Fragment Finished(Piece& piece);
 
+  struct Flow;  // one block's lines being built: where the next stands, the line being filled
+
+  // CSS 2.1 §9.4.3: the offsets of relatively positioned inline boxes (a height to
+  // resolve percentages against is unknown here: they count as none).
+  void resolveRelativeOffsets(const std::vector<Item>& items, int cw);
+  // CSS 2.1 §9.4.2: a line box starts as wide as the floats beside it leave (§9.5), the
+  // first indented by text-indent (§16.1).
+  void startLine(Flow& flow);
+  // CSS 2.1 §9.5.1: floats that did not fit beside the line stand below it.
+  void placePendingFloats(Flow& flow);
+  // Ends the line being filled when it holds something (or force), the next standing
+  // where the lines' exact heights add up to, and places the floats that waited for it.
+  void endLine(Flow& flow, bool force);
+  // CSS 2.1 §10.3.7, §10.6.4: a positioned box's static position is where it stands in
+  // the line.
+  void placeStatic(Flow& flow, Item& it);
+  // CSS 2.1 §9.5.1: a float stands as high as it can, so beside the line being filled when
+  // it fits in what the line leaves, and never above an earlier float.
+  void placeFloatItem(Flow& flow, Item& it);
+  // CSS Text Level 3 §5: a forced break ends the line; one that clears floats (CSS 2.1
+  // §9.5.2) starts the next line below them.
+  void breakLine(Flow& flow, Item& it);
+  // CSS 2.1 §10.3.1: the start or end of an inline box takes its margin, border and
+  // padding on the line.
+  void addInlineEdge(Flow& flow, Item& it);
+  // CSS 2.1 §10.3.9, §10.6.6: an atomic inline laid out at its own size before it is put
+  // on the line.
+  void layoutAtomic(Flow& flow, Item& it);
+  // Whether exactFit more overruns the line's room.
+  static bool Overruns(const LineState& st, double exactFit);
+  // CSS Text Level 3 §5 Line Breaking: text or an atomic box on the line, which ends at
+  // its last break opportunity when the box does not fit.
+  void placeOnLine(Flow& flow, Item& it);
+  // Ends the line at its last break opportunity; what followed it starts the next line.
+  void wrapLine(Flow& flow);
+  // CSS 2.1 §9.5: an empty line too narrow beside floats moves down past them until
+  // exactFit fits.
+  void moveBelowFloats(Flow& flow, double exactFit);
+
   LayoutPass& m_pass;
   TextMeasurer& m_measurer;
 };
