@@ -309,7 +309,19 @@ Fragment InlineFormattingContext::Finished(Piece& piece) {
 
 void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
   PendingLine& line = st.line;
-  // CSS Text Level 3 §4.1.3: a collapsible space ends no line.
+  trimTrailingSpace(line);
+  TextAlign align = b->style->textAlign;
+  const bool justify = align == TextAlign::Justify && (st.wrapped || b->style->textAlignLastJustify);
+  if (align == TextAlign::Justify && !justify) align = TextAlign::Left;
+  MergePieces(line, justify);
+  AlignLine(st, align, justify);
+  lineHeight(b, line);
+  PlaceAtomics(b, line);
+  MoveRelativeInlines(b, line);
+  CommitLine(b, line);
+}
+
+void InlineFormattingContext::trimTrailingSpace(PendingLine& line) {
   for (auto it = line.fragments.rbegin(); it != line.fragments.rend(); ++it) {
     if (it->kind == Fragment::Kind::InlineEnd && it->width == 0) continue;
     if (it->kind == Fragment::Kind::Text && !it->text.empty() && it->text.back() == u' ' &&
@@ -326,11 +338,9 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     }
     break;
   }
-  TextAlign align = b->style->textAlign;
-  const bool justify = align == TextAlign::Justify && (st.wrapped || b->style->textAlignLastJustify);
-  if (align == TextAlign::Justify && !justify) align = TextAlign::Left;
-  // Pieces of one text node in a row become one fragment; a justified line keeps its
-  // words apart, so that each stands where its spread spaces put it.
+}
+
+void InlineFormattingContext::MergePieces(PendingLine& line, bool justify) {
   std::vector<Piece> merged;
   for (auto& f : line.fragments) {
     Piece* prev = merged.empty() ? nullptr : &merged.back();
@@ -352,7 +362,10 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     merged.push_back(std::move(f));
   }
   line.fragments = std::move(merged);
-  // x positions, shifted by text-align (CSS 2.1 §16.2)
+}
+
+void InlineFormattingContext::AlignLine(LineState& st, TextAlign align, bool justify) {
+  PendingLine& line = st.line;
   int x = 0;
   for (auto& f : line.fragments) {
     f.x = x;
@@ -391,8 +404,9 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
   if (align == TextAlign::Right) shift = std::max(0, avail - lineWidth);
   else if (align == TextAlign::Center) shift = std::max(0, (avail - lineWidth) / 2);
   for (auto& f : line.fragments) f.x += st.left + shift;
+}
 
-  // CSS 2.1 §10.8 Line height calculations: the line box spans the fragments aligned by vertical-align.
+void InlineFormattingContext::lineHeight(LayoutBox* b, PendingLine& line) {
   int strutA = 0, strutD = 0;
   m_pass.lineMetrics(*b->style, strutA, strutD);
   // In quirks mode the block's strut does not count, nor do inline boxes without
@@ -413,63 +427,15 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     LayoutBox* fb = f.box;
     const BoxStyle& s = *fb->style;
     if (f.kind == Fragment::Kind::Atomic) {
-      int marginH = fb->height + fb->margin.vertical();
-      int baseline = marginH;
-      int lastBaseline = 0;
-      if (fb->kind == BoxKind::Block && !fb->clipsContent() && LastLineBaseline(fb, lastBaseline)) {
-        baseline = fb->margin.top + lastBaseline;
-      } else if (fb->kind == BoxKind::Table && TableBaseline(fb, lastBaseline)) {
-        baseline = std::clamp(fb->margin.top + lastBaseline, 0, marginH);
-      } else if (fb->kind == BoxKind::Replaced && ShowsOneLineOfText(fb->element())) {
-        // the baseline of its last line of text, as browsers align a button, its lines of
-        // its font together in the middle of its content box, as its label is drawn
-        int a = 0, d = 0;
-        m_pass.lineMetrics(s, a, d);
-        const int lines = m_pass.labelLineCount(fb);
-        baseline = fb->margin.top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d) * lines) / 2) +
-                   (a + d) * (lines - 1) + a;
-        baseline = std::min(baseline, marginH);
-      } else if (m_pass.view().showsAltText(fb) || (m_pass.view().keepsOwnSize(fb) && fb->element()->is(u"input"))) {
-        // the baseline of its alternative text, a line of its font (an image button of a size
-        // of its own shows it in its top left corner)
-        int a = 0, d = 0;
-        m_pass.lineMetrics(s, a, d);
-        baseline = std::min(fb->margin.top + fb->contentTop() + (fb->contentHeight() > 0 ? a : 0), marginH);
-      } else if (m_pass.view().keepsOwnSize(fb)) {
-        // a picture that cannot be shown in a size of its own stands on the line by the foot of
-        // its content, as browsers stand one: its bottom padding, border and margin hang below
-        baseline = fb->margin.top + fb->contentTop() + fb->contentHeight();
-      } else if (fb->kind == BoxKind::Replaced && IsCheckOrRadio(fb->element())) {
-        // a check box stands on the line by its own bottom, its bottom margin hanging below
-        baseline = fb->margin.top + fb->height;
-      }
+      const int baseline = atomicBaseline(fb);
       f.ascent = baseline;
-      f.descent = marginH - baseline;
+      f.descent = fb->height + fb->margin.vertical() - baseline;
     } else {
       const BoxStyle& textStyle = (f.kind == Fragment::Kind::Break && fb->kind == BoxKind::Text) ? *fb->style : s;
       m_pass.lineMetrics(textStyle, f.ascent, f.descent);
     }
-    // the alignment of the box the fragment belongs to (text: of its inline parent)
-    const LayoutBox* aligned = (fb->kind == BoxKind::Text || fb->kind == BoxKind::LineBreak) ? fb->parent : fb;
-    const double parentSize = aligned && aligned->parent ? aligned->parent->style->font.sizePx : s.font.sizePx;
-    int parentFont = static_cast<int>(std::lround(parentSize));
-    f.baselineShift = 0;
     double exactShift = 0;  // sub and super with their fractions
-    VerticalAlign va = aligned && aligned != b ? aligned->style->verticalAlign : VerticalAlign::Baseline;
-    // Inline ancestors' sub and super add up.
-    for (const LayoutBox* a = aligned; a && a != b && a->kind == BoxKind::Inline; a = a->parent) {
-      if (a != aligned && a->style->verticalAlign == VerticalAlign::Sub) exactShift += SubShift(a->parent->style->font.sizePx);
-      if (a != aligned && a->style->verticalAlign == VerticalAlign::Super) exactShift -= SuperShift(a->parent->style->font.sizePx);
-    }
-    if (va == VerticalAlign::Sub) exactShift += SubShift(parentSize);
-    if (va == VerticalAlign::Super) exactShift -= SuperShift(parentSize);
-    f.baselineShift = static_cast<int>(std::lround(exactShift));
-    switch (va) {
-      case VerticalAlign::Middle: f.baselineShift += (f.ascent - f.descent) / 2 - parentFont / 4; break;
-      case VerticalAlign::BaselineMiddle: f.baselineShift += (f.ascent - f.descent) / 2; break;
-      case VerticalAlign::Length: f.baselineShift -= aligned->style->verticalAlignPx; break;
-      default: break;
-    }
+    const VerticalAlign va = ShiftBaseline(b, f, exactShift);
     if (va == VerticalAlign::Top || va == VerticalAlign::Bottom || va == VerticalAlign::TextTop || va == VerticalAlign::TextBottom)
       continue;
     if (quirky && (f.kind == Fragment::Kind::InlineStart || f.kind == Fragment::Kind::InlineEnd) &&
@@ -493,6 +459,75 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
   }
   int height = maxA + maxD;
   m_lastLineExact = exactA + exactD;
+  AlignTopBottom(b, line, maxA, maxD, height);
+  // top/bottom fragments placed before the line grew keep their place relative to the top
+  line.height = height;
+  line.baseline = maxA;
+}
+
+int InlineFormattingContext::atomicBaseline(LayoutBox* fb) {
+  const BoxStyle& s = *fb->style;
+  int marginH = fb->height + fb->margin.vertical();
+  int baseline = marginH;
+  int lastBaseline = 0;
+  if (fb->kind == BoxKind::Block && !fb->clipsContent() && LastLineBaseline(fb, lastBaseline)) {
+    baseline = fb->margin.top + lastBaseline;
+  } else if (fb->kind == BoxKind::Table && TableBaseline(fb, lastBaseline)) {
+    baseline = std::clamp(fb->margin.top + lastBaseline, 0, marginH);
+  } else if (fb->kind == BoxKind::Replaced && ShowsOneLineOfText(fb->element())) {
+    // the baseline of its last line of text, as browsers align a button, its lines of
+    // its font together in the middle of its content box, as its label is drawn
+    int a = 0, d = 0;
+    m_pass.lineMetrics(s, a, d);
+    const int lines = m_pass.labelLineCount(fb);
+    baseline = fb->margin.top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d) * lines) / 2) +
+               (a + d) * (lines - 1) + a;
+    baseline = std::min(baseline, marginH);
+  } else if (m_pass.view().showsAltText(fb) || (m_pass.view().keepsOwnSize(fb) && fb->element()->is(u"input"))) {
+    // the baseline of its alternative text, a line of its font (an image button of a size
+    // of its own shows it in its top left corner)
+    int a = 0, d = 0;
+    m_pass.lineMetrics(s, a, d);
+    baseline = std::min(fb->margin.top + fb->contentTop() + (fb->contentHeight() > 0 ? a : 0), marginH);
+  } else if (m_pass.view().keepsOwnSize(fb)) {
+    // a picture that cannot be shown in a size of its own stands on the line by the foot of
+    // its content, as browsers stand one: its bottom padding, border and margin hang below
+    baseline = fb->margin.top + fb->contentTop() + fb->contentHeight();
+  } else if (fb->kind == BoxKind::Replaced && IsCheckOrRadio(fb->element())) {
+    // a check box stands on the line by its own bottom, its bottom margin hanging below
+    baseline = fb->margin.top + fb->height;
+  }
+  return baseline;
+}
+
+VerticalAlign InlineFormattingContext::ShiftBaseline(const LayoutBox* b, Piece& f, double& exactShift) {
+  const LayoutBox* fb = f.box;
+  const BoxStyle& s = *fb->style;
+  // the alignment of the box the fragment belongs to (text: of its inline parent)
+  const LayoutBox* aligned = (fb->kind == BoxKind::Text || fb->kind == BoxKind::LineBreak) ? fb->parent : fb;
+  const double parentSize = aligned && aligned->parent ? aligned->parent->style->font.sizePx : s.font.sizePx;
+  int parentFont = static_cast<int>(std::lround(parentSize));
+  f.baselineShift = 0;
+  exactShift = 0;
+  VerticalAlign va = aligned && aligned != b ? aligned->style->verticalAlign : VerticalAlign::Baseline;
+  // Inline ancestors' sub and super add up.
+  for (const LayoutBox* a = aligned; a && a != b && a->kind == BoxKind::Inline; a = a->parent) {
+    if (a != aligned && a->style->verticalAlign == VerticalAlign::Sub) exactShift += SubShift(a->parent->style->font.sizePx);
+    if (a != aligned && a->style->verticalAlign == VerticalAlign::Super) exactShift -= SuperShift(a->parent->style->font.sizePx);
+  }
+  if (va == VerticalAlign::Sub) exactShift += SubShift(parentSize);
+  if (va == VerticalAlign::Super) exactShift -= SuperShift(parentSize);
+  f.baselineShift = static_cast<int>(std::lround(exactShift));
+  switch (va) {
+    case VerticalAlign::Middle: f.baselineShift += (f.ascent - f.descent) / 2 - parentFont / 4; break;
+    case VerticalAlign::BaselineMiddle: f.baselineShift += (f.ascent - f.descent) / 2; break;
+    case VerticalAlign::Length: f.baselineShift -= aligned->style->verticalAlignPx; break;
+    default: break;
+  }
+  return va;
+}
+
+void InlineFormattingContext::AlignTopBottom(const LayoutBox* b, PendingLine& line, int& maxA, int& maxD, int& height) {
   for (auto& f : line.fragments) {
     const LayoutBox* aligned = (f.box->kind == BoxKind::Text || f.box->kind == BoxKind::LineBreak) ? f.box->parent : f.box;
     VerticalAlign va = aligned && aligned != b ? aligned->style->verticalAlign : VerticalAlign::Baseline;
@@ -511,9 +546,9 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
       f.baselineShift = maxD - f.descent;
     }
   }
-  // top/bottom fragments placed before the line grew keep their place relative to the top
-  line.height = height;
-  line.baseline = maxA;
+}
+
+void InlineFormattingContext::PlaceAtomics(LayoutBox* b, PendingLine& line) {
   for (auto& f : line.fragments) {
     if (f.kind != Fragment::Kind::Atomic) continue;
     LayoutBox* a = f.box;
@@ -521,7 +556,9 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     a->x = f.x + a->margin.left;
     a->y = line.y + line.baseline + f.baselineShift - f.ascent + a->margin.top;
   }
-  // Relatively positioned inline boxes move with all they hold, nothing else moving.
+}
+
+void InlineFormattingContext::MoveRelativeInlines(const LayoutBox* b, PendingLine& line) {
   for (auto& f : line.fragments) {
     int dx = 0, dy = 0;
     for (LayoutBox* a = f.kind == Fragment::Kind::Atomic ? f.box->parent : f.box; a && a != b; a = a->parent) {
@@ -534,6 +571,9 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     f.baselineShift += dy;
     if (f.kind == Fragment::Kind::Atomic) f.box->x += dx, f.box->y += dy;
   }
+}
+
+void InlineFormattingContext::CommitLine(LayoutBox* b, PendingLine& line) {
   LineBox& done = b->lines.emplace_back();
   done.y = line.y, done.height = line.height, done.baseline = line.baseline;
   done.fragments.reserve(line.fragments.size());

@@ -101,6 +101,31 @@ class InlineFormattingContext {
   // vertical alignment (CSS 2.1 §10.8), and relatively positioned inline boxes moved
   // with what they hold (CSS 2.1 §9.4.3).
   void finishLine(LayoutBox* b, LineState& line);
+  // CSS Text Level 3 §4.1.3: a collapsible space ends no line.
+  void trimTrailingSpace(PendingLine& line);
+  // Pieces of one text node in a row become one fragment; a justified line keeps its
+  // words apart, so that each stands where its spread spaces put it.
+  static void MergePieces(PendingLine& line, bool justify);
+  // CSS 2.1 §16.2 Alignment: the fragments' x positions, shifted by text-align, or spread
+  // when the line is justified (CSS Text Level 3 §7.3).
+  static void AlignLine(LineState& st, TextAlign align, bool justify);
+  // CSS 2.1 §10.8 Line height calculations: the line box spans the fragments aligned by
+  // vertical-align; its height and baseline.
+  void lineHeight(LayoutBox* b, PendingLine& line);
+  // CSS 2.1 §10.8.1: the baseline of an atomic inline fb, from its margin-box top.
+  int atomicBaseline(LayoutBox* fb);
+  // CSS 2.1 §10.8.1 vertical-align: how far f stands above or below the line's baseline
+  // (exactShift: sub and super with their fractions); the alignment that moved it.
+  static VerticalAlign ShiftBaseline(const LayoutBox* b, Piece& f, double& exactShift);
+  // CSS 2.1 §10.8.1: fragments aligned to the line's top or bottom, which it grows to hold.
+  static void AlignTopBottom(const LayoutBox* b, PendingLine& line, int& maxA, int& maxD, int& height);
+  // The atomic inlines' boxes where their fragments stand on the line.
+  static void PlaceAtomics(LayoutBox* b, PendingLine& line);
+  // CSS 2.1 §9.4.3: relatively positioned inline boxes move with all they hold, nothing
+  // else moving.
+  static void MoveRelativeInlines(const LayoutBox* b, PendingLine& line);
+  // The finished line box added to b's lines, and the boxes on it told they hold it.
+  static void CommitLine(LayoutBox* b, PendingLine& line);
 
   static Fragment Finished(Piece& piece);
 
