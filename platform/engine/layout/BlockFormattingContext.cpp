@@ -79,17 +79,20 @@ struct BlockFormattingContext::Flow {
   bool sawQuirkTop = true, lastQuirk = false;
   // The same with their fractions: boxes stand where the exact sums put them, rounded.
   double exactCursor = 0, exactPending = 0;
-  // A flow of many children remembers where each began; see resumeFlow.
-  size_t count = 0;
+  size_t count = 0;  // of the children
+  // A flow of many children remembers where each began (see resumeFlow), and may stop
+  // where it reaches a child as it did the last time.
   FlowMemory* memory = nullptr;
   bool mayStop = false;
   // The children marked dirty not met yet, and the first child from which on all are plain.
   uint32_t unmet = 0;
-  size_t plainFrom = 0, stoppedAt = 0;
-  size_t start = 0;
+  size_t plainFrom = 0;
+  size_t start = 0;      // the first child laid out
+  size_t stoppedAt = 0;  // the child the flow stopped at, count when it went through
+  size_t plainUntil = 0;
+  // The box's own top margin and quirk as the flow found them.
   double ownTop = 0;
   bool ownTopQuirk = false;
-  size_t plainUntil = 0;
 };
 
 void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
