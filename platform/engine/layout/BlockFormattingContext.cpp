@@ -61,38 +61,87 @@ bool FillsViewport(const LayoutBox* c) {
 
 }  // namespace
 
-void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
-  int cursor = b->contentTop();
-  int cw = b->contentWidth();
-  // A fieldset's legend stands across its top border, as wide as its content, its
-  // middle on the border; the fieldset's content starts below the taller of the two.
-  LayoutBox* legend = RenderedLegend(b);
-  if (legend) {
-    legend->placedIn = b;
-    m_pass.layoutBox(legend, cw, -1, nullptr, 0, 0, legend->style->width.isAuto(), -1);
-    int h = legend->height + legend->margin.vertical();
-    legend->x = b->contentLeft() + legend->margin.left;
-    legend->y = std::max(0, (b->border.top - h) / 2) + legend->margin.top;
-    cursor = std::max(b->border.top, h) + b->padding.top;
-  }
-  int cbHeight = -1;
-  if (!b->style->height.isAuto() && b->style->height.kind == Length::Kind::Px)
-    cbHeight = std::max(0, b->height - b->border.vertical() - b->padding.vertical());
-  bool collapseTop = b->parent && !b->isFormattingRoot() && b->border.top == 0 && b->padding.top == 0 && !legend;
-  bool collapseBottom = b->parent && !b->isFormattingRoot() && b->border.bottom == 0 && b->padding.bottom == 0 &&
-                        b->style->height.isAuto();
-  int pending = 0;
-  bool atTop = true;
+struct BlockFormattingContext::Flow {
+  LayoutBox* b = nullptr;
+  FloatContext* fc = nullptr;
+  int fcX = 0, fcY = 0;
+  int cw = 0;
+  LayoutBox* legend = nullptr;
+  int cbHeight = -1;  // the children's containing block height, -1 when it is not definite
+  bool collapseTop = false, collapseBottom = false;
   // Quirks mode: BODY and table cells drop the default margins of what stands at their top
   // and bottom.
-  Element* own = b->element();
-  const bool quirkContainer = m_pass.quirksMode() && own && (own->is(u"body") || own->is(u"td") || own->is(u"th"));
+  bool quirkContainer = false;
+  // Where the flow stands: the bottom of what it placed last, the margins pending below
+  // it, whether nothing has been placed yet.
+  int cursor = 0, pending = 0;
+  bool atTop = true;
   bool sawQuirkTop = true, lastQuirk = false;
   // The same with their fractions: boxes stand where the exact sums put them, rounded.
-  double exactCursor = cursor, exactPending = 0;
+  double exactCursor = 0, exactPending = 0;
+  size_t count = 0;  // of the children
+  // A flow of many children remembers where each began (see resumeFlow), and may stop
+  // where it reaches a child as it did the last time.
+  FlowMemory* memory = nullptr;
+  bool mayStop = false;
+  // The children marked dirty not met yet, and the first child from which on all are plain.
+  uint32_t unmet = 0;
+  size_t plainFrom = 0;
+  size_t start = 0;      // the first child laid out
+  size_t stoppedAt = 0;  // the child the flow stopped at, count when it went through
+  size_t plainUntil = 0;
+  // The box's own top margin and quirk as the flow found them.
+  double ownTop = 0;
+  bool ownTopQuirk = false;
+};
+
+void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
+  Flow flow;
+  flow.b = b, flow.fc = fc, flow.fcX = fcX, flow.fcY = fcY;
+  flow.cursor = b->contentTop();
+  flow.cw = b->contentWidth();
+  placeLegend(flow);
+  startFlow(flow);
+  resumeFlow(flow);
+  for (size_t i = flow.start; i < flow.count; ++i) {
+    if (stopsAt(flow, i)) break;
+    layoutChild(flow, i);
+  }
+  rememberFlow(flow);
+  endFlow(flow, contentBottom);
+}
+
+void BlockFormattingContext::placeLegend(Flow& flow) {
+  LayoutBox* b = flow.b;
+  LayoutBox* legend = flow.legend = RenderedLegend(b);
+  if (!legend) return;
+  legend->placedIn = b;
+  m_pass.layoutBox(legend, flow.cw, -1, nullptr, 0, 0, legend->style->width.isAuto(), -1);
+  int h = legend->height + legend->margin.vertical();
+  legend->x = b->contentLeft() + legend->margin.left;
+  legend->y = std::max(0, (b->border.top - h) / 2) + legend->margin.top;
+  flow.cursor = std::max(b->border.top, h) + b->padding.top;
+}
+
+void BlockFormattingContext::startFlow(Flow& flow) {
+  LayoutBox* b = flow.b;
+  if (!b->style->height.isAuto() && b->style->height.kind == Length::Kind::Px)
+    flow.cbHeight = std::max(0, b->height - b->border.vertical() - b->padding.vertical());
+  flow.collapseTop = b->parent && !b->isFormattingRoot() && b->border.top == 0 && b->padding.top == 0 && !flow.legend;
+  flow.collapseBottom = b->parent && !b->isFormattingRoot() && b->border.bottom == 0 && b->padding.bottom == 0 &&
+                        b->style->height.isAuto();
+  Element* own = b->element();
+  flow.quirkContainer = m_pass.quirksMode() && own && (own->is(u"body") || own->is(u"td") || own->is(u"th"));
+  flow.exactCursor = flow.cursor;
+}
+
+void BlockFormattingContext::resumeFlow(Flow& flow) {
+  LayoutBox* b = flow.b;
+  const int cw = flow.cw;
+  FloatContext* fc = flow.fc;
   // A flow of many children remembers where each began; a multi-column box and a table cell
   // move their children after the flow placed them, so theirs are walked whole.
-  const size_t count = b->children.size();
+  const size_t count = flow.count = b->children.size();
   FlowMemory* memory = nullptr;
   if (count >= kRememberedFlow && !b->style->isMultiColumn() && b->style->display != Display::TableCell) {
     if (!b->flowMemory) b->flowMemory = std::make_unique<FlowMemory>();
@@ -100,175 +149,208 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
   } else {
     b->flowMemory.reset();
   }
-  const bool mayStop = memory && memory->entries.size() == count + 1 && !memory->floatsMet && memory->width == cw &&
-                       memory->contentLeft == b->contentLeft() && memory->cbHeight == cbHeight;
+  flow.memory = memory;
+  const bool mayStop = flow.mayStop = memory && memory->entries.size() == count + 1 && !memory->floatsMet &&
+                                      memory->width == cw && memory->contentLeft == b->contentLeft() &&
+                                      memory->cbHeight == flow.cbHeight;
   if (memory && memory->entries.size() != count + 1) memory->entries.assign(count + 1, {});
-  // The children marked dirty not met yet, and the first child from which on all are plain.
-  uint32_t unmet = b->dirtyChildren;
-  size_t plainFrom = 0, stoppedAt = count;
+  flow.unmet = b->dirtyChildren;
+  flow.stoppedAt = count;
   // The flow starts at the first child to lay out again when the clean plain ones before it
   // stand where they stood: it reached that child past the box's top in the state remembered.
-  size_t start = 0;
-  const double ownTop = ExactTop(b);
-  const bool ownTopQuirk = b->topQuirk;
-  if (mayStop && !legend && (!fc || fc->floats.empty()) && memory->collapseTop == collapseTop &&
-      memory->ownTop == ownTop && memory->topQuirk == ownTopQuirk &&
-      memory->entries[0] == FlowMemory::State{exactCursor, exactPending, cursor, pending, atTop, lastQuirk}) {
+  flow.ownTop = ExactTop(b);
+  flow.ownTopQuirk = b->topQuirk;
+  if (mayStop && !flow.legend && (!fc || fc->floats.empty()) && memory->collapseTop == flow.collapseTop &&
+      memory->ownTop == flow.ownTop && memory->topQuirk == flow.ownTopQuirk &&
+      memory->entries[0] == FlowMemory::State{flow.exactCursor, flow.exactPending, flow.cursor, flow.pending,
+                                              flow.atTop, flow.lastQuirk}) {
     // The clean children before the first one marked dirty were laid out against this width
     // and height: the flow's were the same when it last went through, and any other since
     // would have laid them all out again.
     const size_t first = std::min({memory->firstDirty, memory->plainUntil, count});
     if (first > 0 && first < count && !memory->entries[first].atTop) {
-      start = first;
-      const FlowMemory::State& at = memory->entries[start];
-      exactCursor = at.exactCursor, exactPending = at.exactPending;
-      cursor = at.cursor, pending = at.pending;
-      atTop = at.atTop, lastQuirk = at.lastQuirk;
-      if (collapseTop) SetTop(b, memory->collapsedTop);
-      sawQuirkTop = memory->sawQuirkTop;
+      flow.start = first;
+      const FlowMemory::State& at = memory->entries[flow.start];
+      flow.exactCursor = at.exactCursor, flow.exactPending = at.exactPending;
+      flow.cursor = at.cursor, flow.pending = at.pending;
+      flow.atTop = at.atTop, flow.lastQuirk = at.lastQuirk;
+      if (flow.collapseTop) SetTop(b, memory->collapsedTop);
+      flow.sawQuirkTop = memory->sawQuirkTop;
     }
   }
-  size_t plainUntil = count;
-  for (size_t i = start; i < count; ++i) {
-    LayoutBox* c = b->children[i].get();
-    if (memory) {
-      const FlowMemory::State now{exactCursor, exactPending, cursor, pending, atTop, lastQuirk};
-      // None left to lay out again, and the flow reaches this one as it did: it and those
-      // after it lay out as they did, where they did.
-      if (mayStop && unmet == 0 && !atTop && i >= memory->plainFrom && !c->dirty && c->laidOutForWidth == cw &&
-          c->laidOutForHeight == cbHeight && (!fc || fc->floats.empty()) && memory->entries[i] == now) {
-        stoppedAt = i;
-        break;
-      }
-      memory->entries[i] = now;
-    }
-    if (c->dirty && unmet > 0) --unmet;
-    if (c == legend || c->isOutOfFlow() || c->isFloating() || c->hiddenContent || c->holdsOutOfFlow || FillsViewport(c)) {
-      plainFrom = i + 1;
-      plainUntil = std::min(plainUntil, i);
-    }
-    if (c == legend) continue;
-    c->placedIn = b;
-    if (c->isOutOfFlow()) {
-      c->extra().staticIn = b;
-      c->extra().staticX = b->contentLeft();
-      c->extra().staticY = cursor + (atTop && collapseTop ? 0 : pending);
-      continue;
-    }
-    if (c->isFloating()) {
-      const double exactAt = exactCursor + (atTop && collapseTop ? 0 : exactPending);
-      placeFloat(c, b, fc, fcX, fcY, Whole(exactAt), exactAt - Whole(exactAt));
-      b->floatsInside = true;
-      continue;
-    }
-    if (c->hiddenContent) {
-      // Where the content would start, at the full width, leaving the flow as it was.
-      m_pass.layoutBox(c, cw, cbHeight, nullptr, 0, 0, false, -1);
-      c->x = b->contentLeft();
-      c->y = cursor + (atTop && collapseTop ? 0 : pending);
-      continue;
-    }
-    int ownTop = c->style->margin[0].resolve(cw, 0);
-    int y = cursor + (atTop && collapseTop ? 0 : CollapseMargins(pending, ownTop));
-    bool cleared = false;
-    double clearedExactY = 0;
-    if (c->style->clear != Clear::None && fc) {
-      int clearY = fc->clearance(c->style->clear, INT_MIN);
-      if (clearY != INT_MIN && clearY - fcY > y) {
-        y = clearY - fcY;
-        cleared = true;
-        // below the floats' margin boxes with their fractions
-        clearedExactY = fc->exactClearance(c->style->clear, clearY) - fcY;
-      }
-    }
-    int avail = cw;
-    int shiftX = 0;
-    // A formatting root beside floats takes the room they leave.
-    if (c->isFormattingRoot() && fc && !fc->floats.empty()) {
-      int left = 0, right = 0;
-      fc->band(fcY + y, 1, fcX + b->contentLeft(), fcX + b->contentLeft() + cw, left, right);
-      shiftX = left - (fcX + b->contentLeft());
-      avail = std::max(0, right - left);
-    }
-    m_pass.layoutBox(c, avail, cbHeight, fc, fcX + b->contentLeft() + shiftX + c->margin.left, fcY + y, false, -1);
-    if (c->floatsInside && !c->isFormattingRoot()) {
-      b->floatsInside = true;
-      plainFrom = i + 1;
-      plainUntil = std::min(plainUntil, i);
-    }
-    double exactTop = ExactTop(c);
-    if (quirkContainer && atTop && c->topQuirk) exactTop = 0;
-    if (atTop && !c->topQuirk) sawQuirkTop = false;
-    double exactY = y;
-    if (cleared) {
-      // clearance: the box stands below the floats, its margin not collapsing with what came before
-      exactY = clearedExactY;
-    } else if (atTop && collapseTop) {
-      SetTop(b, CollapseMargins(ExactTop(b), exactTop));
-      exactY = exactCursor;
-    } else {
-      exactY = exactCursor + CollapseMargins(exactPending, exactTop);
-    }
-    y = Whole(exactY);
-    c->x = b->contentLeft() + shiftX + c->margin.left;
-    c->y = y;
-    c->yFraction = static_cast<float>(exactY - y);
-    // An empty box lets margins collapse through it, unless it is a formatting root (a rule,
-    // a box that hides its overflow), whose margins stay apart.
-    bool empty = c->height == 0 && c->heightFraction == 0 && c->kind == BoxKind::Block && c->lines.empty() &&
-                 c->border.vertical() == 0 && !c->isFormattingRoot();
-    if (empty && !cleared) {
-      exactPending = CollapseMargins(atTop && collapseTop ? 0.0 : exactPending, CollapseMargins(exactTop, ExactBottom(c)));
-      pending = Whole(exactPending);
-      if (atTop && collapseTop) {
-        SetTop(b, CollapseMargins(ExactTop(b), exactPending));
-        pending = 0;
-        exactPending = 0;
-      }
-      continue;
-    }
-    exactCursor = exactY + c->height + c->heightFraction;
-    cursor = Whole(exactCursor);
-    exactPending = ExactBottom(c);
-    pending = c->marginBottomCollapsed;
-    lastQuirk = c->bottomQuirk;
-    atTop = false;
+  flow.plainUntil = count;
+}
+
+bool BlockFormattingContext::stopsAt(Flow& flow, size_t i) {
+  FlowMemory* memory = flow.memory;
+  if (!memory) return false;
+  const LayoutBox* c = flow.b->children[i].get();
+  const FlowMemory::State now{flow.exactCursor, flow.exactPending, flow.cursor, flow.pending, flow.atTop, flow.lastQuirk};
+  // None left to lay out again, and the flow reaches this one as it did: it and those
+  // after it lay out as they did, where they did.
+  if (flow.mayStop && flow.unmet == 0 && !flow.atTop && i >= memory->plainFrom && !c->dirty &&
+      c->laidOutForWidth == flow.cw && c->laidOutForHeight == flow.cbHeight && (!flow.fc || flow.fc->floats.empty()) &&
+      memory->entries[i] == now) {
+    flow.stoppedAt = i;
+    return true;
   }
-  if (memory) {
-    if (stoppedAt < count) {
-      const FlowMemory::State& end = memory->entries[count];
-      exactCursor = end.exactCursor, exactPending = end.exactPending;
-      cursor = end.cursor, pending = end.pending;
-      atTop = end.atTop, lastQuirk = end.lastQuirk;
-    } else {
-      memory->entries[count] = {exactCursor, exactPending, cursor, pending, atTop, lastQuirk};
-    }
-    memory->width = cw, memory->contentLeft = b->contentLeft(), memory->cbHeight = cbHeight;
-    memory->floatsMet = fc && !fc->floats.empty();
-    memory->plainFrom = plainFrom;
-    // The children it did not walk are plain: those before it started at, and those after it
-    // stopped at (it stops only among plain ones).
-    memory->plainUntil = plainUntil;
-    memory->ownTop = ownTop, memory->topQuirk = ownTopQuirk, memory->collapseTop = collapseTop;
-    memory->collapsedTop = ExactTop(b), memory->sawQuirkTop = sawQuirkTop;
-    memory->startedAt = start, memory->stoppedAt = stoppedAt, memory->stoppedPass = m_pass.pass();
-    memory->tailKept = false, memory->headKept = false;
-    memory->firstDirty = SIZE_MAX;
+  memory->entries[i] = now;
+  return false;
+}
+
+void BlockFormattingContext::layoutChild(Flow& flow, size_t i) {
+  LayoutBox* b = flow.b;
+  LayoutBox* c = b->children[i].get();
+  if (c->dirty && flow.unmet > 0) --flow.unmet;
+  if (c == flow.legend || c->isOutOfFlow() || c->isFloating() || c->hiddenContent || c->holdsOutOfFlow ||
+      FillsViewport(c)) {
+    flow.plainFrom = i + 1;
+    flow.plainUntil = std::min(flow.plainUntil, i);
   }
-  if (quirkContainer && lastQuirk) exactPending = 0, pending = 0;
+  if (c == flow.legend) return;
+  c->placedIn = b;
+  if (c->isOutOfFlow()) {
+    c->extra().staticIn = b;
+    c->extra().staticX = b->contentLeft();
+    c->extra().staticY = flow.cursor + (flow.atTop && flow.collapseTop ? 0 : flow.pending);
+    return;
+  }
+  if (c->isFloating()) {
+    const double exactAt = flow.exactCursor + (flow.atTop && flow.collapseTop ? 0 : flow.exactPending);
+    placeFloat(c, b, flow.fc, flow.fcX, flow.fcY, Whole(exactAt), exactAt - Whole(exactAt));
+    b->floatsInside = true;
+    return;
+  }
+  if (c->hiddenContent) {
+    // Where the content would start, at the full width, leaving the flow as it was.
+    m_pass.layoutBox(c, flow.cw, flow.cbHeight, nullptr, 0, 0, false, -1);
+    c->x = b->contentLeft();
+    c->y = flow.cursor + (flow.atTop && flow.collapseTop ? 0 : flow.pending);
+    return;
+  }
+  layoutInFlow(flow, c, i);
+}
+
+bool BlockFormattingContext::clearFloats(const Flow& flow, const LayoutBox* c, int& y, double& clearedExactY) {
+  FloatContext* fc = flow.fc;
+  if (c->style->clear == Clear::None || !fc) return false;
+  int clearY = fc->clearance(c->style->clear, INT_MIN);
+  if (clearY == INT_MIN || clearY - flow.fcY <= y) return false;
+  y = clearY - flow.fcY;
+  // below the floats' margin boxes with their fractions
+  clearedExactY = fc->exactClearance(c->style->clear, clearY) - flow.fcY;
+  return true;
+}
+
+int BlockFormattingContext::widthBesideFloats(const Flow& flow, const LayoutBox* c, int y, int& shiftX) {
+  FloatContext* fc = flow.fc;
+  shiftX = 0;
+  if (!c->isFormattingRoot() || !fc || fc->floats.empty()) return flow.cw;
+  const int contentLeft = flow.fcX + flow.b->contentLeft();
+  int left = 0, right = 0;
+  fc->band(flow.fcY + y, 1, contentLeft, contentLeft + flow.cw, left, right);
+  shiftX = left - contentLeft;
+  return std::max(0, right - left);
+}
+
+void BlockFormattingContext::layoutInFlow(Flow& flow, LayoutBox* c, size_t i) {
+  LayoutBox* b = flow.b;
+  const bool atTop = flow.atTop, collapseTop = flow.collapseTop;
+  int ownTop = c->style->margin[0].resolve(flow.cw, 0);
+  int y = flow.cursor + (atTop && collapseTop ? 0 : CollapseMargins(flow.pending, ownTop));
+  double clearedExactY = 0;
+  const bool cleared = clearFloats(flow, c, y, clearedExactY);
+  int shiftX = 0;
+  const int avail = widthBesideFloats(flow, c, y, shiftX);
+  m_pass.layoutBox(c, avail, flow.cbHeight, flow.fc, flow.fcX + b->contentLeft() + shiftX + c->margin.left,
+                   flow.fcY + y, false, -1);
+  if (c->floatsInside && !c->isFormattingRoot()) {
+    b->floatsInside = true;
+    flow.plainFrom = i + 1;
+    flow.plainUntil = std::min(flow.plainUntil, i);
+  }
+  double exactTop = ExactTop(c);
+  if (flow.quirkContainer && atTop && c->topQuirk) exactTop = 0;
+  if (atTop && !c->topQuirk) flow.sawQuirkTop = false;
+  double exactY = y;
+  if (cleared) {
+    // clearance: the box stands below the floats, its margin not collapsing with what came before
+    exactY = clearedExactY;
+  } else if (atTop && collapseTop) {
+    SetTop(b, CollapseMargins(ExactTop(b), exactTop));
+    exactY = flow.exactCursor;
+  } else {
+    exactY = flow.exactCursor + CollapseMargins(flow.exactPending, exactTop);
+  }
+  y = Whole(exactY);
+  c->x = b->contentLeft() + shiftX + c->margin.left;
+  c->y = y;
+  c->yFraction = static_cast<float>(exactY - y);
+  // An empty box lets margins collapse through it, unless it is a formatting root (a rule,
+  // a box that hides its overflow), whose margins stay apart.
+  bool empty = c->height == 0 && c->heightFraction == 0 && c->kind == BoxKind::Block && c->lines.empty() &&
+               c->border.vertical() == 0 && !c->isFormattingRoot();
+  if (empty && !cleared) {
+    flow.exactPending = CollapseMargins(atTop && collapseTop ? 0.0 : flow.exactPending,
+                                        CollapseMargins(exactTop, ExactBottom(c)));
+    flow.pending = Whole(flow.exactPending);
+    if (atTop && collapseTop) {
+      SetTop(b, CollapseMargins(ExactTop(b), flow.exactPending));
+      flow.pending = 0;
+      flow.exactPending = 0;
+    }
+    return;
+  }
+  flow.exactCursor = exactY + c->height + c->heightFraction;
+  flow.cursor = Whole(flow.exactCursor);
+  flow.exactPending = ExactBottom(c);
+  flow.pending = c->marginBottomCollapsed;
+  flow.lastQuirk = c->bottomQuirk;
+  flow.atTop = false;
+}
+
+void BlockFormattingContext::rememberFlow(Flow& flow) {
+  FlowMemory* memory = flow.memory;
+  if (!memory) return;
+  LayoutBox* b = flow.b;
+  const size_t count = flow.count;
+  if (flow.stoppedAt < count) {
+    const FlowMemory::State& end = memory->entries[count];
+    flow.exactCursor = end.exactCursor, flow.exactPending = end.exactPending;
+    flow.cursor = end.cursor, flow.pending = end.pending;
+    flow.atTop = end.atTop, flow.lastQuirk = end.lastQuirk;
+  } else {
+    memory->entries[count] = {flow.exactCursor, flow.exactPending, flow.cursor, flow.pending, flow.atTop, flow.lastQuirk};
+  }
+  memory->width = flow.cw, memory->contentLeft = b->contentLeft(), memory->cbHeight = flow.cbHeight;
+  memory->floatsMet = flow.fc && !flow.fc->floats.empty();
+  memory->plainFrom = flow.plainFrom;
+  // The children it did not walk are plain: those before it started at, and those after it
+  // stopped at (it stops only among plain ones).
+  memory->plainUntil = flow.plainUntil;
+  memory->ownTop = flow.ownTop, memory->topQuirk = flow.ownTopQuirk, memory->collapseTop = flow.collapseTop;
+  memory->collapsedTop = ExactTop(b), memory->sawQuirkTop = flow.sawQuirkTop;
+  memory->startedAt = flow.start, memory->stoppedAt = flow.stoppedAt, memory->stoppedPass = m_pass.pass();
+  memory->tailKept = false, memory->headKept = false;
+  memory->firstDirty = SIZE_MAX;
+}
+
+void BlockFormattingContext::endFlow(Flow& flow, int& contentBottom) {
+  LayoutBox* b = flow.b;
+  if (flow.quirkContainer && flow.lastQuirk) flow.exactPending = 0, flow.pending = 0;
   // What stands at the top and bottom of this box passes their quirks on when its margins
   // collapse with theirs.
-  if (collapseTop) b->topQuirk = b->topQuirk && sawQuirkTop;
+  if (flow.collapseTop) b->topQuirk = b->topQuirk && flow.sawQuirkTop;
   // (At the bottom a browser passes on only the quirk of what ends a box without a margin
   // of its own: a list keeps its margin below its last item.)
-  if (collapseBottom) b->bottomQuirk = lastQuirk && b->margin.bottom == 0;
-  if (collapseBottom) {
-    SetBottom(b, CollapseMargins(b->margin.bottom + static_cast<double>(b->marginBottomFraction), exactPending));
-    contentBottom = cursor;
-    m_pass.noteExactBottom(b, exactCursor);
+  if (flow.collapseBottom) b->bottomQuirk = flow.lastQuirk && b->margin.bottom == 0;
+  if (flow.collapseBottom) {
+    SetBottom(b, CollapseMargins(b->margin.bottom + static_cast<double>(b->marginBottomFraction), flow.exactPending));
+    contentBottom = flow.cursor;
+    m_pass.noteExactBottom(b, flow.exactCursor);
   } else {
-    contentBottom = Whole(exactCursor + exactPending);
-    m_pass.noteExactBottom(b, exactCursor + exactPending);
+    contentBottom = Whole(flow.exactCursor + flow.exactPending);
+    m_pass.noteExactBottom(b, flow.exactCursor + flow.exactPending);
   }
 }
 

@@ -14,28 +14,6 @@ constexpr int kMaxExtent = 1 << 26;
 
 int Round(double v) { return static_cast<int>(std::lround(std::clamp(v, -1.0 * kMaxExtent, 1.0 * kMaxExtent))); }
 
-struct FlexItem {
-  LayoutBox* box = nullptr;
-  int base = 0;           // flex base size (border box)
-  int hypothetical = 0;   // base within min and max
-  int target = 0;         // final main size (border box)
-  int minMain = 0, maxMain = INT_MAX;
-  int marginMain = 0, marginCross = 0;
-  int cross = 0;          // border-box cross size after layout
-  FlexAlign align = FlexAlign::Stretch;
-  bool baseline = false;  // align-self: baseline in a row
-  int ascent = 0;         // the item's baseline below its margin-box top, when baseline
-  int mainPos = 0, crossPos = 0;  // margin-box offsets within the content box
-  int outerMain() const { return target + marginMain; }
-  int outerCross() const { return cross + marginCross; }
-};
-
-struct FlexLine {
-  size_t first = 0, last = 0;  // [first, last) of the items
-  int cross = 0;
-  int crossPos = 0;
-};
-
 // The main-axis start and the gap between items for what is left over.
 void Distribute(FlexAlign how, int leftover, size_t count, double& start, double& gap) {
   start = gap = 0;
@@ -68,28 +46,87 @@ int BorderSize(const Length& l, int base, BoxSizing sizing, int edges) {
 
 }  // namespace
 
+struct FlexFormattingContext::Item {
+  LayoutBox* box = nullptr;
+  int base = 0;           // flex base size (border box)
+  int hypothetical = 0;   // base within min and max
+  int target = 0;         // final main size (border box)
+  int minMain = 0, maxMain = INT_MAX;
+  int marginMain = 0, marginCross = 0;
+  int cross = 0;          // border-box cross size after layout
+  FlexAlign align = FlexAlign::Stretch;
+  bool baseline = false;  // align-self: baseline in a row
+  int ascent = 0;         // the item's baseline below its margin-box top, when baseline
+  int mainPos = 0, crossPos = 0;  // margin-box offsets within the content box
+  int outerMain() const { return target + marginMain; }
+  int outerCross() const { return cross + marginCross; }
+};
+
+struct FlexFormattingContext::Line {
+  size_t first = 0, last = 0;  // [first, last) of the items
+  int cross = 0;
+  int crossPos = 0;
+  int ascent = 0;  // the largest ascent of its baseline-aligned items
+};
+
+struct FlexFormattingContext::Run {
+  LayoutBox* b = nullptr;
+  int ownHeight = -1;
+  bool column = false, reverse = false;
+  int cw = 0;
+  int mainSize = -1, crossSize = -1;  // -1: the content decides
+  // The gaps between items of a line and between lines (row-gap runs between rows).
+  int mainGap = 0, crossGap = 0;
+  std::vector<Item> items;
+  std::vector<Line> lines;
+  int lineMain = 0;    // the main size of the lines
+  int crossTotal = 0;  // the cross size of all lines with their gaps
+};
+
 void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBottom) {
   const BoxStyle& cs = *b->style;
-  const bool column = cs.isColumnFlex();
-  const bool reverse = cs.flexDirection == FlexDirection::RowReverse || cs.flexDirection == FlexDirection::ColumnReverse;
-  const int cw = b->contentWidth();
-  const int mainSize = column ? ownHeight : cw;  // -1: the content decides
-  const int crossSize = column ? cw : ownHeight;
-  // The gaps between items of a line and between lines (row-gap runs between rows).
-  const int mainGap = std::clamp(column ? cs.gridRowGap : cs.gridColumnGap, 0, kMaxExtent);
-  const int crossGap = std::clamp(column ? cs.gridColumnGap : cs.gridRowGap, 0, kMaxExtent);
+  Run run;
+  run.b = b;
+  run.ownHeight = ownHeight;
+  run.column = cs.isColumnFlex();
+  run.reverse = cs.flexDirection == FlexDirection::RowReverse || cs.flexDirection == FlexDirection::ColumnReverse;
+  run.cw = b->contentWidth();
+  run.mainSize = run.column ? ownHeight : run.cw;
+  run.crossSize = run.column ? run.cw : ownHeight;
+  run.mainGap = std::clamp(run.column ? cs.gridRowGap : cs.gridColumnGap, 0, kMaxExtent);
+  run.crossGap = std::clamp(run.column ? cs.gridColumnGap : cs.gridRowGap, 0, kMaxExtent);
   m_pass.placeStatic(b);
 
-  // §9.1 Initial Setup: the in-flow children are the items, in order-modified document order.
-  std::vector<FlexItem> items;
-  for (auto& c : b->children)
+  collectItems(run);
+  determineBaseSizes(run);
+  collectLines(run);
+  int usedMain = 0;
+  for (Line& line : run.lines) usedMain = std::max(usedMain, resolveFlexibleLengths(run, line));
+  run.lineMain = run.mainSize >= 0 ? run.mainSize : usedMain;
+  determineHypotheticalCrossSizes(run);
+  determineLineCrossSizes(run);
+  placeLines(run);
+  for (const Line& line : run.lines) {
+    alignCrossAxis(run, line);
+    distributeMainAxis(run, line);
+  }
+  placeItems(run);
+  contentBottom = b->contentTop() + (run.column ? run.lineMain : run.crossTotal);
+}
+
+void FlexFormattingContext::collectItems(Run& run) {
+  std::vector<Item>& items = run.items;
+  for (auto& c : run.b->children)
     if (!c->isOutOfFlow()) items.push_back({c.get()});
   std::stable_sort(items.begin(), items.end(),
-                   [](const FlexItem& a, const FlexItem& z) { return a.box->style->order < z.box->style->order; });
+                   [](const Item& a, const Item& z) { return a.box->style->order < z.box->style->order; });
+}
 
-  // §9.2 Line Length Determination, step 3: each item's flex base size and
-  // hypothetical main size.
-  for (FlexItem& it : items) {
+void FlexFormattingContext::determineBaseSizes(Run& run) {
+  const BoxStyle& cs = *run.b->style;
+  const bool column = run.column;
+  const int cw = run.cw, mainSize = run.mainSize;
+  for (Item& it : run.items) {
     LayoutBox* c = it.box;
     const BoxStyle& s = *c->style;
     it.align = s.alignSelf == FlexAlign::Auto ? cs.alignItems : s.alignSelf;
@@ -106,7 +143,7 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     if (column) {
       // The width is known before the height: stretched items take the line's, others their own.
       bool stretch = it.align == FlexAlign::Stretch && s.width.isAuto() && c->kind != BoxKind::Replaced;
-      m_pass.layoutItem(c, cw, ownHeight, stretch ? std::max(0, cw - it.marginCross) : -1, !stretch);
+      m_pass.layoutItem(c, cw, run.ownHeight, stretch ? std::max(0, cw - it.marginCross) : -1, !stretch);
       if (base < 0) base = c->height;
     } else if (base < 0) {
       base = maxContent;
@@ -128,112 +165,114 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     it.base = base;
     it.hypothetical = std::clamp(base, it.minMain, it.maxMain);
   }
+}
 
-  // §9.3 step 5, Collect flex items into flex lines: one unless the container wraps and
-  // its main size is known.
-  std::vector<FlexLine> lines;
-  {
-    FlexLine line;
-    long long used = 0;
-    for (size_t i = 0; i < items.size(); ++i) {
-      int outer = items[i].hypothetical + items[i].marginMain;
-      if (cs.flexWrap != FlexWrap::NoWrap && mainSize >= 0 && i > line.first && used + mainGap + outer > mainSize) {
-        line.last = i;
-        lines.push_back(line);
-        line.first = i;
-        used = 0;
-      }
-      used += (i > line.first ? mainGap : 0) + outer;
+void FlexFormattingContext::collectLines(Run& run) {
+  const std::vector<Item>& items = run.items;
+  Line line;
+  long long used = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    int outer = items[i].hypothetical + items[i].marginMain;
+    if (run.b->style->flexWrap != FlexWrap::NoWrap && run.mainSize >= 0 && i > line.first &&
+        used + run.mainGap + outer > run.mainSize) {
+      line.last = i;
+      run.lines.push_back(line);
+      line.first = i;
+      used = 0;
     }
-    line.last = items.size();
-    if (!items.empty()) lines.push_back(line);
+    used += (i > line.first ? run.mainGap : 0) + outer;
   }
+  line.last = items.size();
+  if (!items.empty()) run.lines.push_back(line);
+}
 
-  // §9.7 Resolving Flexible Lengths, line by line: items whose share breaks their
-  // minimum or maximum are frozen there and the rest share again.
-  int usedMain = 0;
-  for (FlexLine& line : lines) {
-    const size_t n = line.last - line.first;
-    const long long gaps = static_cast<long long>(mainGap) * static_cast<long long>(n > 0 ? n - 1 : 0);
-    long long hypotheticalSum = gaps;
-    for (size_t i = line.first; i < line.last; ++i) hypotheticalSum += items[i].hypothetical + items[i].marginMain;
-    const bool growing = mainSize >= 0 && mainSize > hypotheticalSum;
-    std::vector<double> size(n);
-    std::vector<bool> frozen(n);
+int FlexFormattingContext::resolveFlexibleLengths(Run& run, Line& line) {
+  std::vector<Item>& items = run.items;
+  const int mainSize = run.mainSize;
+  const size_t n = line.last - line.first;
+  const long long gaps = static_cast<long long>(run.mainGap) * static_cast<long long>(n > 0 ? n - 1 : 0);
+  long long hypotheticalSum = gaps;
+  for (size_t i = line.first; i < line.last; ++i) hypotheticalSum += items[i].hypothetical + items[i].marginMain;
+  const bool growing = mainSize >= 0 && mainSize > hypotheticalSum;
+  std::vector<double> size(n);
+  std::vector<bool> frozen(n);
+  for (size_t k = 0; k < n; ++k) {
+    const Item& it = items[line.first + k];
+    const BoxStyle& s = *it.box->style;
+    double factor = growing ? s.flexGrow : s.flexShrink;
+    frozen[k] = mainSize < 0 || factor == 0 || (growing && it.base > it.hypothetical) ||
+                (!growing && it.base < it.hypothetical);
+    size[k] = frozen[k] ? it.hypothetical : it.base;
+  }
+  auto freeSpace = [&] {
+    double used = static_cast<double>(gaps);
+    for (size_t k = 0; k < n; ++k) used += (frozen[k] ? size[k] : items[line.first + k].base) + items[line.first + k].marginMain;
+    return mainSize - used;
+  };
+  const double initialFree = mainSize >= 0 ? freeSpace() : 0;
+  for (size_t round = 0; round <= n; ++round) {
+    bool open = false;
+    for (size_t k = 0; k < n; ++k) open = open || !frozen[k];
+    if (!open) break;
+    double free = freeSpace(), factors = 0;
+    for (size_t k = 0; k < n; ++k)
+      if (!frozen[k]) factors += growing ? items[line.first + k].box->style->flexGrow : items[line.first + k].box->style->flexShrink;
+    // Less than a whole of factors takes only that share of the room.
+    if (factors < 1 && std::fabs(initialFree * factors) < std::fabs(free)) free = initialFree * factors;
+    double scaledSum = 0;
+    for (size_t k = 0; k < n; ++k)
+      if (!frozen[k]) scaledSum += items[line.first + k].box->style->flexShrink * items[line.first + k].base;
+    double violation = 0;
+    std::vector<double> clampedBy(n, 0);
     for (size_t k = 0; k < n; ++k) {
-      const FlexItem& it = items[line.first + k];
+      if (frozen[k]) continue;
+      const Item& it = items[line.first + k];
       const BoxStyle& s = *it.box->style;
-      double factor = growing ? s.flexGrow : s.flexShrink;
-      frozen[k] = mainSize < 0 || factor == 0 || (growing && it.base > it.hypothetical) ||
-                  (!growing && it.base < it.hypothetical);
-      size[k] = frozen[k] ? it.hypothetical : it.base;
+      double want = it.base;
+      if (growing && factors > 0) want += free * s.flexGrow / factors;
+      else if (!growing && free < 0 && scaledSum > 0) want += free * s.flexShrink * it.base / scaledSum;
+      double clamped = std::clamp(want, static_cast<double>(it.minMain), static_cast<double>(it.maxMain));
+      clampedBy[k] = clamped - want;
+      violation += clampedBy[k];
+      size[k] = clamped;
     }
-    auto freeSpace = [&] {
-      double used = static_cast<double>(gaps);
-      for (size_t k = 0; k < n; ++k) used += (frozen[k] ? size[k] : items[line.first + k].base) + items[line.first + k].marginMain;
-      return mainSize - used;
-    };
-    const double initialFree = mainSize >= 0 ? freeSpace() : 0;
-    for (size_t round = 0; round <= n; ++round) {
-      bool open = false;
-      for (size_t k = 0; k < n; ++k) open = open || !frozen[k];
-      if (!open) break;
-      double free = freeSpace(), factors = 0;
-      for (size_t k = 0; k < n; ++k)
-        if (!frozen[k]) factors += growing ? items[line.first + k].box->style->flexGrow : items[line.first + k].box->style->flexShrink;
-      // Less than a whole of factors takes only that share of the room.
-      if (factors < 1 && std::fabs(initialFree * factors) < std::fabs(free)) free = initialFree * factors;
-      double scaledSum = 0;
-      for (size_t k = 0; k < n; ++k)
-        if (!frozen[k]) scaledSum += items[line.first + k].box->style->flexShrink * items[line.first + k].base;
-      double violation = 0;
-      std::vector<double> clampedBy(n, 0);
-      for (size_t k = 0; k < n; ++k) {
-        if (frozen[k]) continue;
-        const FlexItem& it = items[line.first + k];
-        const BoxStyle& s = *it.box->style;
-        double want = it.base;
-        if (growing && factors > 0) want += free * s.flexGrow / factors;
-        else if (!growing && free < 0 && scaledSum > 0) want += free * s.flexShrink * it.base / scaledSum;
-        double clamped = std::clamp(want, static_cast<double>(it.minMain), static_cast<double>(it.maxMain));
-        clampedBy[k] = clamped - want;
-        violation += clampedBy[k];
-        size[k] = clamped;
-      }
-      for (size_t k = 0; k < n; ++k) {
-        if (frozen[k]) continue;
-        if (violation == 0 || (violation > 0 && clampedBy[k] > 0) || (violation < 0 && clampedBy[k] < 0)) frozen[k] = true;
-      }
-    }
-    // Whole pixels without drift: each item ends where the running total rounds to.
-    double acc = 0;
-    int placed = static_cast<int>(std::min<long long>(gaps, kMaxExtent));
     for (size_t k = 0; k < n; ++k) {
-      FlexItem& it = items[line.first + k];
-      double before = acc;
-      acc += size[k];
-      it.target = std::clamp(Round(acc) - Round(before), it.minMain, it.maxMain);
-      placed += it.outerMain();
+      if (frozen[k]) continue;
+      if (violation == 0 || (violation > 0 && clampedBy[k] > 0) || (violation < 0 && clampedBy[k] < 0)) frozen[k] = true;
     }
-    usedMain = std::max(usedMain, placed);
   }
-  int lineMain = mainSize >= 0 ? mainSize : usedMain;
+  return setMainSizes(run, line, size, gaps);
+}
 
-  // §9.4 step 7: each item laid out at its main size gives its hypothetical cross size.
-  for (FlexItem& it : items) {
+int FlexFormattingContext::setMainSizes(Run& run, const Line& line, const std::vector<double>& size, long long gaps) {
+  // Whole pixels without drift: each item ends where the running total rounds to.
+  double acc = 0;
+  int placed = static_cast<int>(std::min<long long>(gaps, kMaxExtent));
+  for (size_t k = 0; k < size.size(); ++k) {
+    Item& it = run.items[line.first + k];
+    double before = acc;
+    acc += size[k];
+    it.target = std::clamp(Round(acc) - Round(before), it.minMain, it.maxMain);
+    placed += it.outerMain();
+  }
+  return placed;
+}
+
+void FlexFormattingContext::determineHypotheticalCrossSizes(Run& run) {
+  for (Item& it : run.items) {
     LayoutBox* c = it.box;
-    if (column) {
+    if (run.column) {
       m_pass.setItemHeight(c, it.target);
       it.cross = c->width;
     } else {
-      m_pass.layoutItem(c, cw, ownHeight, c->kind == BoxKind::Replaced ? -1 : it.target, false);
+      m_pass.layoutItem(c, run.cw, run.ownHeight, c->kind == BoxKind::Replaced ? -1 : it.target, false);
       it.target = c->width;
       it.cross = c->height;
     }
   }
+}
 
-  // §9.4 steps 8 and 9: the cross size of each line, lines stretched by align-content;
-  // §9.6 step 16: where the lines stand.
+void FlexFormattingContext::determineLineCrossSizes(Run& run) {
   // The baseline of an item: of its first line, else the bottom of its border box.
   auto itemAscent = [](const LayoutBox* c) {
     int top = c->margin.top;
@@ -243,13 +282,11 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
         return top + child->y + child->lines.front().y + child->lines.front().baseline;
     return top + c->height;
   };
-  std::vector<int> lineAscent(lines.size(), 0);
-  for (size_t li = 0; li < lines.size(); ++li) {
-    FlexLine& line = lines[li];
+  for (Line& line : run.lines) {
     line.cross = 0;
     int above = 0, below = 0;
     for (size_t i = line.first; i < line.last; ++i) {
-      FlexItem& it = items[i];
+      Item& it = run.items[i];
       if (it.baseline) {
         it.ascent = itemAscent(it.box);
         above = std::max(above, it.ascent);
@@ -259,107 +296,114 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     }
     // §9.4 step 8: baseline-aligned items need their largest ascent and descent together.
     line.cross = std::max(line.cross, above + below);
-    lineAscent[li] = above;
+    line.ascent = above;
   }
-  if (lines.size() == 1 && crossSize >= 0) lines[0].cross = crossSize;
-  const long long crossGaps = lines.empty() ? 0 : 1LL * crossGap * static_cast<long long>(lines.size() - 1);
+  if (run.lines.size() == 1 && run.crossSize >= 0) run.lines[0].cross = run.crossSize;
+}
+
+void FlexFormattingContext::placeLines(Run& run) {
+  std::vector<Line>& lines = run.lines;
+  const BoxStyle& cs = *run.b->style;
+  const long long crossGaps = lines.empty() ? 0 : 1LL * run.crossGap * static_cast<long long>(lines.size() - 1);
   int crossUsed = static_cast<int>(std::min<long long>(crossGaps, kMaxExtent));
-  for (const FlexLine& line : lines) crossUsed += line.cross;
-  int crossTotal = crossSize >= 0 ? crossSize : crossUsed;
-  {
-    int leftover = crossTotal - crossUsed;
-    if (cs.alignContent == FlexAlign::Stretch && leftover > 0 && !lines.empty()) {
-      int each = leftover / static_cast<int>(lines.size());
-      for (size_t i = 0; i < lines.size(); ++i)
-        lines[i].cross += each + (i + 1 == lines.size() ? leftover % static_cast<int>(lines.size()) : 0);
-      leftover = 0;
-    }
-    double start = 0, gap = 0;
-    Distribute(cs.alignContent, leftover, lines.size(), start, gap);
-    double pos = start;
-    for (FlexLine& line : lines) {
-      line.crossPos = Round(pos);
-      pos += line.cross + gap + crossGap;
-    }
+  for (const Line& line : lines) crossUsed += line.cross;
+  run.crossTotal = run.crossSize >= 0 ? run.crossSize : crossUsed;
+  int leftover = run.crossTotal - crossUsed;
+  if (cs.alignContent == FlexAlign::Stretch && leftover > 0 && !lines.empty()) {
+    int each = leftover / static_cast<int>(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+      lines[i].cross += each + (i + 1 == lines.size() ? leftover % static_cast<int>(lines.size()) : 0);
+    leftover = 0;
   }
-
-  for (size_t li = 0; li < lines.size(); ++li) {
-    const FlexLine& line = lines[li];
-    // §9.4 step 11 and §9.6 step 14: stretch the items whose cross size is auto, align
-    // the others by align-self.
-    for (size_t i = line.first; i < line.last; ++i) {
-      FlexItem& it = items[i];
-      LayoutBox* c = it.box;
-      const BoxStyle& s = *c->style;
-      const bool autoCrossMargin = column ? s.margin[3].isAuto() || s.margin[1].isAuto()
-                                          : s.margin[0].isAuto() || s.margin[2].isAuto();
-      if (it.align == FlexAlign::Stretch && !autoCrossMargin && c->kind != BoxKind::Replaced &&
-          (column ? s.width : s.height).isAuto()) {
-        int want = std::max(0, line.cross - it.marginCross);
-        if (column) {
-          int maxW = BorderSize(s.maxWidth, cw, s.boxSizing, c->border.horizontal() + c->padding.horizontal());
-          if (maxW >= 0) want = std::min(want, maxW);
-          if (want != c->width) {
-            m_pass.layoutItem(c, cw, ownHeight, want, false);
-            m_pass.setItemHeight(c, it.target);
-          }
-        } else {
-          int edges = c->border.vertical() + c->padding.vertical();
-          int maxH = BorderSize(s.maxHeight, ownHeight, s.boxSizing, edges);
-          if (maxH >= 0) want = std::min(want, maxH);
-          want = std::max(want, BorderSize(s.minHeight, ownHeight, s.boxSizing, edges));
-          m_pass.setItemHeight(c, want);
-        }
-        it.cross = column ? c->width : c->height;
-      }
-      int room = line.cross - it.outerCross();
-      int offset = it.align == FlexAlign::FlexEnd ? room : it.align == FlexAlign::Center ? room / 2 : 0;
-      if (it.baseline) offset = lineAscent[li] - it.ascent;
-      // §8.1: auto margins across the line take its free room before any alignment.
-      const Length& before = column ? s.margin[3] : s.margin[0];
-      const Length& after = column ? s.margin[1] : s.margin[2];
-      if (before.isAuto() || after.isAuto()) {
-        int free = std::max(0, room);
-        offset = before.isAuto() && after.isAuto() ? free / 2 : before.isAuto() ? free : 0;
-      }
-      it.crossPos = line.crossPos + offset;
-    }
-    // §9.5 step 12: auto margins along the line share its free room; what none takes
-    // is placed by justify-content.
-    long long sum = 0;
-    int autoMargins = 0;
-    auto mainMargins = [&](const FlexItem& it, const Length*& start, const Length*& end) {
-      const BoxStyle& s = *it.box->style;
-      start = column ? &s.margin[0] : &s.margin[3];
-      end = column ? &s.margin[2] : &s.margin[1];
-      if (reverse) std::swap(start, end);
-    };
-    for (size_t i = line.first; i < line.last; ++i) {
-      sum += items[i].outerMain() + (i > line.first ? mainGap : 0);
-      const Length *ms, *me;
-      mainMargins(items[i], ms, me);
-      autoMargins += ms->isAuto() + me->isAuto();
-    }
-    int leftover = static_cast<int>(std::clamp<long long>(lineMain - sum, -kMaxExtent, kMaxExtent));
-    double start = 0, gap = 0, perMargin = 0;
-    if (autoMargins > 0 && leftover > 0) perMargin = static_cast<double>(leftover) / autoMargins;
-    else Distribute(cs.justifyContent, leftover, line.last - line.first, start, gap);
-    double pos = start;
-    for (size_t i = line.first; i < line.last; ++i) {
-      const Length *ms, *me;
-      mainMargins(items[i], ms, me);
-      if (ms->isAuto()) pos += perMargin;
-      items[i].mainPos = Round(pos);
-      pos += items[i].outerMain() + gap + mainGap;
-      if (me->isAuto()) pos += perMargin;
-    }
+  double start = 0, gap = 0;
+  Distribute(cs.alignContent, leftover, lines.size(), start, gap);
+  double pos = start;
+  for (Line& line : lines) {
+    line.crossPos = Round(pos);
+    pos += line.cross + gap + run.crossGap;
   }
+}
 
-  for (FlexItem& it : items) {
+void FlexFormattingContext::alignCrossAxis(Run& run, const Line& line) {
+  const bool column = run.column;
+  const int cw = run.cw, ownHeight = run.ownHeight;
+  for (size_t i = line.first; i < line.last; ++i) {
+    Item& it = run.items[i];
     LayoutBox* c = it.box;
-    int mainPos = reverse ? lineMain - it.mainPos - it.outerMain() : it.mainPos;
-    int crossPos = cs.flexWrap == FlexWrap::WrapReverse ? crossTotal - it.crossPos - it.outerCross() : it.crossPos;
-    if (column) {
+    const BoxStyle& s = *c->style;
+    const bool autoCrossMargin = column ? s.margin[3].isAuto() || s.margin[1].isAuto()
+                                        : s.margin[0].isAuto() || s.margin[2].isAuto();
+    if (it.align == FlexAlign::Stretch && !autoCrossMargin && c->kind != BoxKind::Replaced &&
+        (column ? s.width : s.height).isAuto()) {
+      int want = std::max(0, line.cross - it.marginCross);
+      if (column) {
+        int maxW = BorderSize(s.maxWidth, cw, s.boxSizing, c->border.horizontal() + c->padding.horizontal());
+        if (maxW >= 0) want = std::min(want, maxW);
+        if (want != c->width) {
+          m_pass.layoutItem(c, cw, ownHeight, want, false);
+          m_pass.setItemHeight(c, it.target);
+        }
+      } else {
+        int edges = c->border.vertical() + c->padding.vertical();
+        int maxH = BorderSize(s.maxHeight, ownHeight, s.boxSizing, edges);
+        if (maxH >= 0) want = std::min(want, maxH);
+        want = std::max(want, BorderSize(s.minHeight, ownHeight, s.boxSizing, edges));
+        m_pass.setItemHeight(c, want);
+      }
+      it.cross = column ? c->width : c->height;
+    }
+    int room = line.cross - it.outerCross();
+    int offset = it.align == FlexAlign::FlexEnd ? room : it.align == FlexAlign::Center ? room / 2 : 0;
+    if (it.baseline) offset = line.ascent - it.ascent;
+    // §8.1: auto margins across the line take its free room before any alignment.
+    const Length& before = column ? s.margin[3] : s.margin[0];
+    const Length& after = column ? s.margin[1] : s.margin[2];
+    if (before.isAuto() || after.isAuto()) {
+      int free = std::max(0, room);
+      offset = before.isAuto() && after.isAuto() ? free / 2 : before.isAuto() ? free : 0;
+    }
+    it.crossPos = line.crossPos + offset;
+  }
+}
+
+void FlexFormattingContext::distributeMainAxis(Run& run, const Line& line) {
+  std::vector<Item>& items = run.items;
+  long long sum = 0;
+  int autoMargins = 0;
+  auto mainMargins = [&](const Item& it, const Length*& start, const Length*& end) {
+    const BoxStyle& s = *it.box->style;
+    start = run.column ? &s.margin[0] : &s.margin[3];
+    end = run.column ? &s.margin[2] : &s.margin[1];
+    if (run.reverse) std::swap(start, end);
+  };
+  for (size_t i = line.first; i < line.last; ++i) {
+    sum += items[i].outerMain() + (i > line.first ? run.mainGap : 0);
+    const Length *ms, *me;
+    mainMargins(items[i], ms, me);
+    autoMargins += ms->isAuto() + me->isAuto();
+  }
+  int leftover = static_cast<int>(std::clamp<long long>(run.lineMain - sum, -kMaxExtent, kMaxExtent));
+  double start = 0, gap = 0, perMargin = 0;
+  if (autoMargins > 0 && leftover > 0) perMargin = static_cast<double>(leftover) / autoMargins;
+  else Distribute(run.b->style->justifyContent, leftover, line.last - line.first, start, gap);
+  double pos = start;
+  for (size_t i = line.first; i < line.last; ++i) {
+    const Length *ms, *me;
+    mainMargins(items[i], ms, me);
+    if (ms->isAuto()) pos += perMargin;
+    items[i].mainPos = Round(pos);
+    pos += items[i].outerMain() + gap + run.mainGap;
+    if (me->isAuto()) pos += perMargin;
+  }
+}
+
+void FlexFormattingContext::placeItems(Run& run) {
+  LayoutBox* b = run.b;
+  for (Item& it : run.items) {
+    LayoutBox* c = it.box;
+    int mainPos = run.reverse ? run.lineMain - it.mainPos - it.outerMain() : it.mainPos;
+    int crossPos = b->style->flexWrap == FlexWrap::WrapReverse ? run.crossTotal - it.crossPos - it.outerCross() : it.crossPos;
+    if (run.column) {
       c->x = b->contentLeft() + crossPos + c->margin.left;
       c->y = b->contentTop() + mainPos + c->margin.top;
     } else {
@@ -367,7 +411,6 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
       c->y = b->contentTop() + crossPos + c->margin.top;
     }
   }
-  contentBottom = b->contentTop() + (column ? lineMain : crossTotal);
 }
 
 std::pair<int, int> FlexFormattingContext::intrinsicWidths(LayoutBox* b) {

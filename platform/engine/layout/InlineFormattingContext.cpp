@@ -309,7 +309,19 @@ Fragment InlineFormattingContext::Finished(Piece& piece) {
 
 void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
   PendingLine& line = st.line;
-  // CSS Text Level 3 §4.1.3: a collapsible space ends no line.
+  trimTrailingSpace(line);
+  TextAlign align = b->style->textAlign;
+  const bool justify = align == TextAlign::Justify && (st.wrapped || b->style->textAlignLastJustify);
+  if (align == TextAlign::Justify && !justify) align = TextAlign::Left;
+  MergePieces(line, justify);
+  AlignLine(st, align, justify);
+  lineHeight(b, line);
+  PlaceAtomics(b, line);
+  MoveRelativeInlines(b, line);
+  CommitLine(b, line);
+}
+
+void InlineFormattingContext::trimTrailingSpace(PendingLine& line) {
   for (auto it = line.fragments.rbegin(); it != line.fragments.rend(); ++it) {
     if (it->kind == Fragment::Kind::InlineEnd && it->width == 0) continue;
     if (it->kind == Fragment::Kind::Text && !it->text.empty() && it->text.back() == u' ' &&
@@ -326,11 +338,9 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     }
     break;
   }
-  TextAlign align = b->style->textAlign;
-  const bool justify = align == TextAlign::Justify && (st.wrapped || b->style->textAlignLastJustify);
-  if (align == TextAlign::Justify && !justify) align = TextAlign::Left;
-  // Pieces of one text node in a row become one fragment; a justified line keeps its
-  // words apart, so that each stands where its spread spaces put it.
+}
+
+void InlineFormattingContext::MergePieces(PendingLine& line, bool justify) {
   std::vector<Piece> merged;
   for (auto& f : line.fragments) {
     Piece* prev = merged.empty() ? nullptr : &merged.back();
@@ -352,7 +362,10 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     merged.push_back(std::move(f));
   }
   line.fragments = std::move(merged);
-  // x positions, shifted by text-align (CSS 2.1 §16.2)
+}
+
+void InlineFormattingContext::AlignLine(LineState& st, TextAlign align, bool justify) {
+  PendingLine& line = st.line;
   int x = 0;
   for (auto& f : line.fragments) {
     f.x = x;
@@ -391,8 +404,9 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
   if (align == TextAlign::Right) shift = std::max(0, avail - lineWidth);
   else if (align == TextAlign::Center) shift = std::max(0, (avail - lineWidth) / 2);
   for (auto& f : line.fragments) f.x += st.left + shift;
+}
 
-  // CSS 2.1 §10.8 Line height calculations: the line box spans the fragments aligned by vertical-align.
+void InlineFormattingContext::lineHeight(LayoutBox* b, PendingLine& line) {
   int strutA = 0, strutD = 0;
   m_pass.lineMetrics(*b->style, strutA, strutD);
   // In quirks mode the block's strut does not count, nor do inline boxes without
@@ -413,63 +427,15 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     LayoutBox* fb = f.box;
     const BoxStyle& s = *fb->style;
     if (f.kind == Fragment::Kind::Atomic) {
-      int marginH = fb->height + fb->margin.vertical();
-      int baseline = marginH;
-      int lastBaseline = 0;
-      if (fb->kind == BoxKind::Block && !fb->clipsContent() && LastLineBaseline(fb, lastBaseline)) {
-        baseline = fb->margin.top + lastBaseline;
-      } else if (fb->kind == BoxKind::Table && TableBaseline(fb, lastBaseline)) {
-        baseline = std::clamp(fb->margin.top + lastBaseline, 0, marginH);
-      } else if (fb->kind == BoxKind::Replaced && ShowsOneLineOfText(fb->element())) {
-        // the baseline of its last line of text, as browsers align a button, its lines of
-        // its font together in the middle of its content box, as its label is drawn
-        int a = 0, d = 0;
-        m_pass.lineMetrics(s, a, d);
-        const int lines = m_pass.labelLineCount(fb);
-        baseline = fb->margin.top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d) * lines) / 2) +
-                   (a + d) * (lines - 1) + a;
-        baseline = std::min(baseline, marginH);
-      } else if (m_pass.view().showsAltText(fb) || (m_pass.view().keepsOwnSize(fb) && fb->element()->is(u"input"))) {
-        // the baseline of its alternative text, a line of its font (an image button of a size
-        // of its own shows it in its top left corner)
-        int a = 0, d = 0;
-        m_pass.lineMetrics(s, a, d);
-        baseline = std::min(fb->margin.top + fb->contentTop() + (fb->contentHeight() > 0 ? a : 0), marginH);
-      } else if (m_pass.view().keepsOwnSize(fb)) {
-        // a picture that cannot be shown in a size of its own stands on the line by the foot of
-        // its content, as browsers stand one: its bottom padding, border and margin hang below
-        baseline = fb->margin.top + fb->contentTop() + fb->contentHeight();
-      } else if (fb->kind == BoxKind::Replaced && IsCheckOrRadio(fb->element())) {
-        // a check box stands on the line by its own bottom, its bottom margin hanging below
-        baseline = fb->margin.top + fb->height;
-      }
+      const int baseline = atomicBaseline(fb);
       f.ascent = baseline;
-      f.descent = marginH - baseline;
+      f.descent = fb->height + fb->margin.vertical() - baseline;
     } else {
       const BoxStyle& textStyle = (f.kind == Fragment::Kind::Break && fb->kind == BoxKind::Text) ? *fb->style : s;
       m_pass.lineMetrics(textStyle, f.ascent, f.descent);
     }
-    // the alignment of the box the fragment belongs to (text: of its inline parent)
-    const LayoutBox* aligned = (fb->kind == BoxKind::Text || fb->kind == BoxKind::LineBreak) ? fb->parent : fb;
-    const double parentSize = aligned && aligned->parent ? aligned->parent->style->font.sizePx : s.font.sizePx;
-    int parentFont = static_cast<int>(std::lround(parentSize));
-    f.baselineShift = 0;
     double exactShift = 0;  // sub and super with their fractions
-    VerticalAlign va = aligned && aligned != b ? aligned->style->verticalAlign : VerticalAlign::Baseline;
-    // Inline ancestors' sub and super add up.
-    for (const LayoutBox* a = aligned; a && a != b && a->kind == BoxKind::Inline; a = a->parent) {
-      if (a != aligned && a->style->verticalAlign == VerticalAlign::Sub) exactShift += SubShift(a->parent->style->font.sizePx);
-      if (a != aligned && a->style->verticalAlign == VerticalAlign::Super) exactShift -= SuperShift(a->parent->style->font.sizePx);
-    }
-    if (va == VerticalAlign::Sub) exactShift += SubShift(parentSize);
-    if (va == VerticalAlign::Super) exactShift -= SuperShift(parentSize);
-    f.baselineShift = static_cast<int>(std::lround(exactShift));
-    switch (va) {
-      case VerticalAlign::Middle: f.baselineShift += (f.ascent - f.descent) / 2 - parentFont / 4; break;
-      case VerticalAlign::BaselineMiddle: f.baselineShift += (f.ascent - f.descent) / 2; break;
-      case VerticalAlign::Length: f.baselineShift -= aligned->style->verticalAlignPx; break;
-      default: break;
-    }
+    const VerticalAlign va = ShiftBaseline(b, f, exactShift);
     if (va == VerticalAlign::Top || va == VerticalAlign::Bottom || va == VerticalAlign::TextTop || va == VerticalAlign::TextBottom)
       continue;
     if (quirky && (f.kind == Fragment::Kind::InlineStart || f.kind == Fragment::Kind::InlineEnd) &&
@@ -493,6 +459,75 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
   }
   int height = maxA + maxD;
   m_lastLineExact = exactA + exactD;
+  AlignTopBottom(b, line, maxA, maxD, height);
+  // top/bottom fragments placed before the line grew keep their place relative to the top
+  line.height = height;
+  line.baseline = maxA;
+}
+
+int InlineFormattingContext::atomicBaseline(LayoutBox* fb) {
+  const BoxStyle& s = *fb->style;
+  int marginH = fb->height + fb->margin.vertical();
+  int baseline = marginH;
+  int lastBaseline = 0;
+  if (fb->kind == BoxKind::Block && !fb->clipsContent() && LastLineBaseline(fb, lastBaseline)) {
+    baseline = fb->margin.top + lastBaseline;
+  } else if (fb->kind == BoxKind::Table && TableBaseline(fb, lastBaseline)) {
+    baseline = std::clamp(fb->margin.top + lastBaseline, 0, marginH);
+  } else if (fb->kind == BoxKind::Replaced && ShowsOneLineOfText(fb->element())) {
+    // the baseline of its last line of text, as browsers align a button, its lines of
+    // its font together in the middle of its content box, as its label is drawn
+    int a = 0, d = 0;
+    m_pass.lineMetrics(s, a, d);
+    const int lines = m_pass.labelLineCount(fb);
+    baseline = fb->margin.top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d) * lines) / 2) +
+               (a + d) * (lines - 1) + a;
+    baseline = std::min(baseline, marginH);
+  } else if (m_pass.view().showsAltText(fb) || (m_pass.view().keepsOwnSize(fb) && fb->element()->is(u"input"))) {
+    // the baseline of its alternative text, a line of its font (an image button of a size
+    // of its own shows it in its top left corner)
+    int a = 0, d = 0;
+    m_pass.lineMetrics(s, a, d);
+    baseline = std::min(fb->margin.top + fb->contentTop() + (fb->contentHeight() > 0 ? a : 0), marginH);
+  } else if (m_pass.view().keepsOwnSize(fb)) {
+    // a picture that cannot be shown in a size of its own stands on the line by the foot of
+    // its content, as browsers stand one: its bottom padding, border and margin hang below
+    baseline = fb->margin.top + fb->contentTop() + fb->contentHeight();
+  } else if (fb->kind == BoxKind::Replaced && IsCheckOrRadio(fb->element())) {
+    // a check box stands on the line by its own bottom, its bottom margin hanging below
+    baseline = fb->margin.top + fb->height;
+  }
+  return baseline;
+}
+
+VerticalAlign InlineFormattingContext::ShiftBaseline(const LayoutBox* b, Piece& f, double& exactShift) {
+  const LayoutBox* fb = f.box;
+  const BoxStyle& s = *fb->style;
+  // the alignment of the box the fragment belongs to (text: of its inline parent)
+  const LayoutBox* aligned = (fb->kind == BoxKind::Text || fb->kind == BoxKind::LineBreak) ? fb->parent : fb;
+  const double parentSize = aligned && aligned->parent ? aligned->parent->style->font.sizePx : s.font.sizePx;
+  int parentFont = static_cast<int>(std::lround(parentSize));
+  f.baselineShift = 0;
+  exactShift = 0;
+  VerticalAlign va = aligned && aligned != b ? aligned->style->verticalAlign : VerticalAlign::Baseline;
+  // Inline ancestors' sub and super add up.
+  for (const LayoutBox* a = aligned; a && a != b && a->kind == BoxKind::Inline; a = a->parent) {
+    if (a != aligned && a->style->verticalAlign == VerticalAlign::Sub) exactShift += SubShift(a->parent->style->font.sizePx);
+    if (a != aligned && a->style->verticalAlign == VerticalAlign::Super) exactShift -= SuperShift(a->parent->style->font.sizePx);
+  }
+  if (va == VerticalAlign::Sub) exactShift += SubShift(parentSize);
+  if (va == VerticalAlign::Super) exactShift -= SuperShift(parentSize);
+  f.baselineShift = static_cast<int>(std::lround(exactShift));
+  switch (va) {
+    case VerticalAlign::Middle: f.baselineShift += (f.ascent - f.descent) / 2 - parentFont / 4; break;
+    case VerticalAlign::BaselineMiddle: f.baselineShift += (f.ascent - f.descent) / 2; break;
+    case VerticalAlign::Length: f.baselineShift -= aligned->style->verticalAlignPx; break;
+    default: break;
+  }
+  return va;
+}
+
+void InlineFormattingContext::AlignTopBottom(const LayoutBox* b, PendingLine& line, int& maxA, int& maxD, int& height) {
   for (auto& f : line.fragments) {
     const LayoutBox* aligned = (f.box->kind == BoxKind::Text || f.box->kind == BoxKind::LineBreak) ? f.box->parent : f.box;
     VerticalAlign va = aligned && aligned != b ? aligned->style->verticalAlign : VerticalAlign::Baseline;
@@ -511,9 +546,9 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
       f.baselineShift = maxD - f.descent;
     }
   }
-  // top/bottom fragments placed before the line grew keep their place relative to the top
-  line.height = height;
-  line.baseline = maxA;
+}
+
+void InlineFormattingContext::PlaceAtomics(LayoutBox* b, PendingLine& line) {
   for (auto& f : line.fragments) {
     if (f.kind != Fragment::Kind::Atomic) continue;
     LayoutBox* a = f.box;
@@ -521,7 +556,9 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     a->x = f.x + a->margin.left;
     a->y = line.y + line.baseline + f.baselineShift - f.ascent + a->margin.top;
   }
-  // Relatively positioned inline boxes move with all they hold, nothing else moving.
+}
+
+void InlineFormattingContext::MoveRelativeInlines(const LayoutBox* b, PendingLine& line) {
   for (auto& f : line.fragments) {
     int dx = 0, dy = 0;
     for (LayoutBox* a = f.kind == Fragment::Kind::Atomic ? f.box->parent : f.box; a && a != b; a = a->parent) {
@@ -534,6 +571,9 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     f.baselineShift += dy;
     if (f.kind == Fragment::Kind::Atomic) f.box->x += dx, f.box->y += dy;
   }
+}
+
+void InlineFormattingContext::CommitLine(LayoutBox* b, PendingLine& line) {
   LineBox& done = b->lines.emplace_back();
   done.y = line.y, done.height = line.height, done.baseline = line.baseline;
   done.fragments.reserve(line.fragments.size());
@@ -586,6 +626,22 @@ void InlineFormattingContext::measureWords(LayoutBox* b) {
   collectItems(b, items, lastSpace, column);
 }
 
+struct InlineFormattingContext::Flow {
+  LayoutBox* b = nullptr;
+  FloatContext* fc = nullptr;
+  int fcX = 0, fcY = 0;
+  int cw = 0;
+  int minX = 0, maxX = 0;  // the content box's sides in the float context
+  int strutA = 0, strutD = 0;
+  int y = 0;  // the top of the line being filled
+  // Lines add their heights with their fractions, and each stands where the exact sum puts it,
+  // rounded.
+  double exactY = 0;
+  std::vector<LayoutBox*> pendingFloats;  // floats that wait for the line to end
+  bool firstLine = true;
+  LineState st;
+};
+
 void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
   std::vector<Item> items;
   bool lastSpace = true;
@@ -594,9 +650,34 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
   BreaksAcrossTexts(items);
   RoundAlong(items);
   for (const Item& it : items) it.box->firstLine = it.box->lastLine = -1;
-  int cw = b->contentWidth();
-  // CSS 2.1 §9.4.3: the offsets of relatively positioned inline boxes (a height to
-  // resolve percentages against is unknown here: they count as none).
+  Flow flow;
+  flow.b = b, flow.fc = fc, flow.fcX = fcX, flow.fcY = fcY;
+  flow.cw = b->contentWidth();
+  resolveRelativeOffsets(items, flow.cw);
+  flow.minX = fcX + b->contentLeft(), flow.maxX = flow.minX + flow.cw;
+  m_pass.lineMetrics(*b->style, flow.strutA, flow.strutD);
+  flow.y = b->contentTop();
+  flow.exactY = flow.y;
+  startLine(flow);
+  for (Item& it : items) {
+    switch (it.kind) {
+      case Item::Kind::Positioned: placeStatic(flow, it); continue;
+      case Item::Kind::Float: placeFloatItem(flow, it); continue;
+      case Item::Kind::Break: breakLine(flow, it); continue;
+      case Item::Kind::Start:
+      case Item::Kind::End: addInlineEdge(flow, it); continue;
+      case Item::Kind::Atomic: layoutAtomic(flow, it); break;
+      case Item::Kind::Text: break;
+    }
+    placeOnLine(flow, it);
+  }
+  endLine(flow, false);
+  placePendingFloats(flow);
+  contentBottom = flow.y;
+  m_pass.noteExactBottom(b, flow.exactY);
+}
+
+void InlineFormattingContext::resolveRelativeOffsets(const std::vector<Item>& items, int cw) {
   for (const Item& it : items) {
     if (it.kind != Item::Kind::Start) continue;
     LayoutBox* c = it.box;
@@ -610,190 +691,189 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
     }
     c->setRelative(relX, relY);
   }
-  int minX = fcX + b->contentLeft(), maxX = minX + cw;
-  int strutA = 0, strutD = 0;
-  m_pass.lineMetrics(*b->style, strutA, strutD);
-  int y = b->contentTop();
-  // Lines add their heights with their fractions, and each stands where the exact sum puts it,
-  // rounded.
-  double exactY = y;
-  std::vector<LayoutBox*> pendingFloats;
-  bool firstLine = true;
+}
 
-  auto startLine = [&](LineState& st) {
-    st = LineState();
-    st.line.y = y;
-    int left = minX, right = maxX;
-    if (fc) fc->band(fcY + y, strutA + strutD, minX, maxX, left, right);
-    st.left = left - fcX;
-    st.right = right - fcX;
-    if (firstLine) st.cursor = b->style->textIndent;
-    if (firstLine && b->style->textIndent) st.left += b->style->textIndent, st.cursor = 0;
-    st.exactCursor = st.cursor;
-  };
-  auto placeFloats = [&] {
-    for (LayoutBox* f : pendingFloats) {
-      BlockFormattingContext(m_pass).placeFloat(f, b, fc, fcX, fcY, y);
-      b->floatsInside = true;
-    }
-    pendingFloats.clear();
-  };
-  LineState st;
-  startLine(st);
-  auto endLine = [&](bool force) {
-    if (st.hasContent || st.forced || force) {
-      finishLine(b, st);
-      LineBox& done = b->lines.back();
-      // The line's exact height where its whole height is that height rounded (lines that
-      // top and bottom alignments grew keep their whole height).
-      const double exactHeight = std::abs(m_lastLineExact - done.height) < 1 ? m_lastLineExact : done.height;
-      const double exactTop = done.y == Whole(exactY) ? exactY : done.y;
-      done.yFraction = static_cast<float>(exactTop - done.y);
-      exactY = exactTop + exactHeight;
-      y = Whole(exactY);
-      firstLine = false;
-    }
-    placeFloats();
-  };
+void InlineFormattingContext::startLine(Flow& flow) {
+  LineState& st = flow.st;
+  st = LineState();
+  st.line.y = flow.y;
+  int left = flow.minX, right = flow.maxX;
+  if (flow.fc) flow.fc->band(flow.fcY + flow.y, flow.strutA + flow.strutD, flow.minX, flow.maxX, left, right);
+  st.left = left - flow.fcX;
+  st.right = right - flow.fcX;
+  const int textIndent = flow.b->style->textIndent;
+  if (flow.firstLine) st.cursor = textIndent;
+  if (flow.firstLine && textIndent) st.left += textIndent, st.cursor = 0;
+  st.exactCursor = st.cursor;
+}
 
-  for (size_t i = 0; i < items.size(); ++i) {
-    Item& it = items[i];
-    switch (it.kind) {
-      case Item::Kind::Positioned:
-        it.box->extra().staticIn = b;
-        it.box->extra().staticX = st.left + st.cursor;
-        it.box->extra().staticY = y;
-        it.box->placedIn = b;
-        continue;
-      case Item::Kind::Float: {
-        // CSS 2.1 §9.5.1: a float stands as high as it can, so beside the line being
-        // filled when it fits in what the line leaves, and never above an earlier float.
-        bool now = !st.hasContent;
-        if (!now && pendingFloats.empty()) {
-          LayoutBox* f = it.box;
-          m_pass.layoutBox(f, cw, -1, nullptr, 0, 0, f->style->width.isAuto(), -1);
-          now = st.cursor + f->width + f->margin.horizontal() <= st.right - st.left;
-        }
-        if (now) {
-          BlockFormattingContext(m_pass).placeFloat(it.box, b, fc, fcX, fcY, y);
-          b->floatsInside = true;
-          int left = minX, right = maxX;
-          fc->band(fcY + y, strutA + strutD, minX, maxX, left, right);
-          st.left = left - fcX + (firstLine ? b->style->textIndent : 0);
-          st.right = right - fcX;
-        } else {
-          pendingFloats.push_back(it.box);
-        }
-        continue;
-      }
-      case Item::Kind::Break: {
-        Piece f;
-        f.kind = Fragment::Kind::Break;
-        f.box = it.box;
-        f.start = it.start;
-        f.end = it.end;
-        st.line.fragments.push_back(f);
-        st.forced = true;
-        endLine(true);
-        // A break that clears floats starts the next line below them.
-        if (fc && it.box->kind == BoxKind::LineBreak && it.box->style->clear != Clear::None) {
-          const double cleared = fc->exactClearance(it.box->style->clear, fcY + exactY) - fcY;
-          if (cleared > exactY) exactY = cleared, y = Whole(exactY);
-        }
-        startLine(st);
-        continue;
-      }
-      case Item::Kind::Start:
-      case Item::Kind::End: {
-        Piece f;
-        f.kind = it.kind == Item::Kind::Start ? Fragment::Kind::InlineStart : Fragment::Kind::InlineEnd;
-        f.box = it.box;
-        f.width = it.width;
-        f.exact = it.width;
-        if (it.kind == Item::Kind::Start) {
-          it.box->flowX = st.left + st.cursor;
-          it.box->flowY = st.line.y;
-        }
-        st.line.fragments.push_back(f);
-        st.cursor += it.width;
-        st.exactCursor += it.width;
-        if (it.width > 0) st.hasContent = true;
-        if (it.breakAfter) st.lastBreak = static_cast<int>(st.line.fragments.size());
-        continue;
-      }
-      case Item::Kind::Atomic: {
-        LayoutBox* a = it.box;
-        a->placedIn = b;
-        m_pass.layoutBox(a, cw, -1, nullptr, 0, 0, a->kind != BoxKind::Replaced && a->style->width.isAuto(), -1);
-        it.width = a->width + a->margin.horizontal();
-        it.exact = it.width;
-        break;
-      }
-      case Item::Kind::Text: break;
-    }
-    // Text or an atomic box: does it fit? Browsers add the widths with their fractions, so a
-    // word that overruns the line by a fraction of a pixel goes to the next line.
-    const double exactFit = it.exact - it.exactSpace;
-    const auto overruns = [&] { return st.exactCursor + exactFit > st.right - st.left + kFitSlack; };
-    bool onlySpace = it.kind == Item::Kind::Text && it.text == u" ";
-    if (onlySpace && !st.hasContent) {
-      // a collapsible space at the start of a line is not shown
-      if (it.box->style->whiteSpace == WhiteSpace::Normal || it.box->style->whiteSpace == WhiteSpace::NoWrap ||
-          it.box->style->whiteSpace == WhiteSpace::PreLine)
-        continue;
-    }
-    if (overruns() && st.hasContent && st.lastBreak >= 0) {
-      std::vector<Piece> carry(st.line.fragments.begin() + st.lastBreak, st.line.fragments.end());
-      st.line.fragments.resize(st.lastBreak);
-      st.wrapped = true;
-      endLine(false);
-      startLine(st);
-      for (auto& f : carry) {
-        st.cursor += f.width;
-        st.exactCursor += f.exact;
-        if (f.width > 0) st.hasContent = true;
-        st.line.fragments.push_back(std::move(f));
-      }
-      if (onlySpace) continue;
-    }
-    // An empty line too narrow beside floats moves down past them (CSS 2.1 §9.5).
-    if (!st.hasContent && fc && overruns()) {
-      for (int guard = 0; guard < 1000; ++guard) {
-        int next = fc->nextBottom(fcY + y);
-        if (next == fcY + y) break;
-        y = next - fcY;
-        exactY = y;
-        int left = minX, right = maxX;
-        fc->band(fcY + y, strutA + strutD, minX, maxX, left, right);
-        st.line.y = y;
-        st.left = left - fcX;
-        st.right = right - fcX;
-        if (!overruns()) break;
-      }
-    }
-    Piece f;
-    f.box = it.box;
-    f.width = it.width;
-    f.exact = it.exact;
-    if (it.kind == Item::Kind::Text) {
-      f.kind = Fragment::Kind::Text;
-      f.start = it.start;
-      f.end = it.end;
-      f.text = std::move(it.text);
-      f.offsets = std::move(it.offsets);
-    } else {
-      f.kind = Fragment::Kind::Atomic;
-    }
-    st.line.fragments.push_back(std::move(f));
-    st.cursor += it.width;
-    st.exactCursor += it.exact;
-    st.hasContent = true;
-    if (it.breakAfter) st.lastBreak = static_cast<int>(st.line.fragments.size());
+void InlineFormattingContext::placePendingFloats(Flow& flow) {
+  for (LayoutBox* f : flow.pendingFloats) {
+    BlockFormattingContext(m_pass).placeFloat(f, flow.b, flow.fc, flow.fcX, flow.fcY, flow.y);
+    flow.b->floatsInside = true;
   }
-  endLine(false);
-  placeFloats();
-  contentBottom = y;
-  m_pass.noteExactBottom(b, exactY);
+  flow.pendingFloats.clear();
+}
+
+void InlineFormattingContext::endLine(Flow& flow, bool force) {
+  const LineState& st = flow.st;
+  if (st.hasContent || st.forced || force) {
+    finishLine(flow.b, flow.st);
+    LineBox& done = flow.b->lines.back();
+    // The line's exact height where its whole height is that height rounded (lines that
+    // top and bottom alignments grew keep their whole height).
+    const double exactHeight = std::abs(m_lastLineExact - done.height) < 1 ? m_lastLineExact : done.height;
+    const double exactTop = done.y == Whole(flow.exactY) ? flow.exactY : done.y;
+    done.yFraction = static_cast<float>(exactTop - done.y);
+    flow.exactY = exactTop + exactHeight;
+    flow.y = Whole(flow.exactY);
+    flow.firstLine = false;
+  }
+  placePendingFloats(flow);
+}
+
+void InlineFormattingContext::placeStatic(Flow& flow, Item& it) {
+  it.box->extra().staticIn = flow.b;
+  it.box->extra().staticX = flow.st.left + flow.st.cursor;
+  it.box->extra().staticY = flow.y;
+  it.box->placedIn = flow.b;
+}
+
+void InlineFormattingContext::placeFloatItem(Flow& flow, Item& it) {
+  LineState& st = flow.st;
+  LayoutBox* b = flow.b;
+  bool now = !st.hasContent;
+  if (!now && flow.pendingFloats.empty()) {
+    LayoutBox* f = it.box;
+    m_pass.layoutBox(f, flow.cw, -1, nullptr, 0, 0, f->style->width.isAuto(), -1);
+    now = st.cursor + f->width + f->margin.horizontal() <= st.right - st.left;
+  }
+  if (now) {
+    BlockFormattingContext(m_pass).placeFloat(it.box, b, flow.fc, flow.fcX, flow.fcY, flow.y);
+    b->floatsInside = true;
+    int left = flow.minX, right = flow.maxX;
+    flow.fc->band(flow.fcY + flow.y, flow.strutA + flow.strutD, flow.minX, flow.maxX, left, right);
+    st.left = left - flow.fcX + (flow.firstLine ? b->style->textIndent : 0);
+    st.right = right - flow.fcX;
+  } else {
+    flow.pendingFloats.push_back(it.box);
+  }
+}
+
+void InlineFormattingContext::breakLine(Flow& flow, Item& it) {
+  Piece f;
+  f.kind = Fragment::Kind::Break;
+  f.box = it.box;
+  f.start = it.start;
+  f.end = it.end;
+  flow.st.line.fragments.push_back(f);
+  flow.st.forced = true;
+  endLine(flow, true);
+  // A break that clears floats starts the next line below them.
+  if (flow.fc && it.box->kind == BoxKind::LineBreak && it.box->style->clear != Clear::None) {
+    const double cleared = flow.fc->exactClearance(it.box->style->clear, flow.fcY + flow.exactY) - flow.fcY;
+    if (cleared > flow.exactY) flow.exactY = cleared, flow.y = Whole(flow.exactY);
+  }
+  startLine(flow);
+}
+
+void InlineFormattingContext::addInlineEdge(Flow& flow, Item& it) {
+  LineState& st = flow.st;
+  Piece f;
+  f.kind = it.kind == Item::Kind::Start ? Fragment::Kind::InlineStart : Fragment::Kind::InlineEnd;
+  f.box = it.box;
+  f.width = it.width;
+  f.exact = it.width;
+  if (it.kind == Item::Kind::Start) {
+    it.box->flowX = st.left + st.cursor;
+    it.box->flowY = st.line.y;
+  }
+  st.line.fragments.push_back(f);
+  st.cursor += it.width;
+  st.exactCursor += it.width;
+  if (it.width > 0) st.hasContent = true;
+  if (it.breakAfter) st.lastBreak = static_cast<int>(st.line.fragments.size());
+}
+
+void InlineFormattingContext::layoutAtomic(Flow& flow, Item& it) {
+  LayoutBox* a = it.box;
+  a->placedIn = flow.b;
+  m_pass.layoutBox(a, flow.cw, -1, nullptr, 0, 0, a->kind != BoxKind::Replaced && a->style->width.isAuto(), -1);
+  it.width = a->width + a->margin.horizontal();
+  it.exact = it.width;
+}
+
+bool InlineFormattingContext::Overruns(const LineState& st, double exactFit) {
+  return st.exactCursor + exactFit > st.right - st.left + kFitSlack;
+}
+
+void InlineFormattingContext::placeOnLine(Flow& flow, Item& it) {
+  LineState& st = flow.st;
+  // Browsers add the widths with their fractions, so a word that overruns the line by a
+  // fraction of a pixel goes to the next line.
+  const double exactFit = it.exact - it.exactSpace;
+  bool onlySpace = it.kind == Item::Kind::Text && it.text == u" ";
+  if (onlySpace && !st.hasContent) {
+    // a collapsible space at the start of a line is not shown
+    if (it.box->style->whiteSpace == WhiteSpace::Normal || it.box->style->whiteSpace == WhiteSpace::NoWrap ||
+        it.box->style->whiteSpace == WhiteSpace::PreLine)
+      return;
+  }
+  if (Overruns(st, exactFit) && st.hasContent && st.lastBreak >= 0) {
+    wrapLine(flow);
+    if (onlySpace) return;
+  }
+  if (!st.hasContent && flow.fc && Overruns(st, exactFit)) moveBelowFloats(flow, exactFit);
+  Piece f;
+  f.box = it.box;
+  f.width = it.width;
+  f.exact = it.exact;
+  if (it.kind == Item::Kind::Text) {
+    f.kind = Fragment::Kind::Text;
+    f.start = it.start;
+    f.end = it.end;
+    f.text = std::move(it.text);
+    f.offsets = std::move(it.offsets);
+  } else {
+    f.kind = Fragment::Kind::Atomic;
+  }
+  st.line.fragments.push_back(std::move(f));
+  st.cursor += it.width;
+  st.exactCursor += it.exact;
+  st.hasContent = true;
+  if (it.breakAfter) st.lastBreak = static_cast<int>(st.line.fragments.size());
+}
+
+void InlineFormattingContext::wrapLine(Flow& flow) {
+  LineState& st = flow.st;
+  std::vector<Piece> carry(st.line.fragments.begin() + st.lastBreak, st.line.fragments.end());
+  st.line.fragments.resize(st.lastBreak);
+  st.wrapped = true;
+  endLine(flow, false);
+  startLine(flow);
+  for (auto& f : carry) {
+    st.cursor += f.width;
+    st.exactCursor += f.exact;
+    if (f.width > 0) st.hasContent = true;
+    st.line.fragments.push_back(std::move(f));
+  }
+}
+
+void InlineFormattingContext::moveBelowFloats(Flow& flow, double exactFit) {
+  LineState& st = flow.st;
+  FloatContext* fc = flow.fc;
+  for (int guard = 0; guard < 1000; ++guard) {
+    int next = fc->nextBottom(flow.fcY + flow.y);
+    if (next == flow.fcY + flow.y) break;
+    flow.y = next - flow.fcY;
+    flow.exactY = flow.y;
+    int left = flow.minX, right = flow.maxX;
+    fc->band(flow.fcY + flow.y, flow.strutA + flow.strutD, flow.minX, flow.maxX, left, right);
+    st.line.y = flow.y;
+    st.left = left - flow.fcX;
+    st.right = right - flow.fcX;
+    if (!Overruns(st, exactFit)) break;
+  }
 }
 
 std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {

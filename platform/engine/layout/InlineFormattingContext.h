@@ -101,8 +101,72 @@ class InlineFormattingContext {
   // vertical alignment (CSS 2.1 §10.8), and relatively positioned inline boxes moved
   // with what they hold (CSS 2.1 §9.4.3).
   void finishLine(LayoutBox* b, LineState& line);
+  // CSS Text Level 3 §4.1.3: a collapsible space ends no line.
+  void trimTrailingSpace(PendingLine& line);
+  // Pieces of one text node in a row become one fragment; a justified line keeps its
+  // words apart, so that each stands where its spread spaces put it.
+  static void MergePieces(PendingLine& line, bool justify);
+  // CSS 2.1 §16.2 Alignment: the fragments' x positions, shifted by text-align, or spread
+  // when the line is justified (CSS Text Level 3 §7.3).
+  static void AlignLine(LineState& st, TextAlign align, bool justify);
+  // CSS 2.1 §10.8 Line height calculations: the line box spans the fragments aligned by
+  // vertical-align; its height and baseline.
+  void lineHeight(LayoutBox* b, PendingLine& line);
+  // CSS 2.1 §10.8.1: the baseline of an atomic inline fb, from its margin-box top.
+  int atomicBaseline(LayoutBox* fb);
+  // CSS 2.1 §10.8.1 vertical-align: how far f stands above or below the line's baseline
+  // (exactShift: sub and super with their fractions); the alignment that moved it.
+  static VerticalAlign ShiftBaseline(const LayoutBox* b, Piece& f, double& exactShift);
+  // CSS 2.1 §10.8.1: fragments aligned to the line's top or bottom, which it grows to hold.
+  static void AlignTopBottom(const LayoutBox* b, PendingLine& line, int& maxA, int& maxD, int& height);
+  // The atomic inlines' boxes where their fragments stand on the line.
+  static void PlaceAtomics(LayoutBox* b, PendingLine& line);
+  // CSS 2.1 §9.4.3: relatively positioned inline boxes move with all they hold, nothing
+  // else moving.
+  static void MoveRelativeInlines(const LayoutBox* b, PendingLine& line);
+  // The finished line box added to b's lines, and the boxes on it told they hold it.
+  static void CommitLine(LayoutBox* b, PendingLine& line);
 
   static Fragment Finished(Piece& piece);
+
+  struct Flow;  // one block's lines being built: where the next stands, the line being filled
+
+  // CSS 2.1 §9.4.3: the offsets of relatively positioned inline boxes (a height to
+  // resolve percentages against is unknown here: they count as none).
+  void resolveRelativeOffsets(const std::vector<Item>& items, int cw);
+  // CSS 2.1 §9.4.2: a line box starts as wide as the floats beside it leave (§9.5), the
+  // first indented by text-indent (§16.1).
+  void startLine(Flow& flow);
+  // CSS 2.1 §9.5.1: floats that did not fit beside the line stand below it.
+  void placePendingFloats(Flow& flow);
+  // Ends the line being filled when it holds something (or force), the next standing
+  // where the lines' exact heights add up to, and places the floats that waited for it.
+  void endLine(Flow& flow, bool force);
+  // CSS 2.1 §10.3.7, §10.6.4: a positioned box's static position is where it stands in
+  // the line.
+  void placeStatic(Flow& flow, Item& it);
+  // CSS 2.1 §9.5.1: a float stands as high as it can, so beside the line being filled when
+  // it fits in what the line leaves, and never above an earlier float.
+  void placeFloatItem(Flow& flow, Item& it);
+  // CSS Text Level 3 §5: a forced break ends the line; one that clears floats (CSS 2.1
+  // §9.5.2) starts the next line below them.
+  void breakLine(Flow& flow, Item& it);
+  // CSS 2.1 §10.3.1: the start or end of an inline box takes its margin, border and
+  // padding on the line.
+  void addInlineEdge(Flow& flow, Item& it);
+  // CSS 2.1 §10.3.9, §10.6.6: an atomic inline laid out at its own size before it is put
+  // on the line.
+  void layoutAtomic(Flow& flow, Item& it);
+  // Whether exactFit more overruns the line's room.
+  static bool Overruns(const LineState& st, double exactFit);
+  // CSS Text Level 3 §5 Line Breaking: text or an atomic box on the line, which ends at
+  // its last break opportunity when the box does not fit.
+  void placeOnLine(Flow& flow, Item& it);
+  // Ends the line at its last break opportunity; what followed it starts the next line.
+  void wrapLine(Flow& flow);
+  // CSS 2.1 §9.5: an empty line too narrow beside floats moves down past them until
+  // exactFit fits.
+  void moveBelowFloats(Flow& flow, double exactFit);
 
   LayoutPass& m_pass;
   TextMeasurer& m_measurer;

@@ -27,6 +27,23 @@ int SpanAttribute(LayoutBox* cell, const char16_t* name, int fallback) {
   return e ? SpanAttributeOf(e, fallback, name) : fallback;
 }
 
+// A cell's height with the fractions of its lines.
+double ExactCellHeight(const LayoutBox* c) { return c->height + static_cast<double>(c->heightFraction); }
+
+// Cells of a row of their own aligned by their baselines put the first line of each on the
+// row's baseline, the lowest of theirs, and make the row as high as that needs.
+bool AlignsBaseline(LayoutBox* c) {
+  return c->extra().rowSpan == 1 && c->style->verticalAlign == VerticalAlign::Baseline;
+}
+
+// A cell's baseline is where its content laid out alone put it (before it was moved within its
+// row; a cell laid out before keeps the move), without a line the bottom of its content.
+int CellBaseline(LayoutBox* c) {
+  int baseline = 0;
+  if (FirstLineBaseline(c, baseline)) return baseline - c->extra().alignShift;
+  return c->extra().contentExtent - c->border.bottom - c->padding.bottom - c->scrollbarHeight();
+}
+
 }  // namespace
 
 std::vector<ColumnElement> TableColumnElements(Element* table, const std::function<const BoxStyle*(Element*)>& styleOf) {
@@ -349,19 +366,59 @@ void TableFormattingContext::shiftContent(LayoutBox* b, int dy) {
   }
 }
 
-void TableFormattingContext::layout(LayoutBox* t) {
+struct TableFormattingContext::Run {
+  LayoutBox* t = nullptr;
   TableGrid grid;
-  buildGrid(t, grid);
+  int spacing = 0;   // border-spacing, none when the borders collapse
+  int contentW = 0;  // the table's content width
+  int cols = 0;
+  // Each column's minimum, maximum and percentage width, and whether a width of its own
+  // or of its cells fixes it.
+  std::vector<int> colMin, colMax, colPct;
+  std::vector<bool> fixed;
+  int avail = 0;  // the room of the columns, without the spacing
+  std::vector<int> colW;
+  int gridW = 0;  // the columns with their spacing
+  int captions = 0;
+  int gridTop = 0;
+  std::vector<int> colX;  // where each column begins, and the last ends
+  size_t rows = 0;
+  std::vector<double> rowExact;   // each row's height with its fractions
+  std::vector<int> rowBaseline;   // the baseline of the cells aligned by it, INT_MIN for none
+  std::vector<int> rowY, rowH;
+  int gridBottom = 0;
+  double exactGridBottom = 0;
+};
+
+void TableFormattingContext::layout(LayoutBox* t) {
+  Run run;
+  run.t = t;
+  buildGrid(t, run.grid);
   const BoxStyle& s = *t->style;
-  int spacing = s.borderCollapse ? 0 : s.borderSpacing;
-  int contentW = t->contentWidth();
-  int cols = grid.columns;
-  // CSS 2.1 §17.5.2.2 Automatic table layout: each column's minimum and maximum from
-  // its cells, spanning cells spread over their columns, then the table's width
-  // shared out between the columns.
-  std::vector<int> colMin(cols, 0), colMax(cols, 0), colPct(cols, 0);
+  run.spacing = s.borderCollapse ? 0 : s.borderSpacing;
+  run.contentW = t->contentWidth();
+  run.cols = run.grid.columns;
+  columnMinMax(run);
+  sharePercentages(run);
+  shareTableWidth(run);
+  placeCaptions(run);
+  layoutCells(run);
+  alignRowBaselines(run);
+  spreadRowSpans(run);
+  positionRows(run);
+  placeRows(run);
+  placeCells(run);
+  sizeTable(run);
+}
+
+void TableFormattingContext::columnMinMax(Run& run) {
+  const int cols = run.cols, spacing = run.spacing;
+  std::vector<int>& colMin = run.colMin;
+  std::vector<int>& colMax = run.colMax;
+  std::vector<int>& colPct = run.colPct;
+  colMin.assign(cols, 0), colMax.assign(cols, 0), colPct.assign(cols, 0);
   std::vector<LayoutBox*> spanning;
-  for (LayoutBox* c : grid.cells) {
+  for (LayoutBox* c : run.grid.cells) {
     auto [mn, mx] = m_pass.intrinsicWidths(c);
     if (c->style->width.kind == Length::Kind::Percent && c->extra().colSpan == 1)
       colPct[c->extra().column] = std::max(colPct[c->extra().column], static_cast<int>(c->style->width.value));
@@ -400,16 +457,23 @@ void TableFormattingContext::layout(LayoutBox* t) {
     if (mn > haveMin) spread(colMin, c->extra().column, end, mn - haveMin);
     if (mx > haveMax) spread(colMax, c->extra().column, end, mx - haveMax);
   }
-  std::vector<bool> fixed(cols, false);
-  applyColumnWidths(t, grid, colMin, colMax, colPct, fixed);
-  int avail = std::max(0, contentW - spacing * (cols + 1));
+  run.fixed.assign(cols, false);
+  applyColumnWidths(run.t, run.grid, colMin, colMax, colPct, run.fixed);
+}
+
+void TableFormattingContext::sharePercentages(Run& run) {
+  const int cols = run.cols;
+  std::vector<int>& colMin = run.colMin;
+  std::vector<int>& colMax = run.colMax;
+  const std::vector<int>& colPct = run.colPct;
+  const int avail = run.avail = std::max(0, run.contentW - run.spacing * (cols + 1));
   // Columns of a percentage take their share of the table, but together no more than the
   // columns without one leave beside their least widths (a 100 % cell beside cells of
   // pictures leaves them their room instead of pushing them out of the table).
   long long othersMin = 0;
   for (int k = 0; k < cols; ++k) {
     colMax[k] = std::max(colMax[k], colMin[k]);
-    if (colPct[k] <= 0) othersMin += colMin[k] + (fixed[k] ? colMax[k] - colMin[k] : 0);
+    if (colPct[k] <= 0) othersMin += colMin[k] + (run.fixed[k] ? colMax[k] - colMin[k] : 0);
   }
   // Shares are given from the first column on while room is left, as browsers give them.
   long long pctRoom = std::max(0LL, avail - othersMin);
@@ -419,43 +483,21 @@ void TableFormattingContext::layout(LayoutBox* t) {
     pctRoom -= share;
     colMin[k] = colMax[k] = std::max(colMin[k], static_cast<int>(share));
   }
+}
+
+void TableFormattingContext::shareTableWidth(Run& run) {
+  const BoxStyle& s = *run.t->style;
+  const int cols = run.cols, avail = run.avail;
+  const std::vector<int>& colMin = run.colMin;
+  const std::vector<int>& colMax = run.colMax;
+  std::vector<int>& colW = run.colW;
   long long sumMin = 0, sumMax = 0;
   for (int k = 0; k < cols; ++k) sumMin += colMin[k], sumMax += colMax[k];
-  std::vector<int> colW(cols, 0);
+  colW.assign(cols, 0);
   if (s.tableLayoutFixed && !s.width.isAuto()) {
-    colW = fixedColumns(t, grid, avail);
+    colW = fixedColumns(run.t, run.grid, avail);
   } else if (avail >= sumMax) {
-    // The room left over widens the columns of neither a width nor a percentage, by
-    // their maximum widths; failing those, the columns of a width; columns of a
-    // percentage keep it unless every column has one.
-    long long extra = avail - sumMax;
-    std::vector<bool> grows(cols, false);
-    for (int pass = 0; pass < 3; ++pass) {
-      bool any = false;
-      for (int k = 0; k < cols; ++k) {
-        grows[k] = pass == 2 || (colPct[k] == 0 && (pass == 1 || !fixed[k]));
-        any = any || grows[k];
-      }
-      if (any) break;
-    }
-    // Columns share it by their maximum widths; when only columns of a percentage are
-    // left to grow, by their percentages (two 33 % columns whose contents need more than
-    // their shares grow alike, whatever their contents).
-    std::vector<long long> weight(cols, 0);
-    for (int k = 0; k < cols; ++k) weight[k] = colPct[k] > 0 ? colPct[k] : colMax[k];
-    long long growMax = 0;
-    int growing = 0, lastGrowing = cols - 1;
-    for (int k = 0; k < cols; ++k)
-      if (grows[k]) growMax += weight[k], ++growing, lastGrowing = k;
-    long long given = 0;
-    for (int k = 0; k < cols; ++k) {
-      colW[k] = colMax[k];
-      if (!grows[k]) continue;
-      long long add = growMax > 0 ? extra * weight[k] / growMax : extra / growing;
-      colW[k] += static_cast<int>(add);
-      given += add;
-    }
-    if (cols > 0) colW[lastGrowing] += static_cast<int>(extra - given);
+    widenColumns(run, avail - sumMax);
   } else if (avail <= sumMin) {
     colW = colMin;
   } else {
@@ -467,78 +509,117 @@ void TableFormattingContext::layout(LayoutBox* t) {
     }
     if (cols > 0) colW[cols - 1] += static_cast<int>(over - given);
   }
-  int gridW = spacing * (cols + 1);
-  for (int w : colW) gridW += w;
+  run.gridW = run.spacing * (cols + 1);
+  for (int w : colW) run.gridW += w;
+}
 
-  // CSS 2.1 §17.4: captions above the table, outside its border (the box of the table keeps
-  // them, as browsers answer its rectangle), as wide as its border box.
-  const int outerWidth = std::max(gridW, contentW) + t->border.horizontal() + t->padding.horizontal();
+void TableFormattingContext::widenColumns(Run& run, long long extra) {
+  const int cols = run.cols;
+  const std::vector<int>& colMax = run.colMax;
+  const std::vector<int>& colPct = run.colPct;
+  std::vector<int>& colW = run.colW;
+  // The room left over widens the columns of neither a width nor a percentage, by
+  // their maximum widths; failing those, the columns of a width; columns of a
+  // percentage keep it unless every column has one.
+  std::vector<bool> grows(cols, false);
+  for (int pass = 0; pass < 3; ++pass) {
+    bool any = false;
+    for (int k = 0; k < cols; ++k) {
+      grows[k] = pass == 2 || (colPct[k] == 0 && (pass == 1 || !run.fixed[k]));
+      any = any || grows[k];
+    }
+    if (any) break;
+  }
+  // Columns share it by their maximum widths; when only columns of a percentage are
+  // left to grow, by their percentages (two 33 % columns whose contents need more than
+  // their shares grow alike, whatever their contents).
+  std::vector<long long> weight(cols, 0);
+  for (int k = 0; k < cols; ++k) weight[k] = colPct[k] > 0 ? colPct[k] : colMax[k];
+  long long growMax = 0;
+  int growing = 0, lastGrowing = cols - 1;
+  for (int k = 0; k < cols; ++k)
+    if (grows[k]) growMax += weight[k], ++growing, lastGrowing = k;
+  long long given = 0;
+  for (int k = 0; k < cols; ++k) {
+    colW[k] = colMax[k];
+    if (!grows[k]) continue;
+    long long add = growMax > 0 ? extra * weight[k] / growMax : extra / growing;
+    colW[k] += static_cast<int>(add);
+    given += add;
+  }
+  if (cols > 0) colW[lastGrowing] += static_cast<int>(extra - given);
+}
+
+void TableFormattingContext::placeCaptions(Run& run) {
+  LayoutBox* t = run.t;
+  const int outerWidth = std::max(run.gridW, run.contentW) + t->border.horizontal() + t->padding.horizontal();
   int y = 0;
-  for (LayoutBox* cap : grid.captions) {
+  for (LayoutBox* cap : run.grid.captions) {
     cap->placedIn = t;
     m_pass.layoutBox(cap, outerWidth, -1, nullptr, 0, 0, false, -1);
     cap->x = cap->margin.left;
     cap->y = y + cap->margin.top;
     y = cap->y + cap->height + cap->margin.bottom;
   }
-  const int captions = y;
-  if (captions || t->extraFields) t->extra().captionHeight = captions;
-  int gridTop = captions + t->contentTop();
+  run.captions = y;
+  if (run.captions || t->extraFields) t->extra().captionHeight = run.captions;
+  run.gridTop = run.captions + t->contentTop();
+}
 
-  // Cells at the width of the columns they span; CSS 2.1 §17.5.3 Table height
-  // algorithms: a row is as high as its tallest cell, spanning cells add to their last row.
-  std::vector<int> colX(cols + 1, 0);
+void TableFormattingContext::layoutCells(Run& run) {
+  LayoutBox* t = run.t;
+  const int cols = run.cols, spacing = run.spacing;
+  std::vector<int>& colX = run.colX;
+  colX.assign(cols + 1, 0);
   colX[0] = t->contentLeft() + spacing;
-  for (int k = 0; k < cols; ++k) colX[k + 1] = colX[k] + colW[k] + spacing;
+  for (int k = 0; k < cols; ++k) colX[k + 1] = colX[k] + run.colW[k] + spacing;
   t->extra().columnX.assign(colX.begin(), colX.end());
   // Rows are as high as their cells with the fractions of their lines (a line of 25.6 px),
   // as browsers add them up: each row stands where the exact sum puts it, rounded, and
   // reaches down to where the next begins, so that rows neither gain nor lose height.
-  size_t rows = grid.rows.size();
-  std::vector<double> rowExact(rows, 0);
+  const size_t rows = run.rows = run.grid.rows.size();
+  std::vector<double>& rowExact = run.rowExact;
+  rowExact.assign(rows, 0);
   for (size_t r = 0; r < rows; ++r) {
-    const BoxStyle& rs = *grid.rows[r]->style;
+    const BoxStyle& rs = *run.grid.rows[r]->style;
     if (rs.height.kind == Length::Kind::Px) rowExact[r] = rs.height.resolve(0);
   }
-  auto exactHeight = [](const LayoutBox* c) { return c->height + static_cast<double>(c->heightFraction); };
-  for (LayoutBox* c : grid.cells) {
+  for (LayoutBox* c : run.grid.cells) {
     int end = std::min(cols, c->extra().column + c->extra().colSpan);
     int w = colX[end] - spacing - colX[c->extra().column];
     m_pass.layoutBox(c, std::max(0, w), -1, nullptr, 0, 0, false, std::max(0, w));
-    if (c->extra().rowSpan == 1) rowExact[c->extra().row] = std::max(rowExact[c->extra().row], exactHeight(c));
+    if (c->extra().rowSpan == 1) rowExact[c->extra().row] = std::max(rowExact[c->extra().row], ExactCellHeight(c));
   }
-  // Cells of a row of their own aligned by their baselines put the first line of each on the
-  // row's baseline, the lowest of theirs, and make the row as high as that needs. A cell's
-  // baseline is where its content laid out alone put it (before it was moved within its row;
-  // a cell laid out before keeps the move), without a line the bottom of its content.
-  auto cellBaseline = [](LayoutBox* c) {
-    int baseline = 0;
-    if (FirstLineBaseline(c, baseline)) return baseline - c->extra().alignShift;
-    return c->extra().contentExtent - c->border.bottom - c->padding.bottom - c->scrollbarHeight();
-  };
-  auto alignsBaseline = [](LayoutBox* c) {
-    return c->extra().rowSpan == 1 && c->style->verticalAlign == VerticalAlign::Baseline;
-  };
-  std::vector<int> rowBaseline(rows, INT_MIN);
-  for (LayoutBox* c : grid.cells)
-    if (alignsBaseline(c)) rowBaseline[c->extra().row] = std::max(rowBaseline[c->extra().row], cellBaseline(c));
-  for (LayoutBox* c : grid.cells)
-    if (alignsBaseline(c))
+}
+
+void TableFormattingContext::alignRowBaselines(Run& run) {
+  std::vector<double>& rowExact = run.rowExact;
+  std::vector<int>& rowBaseline = run.rowBaseline;
+  rowBaseline.assign(run.rows, INT_MIN);
+  for (LayoutBox* c : run.grid.cells)
+    if (AlignsBaseline(c)) rowBaseline[c->extra().row] = std::max(rowBaseline[c->extra().row], CellBaseline(c));
+  for (LayoutBox* c : run.grid.cells)
+    if (AlignsBaseline(c))
       rowExact[c->extra().row] =
-          std::max(rowExact[c->extra().row], rowBaseline[c->extra().row] - cellBaseline(c) + exactHeight(c));
+          std::max(rowExact[c->extra().row], rowBaseline[c->extra().row] - CellBaseline(c) + ExactCellHeight(c));
+}
+
+void TableFormattingContext::spreadRowSpans(Run& run) {
+  const size_t rows = run.rows;
+  std::vector<double>& rowExact = run.rowExact;
   // What a cell spanning rows needs beyond them goes to those of its rows whose height nothing
   // sets, in proportion to their heights (evenly when they have none), as browsers share it;
   // to all of them when every one has a height set.
   std::vector<bool> heightSet(rows, false);
-  for (size_t r = 0; r < rows; ++r) heightSet[r] = grid.rows[r]->style->height.kind == Length::Kind::Px;
-  for (LayoutBox* c : grid.cells)
+  for (size_t r = 0; r < rows; ++r) heightSet[r] = run.grid.rows[r]->style->height.kind == Length::Kind::Px;
+  for (LayoutBox* c : run.grid.cells)
     if (c->extra().rowSpan == 1 && c->style->height.kind == Length::Kind::Px) heightSet[c->extra().row] = true;
-  for (LayoutBox* c : grid.cells) {
+  for (LayoutBox* c : run.grid.cells) {
     if (c->extra().rowSpan == 1) continue;
     int first = c->extra().row, last = std::min<int>(static_cast<int>(rows) - 1, first + c->extra().rowSpan - 1);
-    double have = static_cast<double>(spacing) * (last - first);
+    double have = static_cast<double>(run.spacing) * (last - first);
     for (int r = first; r <= last; ++r) have += rowExact[r];
-    const double need = exactHeight(c) - have;
+    const double need = ExactCellHeight(c) - have;
     if (need <= 0) continue;
     bool anyFree = false;
     for (int r = first; r <= last; ++r) anyFree = anyFree || !heightSet[r];
@@ -549,30 +630,40 @@ void TableFormattingContext::layout(LayoutBox* t) {
     for (int r = first; r <= last; ++r)
       if (!anyFree || !heightSet[r]) rowExact[r] += weight > 0 ? need * rowExact[r] / weight : need / count;
   }
+}
+
+void TableFormattingContext::positionRows(Run& run) {
+  const size_t rows = run.rows;
+  const std::vector<double>& rowExact = run.rowExact;
+  std::vector<int>& rowY = run.rowY;
+  std::vector<int>& rowH = run.rowH;
   std::vector<double> exactY(rows + 1, 0);
-  exactY[0] = gridTop + spacing;
-  for (size_t r = 0; r < rows; ++r) exactY[r + 1] = exactY[r] + rowExact[r] + spacing;
-  std::vector<int> rowY(rows + 1, 0), rowH(rows, 0);
+  exactY[0] = run.gridTop + run.spacing;
+  for (size_t r = 0; r < rows; ++r) exactY[r + 1] = exactY[r] + rowExact[r] + run.spacing;
+  rowY.assign(rows + 1, 0), rowH.assign(rows, 0);
   for (size_t r = 0; r <= rows; ++r) rowY[r] = static_cast<int>(std::lround(exactY[r]));
   for (size_t r = 0; r < rows; ++r) rowH[r] = static_cast<int>(std::lround(exactY[r] + rowExact[r])) - rowY[r];
-  int gridBottom = rows ? rowY[rows] : gridTop;
-  const double exactGridBottom = rows ? exactY[rows] : gridTop;
-  t->extra().rowsTop = rowY[0];
-  t->extra().rowsBottom = rows ? rowY[rows] - spacing : rowY[0];
+  run.gridBottom = rows ? rowY[rows] : run.gridTop;
+  run.exactGridBottom = rows ? exactY[rows] : run.gridTop;
+  run.t->extra().rowsTop = rowY[0];
+  run.t->extra().rowsBottom = rows ? rowY[rows] - run.spacing : rowY[0];
+}
 
-  // row groups and rows
+void TableFormattingContext::placeRows(Run& run) {
+  const size_t rows = run.rows;
+  const std::vector<int>& rowY = run.rowY;
   size_t next = 0;
-  for (auto& g : t->children) {
+  for (auto& g : run.t->children) {
     if (g->kind != BoxKind::RowGroup) continue;
     LayoutBox* group = g.get();
-    group->placedIn = t;
+    group->placedIn = run.t;
     size_t first = next;
     for (auto& r : group->children)
       if (r->kind == BoxKind::Row) ++next;
-    group->x = colX[0];
-    group->width = std::max(0, gridW - 2 * spacing);
-    group->y = first < rows ? rowY[first] : gridBottom;
-    group->height = next > first ? rowY[next] - spacing - group->y : 0;
+    group->x = run.colX[0];
+    group->width = std::max(0, run.gridW - 2 * run.spacing);
+    group->y = first < rows ? rowY[first] : run.gridBottom;
+    group->height = next > first ? rowY[next] - run.spacing - group->y : 0;
     group->dirty = false;
     group->hitIndex.reset();
     group->contentPlaced = true;
@@ -584,38 +675,46 @@ void TableFormattingContext::layout(LayoutBox* t) {
       row->x = 0;
       row->y = rowY[ri] - group->y;
       row->width = group->width;
-      row->height = rowH[ri];
+      row->height = run.rowH[ri];
       row->dirty = false;
       row->hitIndex.reset();
       row->contentPlaced = true;
       ++ri;
     }
   }
-  for (LayoutBox* c : grid.cells) {
+}
+
+void TableFormattingContext::placeCells(Run& run) {
+  const std::vector<int>& rowY = run.rowY;
+  for (LayoutBox* c : run.grid.cells) {
     LayoutBox* row = c->parent;
     LayoutBox* group = row->parent;
     c->placedIn = row;
-    int last = std::min<int>(static_cast<int>(rows) - 1, c->extra().row + c->extra().rowSpan - 1);
-    c->x = colX[c->extra().column] - group->x - row->x;
+    int last = std::min<int>(static_cast<int>(run.rows) - 1, c->extra().row + c->extra().rowSpan - 1);
+    c->x = run.colX[c->extra().column] - group->x - row->x;
     c->y = rowY[c->extra().row] - group->y - row->y;
-    c->height = rowY[last] + rowH[last] - rowY[c->extra().row];
-    // CSS 2.1 §17.5.3: vertical-align moves the content within the stretched cell.
+    c->height = rowY[last] + run.rowH[last] - rowY[c->extra().row];
     int extra = c->height - c->extra().contentExtent;
     int shift = 0;
     if (c->style->verticalAlign == VerticalAlign::Middle) shift = extra / 2;
     else if (c->style->verticalAlign == VerticalAlign::Bottom) shift = extra;
-    else if (alignsBaseline(c)) shift = rowBaseline[c->extra().row] - cellBaseline(c);
+    else if (AlignsBaseline(c)) shift = run.rowBaseline[c->extra().row] - CellBaseline(c);
     shiftContent(c, shift - c->extra().alignShift);
     c->extra().alignShift = shift;
     m_pass.computeOverflow(c);
   }
-  double height = exactGridBottom - gridTop;
+}
+
+void TableFormattingContext::sizeTable(Run& run) {
+  LayoutBox* t = run.t;
+  const BoxStyle& s = *t->style;
+  double height = run.exactGridBottom - run.gridTop;
   if (s.height.kind == Length::Kind::Px) {
     int own = s.height.resolve(0) - (s.boxSizing == BoxSizing::BorderBox ? t->border.vertical() + t->padding.vertical() : 0);
     height = std::max(height, static_cast<double>(own));
   }
-  t->width = std::max(t->width, gridW + t->border.horizontal() + t->padding.horizontal());
-  const double total = captions + height + t->border.vertical() + t->padding.vertical();
+  t->width = std::max(t->width, run.gridW + t->border.horizontal() + t->padding.horizontal());
+  const double total = run.captions + height + t->border.vertical() + t->padding.vertical();
   t->height = static_cast<int>(std::lround(total));
   t->heightFraction = static_cast<float>(total - t->height);
 }

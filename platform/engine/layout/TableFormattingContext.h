@@ -65,6 +65,40 @@ class TableFormattingContext {
   // Moves a cell's content down by dy (vertical-align in the cell).
   void shiftContent(LayoutBox* b, int dy);
 
+  struct Run;  // one table's layout: its grid, columns and rows
+
+  // CSS 2.1 §17.5.2.2 Automatic table layout, steps 1 and 2: each column's minimum and
+  // maximum width from its cells, spanning cells spread over their columns, then the
+  // widths of columns and cells of a fixed width.
+  void columnMinMax(Run& run);
+  // Columns of a percentage take their share of the table's width.
+  void sharePercentages(Run& run);
+  // CSS 2.1 §17.5.2 Width algorithms: the table's width shared out between the columns,
+  // by the fixed layout (§17.5.2.1) or by the columns' minimum and maximum widths.
+  void shareTableWidth(Run& run);
+  // The room left over beyond the columns' maximum widths, shared out between them.
+  void widenColumns(Run& run, long long extra);
+  // CSS 2.1 §17.4: captions above the table, outside its border (the box of the table keeps
+  // them, as browsers answer its rectangle), as wide as its border box.
+  void placeCaptions(Run& run);
+  // CSS 2.1 §17.5.3 Table height algorithms: cells at the width of the columns they span; a
+  // row is as high as its tallest cell of that row alone.
+  void layoutCells(Run& run);
+  // CSS 2.1 §17.5.3: the rows whose cells are aligned by their baselines, as high as that
+  // alignment needs.
+  void alignRowBaselines(Run& run);
+  // CSS 2.1 §17.5.3: cells spanning rows add what they need beyond them to their rows.
+  void spreadRowSpans(Run& run);
+  // Each row's top and height in whole pixels.
+  void positionRows(Run& run);
+  // The row groups and rows over the grid.
+  void placeRows(Run& run);
+  // Each cell in its slots and as high as its rows; CSS 2.1 §17.5.3: vertical-align moves
+  // the content within the stretched cell.
+  void placeCells(Run& run);
+  // The table's border box around its grid and captions, no lower than its own height.
+  void sizeTable(Run& run);
+
   LayoutPass& m_pass;
 };
 
