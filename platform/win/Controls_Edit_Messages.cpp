@@ -101,7 +101,7 @@ LRESULT OnGetDlgCode(HWND hwnd, EditState&, UINT, WPARAM, LPARAM) {
 LRESULT OnFocusChanged(HWND hwnd, EditState& s, UINT message, WPARAM, LPARAM) {
   s.focused = message == WM_SETFOCUS;
   InvalidateRect(hwnd, nullptr, TRUE);
-  Notify(hwnd, s.focused ? EN_SETFOCUS : EN_KILLFOCUS);
+  Notify(hwnd, message == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
   return 0;
 }
 
