@@ -5,6 +5,8 @@
 // TBN_* notifications, and keeps itself along the top of its parent when sized. With
 // TBSTYLE_TOOLTIPS it makes a tool tip with one tool per button, whose text it asks of its
 // parent when shown (TBN_GETINFOTIP first, then TTN_GETDISPINFO with the button's command).
+#include "platform/win/Controls_ToolBar.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -17,52 +19,11 @@
 #include "platform/win/ControlsInternal.h"
 #include "platform/win/Input.h"
 #include "platform/win/Message.h"
-#include "platform/win/MessageTable.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Resource.h"
 #include "platform/win/Window.h"
 
-namespace controls {
-
-namespace {
-
-constexpr char16_t kStateProperty[] = u"QvToolBarState";
-constexpr int kArrowWidth = 14;       // the drop-down arrow beside a button
-constexpr int kSeparatorWidth = 8;
-constexpr int kPadding = 7;           // a button is its picture and this much
-
-struct Button {
-  TBBUTTON data{};
-  std::u16string text;  // a text given by pointer (not a string index)
-};
-
-struct BarState {
-  std::vector<Button> buttons;
-  std::vector<HBITMAP> strips;  // 32-bit pictures with alpha, one per TB_ADDBITMAP
-  std::vector<int> stripStarts;  // the first image index of each strip
-  int imageCount = 0;
-  SIZE bitmap{16, 15};
-  SIZE button{0, 0};  // 0: the picture and padding
-  std::vector<std::u16string> strings;
-  DWORD extended = 0;
-  HWND notify = nullptr;  // TB_SETPARENT
-  int hot = -1;
-  TBINSERTMARK mark{-1, 0};
-  int pressed = -1;      // the button the mouse holds down
-  bool pressedArrow = false;
-  bool placing = false;
-  HWND tips = nullptr;                 // the tool tip made for TBSTYLE_TOOLTIPS
-  std::vector<std::pair<int, RECT>> tipTools;  // its tools now: command and rectangle
-  std::u16string tipText;              // the last tip the parent gave by TBN_GETINFOTIP
-};
-
-BarState* StateOf(HWND hwnd) { return static_cast<BarState*>(GetPropW(hwnd, kStateProperty)); }
-DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
-int Count(const BarState& s) { return static_cast<int>(s.buttons.size()); }
-bool IsSeparator(const Button& b) { return (b.data.fsStyle & BTNS_SEP) != 0; }
-bool Visible(const Button& b) { return !(b.data.fsState & TBSTATE_HIDDEN); }
-
-HWND NotifyTarget(HWND hwnd, const BarState& s) { return s.notify ? s.notify : GetParent(hwnd); }
+namespace controls::toolbar {
 
 LRESULT SendNotify(HWND hwnd, const BarState& s, NMHDR& header, UINT code) {
   header.hwndFrom = hwnd;
@@ -72,13 +33,14 @@ LRESULT SendNotify(HWND hwnd, const BarState& s, NMHDR& header, UINT code) {
   return target ? SendMessageW(target, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) : 0;
 }
 
-// The text a button shows: its own, or the string its index names.
 std::u16string TextOf(const BarState& s, const Button& b) {
   if (!b.text.empty()) return b.text;
   INT_PTR index = b.data.iString;
   if (index >= 0 && index < static_cast<INT_PTR>(s.strings.size())) return s.strings[static_cast<size_t>(index)];
   return u"";
 }
+
+namespace {
 
 int TextHeight(HWND hwnd) {
   HDC dc = GetDC(hwnd);
@@ -102,6 +64,8 @@ bool AnyText(const BarState& s) {
                      [&](const Button& b) { return !IsSeparator(b) && HasText(s, b); });
 }
 
+}  // namespace
+
 SIZE ButtonSize(HWND hwnd, const BarState& s) {
   SIZE size{s.bitmap.cx + kPadding, s.bitmap.cy + kPadding};
   if (AnyText(s)) size.cy += TextHeight(hwnd);
@@ -110,12 +74,15 @@ SIZE ButtonSize(HWND hwnd, const BarState& s) {
   return size;
 }
 
+namespace {
+
 bool HasArrow(const BarState& s, const Button& b) {
   return (b.data.fsStyle & BTNS_WHOLEDROPDOWN) ||
          ((b.data.fsStyle & BTNS_DROPDOWN) && (s.extended & TBSTYLE_EX_DRAWDDARROWS));
 }
 
-// Every button's rectangle in one row; hidden buttons are empty.
+}  // namespace
+
 std::vector<RECT> Layout(HWND hwnd, const BarState& s) {
   SIZE size = ButtonSize(hwnd, s);
   std::vector<RECT> rects;
@@ -133,9 +100,12 @@ std::vector<RECT> Layout(HWND hwnd, const BarState& s) {
   return rects;
 }
 
+namespace {
+
 int BarHeight(HWND hwnd, const BarState& s) { return ButtonSize(hwnd, s).cy + 4; }
 
-// Along the top of the parent, as wide as it, unless the styles keep the bar where it is.
+}  // namespace
+
 void Place(HWND hwnd, BarState& s) {
   DWORD style = Style(hwnd);
   HWND parent = GetParent(hwnd);
@@ -159,6 +129,8 @@ int IndexOfCommand(const BarState& s, int command) {
     if (s.buttons[i].data.idCommand == command) return i;
   return -1;
 }
+
+namespace {
 
 // A bitmap strip turned into a 32-bit picture whose classic face grey (and the present face
 // colour, for strips already mapped to it) is transparent.
@@ -198,6 +170,8 @@ void DrawImage(HDC dc, const BarState& s, int image, int x, int y, bool enabled)
   SelectObject(memory, old);
   DeleteDC(memory);
 }
+
+}  // namespace
 
 void Paint(HWND hwnd, BarState& s) {
   ControlPaint paint(hwnd);
@@ -254,7 +228,6 @@ void Paint(HWND hwnd, BarState& s) {
   }
 }
 
-// The button index under a point, or -1.
 int ButtonAt(HWND hwnd, const BarState& s, POINT p) {
   std::vector<RECT> rects = Layout(hwnd, s);
   for (int i = 0; i < Count(s); ++i) {
@@ -264,7 +237,6 @@ int ButtonAt(HWND hwnd, const BarState& s, POINT p) {
   return -1;
 }
 
-// Makes `index` the hot button unless the parent declines; answers the previous hot button.
 int SetHot(HWND hwnd, BarState& s, int index, DWORD why) {
   int previous = s.hot;
   if (index == s.hot) return previous;
@@ -286,8 +258,6 @@ NMTOOLBARW ButtonNotice(HWND hwnd, const BarState& s, int index) {
   return nm;
 }
 
-// What a click on a button does: a check button toggles, a check-group button checks itself and
-// unchecks its neighbours of the group; then the parent hears the command.
 void Press(HWND hwnd, BarState& s, int index) {
   TBBUTTON& b = s.buttons[index].data;
   if ((b.fsStyle & BTNS_CHECKGROUP) == BTNS_CHECKGROUP) {
@@ -377,7 +347,6 @@ void FillInfo(const BarState& s, const Button& b, TBBUTTONINFOW& info) {
   }
 }
 
-// Changes one state flag of the button with `command`; FALSE when there is none.
 LRESULT ChangeState(HWND hwnd, BarState& s, int command, BYTE flag, bool on) {
   int index = IndexOfCommand(s, command);
   if (index < 0) return FALSE;
@@ -392,6 +361,8 @@ LRESULT TestState(const BarState& s, int command, BYTE flag) {
   if (index < 0) return -1;
   return (s.buttons[index].data.fsState & flag) ? TRUE : FALSE;
 }
+
+namespace {
 
 // One tool per button (separators have none), matched again whenever the buttons moved.
 void SyncTips(HWND hwnd, BarState& s) {
@@ -419,6 +390,8 @@ void SyncTips(HWND hwnd, BarState& s) {
   s.tipTools = std::move(wanted);
 }
 
+}  // namespace
+
 void RelayToTips(HWND hwnd, BarState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_MOUSEMOVE) {
     SyncTips(hwnd, s);
@@ -432,8 +405,6 @@ void RelayToTips(HWND hwnd, BarState& s, UINT message, WPARAM wParam, LPARAM lPa
   SendMessageW(s.tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
-// The tip asks for a button's text: the parent's TBN_GETINFOTIP answer, or else the parent's
-// answer to the tip's own question (which carries the button's command as its id).
 LRESULT TipText(HWND hwnd, BarState& s, NMTTDISPINFOW& info) {
   char16_t buffer[256] = {};
   NMTBGETINFOTIPW ask{};
@@ -451,488 +422,9 @@ LRESULT TipText(HWND hwnd, BarState& s, NMTTDISPINFOW& info) {
   return SendMessageW(NotifyTarget(hwnd, s), WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
 }
 
-// What the state holds beyond itself, freed with the window.
 void FreeHeld(BarState& s) {
   for (HBITMAP strip : s.strips) DeleteObject(strip);
   if (s.tips && IsWindow(s.tips)) DestroyWindow(s.tips);
 }
 
-// ---- the window procedure: one handler per message or small family ----
-
-POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
-
-LRESULT OnCreate(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM) {
-  if (Style(hwnd) & TBSTYLE_TOOLTIPS) {
-    InitCommonControls();
-    s.tips = CreateWindowExW(0, TOOLTIPS_CLASSW, u"", WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0, hwnd,
-                             nullptr, nullptr, nullptr);
-  }
-  Place(hwnd, s);
-  return 0;
-}
-
-LRESULT OnNotify(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM lParam) {
-  auto* header = reinterpret_cast<NMHDR*>(lParam);
-  if (header && s.tips && header->hwndFrom == s.tips && header->code == TTN_GETDISPINFOW)
-    return TipText(hwnd, s, *reinterpret_cast<NMTTDISPINFOW*>(lParam));
-  return 0;
-}
-
-LRESULT OnSize(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM) {
-  Place(hwnd, s);
-  InvalidateRect(hwnd, nullptr, TRUE);
-  return 0;
-}
-
-LRESULT OnPaint(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM) {
-  Paint(hwnd, s);
-  return 0;
-}
-
-// WM_ERASEBKGND, WM_SETFONT and WM_GETFONT.
-LRESULT OnEraseOrFont(HWND hwnd, BarState&, UINT message, WPARAM wParam, LPARAM lParam) {
-  return PaintedControlMessage(hwnd, message, wParam, lParam);
-}
-
-LRESULT OnMouseMove(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM lParam) {
-  int at = ButtonAt(hwnd, s, PointOf(lParam));
-  if (at >= 0 && IsSeparator(s.buttons[at])) at = -1;
-  if (s.pressed < 0 && (Style(hwnd) & TBSTYLE_FLAT)) {
-    if (at >= 0) TrackLeave(hwnd);
-    SetHot(hwnd, s, at, HICF_MOUSE);
-  }
-  return 0;
-}
-
-LRESULT OnMouseLeave(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM) {
-  if (s.pressed < 0) SetHot(hwnd, s, -1, HICF_MOUSE);
-  return 0;
-}
-
-// WM_LBUTTONDOWN and WM_LBUTTONDBLCLK.
-LRESULT OnLeftButtonDown(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM lParam) {
-  POINT p = PointOf(lParam);
-  int at = ButtonAt(hwnd, s, p);
-  if (at < 0 || IsSeparator(s.buttons[at]) || !(s.buttons[at].data.fsState & TBSTATE_ENABLED)) return 0;
-  const Button& b = s.buttons[at];
-  RECT r = Layout(hwnd, s)[static_cast<size_t>(at)];
-  bool onArrow = (b.data.fsStyle & BTNS_WHOLEDROPDOWN) ||
-                 ((b.data.fsStyle & BTNS_DROPDOWN) && (!(s.extended & TBSTYLE_EX_DRAWDDARROWS) || p.x >= r.right - kArrowWidth));
-  if (onArrow) {
-    // The drop-down is the parent's to show; the button looks pressed meanwhile.
-    s.pressed = at;
-    s.pressedArrow = true;
-    InvalidateRect(hwnd, nullptr, TRUE);
-    NMTOOLBARW nm = ButtonNotice(hwnd, s, at);
-    SendNotify(hwnd, s, nm.hdr, TBN_DROPDOWN);
-    s.pressed = -1;
-    s.pressedArrow = false;
-    InvalidateRect(hwnd, nullptr, TRUE);
-    return 0;
-  }
-  // The parent hears that a button is taken up first; it may start a drag of it (and take the
-  // button away), in which case there is no press to follow. It may even destroy the bar, so
-  // the state is found again after it.
-  const int command = b.data.idCommand;
-  NMTOOLBARW drag = ButtonNotice(hwnd, s, at);
-  SendNotify(hwnd, s, drag.hdr, TBN_BEGINDRAG);
-  BarState* after = IsWindow(hwnd) ? StateOf(hwnd) : nullptr;
-  if (!after) return 0;
-  // A drag that ran took the button's release with it.
-  if (at >= Count(*after) || after->buttons[at].data.idCommand != command || !(GetKeyState(VK_LBUTTON) & 0x8000))
-    return 0;
-  after->pressed = at;
-  after->pressedArrow = false;
-  SetCapture(hwnd);
-  InvalidateRect(hwnd, nullptr, TRUE);
-  return 0;
-}
-
-LRESULT OnLeftButtonUp(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM lParam) {
-  if (s.pressed < 0) return 0;
-  int pressed = s.pressed;
-  s.pressed = -1;
-  if (GetCapture() == hwnd) ReleaseCapture();
-  InvalidateRect(hwnd, nullptr, TRUE);
-  if (ButtonAt(hwnd, s, PointOf(lParam)) == pressed) Press(hwnd, s, pressed);
-  return 0;
-}
-
-LRESULT OnCaptureChanged(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM lParam) {
-  if (s.pressed >= 0 && reinterpret_cast<HWND>(lParam) != hwnd) {
-    s.pressed = -1;
-    InvalidateRect(hwnd, nullptr, TRUE);
-  }
-  return 0;
-}
-
-// ---- buttons ----
-
-LRESULT OnButtonStructSize(HWND, BarState&, UINT, WPARAM, LPARAM) { return 0; }
-
-LRESULT OnAddButtons(HWND hwnd, BarState& s, UINT, WPARAM wParam, LPARAM lParam) {
-  if (!lParam) return FALSE;
-  auto* data = reinterpret_cast<const TBBUTTON*>(lParam);
-  for (UINT i = 0; i < static_cast<UINT>(wParam); ++i) InsertButton(hwnd, s, Count(s), data[i]);
-  Place(hwnd, s);
-  return TRUE;
-}
-
-LRESULT OnInsertButton(HWND hwnd, BarState& s, UINT, WPARAM wParam, LPARAM lParam) {
-  if (!lParam) return FALSE;
-  return InsertButton(hwnd, s, static_cast<int>(wParam), *reinterpret_cast<const TBBUTTON*>(lParam));
-}
-
-LRESULT OnDeleteButton(HWND hwnd, BarState& s, UINT, WPARAM wParam, LPARAM) {
-  int index = static_cast<int>(wParam);
-  if (index < 0 || index >= Count(s)) return FALSE;
-  NMTOOLBARW nm = ButtonNotice(hwnd, s, index);
-  SendNotify(hwnd, s, nm.hdr, TBN_DELETINGBUTTON);
-  s.buttons.erase(s.buttons.begin() + index);
-  for (int* mark : {&s.hot, &s.pressed}) {
-    if (*mark == index) *mark = -1;
-    else if (*mark > index) --*mark;
-  }
-  if (s.mark.iButton >= Count(s)) s.mark.iButton = -1;
-  InvalidateRect(hwnd, nullptr, TRUE);
-  return TRUE;
-}
-
-LRESULT OnMoveButton(HWND hwnd, BarState& s, UINT, WPARAM wParam, LPARAM lParam) {
-  int from = static_cast<int>(wParam), to = static_cast<int>(lParam);
-  if (from < 0 || from >= Count(s) || to < 0 || to >= Count(s)) return FALSE;
-  Button moved = s.buttons[from];
-  s.buttons.erase(s.buttons.begin() + from);
-  s.buttons.insert(s.buttons.begin() + to, moved);
-  if (s.hot == from) s.hot = to;
-  InvalidateRect(hwnd, nullptr, TRUE);
-  return TRUE;
-}
-
-LRESULT OnButtonCount(HWND, BarState& s, UINT, WPARAM, LPARAM) { return Count(s); }
-
-LRESULT OnGetButton(HWND, BarState& s, UINT, WPARAM wParam, LPARAM lParam) {
-  int index = static_cast<int>(wParam);
-  if (index < 0 || index >= Count(s) || !lParam) return FALSE;
-  *reinterpret_cast<TBBUTTON*>(lParam) = s.buttons[index].data;
-  return TRUE;
-}
-
-LRESULT OnCommandToIndex(HWND, BarState& s, UINT, WPARAM wParam, LPARAM) {
-  return IndexOfCommand(s, static_cast<int>(wParam));
-}
-
-// The button TB_GETBUTTONINFO and TB_SETBUTTONINFO name, by index or by command; -1 when none.
-int InfoButton(const BarState& s, WPARAM wParam, const TBBUTTONINFOW& info) {
-  int index = (info.dwMask & TBIF_BYINDEX) ? static_cast<int>(wParam) : IndexOfCommand(s, static_cast<int>(wParam));
-  return index < 0 || index >= Count(s) ? -1 : index;
-}
-
-LRESULT OnGetButtonInfo(HWND, BarState& s, UINT, WPARAM wParam, LPARAM lParam) {
-  auto* info = reinterpret_cast<TBBUTTONINFOW*>(lParam);
-  if (!info) return -1;
-  int index = InfoButton(s, wParam, *info);
-  if (index < 0) return -1;
-  FillInfo(s, s.buttons[index], *info);
-  return index;
-}
-
-LRESULT OnSetButtonInfo(HWND hwnd, BarState& s, UINT, WPARAM wParam, LPARAM lParam) {
-  auto* info = reinterpret_cast<const TBBUTTONINFOW*>(lParam);
-  if (!info) return -1;
-  int index = InfoButton(s, wParam, *info);
-  if (index < 0) return -1;
-  Button& b = s.buttons[index];
-  if (info->dwMask & TBIF_COMMAND) b.data.idCommand = info->idCommand;
-  if (info->dwMask & TBIF_IMAGE) b.data.iBitmap = info->iImage;
-  if (info->dwMask & TBIF_STATE) b.data.fsState = info->fsState;
-  if (info->dwMask & TBIF_STYLE) b.data.fsStyle = info->fsStyle;
-  if (info->dwMask & TBIF_LPARAM) b.data.dwData = info->lParam;
-  if (info->dwMask & TBIF_TEXT) b.text = info->pszText ? info->pszText : u"";
-  InvalidateRect(hwnd, nullptr, TRUE);
-  return TRUE;
-}
-
-LRESULT OnGetButtonText(HWND, BarState& s, UINT, WPARAM wParam, LPARAM lParam) {
-  int index = IndexOfCommand(s, static_cast<int>(wParam));
-  if (index < 0) return -1;
-  std::u16string text = TextOf(s, s.buttons[index]);
-  if (lParam) {
-    auto* out = reinterpret_cast<char16_t*>(lParam);
-    std::copy(text.begin(), text.end(), out);
-    out[text.size()] = u'\0';
-  }
-  return static_cast<LRESULT>(text.size());
-}
-
-// ---- states ----
-
-// TB_ENABLEBUTTON, TB_CHECKBUTTON and the others that set or clear one state of a button.
-template <BYTE flag>
-LRESULT OnChangeState(HWND hwnd, BarState& s, UINT, WPARAM wParam, LPARAM lParam) {
-  return ChangeState(hwnd, s, static_cast<int>(wParam), flag, LOWORD(lParam) != 0);
-}
-
-// TB_ISBUTTONENABLED and the others that test one state of a button.
-template <BYTE flag>
-LRESULT OnTestState(HWND, BarState& s, UINT, WPARAM wParam, LPARAM) {
-  return TestState(s, static_cast<int>(wParam), flag);
-}
-
-LRESULT OnSetState(HWND hwnd, BarState& s, UINT, WPARAM wParam, LPARAM lParam) {
-  int index = IndexOfCommand(s, static_cast<int>(wParam));
-  if (index < 0) return FALSE;
-  s.buttons[index].data.fsState = static_cast<BYTE>(LOWORD(lParam));
-  InvalidateRect(hwnd, nullptr, TRUE);
-  return TRUE;
-}
-
-LRESULT OnGetState(HWND, BarState& s, UINT, WPARAM wParam, LPARAM) {
-  int index = IndexOfCommand(s, static_cast<int>(wParam));
-  return index < 0 ? -1 : s.buttons[index].data.fsState;
-}
-
-// ---- pictures and strings ----
-
-LRESULT OnAddBitmap(HWND hwnd, BarState& s, UINT, WPARAM wParam, LPARAM lParam) {
-  return AddBitmap(hwnd, s, static_cast<int>(wParam), reinterpret_cast<const TBADDBITMAP*>(lParam));
-}
-
-LRESULT OnGetBitmap(HWND, BarState& s, UINT, WPARAM wParam, LPARAM) {
-  int index = IndexOfCommand(s, static_cast<int>(wParam));
-  return index < 0 ? -1 : s.buttons[index].data.iBitmap;
-}
-
-LRESULT OnChangeBitmap(HWND hwnd, BarState& s, UINT, WPARAM wParam, LPARAM lParam) {
-  int index = IndexOfCommand(s, static_cast<int>(wParam));
-  if (index < 0) return FALSE;
-  s.buttons[index].data.iBitmap = LOWORD(lParam);
-  InvalidateRect(hwnd, nullptr, TRUE);
-  return TRUE;
-}
-
-LRESULT OnSetBitmapSize(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM lParam) {
-  if (LOWORD(lParam) == 0 || HIWORD(lParam) == 0) return FALSE;
-  s.bitmap = SIZE{LOWORD(lParam), HIWORD(lParam)};
-  InvalidateRect(hwnd, nullptr, TRUE);
-  return TRUE;
-}
-
-LRESULT OnSetButtonSize(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM lParam) {
-  s.button = SIZE{LOWORD(lParam), HIWORD(lParam)};
-  InvalidateRect(hwnd, nullptr, TRUE);
-  return TRUE;
-}
-
-LRESULT OnGetButtonSize(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM) {
-  SIZE size = ButtonSize(hwnd, s);
-  return MAKELRESULT(size.cx, size.cy);
-}
-
-LRESULT OnAddString(HWND, BarState& s, UINT, WPARAM wParam, LPARAM lParam) { return AddStrings(s, wParam, lParam); }
-
-LRESULT OnGetString(HWND, BarState& s, UINT, WPARAM wParam, LPARAM lParam) {
-  // The buffer's size in the low word of wParam, the string's index in the high word.
-  int index = HIWORD(wParam), room = LOWORD(wParam);
-  if (index < 0 || index >= static_cast<int>(s.strings.size())) return -1;
-  const std::u16string& text = s.strings[static_cast<size_t>(index)];
-  if (lParam && room > 0) {
-    size_t n = std::min(text.size(), static_cast<size_t>(room - 1));
-    auto* out = reinterpret_cast<char16_t*>(lParam);
-    std::copy_n(text.c_str(), n, out);
-    out[n] = u'\0';
-  }
-  return static_cast<LRESULT>(text.size());
-}
-
-// ---- geometry, hot button and insertion mark ----
-
-LRESULT OnAutoSize(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM) {
-  Place(hwnd, s);
-  return 0;
-}
-
-// TB_GETITEMRECT (by index) and TB_GETRECT (by command).
-LRESULT OnGetButtonRect(HWND hwnd, BarState& s, UINT message, WPARAM wParam, LPARAM lParam) {
-  int index = message == TB_GETRECT ? IndexOfCommand(s, static_cast<int>(wParam)) : static_cast<int>(wParam);
-  if (index < 0 || index >= Count(s) || !lParam) return FALSE;
-  *reinterpret_cast<RECT*>(lParam) = Layout(hwnd, s)[static_cast<size_t>(index)];
-  return TRUE;
-}
-
-LRESULT OnGetMaxSize(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM lParam) {
-  if (!lParam) return FALSE;
-  std::vector<RECT> rects = Layout(hwnd, s);
-  SIZE size{rects.empty() ? 0 : rects.back().right, ButtonSize(hwnd, s).cy};
-  *reinterpret_cast<SIZE*>(lParam) = size;
-  return TRUE;
-}
-
-LRESULT OnHitTest(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM lParam) {
-  // A button's index; for a separator, or beside every button, the negative of the index of
-  // the separator or of the nearest button (-1 when that is the first).
-  if (!lParam) return -1;
-  POINT p = *reinterpret_cast<const POINT*>(lParam);
-  std::vector<RECT> rects = Layout(hwnd, s);
-  int nearest = -1, best = 0x7FFFFFFF;
-  for (int i = 0; i < Count(s); ++i) {
-    if (!Visible(s.buttons[i])) continue;
-    const RECT& r = rects[i];
-    bool inside = p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-    if (inside) return IsSeparator(s.buttons[i]) ? -i : i;
-    if (IsSeparator(s.buttons[i])) continue;
-    int distance = p.x < r.left ? r.left - p.x : p.x >= r.right ? p.x - r.right + 1 : 0;
-    if (distance < best) {
-      best = distance;
-      nearest = i;
-    }
-  }
-  return nearest > 0 ? -nearest : -1;
-}
-
-LRESULT OnGetHotItem(HWND, BarState& s, UINT, WPARAM, LPARAM) { return s.hot; }
-
-LRESULT OnSetHotItem(HWND hwnd, BarState& s, UINT, WPARAM wParam, LPARAM) {
-  int index = static_cast<int>(wParam);
-  if (index >= Count(s) || (index >= 0 && IsSeparator(s.buttons[index]))) index = -1;
-  return SetHot(hwnd, s, index, HICF_OTHER);
-}
-
-LRESULT OnSetInsertMark(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM lParam) {
-  if (lParam) s.mark = *reinterpret_cast<const TBINSERTMARK*>(lParam);
-  InvalidateRect(hwnd, nullptr, TRUE);
-  return 0;
-}
-
-LRESULT OnGetInsertMark(HWND, BarState& s, UINT, WPARAM, LPARAM lParam) {
-  if (lParam) *reinterpret_cast<TBINSERTMARK*>(lParam) = s.mark;
-  return TRUE;
-}
-
-LRESULT OnInsertMarkHitTest(HWND hwnd, BarState& s, UINT, WPARAM wParam, LPARAM lParam) {
-  // Where a button dropped at the point would go: before or after the button under it, or
-  // after the last button when the point is beside them all.
-  if (!wParam || !lParam) return FALSE;
-  POINT p = *reinterpret_cast<const POINT*>(wParam);
-  auto* mark = reinterpret_cast<TBINSERTMARK*>(lParam);
-  std::vector<RECT> rects = Layout(hwnd, s);
-  for (int i = 0; i < Count(s); ++i) {
-    const RECT& r = rects[i];
-    if (!Visible(s.buttons[i]) || p.x < r.left || p.x >= r.right) continue;
-    mark->iButton = i;
-    mark->dwFlags = p.x >= (r.left + r.right) / 2 ? TBIMHT_AFTER : 0;
-    return TRUE;
-  }
-  mark->iButton = Count(s) - 1;
-  mark->dwFlags = TBIMHT_AFTER | TBIMHT_BACKGROUND;
-  return FALSE;
-}
-
-// ---- styles and parent ----
-
-LRESULT OnSetExtendedStyle(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM lParam) {
-  DWORD previous = s.extended;
-  s.extended = static_cast<DWORD>(lParam);
-  InvalidateRect(hwnd, nullptr, TRUE);
-  return static_cast<LRESULT>(previous);
-}
-
-LRESULT OnGetExtendedStyle(HWND, BarState& s, UINT, WPARAM, LPARAM) { return static_cast<LRESULT>(s.extended); }
-
-LRESULT OnSetStyle(HWND hwnd, BarState&, UINT, WPARAM, LPARAM lParam) {
-  SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(lParam));
-  InvalidateRect(hwnd, nullptr, TRUE);
-  return 0;
-}
-
-LRESULT OnGetStyle(HWND hwnd, BarState&, UINT, WPARAM, LPARAM) { return static_cast<LRESULT>(Style(hwnd)); }
-
-LRESULT OnSetParent(HWND hwnd, BarState& s, UINT, WPARAM wParam, LPARAM) {
-  HWND previous = NotifyTarget(hwnd, s);
-  s.notify = reinterpret_cast<HWND>(wParam);
-  return reinterpret_cast<LRESULT>(previous);
-}
-
-LRESULT OnGetToolTips(HWND, BarState& s, UINT, WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(s.tips); }
-
-constexpr auto kToolBarMessages = MakeMessageTable<BarState>({
-    {WM_CREATE, OnCreate},
-    {WM_NOTIFY, OnNotify},
-    {WM_SIZE, OnSize},
-    {WM_PAINT, OnPaint},
-    {WM_ERASEBKGND, OnEraseOrFont},
-    {WM_SETFONT, OnEraseOrFont},
-    {WM_GETFONT, OnEraseOrFont},
-    {WM_MOUSEMOVE, OnMouseMove},
-    {WM_MOUSELEAVE, OnMouseLeave},
-    {WM_LBUTTONDOWN, OnLeftButtonDown},
-    {WM_LBUTTONDBLCLK, OnLeftButtonDown},
-    {WM_LBUTTONUP, OnLeftButtonUp},
-    {WM_CAPTURECHANGED, OnCaptureChanged},
-
-    {TB_BUTTONSTRUCTSIZE, OnButtonStructSize},
-    {TB_ADDBUTTONSW, OnAddButtons},
-    {TB_INSERTBUTTONW, OnInsertButton},
-    {TB_DELETEBUTTON, OnDeleteButton},
-    {TB_MOVEBUTTON, OnMoveButton},
-    {TB_BUTTONCOUNT, OnButtonCount},
-    {TB_GETBUTTON, OnGetButton},
-    {TB_COMMANDTOINDEX, OnCommandToIndex},
-    {TB_GETBUTTONINFOW, OnGetButtonInfo},
-    {TB_SETBUTTONINFOW, OnSetButtonInfo},
-    {TB_GETBUTTONTEXTW, OnGetButtonText},
-
-    {TB_ENABLEBUTTON, OnChangeState<TBSTATE_ENABLED>},
-    {TB_CHECKBUTTON, OnChangeState<TBSTATE_CHECKED>},
-    {TB_PRESSBUTTON, OnChangeState<TBSTATE_PRESSED>},
-    {TB_HIDEBUTTON, OnChangeState<TBSTATE_HIDDEN>},
-    {TB_INDETERMINATE, OnChangeState<TBSTATE_INDETERMINATE>},
-    {TB_ISBUTTONENABLED, OnTestState<TBSTATE_ENABLED>},
-    {TB_ISBUTTONCHECKED, OnTestState<TBSTATE_CHECKED>},
-    {TB_ISBUTTONPRESSED, OnTestState<TBSTATE_PRESSED>},
-    {TB_ISBUTTONHIDDEN, OnTestState<TBSTATE_HIDDEN>},
-    {TB_SETSTATE, OnSetState},
-    {TB_GETSTATE, OnGetState},
-
-    {TB_ADDBITMAP, OnAddBitmap},
-    {TB_GETBITMAP, OnGetBitmap},
-    {TB_CHANGEBITMAP, OnChangeBitmap},
-    {TB_SETBITMAPSIZE, OnSetBitmapSize},
-    {TB_SETBUTTONSIZE, OnSetButtonSize},
-    {TB_GETBUTTONSIZE, OnGetButtonSize},
-    {TB_ADDSTRINGW, OnAddString},
-    {TB_GETSTRINGW, OnGetString},
-
-    {TB_AUTOSIZE, OnAutoSize},
-    {TB_GETITEMRECT, OnGetButtonRect},
-    {TB_GETRECT, OnGetButtonRect},
-    {TB_GETMAXSIZE, OnGetMaxSize},
-    {TB_HITTEST, OnHitTest},
-    {TB_GETHOTITEM, OnGetHotItem},
-    {TB_SETHOTITEM, OnSetHotItem},
-    {TB_SETINSERTMARK, OnSetInsertMark},
-    {TB_GETINSERTMARK, OnGetInsertMark},
-    {TB_INSERTMARKHITTEST, OnInsertMarkHitTest},
-
-    {TB_SETEXTENDEDSTYLE, OnSetExtendedStyle},
-    {TB_GETEXTENDEDSTYLE, OnGetExtendedStyle},
-    {TB_SETSTYLE, OnSetStyle},
-    {TB_GETSTYLE, OnGetStyle},
-    {TB_SETPARENT, OnSetParent},
-    {TB_GETTOOLTIPS, OnGetToolTips},
-});
-
-}  // namespace
-
-LRESULT ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (KeepState<BarState>(hwnd, message, kStateProperty, FreeHeld)) return DefWindowProcW(hwnd, message, wParam, lParam);
-  BarState* s = StateOf(hwnd);
-  if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
-  // The tool tip sees the mouse before the bar does.
-  if (s->tips && (message == WM_MOUSEMOVE || message == WM_MOUSELEAVE || message == WM_LBUTTONDOWN ||
-                  message == WM_LBUTTONUP))
-    RelayToTips(hwnd, *s, message, wParam, lParam);
-  return kToolBarMessages.Dispatch(hwnd, *s, message, wParam, lParam);
-}
-
-}  // namespace controls
+}  // namespace controls::toolbar
