@@ -1,5 +1,6 @@
-// The "RICHEDIT50W" window procedure: messages that read and change the text, selection,
-// formats and scrolling.
+// The "RICHEDIT50W" window: its state, and the work of the messages that read and change the
+// text, selection, formats and scrolling (the window procedure that hands them out is in
+// RichEditWindow_Messages.cpp).
 #include "platform/richedit/RichEditWindow.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 
 #include "platform/com/DataObject.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/imm/Imm.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Input.h"
 #include "platform/win/Message.h"
@@ -27,12 +27,6 @@ COLORREF UnderlineColorOfIndex(BYTE index, COLORREF textColor) {
 namespace richedit {
 
 namespace {
-constexpr char16_t kStateProperty[] = u"QvRichEditState";
-
-template <class T>
-T* Ptr(LPARAM lParam) {
-  return reinterpret_cast<T*>(lParam);
-}
 
 // The five kinds drawn; the others are shown as their nearest: word and thick kinds solid,
 // dash-dot kinds dashed.
@@ -101,6 +95,8 @@ void SetSelectionFormat(Window& w, DWORD mask, const RichCharFormat& value) {
     w.text.SetCharFormat(w.SelMin(), w.SelMax(), mask, value);
 }
 
+}  // namespace
+
 LRESULT SetCharFormat(Window& w, WPARAM which, const CHARFORMAT2W* cf) {
   if (!cf || cf->cbSize != sizeof(CHARFORMAT2W)) return 0;
   RichCharFormat value = FromCharFormat(*cf);
@@ -147,6 +143,8 @@ void ReadSelectionEnds(const Window& w, LONG& from, LONG& to) {
     to = length;
   }
 }
+
+namespace {
 
 // The part of the text a run of format steps changed, and whether its heights changed.
 struct FormatChange {
@@ -216,6 +214,8 @@ LRESULT ApplyRangeFormats(Window& w, size_t count, const RICHFORMATSTEP* steps, 
   if (first <= last && w.text.FormatsCameBack()) change = FormatChange{};
   return applied;
 }
+
+}  // namespace
 
 LRESULT SetRangeFormats(Window& w, size_t count, const RICHFORMATSTEP* steps) {
   FormatChange change;
@@ -311,7 +311,6 @@ LRESULT GetParaFormat(Window& w, PARAFORMAT2* pf) {
   return pf->dwMask;
 }
 
-// WM_GETTEXT's text: every break as CR LF.
 std::u16string WithCrLf(const CRichText& text) {
   std::u16string out;
   out.reserve(static_cast<size_t>(text.Length()) + text.ParagraphCount());
@@ -348,10 +347,6 @@ void SetFontAsDefault(Window& w, HFONT font) {
   w.measure->FormatsChanged();
   w.Invalidate();
 }
-
-}  // namespace
-
-Window* WindowOf(HWND hwnd) { return static_cast<Window*>(GetPropW(hwnd, kStateProperty)); }
 
 Window::Window(HWND h) : hwnd(h), measure(std::make_unique<CRichMeasure>(text, nullptr)) {
   if (GetWindowLongW(h, GWL_STYLE) & ES_READONLY) options |= ECO_READONLY;
@@ -697,8 +692,6 @@ void Window::WordAt(LONG cp, LONG& from, LONG& to) {
   to = start + b;
 }
 
-namespace {
-
 LRESULT SetRangeFormatsAtCaret(Window& w, const RICHFORMATSATCARET* at) {
   if (!at) return 0;
   if (at->text && (at->textLength < 0 ||
@@ -740,342 +733,6 @@ LRESULT SetRangeFormatsAtCaret(Window& w, const RICHFORMATSATCARET* at) {
   // one of these messages per tag and text run of a page, and puts the selection back each time.
   if (moved && (w.anchor != anchorBefore || w.caret != caretBefore)) w.NotifySelChange();
   return applied;
-}
-
-}  // namespace
-
-namespace {
-
-// The window whose state this thread looked up last, and that state: a control gets its
-// messages in runs (colouring sends one for every tag and run of a page), and looking the
-// property up locks the window system each time. Threads: each thread its own; a window's
-// messages are handled on its own thread, which takes the window's state there when it is made
-// and forgets it when it goes.
-thread_local HWND t_lastWindow = nullptr;
-thread_local Window* t_lastState = nullptr;
-
-Window* StateOf(HWND hwnd) {
-  if (hwnd && hwnd == t_lastWindow) return t_lastState;
-  Window* state = WindowOf(hwnd);
-  if (state) {
-    t_lastWindow = hwnd;
-    t_lastState = state;
-  }
-  return state;
-}
-
-}  // namespace
-
-LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Window* w = StateOf(hwnd);
-  if (message == WM_NCCREATE) {
-    t_lastState = new Window(hwnd);
-    t_lastWindow = hwnd;
-    SetPropW(hwnd, kStateProperty, t_lastState);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  if (!w) return DefWindowProcW(hwnd, message, wParam, lParam);
-  if (w->Filtered(message, wParam, lParam)) return 0;
-  switch (message) {
-    case WM_NCDESTROY:
-      if (t_lastWindow == hwnd) {
-        t_lastWindow = nullptr;
-        t_lastState = nullptr;
-      }
-      delete w;
-      RemovePropW(hwnd, kStateProperty);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_CREATE:
-      if (auto* cs = Ptr<CREATESTRUCTW>(lParam); cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
-        w->text.Replace(0, 0, cs->lpszName, w->text.DefaultFormat());
-      w->UpdateScrollBar();  // the bar takes its room before the text is first laid out
-      return 0;
-    case WM_VSCROLL:
-      w->VScroll(LOWORD(wParam));
-      return 0;
-    case WM_SIZE:
-      w->UpdateLayout();
-      w->ScrollTo(w->scrollY, false);
-      w->Invalidate();
-      return 0;
-    case WM_PAINT:
-      return Paint(*w);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETREDRAW:
-      DefWindowProcW(hwnd, message, wParam, lParam);
-      if (wParam) w->Invalidate();
-      return 0;
-    case WM_SETFONT:
-      SetFontAsDefault(*w, reinterpret_cast<HFONT>(wParam));
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
-    case WM_SETFOCUS: {
-      w->focused = true;
-      int height = 0;
-      POINT p = w->PosFromChar(w->caret, &height);
-      CreateCaret(hwnd, nullptr, 1, height);
-      SetCaretPos(p.x, p.y);
-      ShowCaret(hwnd);
-      w->Invalidate();
-      return 0;
-    }
-    case WM_KILLFOCUS:
-      w->focused = false;
-      DestroyCaret();
-      w->Invalidate();
-      return 0;
-    case WM_SETTEXT:
-      w->SetAll(lParam ? std::u16string_view(Ptr<const char16_t>(lParam)) : std::u16string_view());
-      return TRUE;
-    case WM_GETTEXTLENGTH:
-      return w->text.Length() + static_cast<LONG>(w->text.ParagraphCount()) - 1;
-    case WM_GETTEXT: {
-      if (!lParam || wParam == 0) return 0;
-      std::u16string all = WithCrLf(w->text);
-      size_t n = std::min<size_t>(all.size(), wParam - 1);
-      std::memcpy(Ptr<char16_t>(lParam), all.data(), n * sizeof(char16_t));
-      Ptr<char16_t>(lParam)[n] = 0;
-      return static_cast<LRESULT>(n);
-    }
-    case WM_CHAR:
-      if (w->ReadOnly()) return 0;
-      if (wParam == 0x08) {  // backspace
-        if (w->anchor == w->caret && w->caret > 0) w->anchor = w->caret - 1;
-        w->ReplaceSelection(u"");
-      } else if (wParam >= 0x20 || wParam == u'\t' || wParam == u'\r') {
-        char16_t c = static_cast<char16_t>(wParam);
-        w->ReplaceSelection(std::u16string_view(&c, 1));
-      }
-      return 0;
-    case WM_IME_STARTCOMPOSITION:
-    case WM_IME_COMPOSITION: {
-      // The composition shows where the text would go: at the control's own caret.
-      int height = 0;
-      const POINT p = w->PosFromChar(w->caret, &height);
-      if (HIMC context = ImmGetContext(hwnd)) {
-        COMPOSITIONFORM form{CFS_POINT, p, {0, 0, 0, 0}};
-        ImmSetCompositionWindow(context, &form);
-        // ... in the face and size of what is typed there, so it looks like what it becomes.
-        const RichCharFormat& typed = w->text.Format(w->text.InsertionFormat(w->caret));
-        LOGFONTW font{};
-        font.lfHeight = -std::max(1, w->measure->FromTwips(typed.height));
-        font.lfWeight = typed.bold ? FW_BOLD : FW_NORMAL;
-        font.lfItalic = typed.italic ? 1 : 0;
-        std::copy_n(typed.face.begin(), std::min<size_t>(typed.face.size(), LF_FACESIZE - 1), font.lfFaceName);
-        ImmSetCompositionFontW(context, &font);
-        ImmReleaseContext(hwnd, context);
-      }
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    case WM_IME_CHAR:
-      // A committed character of the input method, inserted by the control itself.
-      if (!w->ReadOnly()) {
-        char16_t c = static_cast<char16_t>(wParam);
-        w->ReplaceSelection(std::u16string_view(&c, 1));
-      }
-      return 0;
-    case WM_KEYDOWN:
-      return KeyDown(*w, wParam);
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_MOUSEMOVE:
-    case WM_MOUSEWHEEL:
-    case WM_CAPTURECHANGED:
-      return Mouse(*w, message, wParam, lParam);
-    case WM_COPY:
-      return CopySelection(*w);
-    case WM_CUT:
-      CopySelection(*w);
-      if (!w->ReadOnly() && w->anchor != w->caret) w->ReplaceSelection(u"");
-      return 0;
-    case WM_CLEAR:
-      if (!w->ReadOnly() && w->anchor != w->caret) w->ReplaceSelection(u"");
-      return 0;
-    case EM_GETSEL: {
-      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(w->SelMin());
-      if (lParam) *Ptr<DWORD>(lParam) = static_cast<DWORD>(w->SelMax());
-      return MAKELRESULT(std::min<LONG>(w->SelMin(), 0xFFFF), std::min<LONG>(w->SelMax(), 0xFFFF));
-    }
-    case EM_SETSEL:
-    case EM_EXSETSEL: {
-      LONG from, to;
-      if (message == EM_SETSEL) {
-        from = static_cast<LONG>(static_cast<int>(wParam));
-        to = static_cast<LONG>(static_cast<int>(lParam));
-      } else {
-        if (!lParam) return 0;
-        from = Ptr<CHARRANGE>(lParam)->cpMin;
-        to = Ptr<CHARRANGE>(lParam)->cpMax;
-      }
-      ReadSelectionEnds(*w, from, to);
-      w->preferredX = -1;
-      w->Select(from, to, true);
-      return w->SelMax();
-    }
-    case EM_EXGETSEL:
-      if (lParam) *Ptr<CHARRANGE>(lParam) = CHARRANGE{w->SelMin(), w->SelMax()};
-      return 0;
-    case EM_GETTEXTRANGE: {
-      auto* tr = Ptr<TEXTRANGEW>(lParam);
-      if (!tr || !tr->lpstrText) return 0;
-      LONG to = tr->chrg.cpMax < 0 ? w->text.Length() : tr->chrg.cpMax;
-      // Written straight into the caller's room: colouring reads a tag or a run this way for
-      // every job.
-      const LONG n = w->text.CopyText(tr->chrg.cpMin, to, tr->lpstrText);
-      tr->lpstrText[n] = 0;
-      return static_cast<LRESULT>(n);
-    }
-    case EM_GETSELTEXT: {
-      std::u16string s = w->text.Text(w->SelMin(), w->SelMax());
-      if (lParam) {
-        std::memcpy(Ptr<char16_t>(lParam), s.data(), s.size() * sizeof(char16_t));
-        Ptr<char16_t>(lParam)[s.size()] = 0;
-      }
-      return static_cast<LRESULT>(s.size());
-    }
-    case EM_SELECTIONTYPE:
-      return w->anchor == w->caret ? SEL_EMPTY : (w->SelMax() - w->SelMin() > 1 ? SEL_TEXT | SEL_MULTICHAR : SEL_TEXT);
-    case EM_REPLACESEL:
-      w->ReplaceSelection(lParam ? std::u16string_view(Ptr<const char16_t>(lParam)) : std::u16string_view());
-      return 0;
-    case EM_SETCHARFORMAT:
-      return SetCharFormat(*w, wParam, Ptr<const CHARFORMAT2W>(lParam));
-    case EM_GETCHARFORMAT:
-      return GetCharFormat(*w, wParam, Ptr<CHARFORMAT2W>(lParam));
-    case EM_SETRANGEFORMATS:
-      return SetRangeFormats(*w, static_cast<size_t>(wParam), Ptr<const RICHFORMATSTEP>(lParam));
-    case EM_SETRANGEFORMATSATCARET:
-      return SetRangeFormatsAtCaret(*w, Ptr<const RICHFORMATSATCARET>(lParam));
-    case EM_WRITESTEPS:
-      return WriteSteps(*w, static_cast<size_t>(wParam), Ptr<const RICHWRITESTEP>(lParam));
-    case EM_SETPARAFORMAT:
-      return SetParaFormat(*w, Ptr<const PARAFORMAT2>(lParam));
-    case EM_GETPARAFORMAT:
-      return GetParaFormat(*w, Ptr<PARAFORMAT2>(lParam));
-    case EM_POSFROMCHAR: {
-      auto* point = reinterpret_cast<POINTL*>(wParam);
-      LONG cp = static_cast<LONG>(lParam);
-      if (!point || cp < 0 || cp > w->text.Length()) return 0;
-      POINT p = w->PosFromChar(cp);
-      point->x = p.x;
-      point->y = p.y;
-      return 0;
-    }
-    case EM_CHARFROMPOS: {
-      auto* point = Ptr<POINTL>(lParam);
-      if (!point) return 0;
-      return w->CharFromPos(POINT{point->x, point->y});
-    }
-    case EM_LINEFROMCHAR:
-    case EM_EXLINEFROMCHAR: {
-      LONG cp = static_cast<LONG>(message == EM_LINEFROMCHAR ? static_cast<int>(wParam) : static_cast<int>(lParam));
-      if (cp < 0) cp = w->SelMin();
-      return w->LineFromChar(cp);
-    }
-    case EM_LINEINDEX: {
-      LONG line = static_cast<LONG>(static_cast<int>(wParam));
-      return w->LineIndex(line < 0 ? w->LineFromChar(w->caret) : line);
-    }
-    case EM_LINELENGTH: {
-      LONG cp = static_cast<LONG>(static_cast<int>(wParam));
-      if (cp < 0) cp = w->SelMin();
-      LONG line = w->LineFromChar(cp);
-      LONG start = w->LineIndex(line);
-      LONG next = w->LineIndex(line + 1);
-      LONG end = next < 0 ? w->text.Length() : next;
-      // The break ending a paragraph is not part of the line's length.
-      if (next >= 0 && end > start && w->text.Text(end - 1, end) == u"\r") --end;
-      return end - start;
-    }
-    case EM_GETLINECOUNT:
-      return w->text.LineCount();
-    case EM_GETFIRSTVISIBLELINE:
-      return w->FirstVisibleLine();
-    case EM_LINESCROLL: {
-      w->ScrollTo(w->LineTop(w->FirstVisibleLine() + static_cast<LONG>(lParam)), false);
-      return TRUE;
-    }
-    case EM_SCROLLCARET:
-      w->ScrollCaretIntoView();
-      return 0;
-    case EM_GETSCROLLPOS:
-      if (lParam) *Ptr<POINT>(lParam) = POINT{0, w->scrollY};
-      return 1;
-    case EM_SETSCROLLPOS:
-      if (lParam) w->ScrollTo(Ptr<POINT>(lParam)->y, false);
-      return 1;
-    case EM_SETEVENTMASK: {
-      DWORD old = w->eventMask;
-      w->eventMask = static_cast<DWORD>(lParam);
-      return old;
-    }
-    case EM_GETEVENTMASK:
-      return w->eventMask;
-    case EM_SETOPTIONS: {
-      DWORD value = static_cast<DWORD>(lParam);
-      switch (wParam) {
-        case ECOOP_SET: w->options = value; break;
-        case ECOOP_OR: w->options |= value; break;
-        case ECOOP_AND: w->options &= value; break;
-        case ECOOP_XOR: w->options ^= value; break;
-        default: break;
-      }
-      DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
-      style = (w->options & ECO_READONLY) ? (style | ES_READONLY) : (style & ~ES_READONLY);
-      SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(style));
-      w->Invalidate();
-      return w->options;
-    }
-    case EM_GETOPTIONS:
-      return w->options;
-    case EM_SETREADONLY: {
-      DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
-      SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
-      w->options = wParam ? (w->options | ECO_READONLY) : (w->options & ~ECO_READONLY);
-      return TRUE;
-    }
-    case EM_HIDESELECTION:
-      w->hideSelection = wParam != 0;
-      w->Invalidate();
-      return 0;
-    case EM_SETBKGNDCOLOR: {
-      COLORREF old = w->systemBackground ? GetSysColor(COLOR_WINDOW) : w->background;
-      w->systemBackground = wParam != 0;
-      w->background = static_cast<COLORREF>(lParam);
-      w->Invalidate();
-      return static_cast<LRESULT>(old);
-    }
-    case EM_SETOLECALLBACK: {
-      auto* callback = Ptr<IRichEditOleCallback>(lParam);
-      if (callback) callback->AddRef();
-      if (w->callback) w->callback->Release();
-      w->callback = callback;
-      return TRUE;
-    }
-    case EM_EXLIMITTEXT:
-      // The text has no limit of its own.
-      return 0;
-    case EM_SETTARGETDEVICE:
-      // A width of 1 without a device stops wrapping; 0 wraps at the window; others wrap at
-      // the given line width in twips.
-      w->targetWidth = (!wParam && lParam == 1) ? -1 : static_cast<LONG>(lParam);
-      w->UpdateLayout();
-      w->Invalidate();
-      return TRUE;
-    case EM_STREAMOUT:
-      return StreamOut(*w, wParam, Ptr<EDITSTREAM>(lParam));
-    case EM_COPYCONTENT:
-      return CopyContent(*w, Ptr<std::unique_ptr<CRichText>>(lParam));
-    case EM_STREAMIN:
-      return StreamIn(*w, wParam, Ptr<EDITSTREAM>(lParam));
-    case EM_FORMATRANGE:
-      return FormatRange(*w, static_cast<BOOL>(wParam), Ptr<const FORMATRANGE>(lParam));
-    default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
 }
 
 }  // namespace richedit

@@ -103,6 +103,22 @@ struct Window {
 
 Window* WindowOf(HWND hwnd);
 
+// What the messages on formats, the selection and the clipboard do (RichEditWindow.cpp).
+LRESULT SetCharFormat(Window& w, WPARAM which, const CHARFORMAT2W* cf);
+LRESULT GetCharFormat(Window& w, WPARAM which, CHARFORMAT2W* cf);
+LRESULT SetParaFormat(Window& w, const PARAFORMAT2* pf);
+LRESULT GetParaFormat(Window& w, PARAFORMAT2* pf);
+LRESULT SetRangeFormats(Window& w, size_t count, const RICHFORMATSTEP* steps);
+LRESULT SetRangeFormatsAtCaret(Window& w, const RICHFORMATSATCARET* at);
+LRESULT WriteSteps(Window& w, size_t count, const RICHWRITESTEP* steps);
+// Reads the ends EM_SETSEL and EM_EXSETSEL are given into a range of the text.
+void ReadSelectionEnds(const Window& w, LONG& from, LONG& to);
+// WM_GETTEXT's text: every break as CR LF.
+std::u16string WithCrLf(const CRichText& text);
+LRESULT CopySelection(Window& w);
+// WM_SETFONT: the font's face, size and weight become the default format.
+void SetFontAsDefault(Window& w, HFONT font);
+
 LRESULT Paint(Window& w);
 LRESULT KeyDown(Window& w, WPARAM key);
 LRESULT Mouse(Window& w, UINT message, WPARAM wParam, LPARAM lParam);

@@ -3,6 +3,8 @@
 // wrapped at the field's width unless the field scrolls sideways (ES_AUTOHSCROLL or a
 // horizontal scroll bar); lines count as they are shown, wrapped ones included. With a
 // vertical scroll bar (WS_VSCROLL) the bar shows the lines in view among all of them.
+#include "platform/win/Controls_Edit.h"
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -19,36 +21,10 @@
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
 
-namespace controls {
+namespace controls::edit {
 
 namespace {
 
-constexpr char16_t kStateProperty[] = u"QvEditState";
-constexpr int kMarginX = 3;
-constexpr int kMarginY = 2;
-
-struct EditState {
-  size_t anchor = 0;  // the selection runs from anchor to caret
-  size_t caret = 0;
-  size_t limit = 30000;
-  bool focused = false;
-  bool modified = false;
-  // One level of undo, as the platform's field keeps: the text and selection before the last
-  // change; undoing swaps them with the present, so a second undo redoes.
-  bool canUndo = false;
-  std::u16string undoText;
-  size_t undoAnchor = 0, undoCaret = 0;
-  bool typing = false;  // the last change was typing at the caret: the next keystroke joins it
-  size_t firstLine = 0;  // the first line shown (multi-line)
-  int scrollX = 0;       // pixels scrolled to the left
-  char16_t passwordChar = u'*';
-  bool dragging = false;
-};
-
-EditState* StateOf(HWND hwnd) { return static_cast<EditState*>(GetPropW(hwnd, kStateProperty)); }
-
-DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
-bool Multi(HWND hwnd) { return (Style(hwnd) & ES_MULTILINE) != 0; }
 bool Wraps(HWND hwnd) {
   const DWORD style = Style(hwnd);
   return (style & ES_MULTILINE) && !(style & (ES_AUTOHSCROLL | WS_HSCROLL));
@@ -58,14 +34,6 @@ bool Wraps(HWND hwnd) {
 std::mutex g_clipboardLock;
 std::u16string g_clipboard;
 
-void Clamp(EditState& s, size_t length) {
-  s.anchor = std::min(s.anchor, length);
-  s.caret = std::min(s.caret, length);
-}
-
-size_t SelStart(const EditState& s) { return std::min(s.anchor, s.caret); }
-size_t SelEnd(const EditState& s) { return std::max(s.anchor, s.caret); }
-
 // The start of every line: 0, then each position after a CR LF (a lone LF ends a line too).
 std::vector<size_t> LineStarts(const std::u16string& text) {
   std::vector<size_t> starts{0};
@@ -73,10 +41,13 @@ std::vector<size_t> LineStarts(const std::u16string& text) {
     if (text[i] == u'\n') starts.push_back(i + 1);
   return starts;
 }
+
+}  // namespace
+
 size_t LineOf(const std::vector<size_t>& starts, size_t index) {
   return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), index) - starts.begin()) - 1;
 }
-// The end of a line, before its line break; a wrapped line runs on to where the next begins.
+
 size_t LineEnd(const std::u16string& text, const std::vector<size_t>& starts, size_t line) {
   if (line + 1 >= starts.size()) return text.size();
   const size_t next = starts[line + 1];
@@ -86,36 +57,7 @@ size_t LineEnd(const std::u16string& text, const std::vector<size_t>& starts, si
   return end;
 }
 
-// A DC of the field with its font, for measuring.
-class MeasureDc {
- public:
-  explicit MeasureDc(HWND hwnd) : m_hwnd(hwnd), dc(GetDC(hwnd)) {
-    if (dc) m_old = SelectObject(dc, StoredFont(hwnd));
-  }
-  ~MeasureDc() {
-    if (!dc) return;
-    SelectObject(dc, m_old);
-    ReleaseDC(m_hwnd, dc);
-  }
-  MeasureDc(const MeasureDc&) = delete;
-  MeasureDc& operator=(const MeasureDc&) = delete;
-  int Width(const char16_t* text, size_t count) const {
-    SIZE size{0, 0};
-    if (dc && count) GetTextExtentPoint32W(dc, text, static_cast<int>(count), &size);
-    return size.cx;
-  }
-  int LineHeight() const {
-    TEXTMETRICW metrics{};
-    return dc && GetTextMetricsW(dc, &metrics) && metrics.tmHeight > 0 ? metrics.tmHeight : 16;
-  }
-
- private:
-  HWND m_hwnd;
-  HGDIOBJ m_old = nullptr;
-
- public:
-  HDC dc;
-};
+namespace {
 
 // The text as shown: a password field shows its mask character for every character.
 std::u16string Shown(HWND hwnd, const EditState& s, std::u16string text) {
@@ -123,11 +65,15 @@ std::u16string Shown(HWND hwnd, const EditState& s, std::u16string text) {
   return text;
 }
 
+}  // namespace
+
 RECT TextArea(HWND hwnd) {
   RECT client;
   GetClientRect(hwnd, &client);
   return RECT{client.left + kMarginX, client.top + kMarginY, client.right - kMarginX, client.bottom - kMarginY};
 }
+
+namespace {
 
 // The Japanese rules of the common kind: closing marks, small kana and the prolonged sound
 // mark do not begin a line, opening marks do not end one.
@@ -199,13 +145,13 @@ void WrapLine(const Measure& measure, const std::u16string& text, size_t begin, 
   }
 }
 
+}  // namespace
+
 int VisibleLines(HWND hwnd, int lineHeight) {
   RECT area = TextArea(hwnd);
   return std::max(1, static_cast<int>(area.bottom - area.top) / lineHeight);
 }
 
-// The start of every line as the field shows them: one line for a single-line field, the
-// hard lines of a multi-line one, wrapped at the field's width when it wraps.
 std::vector<size_t> Lines(HWND hwnd, const std::u16string& text) {
   if (!Multi(hwnd)) return {0};
   std::vector<size_t> hard = LineStarts(text);
@@ -233,7 +179,6 @@ void UpdateBar(HWND hwnd, const EditState& s) {
   SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
 }
 
-// Scrolls so that the caret is in view.
 void ScrollToCaret(HWND hwnd, EditState& s) {
   std::u16string text = Shown(hwnd, s, TextOf(hwnd));
   Clamp(s, text.size());
@@ -259,6 +204,8 @@ void ScrollToCaret(HWND hwnd, EditState& s) {
   UpdateBar(hwnd, s);
 }
 
+namespace {
+
 void Changed(HWND hwnd, EditState& s) {
   s.modified = true;
   ScrollToCaret(hwnd, s);
@@ -267,9 +214,9 @@ void Changed(HWND hwnd, EditState& s) {
   Notify(hwnd, EN_CHANGE);
 }
 
-// Replaces the selection with `insert` (cut to the limit) and tells the parent. `typing`
-// joins the change to a run of typed characters for undo.
-void Replace(HWND hwnd, EditState& s, std::u16string insert, bool typing = false) {
+}  // namespace
+
+void Replace(HWND hwnd, EditState& s, std::u16string insert, bool typing) {
   std::u16string text = TextOf(hwnd);
   Clamp(s, text.size());
   size_t from = SelStart(s), to = SelEnd(s);
@@ -311,11 +258,15 @@ void Undo(HWND hwnd, EditState& s) {
   Changed(hwnd, s);
 }
 
+namespace {
+
 std::u16string Selected(HWND hwnd, EditState& s) {
   std::u16string text = TextOf(hwnd);
   Clamp(s, text.size());
   return text.substr(SelStart(s), SelEnd(s) - SelStart(s));
 }
+
+}  // namespace
 
 void Copy(HWND hwnd, EditState& s) {
   // A password never leaves its field.
@@ -402,7 +353,6 @@ void Paint(HWND hwnd) {
   DeleteObject(clip);
 }
 
-// The character index nearest a point of the client area.
 size_t IndexFromPoint(HWND hwnd, EditState& s, POINT p) {
   std::u16string text = Shown(hwnd, s, TextOf(hwnd));
   std::vector<size_t> starts = Lines(hwnd, text);
@@ -431,8 +381,6 @@ size_t IndexFromPoint(HWND hwnd, EditState& s, POINT p) {
   return end;
 }
 
-// The top left of a character's cell in client coordinates (the end of the text for an index
-// beyond it).
 POINT PosFromChar(HWND hwnd, EditState& s, size_t index) {
   std::u16string text = Shown(hwnd, s, TextOf(hwnd));
   index = std::min(index, text.size());
@@ -457,13 +405,11 @@ bool Typable(HWND hwnd, char16_t ch) {
   return (ch >= 0x20 && ch != 0x7F) || (ch == u'\t' && (style & ES_MULTILINE));
 }
 
-// Letters, digits, the underscore and every character beyond ASCII but the ideographic space.
 bool IsWordChar(char16_t ch) {
   if (ch >= 0x80) return ch != 0x3000;
   return ch == u'_' || (ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z');
 }
 
-// Moves the caret for a navigation key; false for keys that do not move it.
 bool MoveCaret(HWND hwnd, EditState& s, UINT key, bool control) {
   std::u16string text = TextOf(hwnd);
   Clamp(s, text.size());
@@ -529,380 +475,4 @@ void ScrollLines(HWND hwnd, EditState& s, int lines) {
   UpdateBar(hwnd, s);
 }
 
-}  // namespace
-
-LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (KeepState<EditState>(hwnd, message, kStateProperty)) return DefWindowProcW(hwnd, message, wParam, lParam);
-  EditState* s = StateOf(hwnd);
-  switch (message) {
-    case WM_PAINT:
-      Paint(hwnd);
-      return 0;
-    case WM_ERASEBKGND:
-    case WM_GETFONT:
-      return PaintedControlMessage(hwnd, message, wParam, lParam);
-    case WM_SETFONT: {
-      // Another font lays the lines out anew.
-      LRESULT result = PaintedControlMessage(hwnd, message, wParam, lParam);
-      if (s) UpdateBar(hwnd, *s);
-      return result;
-    }
-    case WM_CREATE:
-    case WM_SIZE:
-      if (s) UpdateBar(hwnd, *s);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_VSCROLL: {
-      if (!s || !Multi(hwnd)) return 0;
-      MeasureDc measure(hwnd);
-      const int page = VisibleLines(hwnd, measure.LineHeight());
-      const int first = static_cast<int>(s->firstLine);
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP: ScrollLines(hwnd, *s, -1); break;
-        case SB_LINEDOWN: ScrollLines(hwnd, *s, 1); break;
-        case SB_PAGEUP: ScrollLines(hwnd, *s, -page); break;
-        case SB_PAGEDOWN: ScrollLines(hwnd, *s, page); break;
-        case SB_TOP: ScrollLines(hwnd, *s, -first); break;
-        case SB_BOTTOM: {
-          // The last lines fill the view.
-          const int count = static_cast<int>(Lines(hwnd, TextOf(hwnd)).size());
-          ScrollLines(hwnd, *s, std::max(0, count - page) - first);
-          break;
-        }
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-          SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
-          if (GetScrollInfo(hwnd, SB_VERT, &info)) ScrollLines(hwnd, *s, info.nTrackPos - first);
-          break;
-        }
-        default: break;
-      }
-      return 0;
-    }
-    case WM_SETTEXT: {
-      // A changed text is announced like a typed one; it cannot be undone.
-      LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
-      if (s) {
-        s->anchor = s->caret = 0;
-        s->firstLine = 0;
-        s->scrollX = 0;
-        s->canUndo = s->typing = s->modified = false;
-      }
-      Notify(hwnd, EN_UPDATE);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      if (s) UpdateBar(hwnd, *s);
-      Notify(hwnd, EN_CHANGE);
-      return result;
-    }
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_GETDLGCODE: {
-      LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-      DWORD style = Style(hwnd);
-      if ((style & ES_MULTILINE) && (style & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
-      return code;
-    }
-    case WM_SETFOCUS:
-      if (s) s->focused = true;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      Notify(hwnd, EN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      if (s) s->focused = false;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      Notify(hwnd, EN_KILLFOCUS);
-      return 0;
-    case WM_LBUTTONDOWN: {
-      if (GetFocus() != hwnd) SetFocus(hwnd);
-      if (!s) return 0;
-      s->caret = IndexFromPoint(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      if (!(wParam & MK_SHIFT)) s->anchor = s->caret;
-      s->typing = false;
-      s->dragging = true;
-      SetCapture(hwnd);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      if (s && s->dragging && GetCapture() == hwnd) {
-        size_t caret = IndexFromPoint(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        if (caret != s->caret) {
-          s->caret = caret;
-          ScrollToCaret(hwnd, *s);
-          InvalidateRect(hwnd, nullptr, TRUE);
-        }
-      }
-      return 0;
-    case WM_LBUTTONUP:
-      if (s && s->dragging) {
-        s->dragging = false;
-        if (GetCapture() == hwnd) ReleaseCapture();
-      }
-      return 0;
-    case WM_CAPTURECHANGED:
-      if (s) s->dragging = false;
-      return 0;
-    case WM_LBUTTONDBLCLK: {
-      // Selects the word under the pointer.
-      if (!s) return 0;
-      std::u16string text = TextOf(hwnd);
-      size_t at = IndexFromPoint(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      size_t from = at, to = at;
-      while (from > 0 && IsWordChar(text[from - 1])) --from;
-      while (to < text.size() && IsWordChar(text[to])) ++to;
-      s->anchor = from;
-      s->caret = to;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    }
-    case WM_MOUSEWHEEL:
-      if (s && Multi(hwnd)) {
-        ScrollLines(hwnd, *s, -3 * GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
-        return 0;
-      }
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_CHAR: {
-      if (!s || (Style(hwnd) & ES_READONLY)) return 0;
-      char16_t ch = static_cast<char16_t>(wParam);
-      if (GetKeyState(VK_CONTROL) < 0 && ch < 0x20 && ch != u'\r' && ch != 0x08) return 0;  // shortcuts
-      if (ch == 0x08) {  // backspace
-        if (s->anchor == s->caret && s->caret > 0) {
-          std::u16string text = TextOf(hwnd);
-          Clamp(*s, text.size());
-          s->anchor = s->caret - 1;
-          if (s->anchor > 0 && text[s->anchor] == u'\n' && text[s->anchor - 1] == u'\r') --s->anchor;
-        }
-        Replace(hwnd, *s, u"");
-      } else if (ch == u'\r') {
-        if (Multi(hwnd)) Replace(hwnd, *s, u"\r\n", true);
-      } else if (Typable(hwnd, ch)) {
-        DWORD style = Style(hwnd);
-        if (style & ES_UPPERCASE) ch = CharToUpper16(ch);
-        if (style & ES_LOWERCASE) ch = CharToLower16(ch);
-        Replace(hwnd, *s, std::u16string(1, ch), true);
-      }
-      return 0;
-    }
-    case WM_KEYDOWN: {
-      if (!s) return 0;
-      bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0;
-      bool readOnly = (Style(hwnd) & ES_READONLY) != 0;
-      switch (wParam) {
-        case VK_DELETE:
-          if (shift) return EditProc(hwnd, WM_CUT, 0, 0);
-          if (readOnly) return 0;
-          if (s->anchor == s->caret) {
-            std::u16string text = TextOf(hwnd);
-            Clamp(*s, text.size());
-            if (s->caret < text.size())
-              s->anchor = s->caret + ((text[s->caret] == u'\r' && s->caret + 1 < text.size() && text[s->caret + 1] == u'\n') ? 2 : 1);
-          }
-          Replace(hwnd, *s, u"");
-          return 0;
-        case VK_INSERT:
-          if (control) return EditProc(hwnd, WM_COPY, 0, 0);
-          if (shift) return EditProc(hwnd, WM_PASTE, 0, 0);
-          return 0;
-        case 'A':
-          if (control) EditProc(hwnd, EM_SETSEL, 0, static_cast<LPARAM>(-1));
-          return 0;
-        case 'C':
-          if (control) EditProc(hwnd, WM_COPY, 0, 0);
-          return 0;
-        case 'X':
-          if (control) EditProc(hwnd, WM_CUT, 0, 0);
-          return 0;
-        case 'V':
-          if (control) EditProc(hwnd, WM_PASTE, 0, 0);
-          return 0;
-        case 'Z':
-          if (control) EditProc(hwnd, WM_UNDO, 0, 0);
-          return 0;
-        default:
-          break;
-      }
-      if (!MoveCaret(hwnd, *s, static_cast<UINT>(wParam), control)) return 0;
-      if (!shift) s->anchor = s->caret;
-      s->typing = false;
-      ScrollToCaret(hwnd, *s);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    }
-    case WM_COPY:
-      if (s) Copy(hwnd, *s);
-      return 0;
-    case WM_CUT:
-      if (s && !(Style(hwnd) & (ES_READONLY | ES_PASSWORD)) && s->anchor != s->caret) {
-        Copy(hwnd, *s);
-        Replace(hwnd, *s, u"");
-      }
-      return 0;
-    case WM_CLEAR:
-      if (s && !(Style(hwnd) & ES_READONLY)) Replace(hwnd, *s, u"");
-      return 0;
-    case WM_PASTE:
-      if (s && !(Style(hwnd) & ES_READONLY)) Paste(hwnd, *s);
-      return 0;
-    case WM_UNDO:
-    case EM_UNDO:
-      if (!s || !s->canUndo || (Style(hwnd) & ES_READONLY)) return FALSE;
-      Undo(hwnd, *s);
-      return TRUE;
-    case EM_CANUNDO:
-      return s && s->canUndo;
-    case EM_EMPTYUNDOBUFFER:
-      if (s) s->canUndo = s->typing = false;
-      return 0;
-    case EM_GETMODIFY:
-      return s && s->modified;
-    case EM_SETMODIFY:
-      if (s) s->modified = wParam != 0;
-      return 0;
-    case EM_GETSEL: {
-      size_t length = static_cast<size_t>(GetWindowTextLengthW(hwnd));
-      DWORD from = 0, to = 0;
-      if (s) {
-        Clamp(*s, length);
-        from = static_cast<DWORD>(SelStart(*s));
-        to = static_cast<DWORD>(SelEnd(*s));
-      }
-      if (wParam) *reinterpret_cast<DWORD*>(wParam) = from;
-      if (lParam) *reinterpret_cast<DWORD*>(lParam) = to;
-      return MAKELRESULT(std::min<DWORD>(from, 0xFFFF), std::min<DWORD>(to, 0xFFFF));
-    }
-    case EM_SETSEL: {
-      if (!s) return 0;
-      size_t length = static_cast<size_t>(GetWindowTextLengthW(hwnd));
-      auto start = static_cast<LONG_PTR>(static_cast<int>(wParam));
-      auto end = static_cast<LONG_PTR>(static_cast<int>(lParam));
-      // -1 as the start removes the selection; -1 as the end means the end of the text.
-      if (start < 0) {
-        s->anchor = s->caret;
-      } else {
-        s->anchor = std::min(static_cast<size_t>(start), length);
-        s->caret = end < 0 ? length : std::min(static_cast<size_t>(end), length);
-      }
-      s->typing = false;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    }
-    case EM_REPLACESEL:
-      if (s && lParam) {
-        Replace(hwnd, *s, reinterpret_cast<const char16_t*>(lParam));
-        if (!wParam) s->canUndo = false;
-      }
-      return 0;
-    case EM_GETLINECOUNT:
-      return static_cast<LRESULT>(Lines(hwnd, TextOf(hwnd)).size());
-    case EM_LINEFROMCHAR: {
-      if (!Multi(hwnd)) return 0;
-      std::u16string text = TextOf(hwnd);
-      size_t index = static_cast<size_t>(wParam);
-      if (static_cast<int>(wParam) < 0) index = s ? SelStart(*s) : 0;
-      return static_cast<LRESULT>(LineOf(Lines(hwnd, text), std::min(index, text.size())));
-    }
-    case EM_LINEINDEX: {
-      std::u16string text = TextOf(hwnd);
-      std::vector<size_t> starts = Lines(hwnd, text);
-      size_t line = static_cast<int>(wParam) < 0 ? (s ? LineOf(starts, std::min(s->caret, text.size())) : 0)
-                                                 : static_cast<size_t>(wParam);
-      return line < starts.size() ? static_cast<LRESULT>(starts[line]) : -1;
-    }
-    case EM_LINELENGTH: {
-      std::u16string text = TextOf(hwnd);
-      std::vector<size_t> starts = Lines(hwnd, text);
-      if (static_cast<int>(wParam) < 0) {
-        // The characters left unselected on the lines the selection touches.
-        if (!s) return 0;
-        Clamp(*s, text.size());
-        size_t first = LineOf(starts, SelStart(*s)), last = LineOf(starts, SelEnd(*s));
-        return static_cast<LRESULT>((SelStart(*s) - starts[first]) + (LineEnd(text, starts, last) - SelEnd(*s)));
-      }
-      size_t index = std::min(static_cast<size_t>(wParam), text.size());
-      size_t line = LineOf(starts, index);
-      return static_cast<LRESULT>(LineEnd(text, starts, line) - starts[line]);
-    }
-    case EM_GETLINE: {
-      // The buffer's first word holds its size in characters; the line is copied without NUL.
-      if (!lParam) return 0;
-      std::u16string text = TextOf(hwnd);
-      std::vector<size_t> starts = Lines(hwnd, text);
-      size_t line = Multi(hwnd) ? static_cast<size_t>(wParam) : 0;
-      if (line >= starts.size()) return 0;
-      auto* buffer = reinterpret_cast<char16_t*>(lParam);
-      size_t room = static_cast<WORD>(buffer[0]);
-      size_t length = std::min(LineEnd(text, starts, line) - starts[line], room);
-      std::copy_n(text.c_str() + starts[line], length, buffer);
-      return static_cast<LRESULT>(length);
-    }
-    case EM_GETFIRSTVISIBLELINE:
-      return s && Multi(hwnd) ? static_cast<LRESULT>(s->firstLine) : 0;
-    case EM_LINESCROLL:
-      if (!s || !Multi(hwnd)) return FALSE;
-      ScrollLines(hwnd, *s, static_cast<int>(lParam));
-      if (static_cast<int>(wParam)) {
-        MeasureDc measure(hwnd);
-        s->scrollX = std::max(0, s->scrollX + static_cast<int>(wParam) * measure.Width(u"x", 1));
-        InvalidateRect(hwnd, nullptr, TRUE);
-      }
-      return TRUE;
-    case EM_SCROLL: {
-      if (!s || !Multi(hwnd)) return FALSE;
-      MeasureDc measure(hwnd);
-      int page = VisibleLines(hwnd, measure.LineHeight());
-      int lines = wParam == SB_LINEUP ? -1 : wParam == SB_LINEDOWN ? 1 : wParam == SB_PAGEUP ? -page
-                  : wParam == SB_PAGEDOWN ? page : 0;
-      size_t before = s->firstLine;
-      ScrollLines(hwnd, *s, lines);
-      return MAKELRESULT(static_cast<WORD>(static_cast<long>(s->firstLine) - static_cast<long>(before)), TRUE);
-    }
-    case EM_SCROLLCARET:
-      if (s) {
-        ScrollToCaret(hwnd, *s);
-        InvalidateRect(hwnd, nullptr, TRUE);
-      }
-      return TRUE;
-    case EM_POSFROMCHAR: {
-      if (!s) return -1;
-      POINT p = PosFromChar(hwnd, *s, static_cast<size_t>(wParam));
-      return MAKELRESULT(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
-    }
-    case EM_CHARFROMPOS: {
-      // The character nearest the point, and its line.
-      if (!s) return -1;
-      size_t index = IndexFromPoint(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      size_t line = LineOf(Lines(hwnd, TextOf(hwnd)), index);
-      return MAKELRESULT(static_cast<WORD>(index), static_cast<WORD>(line));
-    }
-    case EM_GETRECT:
-      if (lParam) *reinterpret_cast<RECT*>(lParam) = TextArea(hwnd);
-      return 0;
-    case EM_SETPASSWORDCHAR:
-      if (s) {
-        s->passwordChar = static_cast<char16_t>(wParam);
-        DWORD style = Style(hwnd);
-        SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(wParam ? (style | ES_PASSWORD) : (style & ~ES_PASSWORD)));
-        InvalidateRect(hwnd, nullptr, TRUE);
-      }
-      return 0;
-    case EM_GETPASSWORDCHAR:
-      return s && (Style(hwnd) & ES_PASSWORD) ? s->passwordChar : 0;
-    case EM_LIMITTEXT:
-      if (s) s->limit = wParam ? static_cast<size_t>(wParam) : 0x7FFFFFFE;
-      return 0;
-    case EM_GETLIMITTEXT:
-      return s ? static_cast<LRESULT>(s->limit) : 0;
-    case EM_SETREADONLY: {
-      DWORD style = Style(hwnd);
-      SetWindowLongW(hwnd, GWL_STYLE,
-                     static_cast<LONG>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    }
-    default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-}
-
-}  // namespace controls
+}  // namespace controls::edit

@@ -11,6 +11,7 @@
 #include "platform/win/ControlsInternal.h"
 #include "platform/win/Input.h"
 #include "platform/win/Message.h"
+#include "platform/win/MessageTable.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
 
@@ -429,327 +430,439 @@ void BarDrag(HWND hwnd, ListState& s, POINT p) {
   SetTop(hwnd, s, (y * maxTop + room / 2) / room);
 }
 
+// ---- the window procedure: one handler per message or small family ----
+
+POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+LRESULT OnCreate(HWND hwnd, ListState& s, UINT, WPARAM, LPARAM) {
+  MeasureFixed(hwnd, s);
+  return 0;
+}
+
+LRESULT OnPaint(HWND hwnd, ListState& s, UINT, WPARAM, LPARAM) {
+  Paint(hwnd, s);
+  return 0;
+}
+
+LRESULT OnEraseBackground(HWND, ListState&, UINT, WPARAM, LPARAM) { return 1; }
+
+LRESULT OnSetFont(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  const DWORD style = Style(hwnd);
+  LRESULT result = FontMessage(hwnd, message, wParam, lParam);
+  if (!OwnerDraw(style)) MeasureFixed(hwnd, s);
+  return result;
+}
+
+LRESULT OnGetFont(HWND hwnd, ListState&, UINT message, WPARAM wParam, LPARAM lParam) {
+  return FontMessage(hwnd, message, wParam, lParam);
+}
+
+// WM_ENABLE and WM_SIZE.
+LRESULT OnRepaint(HWND hwnd, ListState&, UINT, WPARAM, LPARAM) {
+  Invalidate(hwnd);
+  return 0;
+}
+
+LRESULT OnGetDlgCode(HWND, ListState&, UINT, WPARAM, LPARAM) { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+
+LRESULT OnSetFocus(HWND hwnd, ListState& s, UINT, WPARAM, LPARAM) {
+  s.focused = true;
+  if (s.caret < 0 && Count(s) > 0) s.caret = std::max(0, s.current);
+  Invalidate(hwnd);
+  ListNotify(hwnd, LBN_SETFOCUS);
+  return 0;
+}
+
+LRESULT OnKillFocus(HWND hwnd, ListState& s, UINT, WPARAM, LPARAM) {
+  s.focused = false;
+  Invalidate(hwnd);
+  ListNotify(hwnd, LBN_KILLFOCUS);
+  return 0;
+}
+
+// ---- items ----
+
+LRESULT OnAddString(HWND hwnd, ListState& s, UINT, WPARAM, LPARAM lParam) {
+  const DWORD style = Style(hwnd);
+  const bool strings = HasStrings(style);
+  const char16_t* text = strings ? reinterpret_cast<const char16_t*>(lParam) : nullptr;
+  int index = Count(s);
+  if ((style & LBS_SORT) && strings) index = SortedIndex(s, text ? text : u"");
+  return InsertAt(hwnd, s, index, text, lParam);
+}
+
+LRESULT OnInsertString(HWND hwnd, ListState& s, UINT, WPARAM wParam, LPARAM lParam) {
+  int index = static_cast<int>(wParam);
+  if (index > Count(s)) return LB_ERR;
+  return InsertAt(hwnd, s, index, HasStrings(Style(hwnd)) ? reinterpret_cast<const char16_t*>(lParam) : nullptr, lParam);
+}
+
+LRESULT OnDeleteString(HWND hwnd, ListState& s, UINT, WPARAM wParam, LPARAM) {
+  int index = static_cast<int>(wParam);
+  if (index < 0 || index >= Count(s)) return LB_ERR;
+  s.items.erase(s.items.begin() + index);
+  for (int* mark : {&s.current, &s.caret, &s.anchor}) {
+    if (*mark == index) *mark = -1;
+    else if (*mark > index) --*mark;
+  }
+  s.top = std::clamp(s.top, 0, MaxTop(hwnd, s, Style(hwnd)));
+  Invalidate(hwnd);
+  return Count(s);
+}
+
+LRESULT OnResetContent(HWND hwnd, ListState& s, UINT, WPARAM, LPARAM) {
+  s.items.clear();
+  s.top = 0;
+  s.current = s.caret = s.anchor = -1;
+  Invalidate(hwnd);
+  return 0;
+}
+
+LRESULT OnGetCount(HWND, ListState& s, UINT, WPARAM, LPARAM) { return Count(s); }
+
+// LB_GETTEXT and LB_GETTEXTLEN.
+LRESULT OnGetText(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  int index = static_cast<int>(wParam);
+  if (index < 0 || index >= Count(s)) return LB_ERR;
+  const Item& item = s.items[index];
+  if (!HasStrings(Style(hwnd))) {
+    // The data stands for the text of an owner-drawn item without texts.
+    if (message == LB_GETTEXT && lParam) *reinterpret_cast<ULONG_PTR*>(lParam) = item.data;
+    return sizeof(ULONG_PTR);
+  }
+  if (message == LB_GETTEXT && lParam) {
+    auto* out = reinterpret_cast<char16_t*>(lParam);
+    std::copy(item.text.begin(), item.text.end(), out);
+    out[item.text.size()] = u'\0';
+  }
+  return static_cast<LRESULT>(item.text.size());
+}
+
+LRESULT OnGetItemData(HWND, ListState& s, UINT, WPARAM wParam, LPARAM) {
+  int index = static_cast<int>(wParam);
+  if (index < 0 || index >= Count(s)) return LB_ERR;
+  return static_cast<LRESULT>(s.items[index].data);
+}
+
+LRESULT OnSetItemData(HWND, ListState& s, UINT, WPARAM wParam, LPARAM lParam) {
+  int index = static_cast<int>(wParam);
+  if (index < 0 || index >= Count(s)) return LB_ERR;
+  s.items[index].data = static_cast<ULONG_PTR>(lParam);
+  return LB_OKAY;
+}
+
+// LB_FINDSTRING and LB_FINDSTRINGEXACT.
+LRESULT OnFindString(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Find(s, static_cast<int>(wParam), lParam, message == LB_FINDSTRINGEXACT, HasStrings(Style(hwnd)));
+}
+
+LRESULT OnSelectString(HWND hwnd, ListState& s, UINT, WPARAM wParam, LPARAM lParam) {
+  const DWORD style = Style(hwnd);
+  if (MultiSel(style)) return LB_ERR;
+  LRESULT found = Find(s, static_cast<int>(wParam), lParam, false, HasStrings(style));
+  if (found == LB_ERR) return LB_ERR;
+  SelectOnly(s, static_cast<int>(found));
+  s.caret = static_cast<int>(found);
+  EnsureVisible(hwnd, s, s.caret);
+  Invalidate(hwnd);
+  return found;
+}
+
+// ---- selection ----
+
+LRESULT OnSetCurSel(HWND hwnd, ListState& s, UINT, WPARAM wParam, LPARAM) {
+  if (MultiSel(Style(hwnd))) return LB_ERR;
+  int index = static_cast<int>(wParam);
+  if (index < 0 || index >= Count(s)) {
+    SelectOnly(s, -1);
+    Invalidate(hwnd);
+    return LB_ERR;
+  }
+  SelectOnly(s, index);
+  s.caret = index;
+  EnsureVisible(hwnd, s, index);
+  Invalidate(hwnd);
+  return index;
+}
+
+LRESULT OnGetCurSel(HWND hwnd, ListState& s, UINT, WPARAM, LPARAM) {
+  if (MultiSel(Style(hwnd))) return s.caret >= 0 ? s.caret : LB_ERR;
+  return s.current >= 0 ? s.current : LB_ERR;
+}
+
+LRESULT OnSetSel(HWND hwnd, ListState& s, UINT, WPARAM wParam, LPARAM lParam) {
+  if (!MultiSel(Style(hwnd))) return LB_ERR;
+  int index = static_cast<int>(lParam);
+  if (index == -1) {
+    SelectRange(s, 0, Count(s) - 1, wParam != 0);
+  } else {
+    if (index < 0 || index >= Count(s)) return LB_ERR;
+    s.items[index].selected = wParam != 0;
+    s.caret = s.anchor = index;
+  }
+  Invalidate(hwnd);
+  return LB_OKAY;
+}
+
+LRESULT OnGetSel(HWND, ListState& s, UINT, WPARAM wParam, LPARAM) {
+  int index = static_cast<int>(wParam);
+  if (index < 0 || index >= Count(s)) return LB_ERR;
+  return s.items[index].selected ? 1 : 0;
+}
+
+LRESULT OnGetSelCount(HWND hwnd, ListState& s, UINT, WPARAM, LPARAM) {
+  if (!MultiSel(Style(hwnd))) return LB_ERR;
+  return std::count_if(s.items.begin(), s.items.end(), [](const Item& i) { return i.selected; });
+}
+
+LRESULT OnGetSelItems(HWND hwnd, ListState& s, UINT, WPARAM wParam, LPARAM lParam) {
+  if (!MultiSel(Style(hwnd))) return LB_ERR;
+  auto* out = reinterpret_cast<int*>(lParam);
+  int room = static_cast<int>(wParam), n = 0;
+  for (int i = 0; i < Count(s) && n < room; ++i)
+    if (s.items[i].selected) out[n++] = i;
+  return n;
+}
+
+LRESULT OnSelItemRange(HWND hwnd, ListState& s, UINT, WPARAM wParam, LPARAM lParam) {
+  if (!MultiSel(Style(hwnd))) return LB_ERR;
+  SelectRange(s, LOWORD(lParam), HIWORD(lParam), wParam != 0);
+  Invalidate(hwnd);
+  return LB_OKAY;
+}
+
+LRESULT OnSelItemRangeEx(HWND hwnd, ListState& s, UINT, WPARAM wParam, LPARAM lParam) {
+  // A first index after the last removes the selection from the range.
+  if (!MultiSel(Style(hwnd))) return LB_ERR;
+  int first = static_cast<int>(wParam), last = static_cast<int>(lParam);
+  SelectRange(s, first, last, first <= last);
+  Invalidate(hwnd);
+  return LB_OKAY;
+}
+
+LRESULT OnGetCaretIndex(HWND, ListState& s, UINT, WPARAM, LPARAM) {
+  return s.caret >= 0 ? s.caret : (Count(s) ? 0 : LB_ERR);
+}
+
+LRESULT OnSetCaretIndex(HWND hwnd, ListState& s, UINT, WPARAM wParam, LPARAM) {
+  int index = static_cast<int>(wParam);
+  if (index < 0 || index >= Count(s)) return LB_ERR;
+  s.caret = index;
+  EnsureVisible(hwnd, s, index);
+  Invalidate(hwnd);
+  return LB_OKAY;
+}
+
+LRESULT OnGetAnchorIndex(HWND, ListState& s, UINT, WPARAM, LPARAM) { return s.anchor; }
+
+LRESULT OnSetAnchorIndex(HWND, ListState& s, UINT, WPARAM wParam, LPARAM) {
+  int index = static_cast<int>(wParam);
+  if (index < 0 || index >= Count(s)) return LB_ERR;
+  s.anchor = index;
+  return LB_OKAY;
+}
+
+// ---- geometry and scrolling ----
+
+LRESULT OnGetTopIndex(HWND, ListState& s, UINT, WPARAM, LPARAM) { return s.top; }
+
+LRESULT OnSetTopIndex(HWND hwnd, ListState& s, UINT, WPARAM wParam, LPARAM) {
+  int index = static_cast<int>(wParam);
+  if (index < 0 || (index >= Count(s) && Count(s) > 0)) return LB_ERR;
+  SetTop(hwnd, s, index);
+  return LB_OKAY;
+}
+
+LRESULT OnGetItemRect(HWND hwnd, ListState& s, UINT, WPARAM wParam, LPARAM lParam) {
+  int index = static_cast<int>(wParam);
+  if (index < 0 || (index >= Count(s) && index != 0) || !lParam) return LB_ERR;
+  *reinterpret_cast<RECT*>(lParam) = ItemRect(hwnd, s, Style(hwnd), index);
+  return LB_OKAY;
+}
+
+LRESULT OnGetItemHeight(HWND hwnd, ListState& s, UINT, WPARAM wParam, LPARAM) {
+  return ItemHeight(s, Style(hwnd), static_cast<int>(wParam));
+}
+
+LRESULT OnSetItemHeight(HWND hwnd, ListState& s, UINT, WPARAM wParam, LPARAM lParam) {
+  int height = LOWORD(lParam);
+  if (height <= 0 || height > 255) return LB_ERR;
+  int index = static_cast<int>(wParam);
+  if (Style(hwnd) & LBS_OWNERDRAWVARIABLE) {
+    if (index < 0 || index >= Count(s)) return LB_ERR;
+    s.items[index].height = height;
+  } else {
+    s.itemHeight = height;
+  }
+  Invalidate(hwnd);
+  return LB_OKAY;
+}
+
+LRESULT OnItemFromPoint(HWND hwnd, ListState& s, UINT, WPARAM, LPARAM lParam) {
+  bool outside = false;
+  int index = ItemAt(hwnd, s, PointOf(lParam), &outside);
+  return MAKELRESULT(index, outside ? 1 : 0);
+}
+
+// ---- mouse ----
+
+// WM_LBUTTONDOWN and WM_LBUTTONDBLCLK.
+LRESULT OnLeftButtonDown(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  const DWORD style = Style(hwnd);
+  POINT p = PointOf(lParam);
+  if (!GetPropW(hwnd, kComboOwnerProperty) && GetFocus() != hwnd) SetFocus(hwnd);
+  if (HasBar(hwnd, s, style) && p.x >= ItemsArea(hwnd).right - kBarWidth) {
+    BarPress(hwnd, s, p);
+    return 0;
+  }
+  bool outside = false;
+  int index = ItemAt(hwnd, s, p, &outside);
+  if (Count(s) == 0 || outside) return 0;
+  if (message == WM_LBUTTONDBLCLK) {
+    ListNotify(hwnd, LBN_DBLCLK);
+    return 0;
+  }
+  ClickItem(hwnd, s, index, (wParam & MK_SHIFT) != 0, (wParam & MK_CONTROL) != 0, false);
+  s.tracking = true;
+  SetCapture(hwnd);
+  return 0;
+}
+
+LRESULT OnMouseMove(HWND hwnd, ListState& s, UINT, WPARAM, LPARAM lParam) {
+  POINT p = PointOf(lParam);
+  if (s.barDrag) {
+    BarDrag(hwnd, s, p);
+    return 0;
+  }
+  if (!s.tracking || Count(s) == 0) return 0;
+  RECT area = ItemsArea(hwnd);
+  // Dragging past an edge scrolls the list.
+  if (p.y < area.top) SetTop(hwnd, s, s.top - 1);
+  if (p.y >= area.bottom) SetTop(hwnd, s, s.top + 1);
+  bool outside = false;
+  int index = ItemAt(hwnd, s, p, &outside);
+  if (index != s.caret) ClickItem(hwnd, s, index, false, false, true);
+  return 0;
+}
+
+LRESULT OnLeftButtonUp(HWND hwnd, ListState& s, UINT, WPARAM, LPARAM) {
+  if (s.tracking || s.barDrag) {
+    s.tracking = s.barDrag = false;
+    if (GetCapture() == hwnd) ReleaseCapture();
+  }
+  return 0;
+}
+
+LRESULT OnCaptureChanged(HWND, ListState& s, UINT, WPARAM, LPARAM) {
+  s.tracking = s.barDrag = false;
+  return 0;
+}
+
+LRESULT OnMouseWheel(HWND hwnd, ListState& s, UINT, WPARAM wParam, LPARAM) {
+  SetTop(hwnd, s, s.top - 3 * GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
+  return 0;
+}
+
+// ---- keyboard ----
+
+LRESULT OnKeyDown(HWND hwnd, ListState& s, UINT, WPARAM wParam, LPARAM) {
+  const DWORD style = Style(hwnd);
+  bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0;
+  int caret = s.caret >= 0 ? s.caret : (MultiSel(style) ? 0 : s.current);
+  int page = std::max(1, VisibleCount(hwnd, s, style) - 1);
+  switch (wParam) {
+    case VK_UP: KeyTo(hwnd, s, caret < 0 ? 0 : caret - 1, shift, control); return 0;
+    case VK_DOWN: KeyTo(hwnd, s, caret < 0 ? 0 : caret + 1, shift, control); return 0;
+    case VK_PRIOR: KeyTo(hwnd, s, caret - page, shift, control); return 0;
+    case VK_NEXT: KeyTo(hwnd, s, std::max(caret, 0) + page, shift, control); return 0;
+    case VK_HOME: KeyTo(hwnd, s, 0, shift, control); return 0;
+    case VK_END: KeyTo(hwnd, s, Count(s) - 1, shift, control); return 0;
+    case VK_SPACE:
+      // Space toggles the caret item of a multiple-selection list.
+      if ((style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) && caret >= 0 && caret < Count(s)) {
+        s.items[caret].selected = (style & LBS_MULTIPLESEL) ? !s.items[caret].selected : true;
+        s.anchor = caret;
+        Invalidate(hwnd);
+        ListNotify(hwnd, LBN_SELCHANGE);
+      }
+      return 0;
+    default: return 0;
+  }
+}
+
+// A typed letter moves to the next item starting with it.
+LRESULT OnChar(HWND hwnd, ListState& s, UINT, WPARAM wParam, LPARAM) {
+  char16_t ch = static_cast<char16_t>(wParam);
+  if (ch <= u' ' || !HasStrings(Style(hwnd))) return 0;
+  const char16_t typed[2] = {ch, u'\0'};
+  LRESULT found = Find(s, s.caret, reinterpret_cast<LPARAM>(typed), false, true);
+  if (found != LB_ERR) KeyTo(hwnd, s, static_cast<int>(found), false, false);
+  return 0;
+}
+
+constexpr auto kListBoxMessages = MakeMessageTable<ListState>({
+    {WM_CREATE, OnCreate},
+    {WM_PAINT, OnPaint},
+    {WM_ERASEBKGND, OnEraseBackground},
+    {WM_SETFONT, OnSetFont},
+    {WM_GETFONT, OnGetFont},
+    {WM_ENABLE, OnRepaint},
+    {WM_SIZE, OnRepaint},
+    {WM_GETDLGCODE, OnGetDlgCode},
+    {WM_SETFOCUS, OnSetFocus},
+    {WM_KILLFOCUS, OnKillFocus},
+
+    {LB_ADDSTRING, OnAddString},
+    {LB_INSERTSTRING, OnInsertString},
+    {LB_DELETESTRING, OnDeleteString},
+    {LB_RESETCONTENT, OnResetContent},
+    {LB_GETCOUNT, OnGetCount},
+    {LB_GETTEXT, OnGetText},
+    {LB_GETTEXTLEN, OnGetText},
+    {LB_GETITEMDATA, OnGetItemData},
+    {LB_SETITEMDATA, OnSetItemData},
+    {LB_FINDSTRING, OnFindString},
+    {LB_FINDSTRINGEXACT, OnFindString},
+    {LB_SELECTSTRING, OnSelectString},
+
+    {LB_SETCURSEL, OnSetCurSel},
+    {LB_GETCURSEL, OnGetCurSel},
+    {LB_SETSEL, OnSetSel},
+    {LB_GETSEL, OnGetSel},
+    {LB_GETSELCOUNT, OnGetSelCount},
+    {LB_GETSELITEMS, OnGetSelItems},
+    {LB_SELITEMRANGE, OnSelItemRange},
+    {LB_SELITEMRANGEEX, OnSelItemRangeEx},
+    {LB_GETCARETINDEX, OnGetCaretIndex},
+    {LB_SETCARETINDEX, OnSetCaretIndex},
+    {LB_GETANCHORINDEX, OnGetAnchorIndex},
+    {LB_SETANCHORINDEX, OnSetAnchorIndex},
+
+    {LB_GETTOPINDEX, OnGetTopIndex},
+    {LB_SETTOPINDEX, OnSetTopIndex},
+    {LB_GETITEMRECT, OnGetItemRect},
+    {LB_GETITEMHEIGHT, OnGetItemHeight},
+    {LB_SETITEMHEIGHT, OnSetItemHeight},
+    {LB_ITEMFROMPOINT, OnItemFromPoint},
+
+    {WM_LBUTTONDOWN, OnLeftButtonDown},
+    {WM_LBUTTONDBLCLK, OnLeftButtonDown},
+    {WM_MOUSEMOVE, OnMouseMove},
+    {WM_LBUTTONUP, OnLeftButtonUp},
+    {WM_CAPTURECHANGED, OnCaptureChanged},
+    {WM_MOUSEWHEEL, OnMouseWheel},
+
+    {WM_KEYDOWN, OnKeyDown},
+    {WM_CHAR, OnChar},
+});
+
 }  // namespace
 
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (KeepState<ListState>(hwnd, message, kListStateProperty)) return DefWindowProcW(hwnd, message, wParam, lParam);
   ListState* s = StateOf(hwnd);
-  const DWORD style = Style(hwnd);
-  switch (message) {
-    case WM_CREATE:
-      if (s) MeasureFixed(hwnd, *s);
-      return 0;
-    default:
-      break;
-  }
   if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
-  const bool strings = HasStrings(style);
-  switch (message) {
-    case WM_PAINT:
-      Paint(hwnd, *s);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETFONT: {
-      LRESULT result = FontMessage(hwnd, message, wParam, lParam);
-      if (!OwnerDraw(style)) MeasureFixed(hwnd, *s);
-      return result;
-    }
-    case WM_GETFONT:
-      return FontMessage(hwnd, message, wParam, lParam);
-    case WM_ENABLE:
-    case WM_SIZE:
-      Invalidate(hwnd);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-      s->focused = true;
-      if (s->caret < 0 && Count(*s) > 0) s->caret = std::max(0, s->current);
-      Invalidate(hwnd);
-      ListNotify(hwnd, LBN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      s->focused = false;
-      Invalidate(hwnd);
-      ListNotify(hwnd, LBN_KILLFOCUS);
-      return 0;
-
-    // ---- items ----
-    case LB_ADDSTRING: {
-      const char16_t* text = strings ? reinterpret_cast<const char16_t*>(lParam) : nullptr;
-      int index = Count(*s);
-      if ((style & LBS_SORT) && strings) index = SortedIndex(*s, text ? text : u"");
-      return InsertAt(hwnd, *s, index, text, lParam);
-    }
-    case LB_INSERTSTRING: {
-      int index = static_cast<int>(wParam);
-      if (index > Count(*s)) return LB_ERR;
-      return InsertAt(hwnd, *s, index, strings ? reinterpret_cast<const char16_t*>(lParam) : nullptr, lParam);
-    }
-    case LB_DELETESTRING: {
-      int index = static_cast<int>(wParam);
-      if (index < 0 || index >= Count(*s)) return LB_ERR;
-      s->items.erase(s->items.begin() + index);
-      for (int* mark : {&s->current, &s->caret, &s->anchor}) {
-        if (*mark == index) *mark = -1;
-        else if (*mark > index) --*mark;
-      }
-      s->top = std::clamp(s->top, 0, MaxTop(hwnd, *s, style));
-      Invalidate(hwnd);
-      return Count(*s);
-    }
-    case LB_RESETCONTENT:
-      s->items.clear();
-      s->top = 0;
-      s->current = s->caret = s->anchor = -1;
-      Invalidate(hwnd);
-      return 0;
-    case LB_GETCOUNT:
-      return Count(*s);
-    case LB_GETTEXT:
-    case LB_GETTEXTLEN: {
-      int index = static_cast<int>(wParam);
-      if (index < 0 || index >= Count(*s)) return LB_ERR;
-      const Item& item = s->items[index];
-      if (!strings) {
-        // The data stands for the text of an owner-drawn item without texts.
-        if (message == LB_GETTEXT && lParam) *reinterpret_cast<ULONG_PTR*>(lParam) = item.data;
-        return sizeof(ULONG_PTR);
-      }
-      if (message == LB_GETTEXT && lParam) {
-        auto* out = reinterpret_cast<char16_t*>(lParam);
-        std::copy(item.text.begin(), item.text.end(), out);
-        out[item.text.size()] = u'\0';
-      }
-      return static_cast<LRESULT>(item.text.size());
-    }
-    case LB_GETITEMDATA: {
-      int index = static_cast<int>(wParam);
-      if (index < 0 || index >= Count(*s)) return LB_ERR;
-      return static_cast<LRESULT>(s->items[index].data);
-    }
-    case LB_SETITEMDATA: {
-      int index = static_cast<int>(wParam);
-      if (index < 0 || index >= Count(*s)) return LB_ERR;
-      s->items[index].data = static_cast<ULONG_PTR>(lParam);
-      return LB_OKAY;
-    }
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-      return Find(*s, static_cast<int>(wParam), lParam, message == LB_FINDSTRINGEXACT, strings);
-    case LB_SELECTSTRING: {
-      if (MultiSel(style)) return LB_ERR;
-      LRESULT found = Find(*s, static_cast<int>(wParam), lParam, false, strings);
-      if (found == LB_ERR) return LB_ERR;
-      SelectOnly(*s, static_cast<int>(found));
-      s->caret = static_cast<int>(found);
-      EnsureVisible(hwnd, *s, s->caret);
-      Invalidate(hwnd);
-      return found;
-    }
-
-    // ---- selection ----
-    case LB_SETCURSEL: {
-      if (MultiSel(style)) return LB_ERR;
-      int index = static_cast<int>(wParam);
-      if (index < 0 || index >= Count(*s)) {
-        SelectOnly(*s, -1);
-        Invalidate(hwnd);
-        return LB_ERR;
-      }
-      SelectOnly(*s, index);
-      s->caret = index;
-      EnsureVisible(hwnd, *s, index);
-      Invalidate(hwnd);
-      return index;
-    }
-    case LB_GETCURSEL:
-      if (MultiSel(style)) return s->caret >= 0 ? s->caret : LB_ERR;
-      return s->current >= 0 ? s->current : LB_ERR;
-    case LB_SETSEL: {
-      if (!MultiSel(style)) return LB_ERR;
-      int index = static_cast<int>(lParam);
-      if (index == -1) {
-        SelectRange(*s, 0, Count(*s) - 1, wParam != 0);
-      } else {
-        if (index < 0 || index >= Count(*s)) return LB_ERR;
-        s->items[index].selected = wParam != 0;
-        s->caret = s->anchor = index;
-      }
-      Invalidate(hwnd);
-      return LB_OKAY;
-    }
-    case LB_GETSEL: {
-      int index = static_cast<int>(wParam);
-      if (index < 0 || index >= Count(*s)) return LB_ERR;
-      return s->items[index].selected ? 1 : 0;
-    }
-    case LB_GETSELCOUNT:
-      if (!MultiSel(style)) return LB_ERR;
-      return std::count_if(s->items.begin(), s->items.end(), [](const Item& i) { return i.selected; });
-    case LB_GETSELITEMS: {
-      if (!MultiSel(style)) return LB_ERR;
-      auto* out = reinterpret_cast<int*>(lParam);
-      int room = static_cast<int>(wParam), n = 0;
-      for (int i = 0; i < Count(*s) && n < room; ++i)
-        if (s->items[i].selected) out[n++] = i;
-      return n;
-    }
-    case LB_SELITEMRANGE:
-      if (!MultiSel(style)) return LB_ERR;
-      SelectRange(*s, LOWORD(lParam), HIWORD(lParam), wParam != 0);
-      Invalidate(hwnd);
-      return LB_OKAY;
-    case LB_SELITEMRANGEEX: {
-      // A first index after the last removes the selection from the range.
-      if (!MultiSel(style)) return LB_ERR;
-      int first = static_cast<int>(wParam), last = static_cast<int>(lParam);
-      SelectRange(*s, first, last, first <= last);
-      Invalidate(hwnd);
-      return LB_OKAY;
-    }
-    case LB_GETCARETINDEX:
-      return s->caret >= 0 ? s->caret : (Count(*s) ? 0 : LB_ERR);
-    case LB_SETCARETINDEX: {
-      int index = static_cast<int>(wParam);
-      if (index < 0 || index >= Count(*s)) return LB_ERR;
-      s->caret = index;
-      EnsureVisible(hwnd, *s, index);
-      Invalidate(hwnd);
-      return LB_OKAY;
-    }
-    case LB_GETANCHORINDEX:
-      return s->anchor;
-    case LB_SETANCHORINDEX: {
-      int index = static_cast<int>(wParam);
-      if (index < 0 || index >= Count(*s)) return LB_ERR;
-      s->anchor = index;
-      return LB_OKAY;
-    }
-
-    // ---- geometry and scrolling ----
-    case LB_GETTOPINDEX:
-      return s->top;
-    case LB_SETTOPINDEX: {
-      int index = static_cast<int>(wParam);
-      if (index < 0 || (index >= Count(*s) && Count(*s) > 0)) return LB_ERR;
-      SetTop(hwnd, *s, index);
-      return LB_OKAY;
-    }
-    case LB_GETITEMRECT: {
-      int index = static_cast<int>(wParam);
-      if (index < 0 || (index >= Count(*s) && index != 0) || !lParam) return LB_ERR;
-      *reinterpret_cast<RECT*>(lParam) = ItemRect(hwnd, *s, style, index);
-      return LB_OKAY;
-    }
-    case LB_GETITEMHEIGHT:
-      return ItemHeight(*s, style, static_cast<int>(wParam));
-    case LB_SETITEMHEIGHT: {
-      int height = LOWORD(lParam);
-      if (height <= 0 || height > 255) return LB_ERR;
-      int index = static_cast<int>(wParam);
-      if (style & LBS_OWNERDRAWVARIABLE) {
-        if (index < 0 || index >= Count(*s)) return LB_ERR;
-        s->items[index].height = height;
-      } else {
-        s->itemHeight = height;
-      }
-      Invalidate(hwnd);
-      return LB_OKAY;
-    }
-    case LB_ITEMFROMPOINT: {
-      bool outside = false;
-      int index = ItemAt(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, &outside);
-      return MAKELRESULT(index, outside ? 1 : 0);
-    }
-
-    // ---- mouse ----
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (!GetPropW(hwnd, kComboOwnerProperty) && GetFocus() != hwnd) SetFocus(hwnd);
-      if (HasBar(hwnd, *s, style) && p.x >= ItemsArea(hwnd).right - kBarWidth) {
-        BarPress(hwnd, *s, p);
-        return 0;
-      }
-      bool outside = false;
-      int index = ItemAt(hwnd, *s, p, &outside);
-      if (Count(*s) == 0 || outside) return 0;
-      if (message == WM_LBUTTONDBLCLK) {
-        ListNotify(hwnd, LBN_DBLCLK);
-        return 0;
-      }
-      ClickItem(hwnd, *s, index, (wParam & MK_SHIFT) != 0, (wParam & MK_CONTROL) != 0, false);
-      s->tracking = true;
-      SetCapture(hwnd);
-      return 0;
-    }
-    case WM_MOUSEMOVE: {
-      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (s->barDrag) {
-        BarDrag(hwnd, *s, p);
-        return 0;
-      }
-      if (!s->tracking || Count(*s) == 0) return 0;
-      RECT area = ItemsArea(hwnd);
-      // Dragging past an edge scrolls the list.
-      if (p.y < area.top) SetTop(hwnd, *s, s->top - 1);
-      if (p.y >= area.bottom) SetTop(hwnd, *s, s->top + 1);
-      bool outside = false;
-      int index = ItemAt(hwnd, *s, p, &outside);
-      if (index != s->caret) ClickItem(hwnd, *s, index, false, false, true);
-      return 0;
-    }
-    case WM_LBUTTONUP:
-      if (s->tracking || s->barDrag) {
-        s->tracking = s->barDrag = false;
-        if (GetCapture() == hwnd) ReleaseCapture();
-      }
-      return 0;
-    case WM_CAPTURECHANGED:
-      s->tracking = s->barDrag = false;
-      return 0;
-    case WM_MOUSEWHEEL:
-      SetTop(hwnd, *s, s->top - 3 * GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
-      return 0;
-
-    // ---- keyboard ----
-    case WM_KEYDOWN: {
-      bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0;
-      int caret = s->caret >= 0 ? s->caret : (MultiSel(style) ? 0 : s->current);
-      int page = std::max(1, VisibleCount(hwnd, *s, style) - 1);
-      switch (wParam) {
-        case VK_UP: KeyTo(hwnd, *s, caret < 0 ? 0 : caret - 1, shift, control); return 0;
-        case VK_DOWN: KeyTo(hwnd, *s, caret < 0 ? 0 : caret + 1, shift, control); return 0;
-        case VK_PRIOR: KeyTo(hwnd, *s, caret - page, shift, control); return 0;
-        case VK_NEXT: KeyTo(hwnd, *s, std::max(caret, 0) + page, shift, control); return 0;
-        case VK_HOME: KeyTo(hwnd, *s, 0, shift, control); return 0;
-        case VK_END: KeyTo(hwnd, *s, Count(*s) - 1, shift, control); return 0;
-        case VK_SPACE:
-          // Space toggles the caret item of a multiple-selection list.
-          if ((style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) && caret >= 0 && caret < Count(*s)) {
-            s->items[caret].selected = (style & LBS_MULTIPLESEL) ? !s->items[caret].selected : true;
-            s->anchor = caret;
-            Invalidate(hwnd);
-            ListNotify(hwnd, LBN_SELCHANGE);
-          }
-          return 0;
-        default: return 0;
-      }
-    }
-    case WM_CHAR: {
-      // A typed letter moves to the next item starting with it.
-      char16_t ch = static_cast<char16_t>(wParam);
-      if (ch <= u' ' || !strings) return 0;
-      const char16_t typed[2] = {ch, u'\0'};
-      LRESULT found = Find(*s, s->caret, reinterpret_cast<LPARAM>(typed), false, true);
-      if (found != LB_ERR) KeyTo(hwnd, *s, static_cast<int>(found), false, false);
-      return 0;
-    }
-    default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
+  return kListBoxMessages.Dispatch(hwnd, *s, message, wParam, lParam);
 }
 
 }  // namespace controls

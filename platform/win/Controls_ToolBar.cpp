@@ -5,6 +5,8 @@
 // TBN_* notifications, and keeps itself along the top of its parent when sized. With
 // TBSTYLE_TOOLTIPS it makes a tool tip with one tool per button, whose text it asks of its
 // parent when shown (TBN_GETINFOTIP first, then TTN_GETDISPINFO with the button's command).
+#include "platform/win/Controls_ToolBar.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -21,47 +23,7 @@
 #include "platform/win/Resource.h"
 #include "platform/win/Window.h"
 
-namespace controls {
-
-namespace {
-
-constexpr char16_t kStateProperty[] = u"QvToolBarState";
-constexpr int kArrowWidth = 14;       // the drop-down arrow beside a button
-constexpr int kSeparatorWidth = 8;
-constexpr int kPadding = 7;           // a button is its picture and this much
-
-struct Button {
-  TBBUTTON data{};
-  std::u16string text;  // a text given by pointer (not a string index)
-};
-
-struct BarState {
-  std::vector<Button> buttons;
-  std::vector<HBITMAP> strips;  // 32-bit pictures with alpha, one per TB_ADDBITMAP
-  std::vector<int> stripStarts;  // the first image index of each strip
-  int imageCount = 0;
-  SIZE bitmap{16, 15};
-  SIZE button{0, 0};  // 0: the picture and padding
-  std::vector<std::u16string> strings;
-  DWORD extended = 0;
-  HWND notify = nullptr;  // TB_SETPARENT
-  int hot = -1;
-  TBINSERTMARK mark{-1, 0};
-  int pressed = -1;      // the button the mouse holds down
-  bool pressedArrow = false;
-  bool placing = false;
-  HWND tips = nullptr;                 // the tool tip made for TBSTYLE_TOOLTIPS
-  std::vector<std::pair<int, RECT>> tipTools;  // its tools now: command and rectangle
-  std::u16string tipText;              // the last tip the parent gave by TBN_GETINFOTIP
-};
-
-BarState* StateOf(HWND hwnd) { return static_cast<BarState*>(GetPropW(hwnd, kStateProperty)); }
-DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
-int Count(const BarState& s) { return static_cast<int>(s.buttons.size()); }
-bool IsSeparator(const Button& b) { return (b.data.fsStyle & BTNS_SEP) != 0; }
-bool Visible(const Button& b) { return !(b.data.fsState & TBSTATE_HIDDEN); }
-
-HWND NotifyTarget(HWND hwnd, const BarState& s) { return s.notify ? s.notify : GetParent(hwnd); }
+namespace controls::toolbar {
 
 LRESULT SendNotify(HWND hwnd, const BarState& s, NMHDR& header, UINT code) {
   header.hwndFrom = hwnd;
@@ -71,13 +33,14 @@ LRESULT SendNotify(HWND hwnd, const BarState& s, NMHDR& header, UINT code) {
   return target ? SendMessageW(target, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) : 0;
 }
 
-// The text a button shows: its own, or the string its index names.
 std::u16string TextOf(const BarState& s, const Button& b) {
   if (!b.text.empty()) return b.text;
   INT_PTR index = b.data.iString;
   if (index >= 0 && index < static_cast<INT_PTR>(s.strings.size())) return s.strings[static_cast<size_t>(index)];
   return u"";
 }
+
+namespace {
 
 int TextHeight(HWND hwnd) {
   HDC dc = GetDC(hwnd);
@@ -101,6 +64,8 @@ bool AnyText(const BarState& s) {
                      [&](const Button& b) { return !IsSeparator(b) && HasText(s, b); });
 }
 
+}  // namespace
+
 SIZE ButtonSize(HWND hwnd, const BarState& s) {
   SIZE size{s.bitmap.cx + kPadding, s.bitmap.cy + kPadding};
   if (AnyText(s)) size.cy += TextHeight(hwnd);
@@ -109,12 +74,15 @@ SIZE ButtonSize(HWND hwnd, const BarState& s) {
   return size;
 }
 
+namespace {
+
 bool HasArrow(const BarState& s, const Button& b) {
   return (b.data.fsStyle & BTNS_WHOLEDROPDOWN) ||
          ((b.data.fsStyle & BTNS_DROPDOWN) && (s.extended & TBSTYLE_EX_DRAWDDARROWS));
 }
 
-// Every button's rectangle in one row; hidden buttons are empty.
+}  // namespace
+
 std::vector<RECT> Layout(HWND hwnd, const BarState& s) {
   SIZE size = ButtonSize(hwnd, s);
   std::vector<RECT> rects;
@@ -132,9 +100,12 @@ std::vector<RECT> Layout(HWND hwnd, const BarState& s) {
   return rects;
 }
 
+namespace {
+
 int BarHeight(HWND hwnd, const BarState& s) { return ButtonSize(hwnd, s).cy + 4; }
 
-// Along the top of the parent, as wide as it, unless the styles keep the bar where it is.
+}  // namespace
+
 void Place(HWND hwnd, BarState& s) {
   DWORD style = Style(hwnd);
   HWND parent = GetParent(hwnd);
@@ -158,6 +129,8 @@ int IndexOfCommand(const BarState& s, int command) {
     if (s.buttons[i].data.idCommand == command) return i;
   return -1;
 }
+
+namespace {
 
 // A bitmap strip turned into a 32-bit picture whose classic face grey (and the present face
 // colour, for strips already mapped to it) is transparent.
@@ -197,6 +170,8 @@ void DrawImage(HDC dc, const BarState& s, int image, int x, int y, bool enabled)
   SelectObject(memory, old);
   DeleteDC(memory);
 }
+
+}  // namespace
 
 void Paint(HWND hwnd, BarState& s) {
   ControlPaint paint(hwnd);
@@ -253,7 +228,6 @@ void Paint(HWND hwnd, BarState& s) {
   }
 }
 
-// The button index under a point, or -1.
 int ButtonAt(HWND hwnd, const BarState& s, POINT p) {
   std::vector<RECT> rects = Layout(hwnd, s);
   for (int i = 0; i < Count(s); ++i) {
@@ -263,7 +237,6 @@ int ButtonAt(HWND hwnd, const BarState& s, POINT p) {
   return -1;
 }
 
-// Makes `index` the hot button unless the parent declines; answers the previous hot button.
 int SetHot(HWND hwnd, BarState& s, int index, DWORD why) {
   int previous = s.hot;
   if (index == s.hot) return previous;
@@ -285,8 +258,6 @@ NMTOOLBARW ButtonNotice(HWND hwnd, const BarState& s, int index) {
   return nm;
 }
 
-// What a click on a button does: a check button toggles, a check-group button checks itself and
-// unchecks its neighbours of the group; then the parent hears the command.
 void Press(HWND hwnd, BarState& s, int index) {
   TBBUTTON& b = s.buttons[index].data;
   if ((b.fsStyle & BTNS_CHECKGROUP) == BTNS_CHECKGROUP) {
@@ -376,7 +347,6 @@ void FillInfo(const BarState& s, const Button& b, TBBUTTONINFOW& info) {
   }
 }
 
-// Changes one state flag of the button with `command`; FALSE when there is none.
 LRESULT ChangeState(HWND hwnd, BarState& s, int command, BYTE flag, bool on) {
   int index = IndexOfCommand(s, command);
   if (index < 0) return FALSE;
@@ -391,6 +361,8 @@ LRESULT TestState(const BarState& s, int command, BYTE flag) {
   if (index < 0) return -1;
   return (s.buttons[index].data.fsState & flag) ? TRUE : FALSE;
 }
+
+namespace {
 
 // One tool per button (separators have none), matched again whenever the buttons moved.
 void SyncTips(HWND hwnd, BarState& s) {
@@ -418,6 +390,8 @@ void SyncTips(HWND hwnd, BarState& s) {
   s.tipTools = std::move(wanted);
 }
 
+}  // namespace
+
 void RelayToTips(HWND hwnd, BarState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_MOUSEMOVE) {
     SyncTips(hwnd, s);
@@ -431,8 +405,6 @@ void RelayToTips(HWND hwnd, BarState& s, UINT message, WPARAM wParam, LPARAM lPa
   SendMessageW(s.tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
-// The tip asks for a button's text: the parent's TBN_GETINFOTIP answer, or else the parent's
-// answer to the tip's own question (which carries the button's command as its id).
 LRESULT TipText(HWND hwnd, BarState& s, NMTTDISPINFOW& info) {
   char16_t buffer[256] = {};
   NMTBGETINFOTIPW ask{};
@@ -450,353 +422,9 @@ LRESULT TipText(HWND hwnd, BarState& s, NMTTDISPINFOW& info) {
   return SendMessageW(NotifyTarget(hwnd, s), WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
 }
 
-// What the state holds beyond itself, freed with the window.
 void FreeHeld(BarState& s) {
   for (HBITMAP strip : s.strips) DeleteObject(strip);
   if (s.tips && IsWindow(s.tips)) DestroyWindow(s.tips);
 }
 
-}  // namespace
-
-LRESULT ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (KeepState<BarState>(hwnd, message, kStateProperty, FreeHeld)) return DefWindowProcW(hwnd, message, wParam, lParam);
-  BarState* s = StateOf(hwnd);
-  if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
-  if (s->tips && (message == WM_MOUSEMOVE || message == WM_MOUSELEAVE || message == WM_LBUTTONDOWN ||
-                  message == WM_LBUTTONUP))
-    RelayToTips(hwnd, *s, message, wParam, lParam);
-  switch (message) {
-    case WM_CREATE:
-      if (Style(hwnd) & TBSTYLE_TOOLTIPS) {
-        InitCommonControls();
-        s->tips = CreateWindowExW(0, TOOLTIPS_CLASSW, u"", WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0,
-                                  hwnd, nullptr, nullptr, nullptr);
-      }
-      Place(hwnd, *s);
-      return 0;
-    case WM_NOTIFY: {
-      auto* header = reinterpret_cast<NMHDR*>(lParam);
-      if (header && s->tips && header->hwndFrom == s->tips && header->code == TTN_GETDISPINFOW)
-        return TipText(hwnd, *s, *reinterpret_cast<NMTTDISPINFOW*>(lParam));
-      return 0;
-    }
-    case WM_SIZE:
-      Place(hwnd, *s);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_PAINT:
-      Paint(hwnd, *s);
-      return 0;
-    case WM_ERASEBKGND:
-    case WM_SETFONT:
-    case WM_GETFONT:
-      return PaintedControlMessage(hwnd, message, wParam, lParam);
-    case WM_MOUSEMOVE: {
-      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      int at = ButtonAt(hwnd, *s, p);
-      if (at >= 0 && IsSeparator(s->buttons[at])) at = -1;
-      if (s->pressed < 0 && (Style(hwnd) & TBSTYLE_FLAT)) {
-        if (at >= 0) TrackLeave(hwnd);
-        SetHot(hwnd, *s, at, HICF_MOUSE);
-      }
-      return 0;
-    }
-    case WM_MOUSELEAVE:
-      if (s->pressed < 0) SetHot(hwnd, *s, -1, HICF_MOUSE);
-      return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      int at = ButtonAt(hwnd, *s, p);
-      if (at < 0 || IsSeparator(s->buttons[at]) || !(s->buttons[at].data.fsState & TBSTATE_ENABLED)) return 0;
-      const Button& b = s->buttons[at];
-      RECT r = Layout(hwnd, *s)[static_cast<size_t>(at)];
-      bool onArrow = (b.data.fsStyle & BTNS_WHOLEDROPDOWN) ||
-                     ((b.data.fsStyle & BTNS_DROPDOWN) &&
-                      (!(s->extended & TBSTYLE_EX_DRAWDDARROWS) || p.x >= r.right - kArrowWidth));
-      if (onArrow) {
-        // The drop-down is the parent's to show; the button looks pressed meanwhile.
-        s->pressed = at;
-        s->pressedArrow = true;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        NMTOOLBARW nm = ButtonNotice(hwnd, *s, at);
-        SendNotify(hwnd, *s, nm.hdr, TBN_DROPDOWN);
-        s->pressed = -1;
-        s->pressedArrow = false;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-      }
-      // The parent hears that a button is taken up first; it may start a drag of it (and
-      // take the button away), in which case there is no press to follow.
-      const int command = b.data.idCommand;
-      NMTOOLBARW drag = ButtonNotice(hwnd, *s, at);
-      SendNotify(hwnd, *s, drag.hdr, TBN_BEGINDRAG);
-      if (!IsWindow(hwnd) || (s = StateOf(hwnd)) == nullptr) return 0;
-      // A drag that ran took the button's release with it.
-      if (at >= Count(*s) || s->buttons[at].data.idCommand != command || !(GetKeyState(VK_LBUTTON) & 0x8000))
-        return 0;
-      s->pressed = at;
-      s->pressedArrow = false;
-      SetCapture(hwnd);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    }
-    case WM_LBUTTONUP: {
-      if (s->pressed < 0) return 0;
-      int pressed = s->pressed;
-      s->pressed = -1;
-      if (GetCapture() == hwnd) ReleaseCapture();
-      InvalidateRect(hwnd, nullptr, TRUE);
-      if (ButtonAt(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) == pressed) Press(hwnd, *s, pressed);
-      return 0;
-    }
-    case WM_CAPTURECHANGED:
-      if (s->pressed >= 0 && reinterpret_cast<HWND>(lParam) != hwnd) {
-        s->pressed = -1;
-        InvalidateRect(hwnd, nullptr, TRUE);
-      }
-      return 0;
-
-    // ---- buttons ----
-    case TB_BUTTONSTRUCTSIZE:
-      return 0;
-    case TB_ADDBUTTONSW:
-    case TB_INSERTBUTTONW: {
-      if (!lParam) return FALSE;
-      auto* data = reinterpret_cast<const TBBUTTON*>(lParam);
-      if (message == TB_INSERTBUTTONW) return InsertButton(hwnd, *s, static_cast<int>(wParam), *data);
-      for (UINT i = 0; i < static_cast<UINT>(wParam); ++i) InsertButton(hwnd, *s, Count(*s), data[i]);
-      Place(hwnd, *s);
-      return TRUE;
-    }
-    case TB_DELETEBUTTON: {
-      int index = static_cast<int>(wParam);
-      if (index < 0 || index >= Count(*s)) return FALSE;
-      NMTOOLBARW nm = ButtonNotice(hwnd, *s, index);
-      SendNotify(hwnd, *s, nm.hdr, TBN_DELETINGBUTTON);
-      s->buttons.erase(s->buttons.begin() + index);
-      for (int* mark : {&s->hot, &s->pressed}) {
-        if (*mark == index) *mark = -1;
-        else if (*mark > index) --*mark;
-      }
-      if (s->mark.iButton >= Count(*s)) s->mark.iButton = -1;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    }
-    case TB_MOVEBUTTON: {
-      int from = static_cast<int>(wParam), to = static_cast<int>(lParam);
-      if (from < 0 || from >= Count(*s) || to < 0 || to >= Count(*s)) return FALSE;
-      Button moved = s->buttons[from];
-      s->buttons.erase(s->buttons.begin() + from);
-      s->buttons.insert(s->buttons.begin() + to, moved);
-      if (s->hot == from) s->hot = to;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    }
-    case TB_BUTTONCOUNT:
-      return Count(*s);
-    case TB_GETBUTTON: {
-      int index = static_cast<int>(wParam);
-      if (index < 0 || index >= Count(*s) || !lParam) return FALSE;
-      *reinterpret_cast<TBBUTTON*>(lParam) = s->buttons[index].data;
-      return TRUE;
-    }
-    case TB_COMMANDTOINDEX:
-      return IndexOfCommand(*s, static_cast<int>(wParam));
-    case TB_GETBUTTONINFOW:
-    case TB_SETBUTTONINFOW: {
-      auto* info = reinterpret_cast<TBBUTTONINFOW*>(lParam);
-      if (!info) return -1;
-      int index = (info->dwMask & TBIF_BYINDEX) ? static_cast<int>(wParam) : IndexOfCommand(*s, static_cast<int>(wParam));
-      if (index < 0 || index >= Count(*s)) return -1;
-      Button& b = s->buttons[index];
-      if (message == TB_GETBUTTONINFOW) {
-        FillInfo(*s, b, *info);
-        return index;
-      }
-      if (info->dwMask & TBIF_COMMAND) b.data.idCommand = info->idCommand;
-      if (info->dwMask & TBIF_IMAGE) b.data.iBitmap = info->iImage;
-      if (info->dwMask & TBIF_STATE) b.data.fsState = info->fsState;
-      if (info->dwMask & TBIF_STYLE) b.data.fsStyle = info->fsStyle;
-      if (info->dwMask & TBIF_LPARAM) b.data.dwData = info->lParam;
-      if (info->dwMask & TBIF_TEXT) b.text = info->pszText ? info->pszText : u"";
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    }
-    case TB_GETBUTTONTEXTW: {
-      int index = IndexOfCommand(*s, static_cast<int>(wParam));
-      if (index < 0) return -1;
-      std::u16string text = TextOf(*s, s->buttons[index]);
-      if (lParam) {
-        auto* out = reinterpret_cast<char16_t*>(lParam);
-        std::copy(text.begin(), text.end(), out);
-        out[text.size()] = u'\0';
-      }
-      return static_cast<LRESULT>(text.size());
-    }
-
-    // ---- states ----
-    case TB_ENABLEBUTTON: return ChangeState(hwnd, *s, static_cast<int>(wParam), TBSTATE_ENABLED, LOWORD(lParam) != 0);
-    case TB_CHECKBUTTON: return ChangeState(hwnd, *s, static_cast<int>(wParam), TBSTATE_CHECKED, LOWORD(lParam) != 0);
-    case TB_PRESSBUTTON: return ChangeState(hwnd, *s, static_cast<int>(wParam), TBSTATE_PRESSED, LOWORD(lParam) != 0);
-    case TB_HIDEBUTTON: return ChangeState(hwnd, *s, static_cast<int>(wParam), TBSTATE_HIDDEN, LOWORD(lParam) != 0);
-    case TB_INDETERMINATE: return ChangeState(hwnd, *s, static_cast<int>(wParam), TBSTATE_INDETERMINATE, LOWORD(lParam) != 0);
-    case TB_ISBUTTONENABLED: return TestState(*s, static_cast<int>(wParam), TBSTATE_ENABLED);
-    case TB_ISBUTTONCHECKED: return TestState(*s, static_cast<int>(wParam), TBSTATE_CHECKED);
-    case TB_ISBUTTONPRESSED: return TestState(*s, static_cast<int>(wParam), TBSTATE_PRESSED);
-    case TB_ISBUTTONHIDDEN: return TestState(*s, static_cast<int>(wParam), TBSTATE_HIDDEN);
-    case TB_SETSTATE: {
-      int index = IndexOfCommand(*s, static_cast<int>(wParam));
-      if (index < 0) return FALSE;
-      s->buttons[index].data.fsState = static_cast<BYTE>(LOWORD(lParam));
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    }
-    case TB_GETSTATE: {
-      int index = IndexOfCommand(*s, static_cast<int>(wParam));
-      return index < 0 ? -1 : s->buttons[index].data.fsState;
-    }
-
-    // ---- pictures and strings ----
-    case TB_ADDBITMAP:
-      return AddBitmap(hwnd, *s, static_cast<int>(wParam), reinterpret_cast<const TBADDBITMAP*>(lParam));
-    case TB_GETBITMAP: {
-      int index = IndexOfCommand(*s, static_cast<int>(wParam));
-      return index < 0 ? -1 : s->buttons[index].data.iBitmap;
-    }
-    case TB_CHANGEBITMAP: {
-      int index = IndexOfCommand(*s, static_cast<int>(wParam));
-      if (index < 0) return FALSE;
-      s->buttons[index].data.iBitmap = LOWORD(lParam);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    }
-    case TB_SETBITMAPSIZE:
-      if (LOWORD(lParam) == 0 || HIWORD(lParam) == 0) return FALSE;
-      s->bitmap = SIZE{LOWORD(lParam), HIWORD(lParam)};
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    case TB_SETBUTTONSIZE:
-      s->button = SIZE{LOWORD(lParam), HIWORD(lParam)};
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    case TB_GETBUTTONSIZE: {
-      SIZE size = ButtonSize(hwnd, *s);
-      return MAKELRESULT(size.cx, size.cy);
-    }
-    case TB_ADDSTRINGW:
-      return AddStrings(*s, wParam, lParam);
-    case TB_GETSTRINGW: {
-      // The buffer's size in the low word of wParam, the string's index in the high word.
-      int index = HIWORD(wParam), room = LOWORD(wParam);
-      if (index < 0 || index >= static_cast<int>(s->strings.size())) return -1;
-      const std::u16string& text = s->strings[static_cast<size_t>(index)];
-      if (lParam && room > 0) {
-        size_t n = std::min(text.size(), static_cast<size_t>(room - 1));
-        auto* out = reinterpret_cast<char16_t*>(lParam);
-        std::copy_n(text.c_str(), n, out);
-        out[n] = u'\0';
-      }
-      return static_cast<LRESULT>(text.size());
-    }
-
-    // ---- geometry, hot button and insertion mark ----
-    case TB_AUTOSIZE:
-      Place(hwnd, *s);
-      return 0;
-    case TB_GETITEMRECT:
-    case TB_GETRECT: {
-      int index = message == TB_GETRECT ? IndexOfCommand(*s, static_cast<int>(wParam)) : static_cast<int>(wParam);
-      if (index < 0 || index >= Count(*s) || !lParam) return FALSE;
-      *reinterpret_cast<RECT*>(lParam) = Layout(hwnd, *s)[static_cast<size_t>(index)];
-      return TRUE;
-    }
-    case TB_GETMAXSIZE: {
-      if (!lParam) return FALSE;
-      std::vector<RECT> rects = Layout(hwnd, *s);
-      SIZE size{rects.empty() ? 0 : rects.back().right, ButtonSize(hwnd, *s).cy};
-      *reinterpret_cast<SIZE*>(lParam) = size;
-      return TRUE;
-    }
-    case TB_HITTEST: {
-      // A button's index; for a separator, or beside every button, the negative of the index
-      // of the separator or of the nearest button (-1 when that is the first).
-      if (!lParam) return -1;
-      POINT p = *reinterpret_cast<const POINT*>(lParam);
-      std::vector<RECT> rects = Layout(hwnd, *s);
-      int nearest = -1, best = 0x7FFFFFFF;
-      for (int i = 0; i < Count(*s); ++i) {
-        if (!Visible(s->buttons[i])) continue;
-        const RECT& r = rects[i];
-        bool inside = p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-        if (inside) return IsSeparator(s->buttons[i]) ? -i : i;
-        if (IsSeparator(s->buttons[i])) continue;
-        int distance = p.x < r.left ? r.left - p.x : p.x >= r.right ? p.x - r.right + 1 : 0;
-        if (distance < best) {
-          best = distance;
-          nearest = i;
-        }
-      }
-      return nearest > 0 ? -nearest : -1;
-    }
-    case TB_GETHOTITEM:
-      return s->hot;
-    case TB_SETHOTITEM: {
-      int index = static_cast<int>(wParam);
-      if (index >= Count(*s) || (index >= 0 && IsSeparator(s->buttons[index]))) index = -1;
-      return SetHot(hwnd, *s, index, HICF_OTHER);
-    }
-    case TB_SETINSERTMARK:
-      if (lParam) s->mark = *reinterpret_cast<const TBINSERTMARK*>(lParam);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case TB_GETINSERTMARK:
-      if (lParam) *reinterpret_cast<TBINSERTMARK*>(lParam) = s->mark;
-      return TRUE;
-    case TB_INSERTMARKHITTEST: {
-      // Where a button dropped at the point would go: before or after the button under it,
-      // or after the last button when the point is beside them all.
-      if (!wParam || !lParam) return FALSE;
-      POINT p = *reinterpret_cast<const POINT*>(wParam);
-      auto* mark = reinterpret_cast<TBINSERTMARK*>(lParam);
-      std::vector<RECT> rects = Layout(hwnd, *s);
-      for (int i = 0; i < Count(*s); ++i) {
-        const RECT& r = rects[i];
-        if (!Visible(s->buttons[i]) || p.x < r.left || p.x >= r.right) continue;
-        mark->iButton = i;
-        mark->dwFlags = p.x >= (r.left + r.right) / 2 ? TBIMHT_AFTER : 0;
-        return TRUE;
-      }
-      mark->iButton = Count(*s) - 1;
-      mark->dwFlags = TBIMHT_AFTER | TBIMHT_BACKGROUND;
-      return FALSE;
-    }
-
-    // ---- styles and parent ----
-    case TB_SETEXTENDEDSTYLE: {
-      DWORD previous = s->extended;
-      s->extended = static_cast<DWORD>(lParam);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return static_cast<LRESULT>(previous);
-    }
-    case TB_GETEXTENDEDSTYLE:
-      return static_cast<LRESULT>(s->extended);
-    case TB_SETSTYLE:
-      SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(lParam));
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case TB_GETSTYLE:
-      return static_cast<LRESULT>(Style(hwnd));
-    case TB_SETPARENT: {
-      HWND previous = NotifyTarget(hwnd, *s);
-      s->notify = reinterpret_cast<HWND>(wParam);
-      return reinterpret_cast<LRESULT>(previous);
-    }
-    case TB_GETTOOLTIPS:
-      return reinterpret_cast<LRESULT>(s->tips);
-    default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-}
-
-}  // namespace controls
+}  // namespace controls::toolbar

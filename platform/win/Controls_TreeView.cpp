@@ -2,6 +2,8 @@
 // (the caret), with lines, buttons, images, in-place label editing and the TVN_*
 // notifications. Handles are the items' addresses, checked against the tree's own set, so a
 // deleted item's handle is refused rather than followed.
+#include "platform/win/Controls_TreeView.h"
+
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -18,52 +20,9 @@
 #include "platform/win/Timer.h"
 #include "platform/win/Window.h"
 
-struct TreeItemObject {
-  TreeItemObject* parent = nullptr;
-  std::vector<TreeItemObject*> children;
-  std::u16string text;
-  bool textCallback = false;
-  LPARAM lParam = 0;
-  int image = 0;
-  int selectedImage = 0;
-  UINT state = 0;
-  int cChildren = 0;  // 1: shows a button even without children (I_CHILDRENCALLBACK aside)
-};
+namespace controls::treeview {
 
-namespace controls {
 namespace {
-
-constexpr char16_t kTreeState[] = u"QvTreeState";
-constexpr UINT_PTR kEditTimer = 0x52;
-constexpr int kDragThreshold = 4;
-
-struct TreeState {
-  TreeItemObject root;
-  std::set<HTREEITEM> items;  // every live item
-  HTREEITEM caret = nullptr;
-  HTREEITEM dropHilite = nullptr;
-  HIMAGELIST images = nullptr;
-  HIMAGELIST stateImages = nullptr;
-  int top = 0;  // first visible row shown
-  int indent = 19;
-  int itemHeight = 0;
-  bool focused = false;
-  HTREEITEM pressItem = nullptr;
-  POINT pressAt{};
-  bool pressWasCaret = false;
-  bool barDrag = false;
-  int barGrab = 0;
-  HWND edit = nullptr;
-  HTREEITEM editItem = nullptr;
-  HWND tooltip = nullptr;     // made for TVS_INFOTIP
-  HTREEITEM tipItem = nullptr;
-};
-
-TreeState* StateOf(HWND hwnd) { return static_cast<TreeState*>(GetPropW(hwnd, kTreeState)); }
-DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
-bool Valid(const TreeState& s, HTREEITEM item) { return item && s.items.count(item) != 0; }
-bool Expanded(HTREEITEM item) { return (item->state & TVIS_EXPANDED) != 0; }
-bool HasChildren(HTREEITEM item) { return !item->children.empty() || item->cChildren > 0; }
 
 int Depth(HTREEITEM item) {
   int depth = 0;
@@ -71,13 +30,15 @@ int Depth(HTREEITEM item) {
   return depth;
 }
 
-// The items a reader sees, top to bottom: the roots, and the children of expanded items.
 void Flatten(HTREEITEM parent, std::vector<HTREEITEM>& out) {
   for (HTREEITEM child : parent->children) {
     out.push_back(child);
     if (Expanded(child)) Flatten(child, out);
   }
 }
+
+}  // namespace
+
 std::vector<HTREEITEM> VisibleItems(TreeState& s) {
   std::vector<HTREEITEM> out;
   Flatten(&s.root, out);
@@ -103,15 +64,20 @@ int ItemHeight(HWND hwnd, const TreeState& s) {
   return height;
 }
 
-RECT Area(HWND hwnd, bool withBar, TreeState& s);
 int PageOf(HWND hwnd, TreeState& s) {
   RECT a = Area(hwnd, false, s);
   return std::max(1, (a.bottom - a.top) / ItemHeight(hwnd, s));
 }
+
+namespace {
+
 bool HasBar(HWND hwnd, TreeState& s) {
   RECT a = Area(hwnd, false, s);
   return static_cast<int>(VisibleItems(s).size()) * ItemHeight(hwnd, s) > a.bottom - a.top;
 }
+
+}  // namespace
+
 RECT Area(HWND hwnd, bool withBar, TreeState& s) {
   RECT client;
   GetClientRect(hwnd, &client);
@@ -122,10 +88,6 @@ RECT Area(HWND hwnd, bool withBar, TreeState& s) {
 }
 int MaxTop(HWND hwnd, TreeState& s) { return std::max(0, static_cast<int>(VisibleItems(s).size()) - PageOf(hwnd, s)); }
 
-// Where the parts of an item at visible row `row` lie.
-struct ItemGeometry {
-  RECT row, button, image, label;
-};
 ItemGeometry GeometryOf(HWND hwnd, TreeState& s, HTREEITEM item, int row) {
   RECT a = Area(hwnd, true, s);
   const int h = ItemHeight(hwnd, s);
@@ -177,8 +139,6 @@ TVITEMW Describe(HTREEITEM item) {
   return out;
 }
 
-void InvalidateAll(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
-
 bool SetTop(HWND hwnd, TreeState& s, int top) {
   top = std::clamp(top, 0, MaxTop(hwnd, s));
   if (top == s.top) return false;
@@ -187,9 +147,6 @@ bool SetTop(HWND hwnd, TreeState& s, int top) {
   return true;
 }
 
-void EnsureVisible(HWND hwnd, TreeState& s, HTREEITEM item);
-
-// Expands or collapses, asking the parent first; answers whether the item changed.
 bool Expand(HWND hwnd, TreeState& s, HTREEITEM item, UINT code) {
   if (!Valid(s, item)) return false;
   UINT action = code & 3;
@@ -222,7 +179,6 @@ bool Expand(HWND hwnd, TreeState& s, HTREEITEM item, UINT code) {
   return true;
 }
 
-// Moves the caret, asking the parent first; a null item clears the selection.
 bool Select(HWND hwnd, TreeState& s, HTREEITEM item, UINT cause) {
   if (item && !Valid(s, item)) item = nullptr;
   if (item == s.caret) return item != nullptr;
@@ -259,7 +215,7 @@ void EnsureVisible(HWND hwnd, TreeState& s, HTREEITEM item) {
     SetTop(hwnd, s, row - PageOf(hwnd, s) + 1);
 }
 
-void EndEdit(HWND hwnd, TreeState& s, bool keep);
+namespace {
 
 // Removes an item and everything under it, telling the parent of each.
 void DeleteTree(HWND hwnd, TreeState& s, HTREEITEM item) {
@@ -283,6 +239,8 @@ void DeleteTree(HWND hwnd, TreeState& s, HTREEITEM item) {
   }
   delete item;
 }
+
+}  // namespace
 
 BOOL Delete(HWND hwnd, TreeState& s, HTREEITEM item) {
   if (s.edit) EndEdit(hwnd, s, false);
@@ -642,7 +600,6 @@ void ButtonDown(HWND hwnd, TreeState& s, POINT p, bool twice) {
   SetCapture(hwnd);
 }
 
-// What the state holds beyond itself, freed with the window.
 void FreeHeld(HWND hwnd, TreeState& s) {
   if (s.tooltip) DestroyWindow(s.tooltip);
   s.tooltip = nullptr;
@@ -650,282 +607,4 @@ void FreeHeld(HWND hwnd, TreeState& s) {
   while (!s.root.children.empty()) DeleteTree(hwnd, s, s.root.children.back());
 }
 
-}  // namespace
-
-LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (KeepState<TreeState>(hwnd, message, kTreeState, [hwnd](TreeState& state) { FreeHeld(hwnd, state); }))
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  TreeState* s = StateOf(hwnd);
-  switch (message) {
-    case WM_CREATE:
-      if (Style(hwnd) & TVS_INFOTIP) {
-        s->tooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, u"", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd, nullptr,
-                                     nullptr, nullptr);
-        TOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_TRANSPARENT;
-        tool.hwnd = hwnd;
-        tool.lpszText = const_cast<LPWSTR>(u"");
-        SendMessageW(s->tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-      }
-      return 0;
-    default:
-      break;
-  }
-  if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
-  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  switch (message) {
-    case WM_PAINT:
-      Paint(hwnd, *s);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETFONT:
-    case WM_GETFONT:
-      return FontMessage(hwnd, message, wParam, lParam);
-    case WM_SIZE:
-      s->top = std::clamp(s->top, 0, MaxTop(hwnd, *s));
-      InvalidateAll(hwnd);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-      s->focused = message == WM_SETFOCUS;
-      NMHDR nm{};
-      SendNotify(hwnd, s->focused ? NM_SETFOCUS : NM_KILLFOCUS, &nm);
-      InvalidateAll(hwnd);
-      return 0;
-    }
-    case WM_KEYDOWN:
-      KeyDown(hwnd, *s, wParam);
-      return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      ButtonDown(hwnd, *s, p, message == WM_LBUTTONDBLCLK);
-      return 0;
-    case WM_MOUSEMOVE:
-      UpdateTip(hwnd, *s, p);
-      TrackLeave(hwnd);
-      if (s->barDrag) {
-        const int total = static_cast<int>(VisibleItems(*s).size()), page = PageOf(hwnd, *s);
-        ScrollBarGeometry bar = ScrollBarOf(Area(hwnd, false, *s), total, page, s->top);
-        SetTop(hwnd, *s, ScrollPosFromThumb(bar, total, page, p.y, s->barGrab));
-      } else if (s->pressItem && (wParam & MK_LBUTTON) &&
-                 (std::abs(p.x - s->pressAt.x) > kDragThreshold || std::abs(p.y - s->pressAt.y) > kDragThreshold)) {
-        HTREEITEM item = s->pressItem;
-        s->pressItem = nullptr;
-        ReleaseCapture();
-        if (!(Style(hwnd) & TVS_DISABLEDRAGDROP)) {
-          NMTREEVIEWW nm{};
-          nm.action = TVC_BYMOUSE;
-          nm.itemNew = Describe(item);
-          nm.ptDrag = s->pressAt;
-          SendNotify(hwnd, TVN_BEGINDRAGW, &nm.hdr);
-        }
-      }
-      return 0;
-    case WM_LBUTTONUP: {
-      if (s->barDrag) {
-        s->barDrag = false;
-        ReleaseCapture();
-        return 0;
-      }
-      HTREEITEM item = s->pressItem;
-      s->pressItem = nullptr;
-      if (GetCapture() == hwnd) ReleaseCapture();
-      if (!item) return 0;
-      NMHDR nm{};
-      if (SendNotify(hwnd, NM_CLICK, &nm)) return 0;
-      if (!Valid(*s, item)) return 0;
-      Select(hwnd, *s, item, TVC_BYMOUSE);
-      UINT flags = 0;
-      if (s->pressWasCaret && (Style(hwnd) & TVS_EDITLABELS) && HitTest(hwnd, *s, p, &flags) == item &&
-          (flags & TVHT_ONITEMLABEL)) {
-        s->editItem = item;
-        SetTimer(hwnd, kEditTimer, GetDoubleClickTime(), nullptr);
-      }
-      return 0;
-    }
-    case WM_RBUTTONDOWN: {
-      NMHDR nm{};
-      SendNotify(hwnd, NM_RCLICK, &nm);
-      return 0;
-    }
-    case WM_MOUSELEAVE:
-      UpdateTip(hwnd, *s, POINT{-1, -1});
-      return 0;
-    case TVM_GETTOOLTIPS:
-      return reinterpret_cast<LRESULT>(s->tooltip);
-    case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != hwnd) {
-        s->barDrag = false;
-        s->pressItem = nullptr;
-      }
-      return 0;
-    case WM_MOUSEWHEEL:
-      SetTop(hwnd, *s, s->top - 3 * static_cast<short>(HIWORD(wParam)) / 120);
-      return 0;
-    case WM_VSCROLL:
-      SetTop(hwnd, *s, ScrolledTop(wParam, s->top, PageOf(hwnd, *s), MaxTop(hwnd, *s)));
-      return 0;
-    case WM_TIMER:
-      if (wParam == kEditTimer) {
-        KillTimer(hwnd, kEditTimer);
-        if (Valid(*s, s->editItem) && !s->edit) BeginEdit(hwnd, *s, s->editItem);
-      }
-      return 0;
-    case kLabelEditDone:
-      if (reinterpret_cast<HWND>(lParam) == s->edit) EndEdit(hwnd, *s, wParam != 0);
-      return 0;
-
-    case TVM_INSERTITEMW:
-      return lParam ? reinterpret_cast<LRESULT>(Insert(hwnd, *s, *reinterpret_cast<const TVINSERTSTRUCTW*>(lParam))) : 0;
-    case TVM_DELETEITEM:
-      return Delete(hwnd, *s, reinterpret_cast<HTREEITEM>(lParam));
-    case TVM_EXPAND:
-      return Expand(hwnd, *s, reinterpret_cast<HTREEITEM>(lParam), static_cast<UINT>(wParam));
-    case TVM_GETCOUNT:
-      return static_cast<LRESULT>(s->items.size());
-    case TVM_GETINDENT:
-      return s->indent;
-    case TVM_SETINDENT:
-      s->indent = std::max(static_cast<int>(wParam), 8);
-      InvalidateAll(hwnd);
-      return 0;
-    case TVM_GETIMAGELIST:
-      return reinterpret_cast<LRESULT>(wParam == TVSIL_STATE ? s->stateImages : s->images);
-    case TVM_SETIMAGELIST: {
-      HIMAGELIST& slot = wParam == TVSIL_STATE ? s->stateImages : s->images;
-      HIMAGELIST old = slot;
-      slot = reinterpret_cast<HIMAGELIST>(lParam);
-      InvalidateAll(hwnd);
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case TVM_GETNEXTITEM:
-      return reinterpret_cast<LRESULT>(Next(hwnd, *s, reinterpret_cast<HTREEITEM>(lParam), static_cast<UINT>(wParam)));
-    case TVM_SELECTITEM: {
-      auto item = reinterpret_cast<HTREEITEM>(lParam);
-      switch (wParam) {
-        case TVGN_CARET:
-          if (item && !Valid(*s, item)) {
-            Select(hwnd, *s, nullptr, TVC_UNKNOWN);
-            return FALSE;
-          }
-          return Select(hwnd, *s, item, TVC_UNKNOWN) || !item;
-        case TVGN_DROPHILITE:
-          s->dropHilite = Valid(*s, item) ? item : nullptr;
-          InvalidateAll(hwnd);
-          return TRUE;
-        case TVGN_FIRSTVISIBLE:
-          if (!Valid(*s, item)) return FALSE;
-          EnsureVisible(hwnd, *s, item);
-          SetTop(hwnd, *s, RowOf(*s, item));
-          return TRUE;
-        default:
-          return FALSE;
-      }
-    }
-    case TVM_GETITEMRECT: {
-      auto* r = reinterpret_cast<RECT*>(lParam);
-      if (!r) return FALSE;
-      HTREEITEM item = *reinterpret_cast<HTREEITEM*>(r);
-      if (!Valid(*s, item)) return FALSE;
-      int row = RowOf(*s, item);
-      if (row < 0) return FALSE;
-      ItemGeometry g = GeometryOf(hwnd, *s, item, row);
-      *r = wParam ? g.label : g.row;
-      return TRUE;
-    }
-    case TVM_GETEDITCONTROL:
-      return reinterpret_cast<LRESULT>(s->edit);
-    case TVM_GETVISIBLECOUNT:
-      return PageOf(hwnd, *s);
-    case TVM_HITTEST: {
-      auto* info = reinterpret_cast<TVHITTESTINFO*>(lParam);
-      if (!info) return 0;
-      info->hItem = HitTest(hwnd, *s, info->pt, &info->flags);
-      return reinterpret_cast<LRESULT>(info->hItem);
-    }
-    case TVM_SORTCHILDREN: {
-      auto item = reinterpret_cast<HTREEITEM>(lParam);
-      HTREEITEM parent = (item == TVI_ROOT || !item) ? &s->root : item;
-      if (parent != &s->root && !Valid(*s, parent)) return FALSE;
-      std::stable_sort(parent->children.begin(), parent->children.end(),
-                       [](HTREEITEM a, HTREEITEM b) { return CompareNoCase16(a->text, b->text) < 0; });
-      InvalidateAll(hwnd);
-      return TRUE;
-    }
-    case TVM_ENSUREVISIBLE: {
-      auto item = reinterpret_cast<HTREEITEM>(lParam);
-      if (!Valid(*s, item)) return FALSE;
-      EnsureVisible(hwnd, *s, item);
-      return TRUE;
-    }
-    case TVM_ENDEDITLABELNOW:
-      EndEdit(hwnd, *s, wParam == 0);
-      return TRUE;
-    case TVM_SETITEMHEIGHT: {
-      int old = ItemHeight(hwnd, *s);
-      s->itemHeight = static_cast<short>(wParam) == -1 ? 0 : std::max(1, static_cast<int>(wParam));
-      InvalidateAll(hwnd);
-      return old;
-    }
-    case TVM_GETITEMHEIGHT:
-      return ItemHeight(hwnd, *s);
-    case TVM_GETITEMSTATE: {
-      auto item = reinterpret_cast<HTREEITEM>(wParam);
-      return Valid(*s, item) ? (item->state & static_cast<UINT>(lParam)) : 0;
-    }
-    case TVM_GETITEMW: {
-      auto* out = reinterpret_cast<TVITEMW*>(lParam);
-      if (!out || !Valid(*s, out->hItem)) return FALSE;
-      HTREEITEM item = out->hItem;
-      if ((out->mask & TVIF_TEXT) && out->pszText && out->cchTextMax > 0) {
-        std::u16string text = ItemText(hwnd, item);
-        size_t n = std::min(text.size(), static_cast<size_t>(out->cchTextMax - 1));
-        std::copy_n(text.begin(), n, out->pszText);
-        out->pszText[n] = 0;
-      }
-      if (out->mask & TVIF_PARAM) out->lParam = item->lParam;
-      if (out->mask & TVIF_IMAGE) out->iImage = item->image;
-      if (out->mask & TVIF_SELECTEDIMAGE) out->iSelectedImage = item->selectedImage;
-      if (out->mask & TVIF_STATE) out->state = item->state & out->stateMask;
-      if (out->mask & TVIF_CHILDREN) out->cChildren = HasChildren(item) ? 1 : 0;
-      return TRUE;
-    }
-    case TVM_SETITEMW: {
-      auto* in = reinterpret_cast<const TVITEMW*>(lParam);
-      if (!in || !Valid(*s, in->hItem)) return FALSE;
-      HTREEITEM item = in->hItem;
-      if (in->mask & TVIF_TEXT) {
-        item->textCallback = in->pszText == LPSTR_TEXTCALLBACKW;
-        item->text = in->pszText && !item->textCallback ? in->pszText : u"";
-      }
-      if (in->mask & TVIF_PARAM) item->lParam = in->lParam;
-      if (in->mask & TVIF_IMAGE) item->image = in->iImage;
-      if (in->mask & TVIF_SELECTEDIMAGE) item->selectedImage = in->iSelectedImage;
-      if (in->mask & TVIF_CHILDREN) item->cChildren = in->cChildren;
-      if (in->mask & TVIF_STATE) {
-        UINT mask = in->stateMask & ~TVIS_SELECTED;
-        if ((mask & TVIS_EXPANDED) && ((in->state & TVIS_EXPANDED) != 0) != Expanded(item)) {
-          // The state set directly expands or collapses without notifications.
-          item->state ^= TVIS_EXPANDED;
-          if (Expanded(item)) item->state |= TVIS_EXPANDEDONCE;
-          mask &= ~TVIS_EXPANDED;
-        }
-        item->state = (item->state & ~mask) | (in->state & mask);
-        if ((in->stateMask & TVIS_SELECTED) && (in->state & TVIS_SELECTED)) Select(hwnd, *s, item, TVC_UNKNOWN);
-      }
-      InvalidateAll(hwnd);
-      return TRUE;
-    }
-    case TVM_EDITLABELW:
-      BeginEdit(hwnd, *s, reinterpret_cast<HTREEITEM>(lParam));
-      return reinterpret_cast<LRESULT>(s->edit);
-    default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-}
-
-}  // namespace controls
+}  // namespace controls::treeview
