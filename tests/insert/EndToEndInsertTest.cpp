@@ -31,8 +31,8 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
-#include "tests/insert/InsertTestUtil.h"
-#include "tests/widgets/DialogTestUtil.h"
+#include "tests/dialogs/SharedEditorTest.h"
+#include "tests/dialogs/WhenModal.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ const char kInsertPage[] =
 
 template <class Dialog>
 void WhenModal(std::function<void(Dialog&)> drive) {
-  inserttest::WhenModal<Dialog>([drive](Dialog& d) {
+  modalstep::WhenModal<Dialog>([drive](Dialog& d) {
     drive(d);
     return true;
   });
@@ -65,25 +65,14 @@ engine::Element* FindByTag(engine::Node* node, std::u16string_view tag) {
   return nullptr;
 }
 
-class EndToEndInsert : public ::testing::Test {
+class EndToEndInsert : public SharedEditorTest {
  protected:
   void SetUp() override {
-    const fs::path page = m_scratch.Pages() / "page.html";
-    std::ofstream(page, std::ios::binary) << kInsertPage;
-    driver = std::make_unique<CHeadlessDriver>(m_scratch.Home());
-    ASSERT_TRUE(driver->Start({Utf8ToUtf16(page.string())}, true));
-    ASSERT_TRUE(driver->WaitReady());
-  }
-  void TearDown() override {
-    if (driver) {
-      driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-      driver->Close();
-      driver->Display()->ClearModalRecord();
-      driver.reset();
-    }
+    SharedEditorTest::SetUp();
+    if (HasFatalFailure()) return;
+    OpenPage(kInsertPage);
   }
 
-  std::u16string Source() const { return driver->SourceText().GetString(); }
   // The caret just after the text "ここ" of the DIV.
   int PlaceCaret() {
     const size_t at = Source().find(u"ここ");
@@ -107,9 +96,6 @@ class EndToEndInsert : public ::testing::Test {
     driver->Advance(1500);
     ASSERT_TRUE(driver->WaitReady());
   }
-
-  dialogtest::Scratch m_scratch;
-  std::unique_ptr<CHeadlessDriver> driver;
 };
 
 TEST_F(EndToEndInsert, EveryTagItemOfTheInsertMenuWritesItsElementAtTheCaretAsOneUndoableEdit) {
