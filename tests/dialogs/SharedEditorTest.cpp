@@ -83,7 +83,7 @@ void SharedEditorTest::TearDown() {
 
 std::filesystem::path SharedEditorTest::Pages() const {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  return s_home.empty() || !test ? std::filesystem::path() : s_home / "pages" / test->name();
+  return s_home.empty() || !test ? std::filesystem::path() : s_home / test->name() / "pages";
 }
 
 void SharedEditorTest::OpenPage(const std::string& html, const std::filesystem::path& name) {
