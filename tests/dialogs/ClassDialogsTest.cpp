@@ -42,11 +42,15 @@ class ClassDialogsTest : public SharedEditorTest {
     if (CTB_ClassClear* panel = ClassClearPanel()) m_clearsAll = panel->IsDlgButtonChecked(CTB_ClassClear::IDC_ALL);
   }
   // A case may set the class clear panel to let the user choose; the next finds it as it was.
+  // The class dialogs keep the choices made in them: the next case gets them made afresh.
   void TearDown() override {
     if (CTB_ClassClear* panel = ClassClearPanel()) {
       panel->CheckDlgButton(CTB_ClassClear::IDC_ALL, m_clearsAll ? BST_CHECKED : BST_UNCHECKED);
       panel->CheckDlgButton(CTB_ClassClear::IDC_PART, m_clearsAll ? BST_UNCHECKED : BST_CHECKED);
     }
+    if (driver && Frame())
+      for (UINT dialogId : {165u, 166u})
+        if (CDialog* dialog = Frame()->GetClassDialog(dialogId)) dialog->DestroyWindow();
     SharedEditorTest::TearDown();
   }
   CTB_ClassClear* ClassClearPanel() const {

@@ -87,9 +87,12 @@ class SourceTools : public SharedEditorTest {
   }
   void TearDown() override {
     g_toolDialogMaker.Set(m_toolDialogMaker);
-    // The completion list a case left open would take the next case's keys.
-    if (driver && driver->Frame())
+    // The completion list a case left open would take the next case's keys; the snippets
+    // dialog keeps what a case collected in it, so the next case gets it made afresh.
+    if (driver && driver->Frame()) {
       if (CKeyPop* pop = Frame()->GetKeyPop()) pop->ShowWindow(SW_HIDE);
+      if (CDialog* snippets = Frame()->GetTemplateDialog()) snippets->DestroyWindow();
+    }
     SharedEditorTest::TearDown();
   }
 
