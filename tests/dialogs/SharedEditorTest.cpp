@@ -19,7 +19,6 @@
 #include "resources/CommandIds.h"
 #include "tests/dialogs/WhenModal.h"
 
-
 void SharedEditorTest::SetUpTestSuite() {
   const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
   s_home = std::filesystem::temp_directory_path() /
