@@ -13,6 +13,8 @@
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/mfc/CmdUI.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/MenuHandle.h"
 #include "platform/win/MessageBox.h"
@@ -136,4 +138,26 @@ std::u16string SharedEditorTest::RunFileCommand(UINT id) {
     Frame()->ActivateSourcePane();
   driver->Pump();
   return asked;
+}
+
+void SharedEditorTest::Refresh(DWORD ms) {
+  driver->Advance(ms);
+  ASSERT_TRUE(driver->WaitReady());
+}
+
+bool SharedEditorTest::Enabled(UINT id) const {
+  CTestCmdUI ui;
+  ui.m_nID = id;
+  ui.DoUpdate(driver->Frame(), TRUE);
+  return ui.m_bEnabled;
+}
+
+engine::Element* SharedEditorTest::FirstOfTag(engine::Node* node, std::u16string_view tag) {
+  for (engine::Node* child = node->firstChild(); child; child = child->nextSibling()) {
+    if (auto* element = dynamic_cast<engine::Element*>(child)) {
+      if (element->localName() == tag) return element;
+      if (engine::Element* found = FirstOfTag(element, tag)) return found;
+    }
+  }
+  return nullptr;
 }

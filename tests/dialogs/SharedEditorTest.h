@@ -16,15 +16,22 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "tests/support/HeadlessDriver.h"
 
 class CMainFrame;
+namespace engine {
+class Element;
+class Node;
+}  // namespace engine
 
 class SharedEditorTest : public ::testing::Test {
  public:
   static void SetUpTestSuite();
   static void TearDownTestSuite();
+  // The first element with the tag below the node, in document order; null when none.
+  static engine::Element* FirstOfTag(engine::Node* node, std::u16string_view tag);
 
  protected:
   void SetUp() override;
@@ -39,6 +46,10 @@ class SharedEditorTest : public ::testing::Test {
   // This case's folder for its pages and what they link; empty before the first case began.
   std::filesystem::path Pages() const;
 
+  // Lets the scheduled refresh rebuild the design view, then waits until the views are in step.
+  void Refresh(DWORD ms = 1500);
+  // Whether the frame would let the command run now, as its menu item shows it.
+  bool Enabled(UINT id) const;
   CMainFrame* Frame() const { return driver->Frame(); }
   std::u16string Source() const { return driver->SourceText().GetString(); }
 

@@ -23,7 +23,6 @@
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
-#include "platform/mfc/CmdUI.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/Message.h"
 #include "platform/win/MessageBox.h"
@@ -55,16 +54,6 @@ void Picture(CWnd& window, const char* name) {
   EXPECT_TRUE(CaptureWindowToPng(window.GetSafeHwnd(), (std::string("pictures/") + name).c_str()));
 }
 
-engine::Element* FindByTag(engine::Node* node, std::u16string_view tag) {
-  for (engine::Node* child = node->firstChild(); child; child = child->nextSibling()) {
-    if (auto* element = dynamic_cast<engine::Element*>(child)) {
-      if (element->localName() == tag) return element;
-      if (engine::Element* found = FindByTag(element, tag)) return found;
-    }
-  }
-  return nullptr;
-}
-
 class EndToEndInsert : public SharedEditorTest {
  protected:
   void SetUp() override {
@@ -81,20 +70,9 @@ class EndToEndInsert : public SharedEditorTest {
     driver->SourceEdit()->SetSel(caret, caret);
     return static_cast<int>(caret);
   }
-  bool Enabled(UINT id) const {
-    CTestCmdUI ui;
-    ui.m_nID = id;
-    ui.DoUpdate(driver->Frame(), TRUE);
-    return ui.m_bEnabled;
-  }
   std::u16string DesignBody() const {
     engine::Document* document = driver->DesignDocument();
     return document && document->body() ? document->body()->innerHtml() : std::u16string();
-  }
-  // Lets the scheduled refresh rebuild the design view.
-  void Refresh() {
-    driver->Advance(1500);
-    ASSERT_TRUE(driver->WaitReady());
   }
 };
 
@@ -362,7 +340,7 @@ TEST_F(EndToEndInsert, TheDropDownBuilderWritesItsListAndReplacesTheListItWasOpe
     const std::u16string body = document->body()->innerHtml();
     ASSERT_NE(body.find(u"<select>"), std::u16string::npos) << Utf16ToUtf8(body);
   }
-  select = FindByTag(document->body(), u"select");
+  select = FirstOfTag(document->body(), u"select");
   ASSERT_NE(select, nullptr);
   driver->Frame()->GetDesignView()->SelectElement(static_cast<IHTMLElement*>(select));
   before = Source();

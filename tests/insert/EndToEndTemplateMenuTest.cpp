@@ -54,10 +54,6 @@ class EndToEndTemplateMenu : public SharedEditorTest {
     engine::Document* document = driver->DesignDocument();
     return document && document->documentElement() ? Utf16ToUtf8(document->documentElement()->outerHtml()) : "";
   }
-  void Refresh(int ms) {
-    driver->Advance(ms);
-    ASSERT_TRUE(driver->WaitReady());
-  }
   // The source caret just after "ここ"; its offset in UTF-16 units.
   LONG PlaceSourceCaret() {
     const std::u16string source = driver->SourceText().GetString();

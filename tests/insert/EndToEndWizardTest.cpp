@@ -69,19 +69,10 @@ struct TablePixels {
   long border = -1;
   long cell = -1;
 };
-engine::Element* FirstOfTag(engine::Node* node, std::u16string_view tag) {
-  for (engine::Node* child = node->firstChild(); child; child = child->nextSibling()) {
-    if (auto* element = dynamic_cast<engine::Element*>(child)) {
-      if (element->localName() == tag) return element;
-      if (engine::Element* found = FirstOfTag(element, tag)) return found;
-    }
-  }
-  return nullptr;
-}
 TablePixels PixelsOfTable(engine::Document& page, engine::Node* within, HWND window) {
   TablePixels pixels;
-  engine::Element* table = FirstOfTag(within, u"table");
-  engine::Element* cell = table ? FirstOfTag(table, u"td") : nullptr;
+  engine::Element* table = SharedEditorTest::FirstOfTag(within, u"table");
+  engine::Element* cell = table ? SharedEditorTest::FirstOfTag(table, u"td") : nullptr;
   if (!table || !cell) return pixels;
   const RECT t = page.layout().boundingClientRect(table);
   const RECT c = page.layout().boundingClientRect(cell);
@@ -155,10 +146,6 @@ class EndToEndWizard : public SharedEditorTest {
   std::string Head() const {
     const std::string source = Source8();
     return source.substr(0, source.find("</head>"));
-  }
-  void Refresh() {
-    driver->Advance(1500);
-    ASSERT_TRUE(driver->WaitReady());
   }
 
 };
