@@ -3,13 +3,9 @@
 // its source, and the Edit menu's class clear offers the dialog that takes the chosen classes
 // off the design selection.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "tests/support/HeadlessDriver.h"
+#include "tests/dialogs/SharedEditorTest.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "panels/TB_ClassClear.h"
@@ -29,8 +25,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const char kClassDialogsPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>クラスの見本</title>\n"
     "<style>.d { color: red } .B { font-weight: bold }</style>\n</head>\n<body>\n"
@@ -39,46 +33,32 @@ const char kClassDialogsPage[] =
 
 std::string U8(const std::u16string& text) { return Utf16ToUtf8(text); }
 
-class ClassDialogsTest : public ::testing::Test {
+class ClassDialogsTest : public SharedEditorTest {
  protected:
   void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-classdlg-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    RegisterClassDialogs();
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
-    const fs::path page = m_home / "page.html";
-    std::ofstream(page, std::ios::binary) << kClassDialogsPage;
-    ASSERT_TRUE(ShowPage(page.string()));
+    SharedEditorTest::SetUp();
+    if (HasFatalFailure()) return;
+    OpenPage(kClassDialogsPage);
+    if (CTB_ClassClear* panel = ClassClearPanel()) m_clearsAll = panel->IsDlgButtonChecked(CTB_ClassClear::IDC_ALL);
   }
+  // A case may set the class clear panel to let the user choose; the next finds it as it was.
+  // The class dialogs keep the choices made in them: the next case gets them made afresh.
   void TearDown() override {
-    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-    driver->Close();
-    if (CHeadlessDisplay* display = driver->Display()) display->ClearModalRecord();
-    driver.reset();
-    CMainFrame::SetClassDialogMaker(nullptr);
-    fs::remove_all(m_home);
-  }
-
-  bool ShowPage(const std::string& path) {
-    CMainFrame* frame = driver->Frame();
-    if (!frame || !frame->GetDesignView() || !driver->WaitReady()) return false;
-    const std::u16string url = Utf8ToUtf16(path);
-    frame->GetDesignView()->Navigate(url.c_str());
-    for (int i = 0; i < 400; ++i) {
-      driver->Advance(50);
-      engine::Document* document = driver->DesignDocument();
-      if (document && document->readyState() == u"complete" && document->url() == url) {
-        driver->Command(32798);
-        return driver->SyncState() == 0;
-      }
+    if (CTB_ClassClear* panel = ClassClearPanel()) {
+      panel->CheckDlgButton(CTB_ClassClear::IDC_ALL, m_clearsAll ? BST_CHECKED : BST_UNCHECKED);
+      panel->CheckDlgButton(CTB_ClassClear::IDC_PART, m_clearsAll ? BST_UNCHECKED : BST_CHECKED);
     }
-    return false;
+    if (driver && Frame())
+      for (UINT dialogId : {165u, 166u})
+        if (CDialog* dialog = Frame()->GetClassDialog(dialogId)) dialog->DestroyWindow();
+    SharedEditorTest::TearDown();
+  }
+  CTB_ClassClear* ClassClearPanel() const {
+    auto* panel = driver && Frame() ? dynamic_cast<CTB_ClassClear*>(Frame()->GetAssistPanel(32908)) : nullptr;
+    return panel && panel->GetSafeHwnd() ? panel : nullptr;
   }
 
-  CMainFrame* Frame() const { return driver->Frame(); }
   engine::Document* Page() const { return driver->DesignDocument(); }
-  std::u16string Source() const { return driver->SourceText().GetString(); }
   std::string ClassOf(const char16_t* id) const {
     CComBSTR name;
     static_cast<IHTMLElement*>(Page()->elementById(id))->get_className(&name);
@@ -125,10 +105,7 @@ class ClassDialogsTest : public ::testing::Test {
     EXPECT_TRUE(CaptureWindowToPng(dialog->GetSafeHwnd(), (std::string(QV_WIDGETS_PICTURES) + "/" + name).c_str()));
   }
 
-  std::unique_ptr<CHeadlessDriver> driver;
-
- private:
-  fs::path m_home;
+  UINT m_clearsAll = BST_CHECKED;
 };
 
 TEST_F(ClassDialogsTest, ClassPasteListsThePageAndItsSheetsAndPastesTheChosenNames) {

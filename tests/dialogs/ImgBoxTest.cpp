@@ -15,7 +15,7 @@
 
 #include "tests/widgets/DialogTestUtil.h"
 #include "foundation/AppNotify.h"
-#include "tests/support/HeadlessDriver.h"
+#include "tests/dialogs/SharedEditorTest.h"
 #include "app/MainFrame.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -79,37 +79,36 @@ class Recorder : public CWnd {
   }
 };
 
-class ImgBoxInEditor : public ::testing::Test {
+class ImgBoxInEditor : public SharedEditorTest {
  protected:
   void SetUp() override {
-    m_page = m_scratch.Pages() / "page.htm";
-    fs::create_directories(m_scratch.Pages() / "img");
-    fs::create_directories(m_scratch.Pages() / "img2");
+    SharedEditorTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_page = Pages() / "page.htm";
+    fs::create_directories(Pages() / "img");
+    fs::create_directories(Pages() / "img2");
     std::ofstream(m_page) << "<html><head><meta charset=\"utf-8\"></head><body><p>text</p></body></html>";
-    WriteBmp(m_scratch.Pages() / "img" / "blue.bmp", 40, 30, 0, 0, 255);
-    WriteBmp(m_scratch.Pages() / "img2" / "green.bmp", 20, 20, 0, 160, 0);
-    std::ofstream(m_scratch.Pages() / "img" / "broken.png") << "\x89PNG not really a picture";
-    GetSettings().InitDefaults();
-    RegisterResources();
-    ASSERT_TRUE(m_driver.Start({Utf8ToUtf16(m_page.string())}, true));
-    ASSERT_TRUE(m_driver.WaitReady());
-    m_driver.Display()->SetModalHook([this](const ModalRequest& request) {
+    WriteBmp(Pages() / "img" / "blue.bmp", 40, 30, 0, 0, 255);
+    WriteBmp(Pages() / "img2" / "green.bmp", 20, 20, 0, 160, 0);
+    std::ofstream(Pages() / "img" / "broken.png") << "\x89PNG not really a picture";
+    OpenFile(m_page);
+    if (HasFatalFailure()) return;
+    driver->Display()->SetModalHook([this](const ModalRequest& request) {
       m_messages.push_back(request.text);
       return IDOK;
     });
     ASSERT_TRUE(m_panel.CreateEx(0, nullptr, u"panel", WS_POPUP | WS_VISIBLE, 0, 0, 420, 320, nullptr, nullptr));
   }
   void TearDown() override {
-    m_driver.Display()->SetModalHook(nullptr);
     m_panel.DestroyWindow();
-    m_driver.Close();
+    SharedEditorTest::TearDown();
   }
   template <class Box>
   void Open(Watched<Box>& box, CWnd* parent) {
     ASSERT_TRUE(box.CreateBox(parent));
     box.MoveWindow(0, 0, 400, 300);
     box.ShowWindow(SW_SHOW);
-    for (int i = 0; i < 200 && box.completed == 0; ++i) m_driver.Advance(50);
+    for (int i = 0; i < 200 && box.completed == 0; ++i) driver->Advance(50);
     ASSERT_EQ(box.completed, 1);
   }
   POINT ClientCentre(CImgBox& box, engine::Document* page, engine::Element* e) {
@@ -119,9 +118,7 @@ class ImgBoxInEditor : public ::testing::Test {
     return p;
   }
 
-  dialogtest::Scratch m_scratch;
   fs::path m_page;
-  CHeadlessDriver m_driver{m_scratch.Home()};
   CWnd m_panel;
   std::vector<std::u16string> m_messages;
 };
@@ -145,7 +142,7 @@ TEST_F(ImgBoxInEditor, AKnownPictureIsShownAndABrokenOneIsRefusedWithAMessage) {
   EXPECT_NE(m_messages[0].find(u"img/broken.png"), std::u16string::npos);
   EXPECT_NE(m_messages[0].find(u"img/missing.png"), std::u16string::npos);
 
-  m_driver.Advance(200);
+  driver->Advance(200);
   box.UpdateWindow();
   const POINT centre = ClientCentre(box, box.Page(), image);
   cairo_surface_t* shot = CaptureWindow(box.GetSafeHwnd());
@@ -163,8 +160,8 @@ TEST_F(ImgBoxInEditor, AKnownPictureIsShownAndABrokenOneIsRefusedWithAMessage) {
 TEST_F(ImgBoxInEditor, GroupsAreRemovedByTheirExactName) {
   Watched<CImgBox> box;
   Open(box, &m_panel);
-  const CString img = CString::FromUtf8((m_scratch.Pages() / "img").string());
-  const CString img2 = CString::FromUtf8((m_scratch.Pages() / "img2").string());
+  const CString img = CString::FromUtf8((Pages() / "img").string());
+  const CString img2 = CString::FromUtf8((Pages() / "img2").string());
   box.AddFolderImages(img, Strings({u"blue.bmp"}));
   box.AddFolderImages(img2, Strings({u"green.bmp"}));
   box.AddImages(u"used_in_this_page", Strings({u"img/blue.bmp"}));
@@ -181,20 +178,20 @@ TEST_F(ImgBoxInEditor, AClickInsertsAnImgTagAtTheSourceSelection) {
   Watched<CImgBox> box;
   Open(box, &m_panel);
   box.AddImages(u"used_in_this_page", Strings({u"img/blue.bmp"}));
-  m_driver.Advance(100);
-  CRichSView* edit = m_driver.SourceEdit();
-  const int at = m_driver.SourceText().Find(u"</p>");
+  driver->Advance(100);
+  CRichSView* edit = driver->SourceEdit();
+  const int at = driver->SourceText().Find(u"</p>");
   ASSERT_GT(at, 0);
   edit->SetSel(at, at);
   dialogtest::ClickAt(box.GetSafeHwnd(), ClientCentre(box, box.Page(), box.Images()[0]));
-  EXPECT_NE(m_driver.SourceText().Find(u"<img src=\"img/blue.bmp\"></p>"), -1) << m_driver.SourceText().ToUtf8();
-  ASSERT_TRUE(m_driver.WaitReady());
+  EXPECT_NE(driver->SourceText().Find(u"<img src=\"img/blue.bmp\"></p>"), -1) << driver->SourceText().ToUtf8();
+  ASSERT_TRUE(driver->WaitReady());
 
   // A path with a quote stays inside the attribute.
-  const int end = m_driver.SourceText().Find(u"</p>");
+  const int end = driver->SourceText().Find(u"</p>");
   edit->SetSel(end, end);
   ASSERT_TRUE(box.InsertImageTag(u"say \"hi\".png"));
-  EXPECT_NE(m_driver.SourceText().Find(u"<img src=\"say &quot;hi&quot;.png\">"), -1);
+  EXPECT_NE(driver->SourceText().Find(u"<img src=\"say &quot;hi&quot;.png\">"), -1);
   box.DestroyWindow();
 }
 
@@ -209,18 +206,18 @@ TEST_F(ImgBoxInEditor, InChooseModeAClickReachesTheOwningButtonAndLeavesTheSourc
   Open(box, &panel);
   box.m_insertMode = 0;
   box.AddImages(u"used_in_this_page", Strings({u"img/blue.bmp"}));
-  m_driver.Advance(100);
-  const CString before = m_driver.SourceText();
+  driver->Advance(100);
+  const CString before = driver->SourceText();
   // A change in the design page that has not reached the source yet.
-  m_driver.DesignDocument()->body()->setAttribute(u"title", u"design edit");
+  driver->DesignDocument()->body()->setAttribute(u"title", u"design edit");
   dialogtest::ClickAt(box.GetSafeHwnd(), ClientCentre(box, box.Page(), box.Images()[0]));
   EXPECT_EQ(box.m_chosen, CString(u"img/blue.bmp"));
   EXPECT_EQ(button.codes, std::vector<WPARAM>{CImgBox::kImageChosen});
   // Nothing changed in the source, so the design view is not rebuilt from it.
-  m_driver.Advance(2000);
-  EXPECT_EQ(m_driver.SourceText(), before);
-  ASSERT_NE(m_driver.DesignDocument(), nullptr);
-  EXPECT_EQ(m_driver.DesignDocument()->body()->attribute(u"title"), u"design edit");
+  driver->Advance(2000);
+  EXPECT_EQ(driver->SourceText(), before);
+  ASSERT_NE(driver->DesignDocument(), nullptr);
+  EXPECT_EQ(driver->DesignDocument()->body()->attribute(u"title"), u"design edit");
   box.DestroyWindow();
   panel.DestroyWindow();
   button.DestroyWindow();
@@ -244,7 +241,7 @@ TEST_F(ImgBoxInEditor, TheBackgroundBoxPreviewsAndKeepsTheDeclaration) {
     EXPECT_EQ(box.Page()->body()->attribute(u"title"), c.file);
     EXPECT_NE(box.Page()->body()->attribute(u"style").find(u"/pages/img/blue.bmp"), std::u16string::npos);
   }
-  m_driver.Advance(200);
+  driver->Advance(200);
   box.UpdateWindow();
   EXPECT_TRUE(CaptureWindowToPng(box.GetSafeHwnd(), (std::string(QV_WIDGETS_PICTURES) + "/background_box.png").c_str()));
   // A click in the box tells the panel's direct children, not deeper ones.

@@ -34,6 +34,7 @@
 #include "source/KeyPopColour.h"
 #include "source/ListInKeyPop.h"
 #include "source/RichSView.h"
+#include "tests/dialogs/SharedEditorTest.h"
 #include "tests/widgets/DialogTestUtil.h"
 #include "text/ElemLoc.h"
 #include "text/StrArray.h"
@@ -76,30 +77,25 @@ std::vector<ShownItem> ItemsOf(HMENU menu) {
   return items;
 }
 
-class SourceTools : public ::testing::Test {
+class SourceTools : public SharedEditorTest {
  protected:
   void SetUp() override {
-    const std::filesystem::path page = scratch.Pages() / "page.html";
-    std::ofstream(page, std::ios::binary) << kSourceToolsPage;
-    driver = std::make_unique<CHeadlessDriver>(scratch.Home());
-    GetSettings().InitDefaults();
-    RegisterResources();
-    RegisterClassDialogs();
-    RegisterSourceTools();
-    ASSERT_TRUE(driver->Start({Utf8ToUtf16(page.string())}, true));
-    ASSERT_TRUE(driver->WaitReady());
+    SharedEditorTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_toolDialogMaker = g_toolDialogMaker.Get();
+    OpenPage(kSourceToolsPage);
   }
   void TearDown() override {
-    SetMenuChoiceHook(nullptr);
-    SetColorDialogHook(nullptr);
-    driver->Close();
-    driver.reset();
-    CMainFrame::SetToolDialogMaker(nullptr);
-    g_colourChooser.Set(nullptr);
-    CMainFrame::SetClassDialogMaker(nullptr);
+    g_toolDialogMaker.Set(m_toolDialogMaker);
+    // The completion list a case left open would take the next case's keys; the snippets
+    // dialog keeps what a case collected in it, so the next case gets it made afresh.
+    if (driver && driver->Frame()) {
+      if (CKeyPop* pop = Frame()->GetKeyPop()) pop->ShowWindow(SW_HIDE);
+      if (CDialog* snippets = Frame()->GetTemplateDialog()) snippets->DestroyWindow();
+    }
+    SharedEditorTest::TearDown();
   }
 
-  CMainFrame* Frame() const { return driver->Frame(); }
   // A button of the dialog pressed as its click reports it.
   static void Press(CDialog* dialog, int id) {
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
@@ -108,7 +104,6 @@ class SourceTools : public ::testing::Test {
   CRichSView* Edit() const { return driver->SourceEdit(); }
   CDesignView* View() const { return Frame()->GetDesignView(); }
   engine::Document* Doc() const { return driver->DesignDocument(); }
-  std::u16string Source() const { return driver->SourceText().GetString(); }
   void CaretAt(const std::u16string& marker, int delta = 0) {
     const size_t at = Source().find(marker);
     ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(marker);
@@ -170,9 +165,9 @@ class SourceTools : public ::testing::Test {
     });
   }
 
-  dialogtest::Scratch scratch;
-  std::unique_ptr<CHeadlessDriver> driver;
   std::vector<COLORREF> asked;
+  // The maker of the tool dialogs the editor started with, which a case may replace.
+  CMainFrame::ToolDialogMaker m_toolDialogMaker = nullptr;
 };
 
 TEST_F(SourceTools, ARightClickInTheSourceOpensItsMenuWithTheItemsTheDesignSelectionCallsFor) {
@@ -341,7 +336,7 @@ TEST_F(SourceTools, TheSnippetsDialogCapturesCollectsTakesAndInsertsAPiece) {
   Press(dialog, CTempDlg::kTake);
   EXPECT_EQ(text(piece), u"<div id=\"s\" style=\"color: #ff0000; background: rgb(0, 0, 255)\">\r\n</div>\r\n");
 
-  const std::string picture = (scratch.Pages() / ".." / "snippets.png").string();
+  const std::string picture = (Pages() / ".." / "snippets.png").string();
   EXPECT_TRUE(CaptureWindowToPng(dialog->GetSafeHwnd(), std::getenv("QV_SNIPPETS_PICTURE")
                                                              ? std::getenv("QV_SNIPPETS_PICTURE")
                                                              : picture.c_str()));

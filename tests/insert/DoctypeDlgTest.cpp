@@ -27,6 +27,8 @@
 #include "platform/win/Window.h"
 #include "resources/Resources.h"
 #include "source/RichSView.h"
+#include "tests/dialogs/SharedEditorTest.h"
+#include "tests/dialogs/WhenModal.h"
 #include "tests/widgets/DialogTestUtil.h"
 #include "text/StrArray.h"
 
@@ -211,14 +213,7 @@ TEST_F(DoctypeDlgTest, TheListFollowsTheSizeAndTheDialogKeepsItsOpeningSize) {
 
 // ---- In the running editor ---------------------------------------------------------------------
 
-class DoctypeCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override { m_page = m_scratch.Pages() / "page.html"; }
-  void Write(const std::string& html) { std::ofstream(m_page, std::ios::binary) << html; }
-
-  dialogtest::Scratch m_scratch;
-  std::filesystem::path m_page;
-};
+class DoctypeCommandTest : public SharedEditorTest {};
 
 // The dialog the program registers, driven once its loop is idle: the row clicked, then OK.
 int g_rowToChoose = 0;
@@ -235,15 +230,12 @@ INT_PTR RunChoosingARow(CWnd* parent, int mode, CString& chosen) {
 }
 
 TEST_F(DoctypeCommandTest, TheChosenDeclarationReplacesEverythingBeforeTheRootAndTheDesignFollows) {
-  Write("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<!-- kept? -->\n"
-        "<html><head><title>t</title></head><body><p>本文</p></body></html>\n");
-  CHeadlessDriver driver(m_scratch.Home());
-  ASSERT_TRUE(driver.Start({Utf8ToUtf16(m_page.string())}, true));
-  ASSERT_TRUE(driver.WaitReady());
-  auto enabled = [&driver] {
+  OpenPage("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<!-- kept? -->\n"
+           "<html><head><title>t</title></head><body><p>本文</p></body></html>\n");
+  auto enabled = [this] {
     CTestCmdUI ui;
     ui.m_nID = 32950;
-    ui.DoUpdate(driver.Frame(), TRUE);
+    ui.DoUpdate(driver->Frame(), TRUE);
     return ui.m_bEnabled;
   };
   EXPECT_TRUE(enabled()) << "the program's start-up registers the dialog";
@@ -253,19 +245,18 @@ TEST_F(DoctypeCommandTest, TheChosenDeclarationReplacesEverythingBeforeTheRootAn
   }
   ScopedServiceOverride<DoctypeDialogRunner> registered(g_doctypeDialog, &RunChoosingARow);
   EXPECT_TRUE(enabled());
-  const std::string before = DoctypeDlgU8(driver.SourceText());
+  const std::string before = DoctypeDlgU8(driver->SourceText());
   const size_t root = before.find("<html");
   ASSERT_NE(root, std::string::npos);
   g_rowToChoose = 6;  // HTML5
-  driver.Command(32950);
-  const std::string source = DoctypeDlgU8(driver.SourceText());
+  driver->Command(32950);
+  const std::string source = DoctypeDlgU8(driver->SourceText());
   EXPECT_EQ(source, "<!doctype html>" + before.substr(root));
-  EXPECT_TRUE(driver.Frame()->IsModified());
+  EXPECT_TRUE(driver->Frame()->IsModified());
   // The design page is rebuilt from the changed source and the views end in step.
-  ASSERT_TRUE(driver.WaitReady());
-  EXPECT_EQ(driver.SyncState(), 0);
-  EXPECT_EQ(DoctypeDlgU8(driver.SourceText()).substr(0, 15), "<!doctype html>");
-  driver.Close();
+  ASSERT_TRUE(driver->WaitReady());
+  EXPECT_EQ(driver->SyncState(), 0);
+  EXPECT_EQ(DoctypeDlgU8(driver->SourceText()).substr(0, 15), "<!doctype html>");
 }
 
 // The dialog the program registers with a text typed into its edit box, then OK ("挿入").
@@ -283,27 +274,23 @@ INT_PTR RunTypingThenOk(CWnd* parent, int mode, CString& chosen) {
 }
 
 TEST_F(DoctypeCommandTest, InsertingWithNothingChosenKeepsThePagesDeclaration) {
-  Write("<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>本文</p></body></html>\n");
-  CHeadlessDriver driver(m_scratch.Home());
-  ASSERT_TRUE(driver.Start({Utf8ToUtf16(m_page.string())}, true));
-  ASSERT_TRUE(driver.WaitReady());
+  OpenPage("<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>本文</p></body></html>\n");
   ScopedServiceOverride<DoctypeDialogRunner> registered(g_doctypeDialog, &RunTypingThenOk);
-  const std::string before = DoctypeDlgU8(driver.SourceText());
+  const std::string before = DoctypeDlgU8(driver->SourceText());
   ASSERT_EQ(before.rfind("<!DOCTYPE html>", 0), 0u) << before;
-  const bool modifiedBefore = driver.Frame()->IsModified() != 0;
+  const bool modifiedBefore = driver->Frame()->IsModified() != 0;
   for (const char16_t* typed : {u"", u"  \r\n\t "}) {
     SCOPED_TRACE(DoctypeDlgU8(typed));
     g_typedDeclaration = typed;
-    driver.Command(32950);
-    EXPECT_EQ(DoctypeDlgU8(driver.SourceText()), before);
-    EXPECT_EQ(driver.Frame()->IsModified() != 0, modifiedBefore);
+    driver->Command(32950);
+    EXPECT_EQ(DoctypeDlgU8(driver->SourceText()), before);
+    EXPECT_EQ(driver->Frame()->IsModified() != 0, modifiedBefore);
   }
   // A declaration typed in goes in as it was typed.
   g_typedDeclaration = u"<!DOCTYPE html SYSTEM \"about:legacy-compat\">";
-  driver.Command(32950);
-  EXPECT_EQ(DoctypeDlgU8(driver.SourceText()).rfind("<!DOCTYPE html SYSTEM \"about:legacy-compat\"><html>", 0), 0u)
-      << DoctypeDlgU8(driver.SourceText());
-  driver.Close();
+  driver->Command(32950);
+  EXPECT_EQ(DoctypeDlgU8(driver->SourceText()).rfind("<!DOCTYPE html SYSTEM \"about:legacy-compat\"><html>", 0), 0u)
+      << DoctypeDlgU8(driver->SourceText());
 }
 
 // The settings dialog's "参照..." beside DefaultDoctype opens the dialog in choice mode and
@@ -320,30 +307,13 @@ INT_PTR RunCancelling(CWnd*, int mode, CString& chosen) {
   return IDCANCEL;
 }
 
-// Runs `step` inside the next modal loop, retried while it answers false (a bounded number of
-// times, so a dialog that never gets ready fails the test instead of hanging it).
-std::function<bool()> g_modalStep;
-int g_modalTries = 0;
-void RunModalStep(HWND, UINT, UINT_PTR id, DWORD) {
-  if (g_modalStep && !g_modalStep() && ++g_modalTries < 20000) {
-    ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, id, reinterpret_cast<LPARAM>(&RunModalStep));
-    return;
-  }
-  ::KillTimer(nullptr, id);
-  if (g_modalStep && g_modalTries >= 20000) ::PostMessageW(::GetActiveWindow(), WM_COMMAND, IDCANCEL, 0);
-  g_modalStep = nullptr;
-}
-
 TEST_F(DoctypeCommandTest, TheSettingsDialogTakesTheChosenDeclarationIntoItsField) {
-  CHeadlessDriver driver(m_scratch.Home());
-  ASSERT_TRUE(driver.Start({}, true));
-  ASSERT_TRUE(driver.WaitReady());
+  OpenNewDocument();
   for (DoctypeDialogRunner runner : {&RunCancelling, &RunChoosing}) {
     ScopedServiceOverride<DoctypeDialogRunner> registered(g_doctypeDialog, runner);
     g_choiceMode = 0;
     CString field;
-    g_modalTries = 0;
-    g_modalStep = [&] {
+    modalstep::WhenModalLoop([&] {
       auto* dialog = dynamic_cast<CAppSettings*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
       if (!dialog || !dialog->IsFormFilled()) return false;
       dialog->SetFieldValue(u"DefaultDoctype", u"typed");
@@ -351,14 +321,11 @@ TEST_F(DoctypeCommandTest, TheSettingsDialogTakesTheChosenDeclarationIntoItsFiel
       dialog->GetFieldValue(u"DefaultDoctype", field);
       dialog->PostMessage(WM_COMMAND, IDCANCEL);
       return true;
-    };
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 100000, &RunModalStep);
-    ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, timer, reinterpret_cast<LPARAM>(&RunModalStep));
-    driver.Command(32932);
+    });
+    driver->Command(32932);
     EXPECT_EQ(g_choiceMode, CDoctypeDlg::kChoiceMode);
     EXPECT_EQ(DoctypeDlgU8(field), runner == &RunChoosing ? "<!DOCTYPE html SYSTEM \"about:legacy-compat\">" : "typed");
   }
-  driver.Close();
 }
 
 }  // namespace

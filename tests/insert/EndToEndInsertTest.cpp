@@ -23,7 +23,6 @@
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
-#include "platform/mfc/CmdUI.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/Message.h"
 #include "platform/win/MessageBox.h"
@@ -31,8 +30,8 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
-#include "tests/insert/InsertTestUtil.h"
-#include "tests/widgets/DialogTestUtil.h"
+#include "tests/dialogs/SharedEditorTest.h"
+#include "tests/dialogs/WhenModal.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ const char kInsertPage[] =
 
 template <class Dialog>
 void WhenModal(std::function<void(Dialog&)> drive) {
-  inserttest::WhenModal<Dialog>([drive](Dialog& d) {
+  modalstep::WhenModal<Dialog>([drive](Dialog& d) {
     drive(d);
     return true;
   });
@@ -55,35 +54,14 @@ void Picture(CWnd& window, const char* name) {
   EXPECT_TRUE(CaptureWindowToPng(window.GetSafeHwnd(), (std::string("pictures/") + name).c_str()));
 }
 
-engine::Element* FindByTag(engine::Node* node, std::u16string_view tag) {
-  for (engine::Node* child = node->firstChild(); child; child = child->nextSibling()) {
-    if (auto* element = dynamic_cast<engine::Element*>(child)) {
-      if (element->localName() == tag) return element;
-      if (engine::Element* found = FindByTag(element, tag)) return found;
-    }
-  }
-  return nullptr;
-}
-
-class EndToEndInsert : public ::testing::Test {
+class EndToEndInsert : public SharedEditorTest {
  protected:
   void SetUp() override {
-    const fs::path page = m_scratch.Pages() / "page.html";
-    std::ofstream(page, std::ios::binary) << kInsertPage;
-    driver = std::make_unique<CHeadlessDriver>(m_scratch.Home());
-    ASSERT_TRUE(driver->Start({Utf8ToUtf16(page.string())}, true));
-    ASSERT_TRUE(driver->WaitReady());
-  }
-  void TearDown() override {
-    if (driver) {
-      driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-      driver->Close();
-      driver->Display()->ClearModalRecord();
-      driver.reset();
-    }
+    SharedEditorTest::SetUp();
+    if (HasFatalFailure()) return;
+    OpenPage(kInsertPage);
   }
 
-  std::u16string Source() const { return driver->SourceText().GetString(); }
   // The caret just after the text "ここ" of the DIV.
   int PlaceCaret() {
     const size_t at = Source().find(u"ここ");
@@ -92,24 +70,10 @@ class EndToEndInsert : public ::testing::Test {
     driver->SourceEdit()->SetSel(caret, caret);
     return static_cast<int>(caret);
   }
-  bool Enabled(UINT id) const {
-    CTestCmdUI ui;
-    ui.m_nID = id;
-    ui.DoUpdate(driver->Frame(), TRUE);
-    return ui.m_bEnabled;
-  }
   std::u16string DesignBody() const {
     engine::Document* document = driver->DesignDocument();
     return document && document->body() ? document->body()->innerHtml() : std::u16string();
   }
-  // Lets the scheduled refresh rebuild the design view.
-  void Refresh() {
-    driver->Advance(1500);
-    ASSERT_TRUE(driver->WaitReady());
-  }
-
-  dialogtest::Scratch m_scratch;
-  std::unique_ptr<CHeadlessDriver> driver;
 };
 
 TEST_F(EndToEndInsert, EveryTagItemOfTheInsertMenuWritesItsElementAtTheCaretAsOneUndoableEdit) {
@@ -376,7 +340,7 @@ TEST_F(EndToEndInsert, TheDropDownBuilderWritesItsListAndReplacesTheListItWasOpe
     const std::u16string body = document->body()->innerHtml();
     ASSERT_NE(body.find(u"<select>"), std::u16string::npos) << Utf16ToUtf8(body);
   }
-  select = FindByTag(document->body(), u"select");
+  select = FirstOfTag(document->body(), u"select");
   ASSERT_NE(select, nullptr);
   driver->Frame()->GetDesignView()->SelectElement(static_cast<IHTMLElement*>(select));
   before = Source();

@@ -156,6 +156,9 @@ class EndToEndLinkCheck : public ::testing::Test {
     if (driver) {
       driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
       driver->Close();
+      // The display outlives the editor: the next test finds it answering with its defaults.
+      driver->Display()->SetModalHook({});
+      driver->Display()->ClearModalRecord();
       driver.reset();
     }
   }

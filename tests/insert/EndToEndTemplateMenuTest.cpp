@@ -21,7 +21,7 @@
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
-#include "tests/widgets/DialogTestUtil.h"
+#include "tests/dialogs/SharedEditorTest.h"
 
 namespace {
 
@@ -42,30 +42,17 @@ std::string Skeleton() {
          "<small>Copyright 旅行先おすすめ All Rights Reserved.</small></footer>";
 }
 
-class EndToEndTemplateMenu : public ::testing::Test {
+class EndToEndTemplateMenu : public SharedEditorTest {
  protected:
   void SetUp() override {
-    const fs::path page = m_scratch.Pages() / "page.html";
-    std::ofstream(page, std::ios::binary) << kTemplateMenuPage;
-    driver = std::make_unique<CHeadlessDriver>(m_scratch.Home());
-    ASSERT_TRUE(driver->Start({Utf8ToUtf16(page.string())}, true));
-    ASSERT_TRUE(driver->WaitReady());
-  }
-  void TearDown() override {
-    if (!driver) return;
-    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-    driver->Close();
-    driver->Display()->ClearModalRecord();
-    driver.reset();
+    SharedEditorTest::SetUp();
+    if (HasFatalFailure()) return;
+    OpenPage(kTemplateMenuPage);
   }
   std::string Source() const { return Utf16ToUtf8(driver->SourceText().GetString()); }
   std::string DesignHtml() const {
     engine::Document* document = driver->DesignDocument();
     return document && document->documentElement() ? Utf16ToUtf8(document->documentElement()->outerHtml()) : "";
-  }
-  void Refresh(int ms) {
-    driver->Advance(ms);
-    ASSERT_TRUE(driver->WaitReady());
   }
   // The source caret just after "ここ"; its offset in UTF-16 units.
   LONG PlaceSourceCaret() {
@@ -91,8 +78,6 @@ class EndToEndTemplateMenu : public ::testing::Test {
     driver->Frame()->GetDesignView()->SetSelectionRange(range);
   }
 
-  dialogtest::Scratch m_scratch;
-  std::unique_ptr<CHeadlessDriver> driver;
 };
 
 TEST_F(EndToEndTemplateMenu, EverySourceTemplateIsWrittenAtTheCaretAsOneEditAndShownByTheDesignView) {

@@ -36,7 +36,8 @@
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
-#include "tests/insert/InsertTestUtil.h"
+#include "tests/dialogs/SharedEditorTest.h"
+#include "tests/dialogs/WhenModal.h"
 #include "tests/widgets/DialogTestUtil.h"
 
 namespace {
@@ -68,19 +69,10 @@ struct TablePixels {
   long border = -1;
   long cell = -1;
 };
-engine::Element* FirstOfTag(engine::Node* node, std::u16string_view tag) {
-  for (engine::Node* child = node->firstChild(); child; child = child->nextSibling()) {
-    if (auto* element = dynamic_cast<engine::Element*>(child)) {
-      if (element->localName() == tag) return element;
-      if (engine::Element* found = FirstOfTag(element, tag)) return found;
-    }
-  }
-  return nullptr;
-}
 TablePixels PixelsOfTable(engine::Document& page, engine::Node* within, HWND window) {
   TablePixels pixels;
-  engine::Element* table = FirstOfTag(within, u"table");
-  engine::Element* cell = table ? FirstOfTag(table, u"td") : nullptr;
+  engine::Element* table = SharedEditorTest::FirstOfTag(within, u"table");
+  engine::Element* cell = table ? SharedEditorTest::FirstOfTag(table, u"td") : nullptr;
   if (!table || !cell) return pixels;
   const RECT t = page.layout().boundingClientRect(table);
   const RECT c = page.layout().boundingClientRect(cell);
@@ -108,24 +100,14 @@ void Check(engine::Document& page, const char16_t* id) {
   if (engine::Element* e = Control(page, id)) page.host().forms().setChecked(e, true);
 }
 
-class EndToEndWizard : public ::testing::Test {
+class EndToEndWizard : public SharedEditorTest {
  protected:
   void SetUp() override {
-    const fs::path page = m_scratch.Pages() / "page.html";
-    std::ofstream(page, std::ios::binary) << kWizardPage;
-    driver = std::make_unique<CHeadlessDriver>(m_scratch.Home());
-    ASSERT_TRUE(driver->Start({Utf8ToUtf16(page.string())}, true));
-    ASSERT_TRUE(driver->WaitReady());
-  }
-  void TearDown() override {
-    if (driver) {
-      driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-      driver->Close();
-      driver.reset();
-    }
+    SharedEditorTest::SetUp();
+    if (HasFatalFailure()) return;
+    OpenPage(kWizardPage);
   }
 
-  std::u16string Source() const { return driver->SourceText().GetString(); }
   std::string Source8() const { return Utf16ToUtf8(Source()); }
   int PlaceCaret() {
     const size_t at = Source().find(u"ここ");
@@ -139,7 +121,7 @@ class EndToEndWizard : public ::testing::Test {
   void Run(UINT command, const char* picture, std::function<void(engine::Document&)> setup,
            TablePixels* sample = nullptr) {
     bool ran = false;
-    inserttest::WhenModal<Wizard>([&](Wizard& wizard) {
+    modalstep::WhenModal<Wizard>([&](Wizard& wizard) {
       engine::DocumentView* view = wizard.GetDocumentView();
       engine::Document* page = view ? view->document() : nullptr;
       if (!page || page->readyState() != u"complete" || !page->elementById(u"ButtonOK")) return false;
@@ -165,13 +147,7 @@ class EndToEndWizard : public ::testing::Test {
     const std::string source = Source8();
     return source.substr(0, source.find("</head>"));
   }
-  void Refresh() {
-    driver->Advance(1500);
-    ASSERT_TRUE(driver->WaitReady());
-  }
 
-  dialogtest::Scratch m_scratch;
-  std::unique_ptr<CHeadlessDriver> driver;
 };
 
 TEST_F(EndToEndWizard, TableWizardWritesItsTableAndTheRulesOfItsClasses) {
@@ -267,8 +243,8 @@ TEST_F(EndToEndWizard, ListSelectParagraphAndImageWizardsWriteTheirSamples) {
   EXPECT_EQ(Head().find(".senkou"), std::string::npos) << Head();
   Refresh();
 
-  const std::string picture = (m_scratch.Pages() / "img" / "pic.png").string();
-  fs::create_directories(m_scratch.Pages() / "img");
+  const std::string picture = (Pages() / "img" / "pic.png").string();
+  fs::create_directories(Pages() / "img");
   std::ofstream(picture) << "not really a picture";
   PlaceCaret();
   Run<CWizImg>(command::kWizardImage, "wizard_image.png", [&picture](engine::Document& page) {
@@ -309,7 +285,7 @@ TEST_F(EndToEndWizard, AWizardRunFromTheDesignCaretKeepsThePagesText) {
 
 TEST_F(EndToEndWizard, LeavingAFieldRefreshesTheSample) {
   std::string before, after;
-  inserttest::WhenModal<CWizTable>([&](CWizTable& wizard) {
+  modalstep::WhenModal<CWizTable>([&](CWizTable& wizard) {
     engine::DocumentView* view = wizard.GetDocumentView();
     engine::Document* page = view ? view->document() : nullptr;
     if (!page || page->readyState() != u"complete" || !page->elementById(u"ButtonOK")) return false;
@@ -336,7 +312,7 @@ TEST_F(EndToEndWizard, LeavingAFieldRefreshesTheSample) {
 TEST_F(EndToEndWizard, CancelWritesNothing) {
   const std::u16string before = Source();
   PlaceCaret();
-  inserttest::WhenModal<CWizTable>([](CWizTable& wizard) {
+  modalstep::WhenModal<CWizTable>([](CWizTable& wizard) {
     engine::DocumentView* view = wizard.GetDocumentView();
     if (!view || !view->document() || view->document()->readyState() != u"complete") return false;
     wizard.OnButtonCancel(nullptr);
@@ -369,7 +345,7 @@ TEST_F(EndToEndWizard, EveryControlOfEveryWizardPageCanBeReachedAndNoneCoversAno
   const auto check = [this](UINT command, const char* name, auto* wizardType) {
     using Wizard = std::remove_pointer_t<decltype(wizardType)>;
     bool ran = false;
-    inserttest::WhenModal<Wizard>([&](Wizard& wizard) {
+    modalstep::WhenModal<Wizard>([&](Wizard& wizard) {
       engine::DocumentView* view = wizard.GetDocumentView();
       engine::Document* page = view ? view->document() : nullptr;
       if (!page || page->readyState() != u"complete" || !page->elementById(u"ButtonOK")) return false;

@@ -1,5 +1,5 @@
 #pragma once
-// What the image panel tests share: a running editor on a page in a scratch folder, pictures
+// What the image panel tests share: the suite's running editor on a page in the case's folder, pictures
 // written in the formats the panel collects (BMP, and one-colour GIF and JPEG), a scripted
 // picture dialog, and reading the image box's page.
 #include <gtest/gtest.h>
@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/HeadlessDriver.h"
-#include "foundation/Settings.h"
+#include "tests/dialogs/SharedEditorTest.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/engine/dom/Document.h"
@@ -23,7 +22,6 @@
 #include "platform/win/InputInjection.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
-#include "resources/Resources.h"
 #include "tests/widgets/DialogTestUtil.h"
 #include "tests/widgets/BmpFile.h"
 #include "dialogs/ImgBox.h"
@@ -139,10 +137,12 @@ inline POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top
 
 // The editor open on a page of a scratch folder that holds pictures: img/blue.bmp (40 x 30),
 // img/red.bmp, img2/green.bmp, pics/a.jpg, pics/b.gif, pics/c.jpg and pics/skip.png.
-class EditorWithPictures : public ::testing::Test {
+class EditorWithPictures : public SharedEditorTest {
  protected:
   void SetUp() override {
-    const fs::path pages = m_scratch.Pages();
+    SharedEditorTest::SetUp();
+    if (HasFatalFailure()) return;
+    const fs::path pages = Pages();
     for (const char* folder : {"img", "img2", "pics"}) fs::create_directories(pages / folder);
     WriteBmp(pages / "img" / "blue.bmp", 40, 30, 0, 0, 255);
     WriteBmp(pages / "img" / "red.bmp", 30, 30, 220, 0, 0);
@@ -155,19 +155,12 @@ class EditorWithPictures : public ::testing::Test {
     std::ofstream(m_page) << "<html><head><meta charset=\"utf-8\"></head><body><p>text</p>"
                              "<img src=\"img/blue.bmp\"><img src=\"img/red.bmp\"><img src=\"img/blue.bmp\">"
                              "</body></html>";
-    GetSettings().InitDefaults();
-    RegisterResources();
-    ASSERT_TRUE(m_driver.Start({Utf8ToUtf16(m_page.string())}, true));
-    ASSERT_TRUE(m_driver.WaitReady());
-    m_driver.Display()->SetModalHook([this](const ModalRequest& request) {
+    OpenFile(m_page);
+    if (HasFatalFailure()) return;
+    driver->Display()->SetModalHook([this](const ModalRequest& request) {
       m_messages.push_back(request.text);
       return IDOK;
     });
-  }
-  void TearDown() override {
-    SetFileDialogHook(nullptr);
-    m_driver.Display()->SetModalHook(nullptr);
-    m_driver.Close();
   }
 
   // Lets the box's page load.
@@ -177,7 +170,7 @@ class EditorWithPictures : public ::testing::Test {
       if (view != nullptr && view->document() != nullptr && view->document()->body() != nullptr &&
           view->document()->body()->attribute(u"id") == u"CImgBox")
         return;
-      m_driver.Advance(50);
+      driver->Advance(50);
     }
     FAIL() << "the image box's page did not load";
   }
@@ -197,9 +190,7 @@ class EditorWithPictures : public ::testing::Test {
 
   CString Path(const fs::path& p) const { return CString::FromUtf8(p.string()); }
 
-  dialogtest::Scratch m_scratch;
   fs::path m_page;
-  CHeadlessDriver m_driver{m_scratch.Home()};
   std::vector<std::u16string> m_messages;
   std::vector<FileDialogRequest> m_requests;
 };

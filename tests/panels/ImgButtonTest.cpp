@@ -75,7 +75,7 @@ class ImgButtonTest : public EditorWithPictures {
     ASSERT_NE(Popup().GetSafeHwnd(), nullptr);
     WaitForBox(Popup().m_box);
     Popup().OnCollectPageImages();
-    m_driver.Advance(100);
+    driver->Advance(100);
   }
   void TearDown() override {
     m_holder.DestroyWindow();
@@ -90,7 +90,7 @@ class ImgButtonTest : public EditorWithPictures {
     POINT p = Centre(r);
     ::ScreenToClient(Button(), &p);
     dialogtest::ClickAt(Button(), p);
-    m_driver.Advance(50);
+    driver->Advance(50);
   }
   // The mouse goes from the button's centre straight to `screen`.
   void MoveFromButtonTo(POINT screen) {
@@ -98,7 +98,7 @@ class ImgButtonTest : public EditorWithPictures {
     dialogtest::PumpPending();
     InjectMouseMove(screen);
     dialogtest::PumpPending();
-    m_driver.Advance(50);
+    driver->Advance(50);
   }
   // A point of the pop-up, in its dialog units, on the screen.
   POINT PopupPoint(int x, int y) {
@@ -138,12 +138,12 @@ TEST_F(ImgButtonTest, AClickShowsThePopupAtTheButtonAndAPictureComesBackThroughI
   // Down from the button over the pop-up's own edge, then onto the first picture.
   MoveFromButtonTo(POINT{Centre(button).x, popup.top + 1});
   ASSERT_TRUE(PopupShown());
-  m_driver.Advance(200);
+  driver->Advance(200);
   Popup().m_box.UpdateWindow();
   // The jpg and gif pictures of a whole folder join the page's two.
-  AnswerDialog({u"このフォルダの画像ファイル全て"}, m_scratch.Pages() / "pics");
+  AnswerDialog({u"このフォルダの画像ファイル全て"}, Pages() / "pics");
   Popup().OnAdd();
-  m_driver.Advance(200);
+  driver->Advance(200);
   Popup().m_box.UpdateWindow();
   std::vector<engine::Element*> images = Images(Popup().m_box);
   ASSERT_EQ(images.size(), 5u);
@@ -165,14 +165,14 @@ TEST_F(ImgButtonTest, AClickShowsThePopupAtTheButtonAndAPictureComesBackThroughI
   cairo_surface_destroy(shot);
   EXPECT_TRUE(CaptureWindowToPng(Popup().GetSafeHwnd(), (std::string(QV_PANELS_PICTURES) + "/image_button_popup.png").c_str()));
 
-  const CString source = m_driver.SourceText();
+  const CString source = driver->SourceText();
   m_holder.codes.clear();
   dialogtest::ClickAt(Popup().m_box.GetSafeHwnd(), blue);
   EXPECT_EQ(Popup().m_box.m_chosen, CString(u"img/blue.bmp"));
   EXPECT_EQ(m_holder.codes, std::vector<WPARAM>{MakeAppNotify(APN_IMAGE_CLICKED)});
   // Choosing writes nothing into the page.
-  m_driver.Advance(200);
-  EXPECT_EQ(m_driver.SourceText(), source);
+  driver->Advance(200);
+  EXPECT_EQ(driver->SourceText(), source);
 }
 
 TEST_F(ImgButtonTest, LeavingTheButtonForAnyWindowButThePopupItselfHidesIt) {

@@ -37,7 +37,7 @@ class ImagePanelsTest : public EditorWithPictures {
     WaitForBox(panel.m_imageButton.m_panel.m_box);
     WaitForBox(panel.m_preview);
     panel.m_imageButton.m_panel.OnCollectPageImages();
-    m_driver.Advance(100);
+    driver->Advance(100);
   }
   // Picks the page's image `index` in the pop-up list as the user does: a click on the image
   // button, down over the list's edge, a click on the image.
@@ -50,11 +50,11 @@ class ImagePanelsTest : public EditorWithPictures {
     ASSERT_TRUE(list.IsWindowVisible());
     InjectMouseMove(POINT{Centre(WindowRect(button)).x, WindowRect(list.GetSafeHwnd()).top + 1});
     dialogtest::PumpPending();
-    m_driver.Advance(100);
+    driver->Advance(100);
     std::vector<engine::Element*> images = Images(list.m_box);
     ASSERT_GT(images.size(), index);
     dialogtest::ClickAt(list.m_box.GetSafeHwnd(), ImageCentre(list.m_box, images[index]));
-    m_driver.Advance(50);
+    driver->Advance(50);
   }
   void Choose(CTB_BmpULine& panel, int listId, int index) {
     CDlgCombo list(panel, listId);

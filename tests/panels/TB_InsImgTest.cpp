@@ -26,7 +26,7 @@ class TB_InsImgTest : public EditorWithPictures {
     WaitForBox(m_panel.m_box);
     const RECT anchor{120, 80, 160, 100};
     m_panel.ShowAt(&anchor);
-    m_driver.Advance(100);
+    driver->Advance(100);
   }
   void TearDown() override {
     m_panel.DestroyWindow();
@@ -55,7 +55,7 @@ class TB_InsImgTest : public EditorWithPictures {
   }
   void Click(int id) {
     dialogtest::ClickControl(m_panel.GetSafeHwnd(), id);
-    m_driver.Advance(50);
+    driver->Advance(50);
   }
 
   CTB_InsImg m_panel;
@@ -143,7 +143,7 @@ TEST_F(TB_InsImgTest, CollectingThePageImagesTwiceListsThemTwiceUnderOneLabel) {
 }
 
 TEST_F(TB_InsImgTest, TheDialogAddsAWholeFolderSeveralFilesOrOneFile) {
-  const fs::path pics = m_scratch.Pages() / "pics";
+  const fs::path pics = Pages() / "pics";
   const std::u16string wholeFolder = u"このフォルダの画像ファイル全て";
   struct Case {
     const char* what;
@@ -157,7 +157,7 @@ TEST_F(TB_InsImgTest, TheDialogAddsAWholeFolderSeveralFilesOrOneFile) {
       // label keeps the name.
       {"whole folder", {wholeFolder}, pics, u"pics/このフォルダの画像ファイル全て", {u"pics/a.jpg", u"pics/c.jpg", u"pics/b.gif"}},
       {"several files", {u"b.gif", u"a.jpg"}, pics, u"pics", {u"pics/b.gif", u"pics/a.jpg"}},
-      {"one file", {u"green.bmp"}, m_scratch.Pages() / "img2", u"img2/green.bmp", {u"img2/green.bmp"}},
+      {"one file", {u"green.bmp"}, Pages() / "img2", u"img2/green.bmp", {u"img2/green.bmp"}},
   };
   size_t before = 0;
   for (const Case& c : cases) {
@@ -196,7 +196,7 @@ TEST_F(TB_InsImgTest, TheDialogAddsAWholeFolderSeveralFilesOrOneFile) {
 }
 
 TEST_F(TB_InsImgTest, RemovingAGroupTakesAllItsPicturesAndNeedsASelection) {
-  const fs::path pics = m_scratch.Pages() / "pics";
+  const fs::path pics = Pages() / "pics";
   AnswerDialog({u"このフォルダの画像ファイル全て"}, pics);
   Click(CTB_InsImg::IDC_ADD);
   Click(CTB_InsImg::IDC_COLLECT);
