@@ -20,7 +20,7 @@
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/MessageBox.h"
 #include "resources/Resources.h"
-#include "tests/insert/InsertTestUtil.h"
+#include "tests/dialogs/WhenModal.h"
 #include "text/MLangConv.h"
 #include "dialogs/CharsetSelector.h"
 
@@ -46,7 +46,7 @@ class EndToEndCharset : public ::testing::Test {
   }
   void TearDown() override {
     SetFileDialogHook(nullptr);
-    inserttest::g_modalStep = nullptr;
+    modalstep::g_step = nullptr;
     fs::remove_all(m_root);
   }
 
@@ -58,7 +58,7 @@ class EndToEndCharset : public ::testing::Test {
     });
     // The chooser, should it come, is answered as the user would: the row of s_pick and OK,
     // or Cancel.
-    inserttest::WhenModal<CCharsetSelector>([](CCharsetSelector& chooser) {
+    modalstep::WhenModal<CCharsetSelector>([](CCharsetSelector& chooser) {
       if (chooser.m_list.GetItemCount() == 0) return false;
       ++s_shown;
       if (!s_pick) {
@@ -77,7 +77,7 @@ class EndToEndCharset : public ::testing::Test {
     driver.Command(kFileOpen);
     driver.Advance(500);
     // A chooser that never came leaves no step behind for the next open.
-    inserttest::g_modalStep = nullptr;
+    modalstep::g_step = nullptr;
   }
 
   static std::string ReadBytes(const fs::path& path) {

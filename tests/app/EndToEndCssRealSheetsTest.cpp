@@ -26,7 +26,7 @@
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "tests/app/EndToEndPage.h"
-#include "tests/insert/InsertTestUtil.h"
+#include "tests/dialogs/WhenModal.h"
 #include "windows/Css.h"
 #include "windows/CssListText.h"
 #include "windows/CssListView1.h"
@@ -227,7 +227,7 @@ TEST_F(EndToEndCssRealSheets, EditsReachOnlyTheirOwnSheetsWhichParseBackToTheEdi
     if (row.sel == "div.body") row.rule = "min-width: 360px;max-width: 640px;margin-left: 20px";
 
   // A selector of classic.css through the selector dialog, opened from its cell.
-  inserttest::WhenModal<CSelectorDlg>([](CSelectorDlg& d) {
+  modalstep::WhenModal<CSelectorDlg>([](CSelectorDlg& d) {
     CString text;
     d.GetDlgItemText(1016, text);
     text.Trim();

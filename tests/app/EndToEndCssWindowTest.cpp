@@ -29,7 +29,7 @@
 #include "resources/CommandIds.h"
 #include "tests/app/EndToEndPage.h"
 #include "tests/app/PermissionsBind.h"
-#include "tests/insert/InsertTestUtil.h"
+#include "tests/dialogs/WhenModal.h"
 #include "tests/widgets/DialogTestUtil.h"
 #include "windows/ClassNameChangeDlg.h"
 #include "windows/CommentInput.h"
@@ -347,7 +347,7 @@ TEST_F(EndToEndCssWindow, SuctionTurnsAnInlineStyleIntoAClassRule) {
   SelectInDesign(u"c", 0, 1);
   // The suction dialog proposes the class name; the user takes it.
   CString proposed, shownStyle;
-  inserttest::WhenModal<CStyleSuctionDlg>([&](CStyleSuctionDlg& d) {
+  modalstep::WhenModal<CStyleSuctionDlg>([&](CStyleSuctionDlg& d) {
     d.GetDlgItem(1012)->GetWindowText(proposed);
     d.GetDlgItemText(1016, shownStyle);
     d.SendMessage(WM_COMMAND, IDOK);
@@ -393,7 +393,7 @@ TEST_F(EndToEndCssWindow, SuctionOnAPageWithoutASheetKeepsTheDeclarationsInANewS
   Frame()->OnUpdateAllDesignToSource();
   ASSERT_EQ(Source().find(u"<style"), std::u16string::npos);
   SelectInDesign(u"c", 0, 1);
-  inserttest::WhenModal<CStyleSuctionDlg>([](CStyleSuctionDlg& d) {
+  modalstep::WhenModal<CStyleSuctionDlg>([](CStyleSuctionDlg& d) {
     d.SendMessage(WM_COMMAND, IDOK);
     if (d.IsWindowVisible()) d.EndDialog(IDCANCEL);
     return true;

@@ -27,7 +27,7 @@
 #include "resources/Resources.h"
 #include "source/RichSView.h"
 #include "text/MLangConv.h"
-#include "tests/insert/InsertTestUtil.h"
+#include "tests/dialogs/WhenModal.h"
 #include "dialogs/CharsetSelector.h"
 
 namespace {
@@ -129,12 +129,12 @@ TEST(EndToEndFilesOpenSave, APageThatCannotBeEditedWithoutLossIsRefusedAndTheSho
       return true;
     });
     // Should the charset chooser come, the user cancels it.
-    inserttest::WhenModal<CCharsetSelector>([](CCharsetSelector& chooser) {
+    modalstep::WhenModal<CCharsetSelector>([](CCharsetSelector& chooser) {
       chooser.SendMessage(WM_COMMAND, IDCANCEL);
       return true;
     });
     driver.Command(kOpenSaveFileOpen);
-    inserttest::g_modalStep = nullptr;
+    modalstep::g_step = nullptr;
     ASSERT_TRUE(driver.WaitReady());
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find(refused.string()), std::string::npos) << told[0];
@@ -159,7 +159,7 @@ int OpenSaveOpenThroughTheMenu(CHeadlessDriver& driver, const fs::path& file, co
   });
   static int asked;
   asked = 0;
-  inserttest::WhenModal<CCharsetSelector>([pick](CCharsetSelector& chooser) {
+  modalstep::WhenModal<CCharsetSelector>([pick](CCharsetSelector& chooser) {
     if (chooser.m_list.GetItemCount() == 0) return false;
     ++asked;
     int row = -1;
@@ -175,7 +175,7 @@ int OpenSaveOpenThroughTheMenu(CHeadlessDriver& driver, const fs::path& file, co
     return true;
   });
   driver.Command(kOpenSaveFileOpen);
-  inserttest::g_modalStep = nullptr;
+  modalstep::g_step = nullptr;
   return asked;
 }
 

@@ -31,7 +31,7 @@
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
 #include "tests/app/EndToEndPage.h"
-#include "tests/insert/InsertTestUtil.h"
+#include "tests/dialogs/WhenModal.h"
 #include "tests/windows/StyleDialogTestUtil.h"
 #include "windows/AttrDialog.h"
 #include "windows/Css.h"
@@ -128,7 +128,7 @@ TEST_F(EndToEndStyleDialogFlows, SuctionThroughItsDialogKeepsTheElementsLookPixe
 
   SelectInDesign(u"c", 0, 1);
   CString shownStyle;
-  inserttest::WhenModal<CStyleSuctionDlg>([&](CStyleSuctionDlg& d) {
+  modalstep::WhenModal<CStyleSuctionDlg>([&](CStyleSuctionDlg& d) {
     d.GetDlgItemText(1016, shownStyle);
     d.GetDlgItem(1012)->SetWindowText(u"marker");
     EXPECT_TRUE(CaptureWindowToPng(d.GetSafeHwnd(), QV_CSS_PICTURES "/suction-dialog.png"));
@@ -172,7 +172,7 @@ TEST_F(EndToEndStyleDialogFlows, ASelectorBuiltFromThePagesNamesIsListedByTheCss
   const int row = FindRow(u".note") == 0 ? 1 : 0;
   std::vector<std::string> classes, ids, tags;
   CString placeholder;
-  inserttest::WhenModal<CSelectorDlg>([&](CSelectorDlg& d) {
+  modalstep::WhenModal<CSelectorDlg>([&](CSelectorDlg& d) {
     // The new row's selector is a placeholder; the user clears it first.
     d.GetDlgItemText(1016, placeholder);
     d.SetDlgItemText(1016, u"");
@@ -224,7 +224,7 @@ TEST_F(EndToEndStyleDialogFlows, TheAttributeDialogAddsChangesAndRemovesValuesWi
   driver->SourceEdit()->SetSel(static_cast<LONG>(at + 1), static_cast<LONG>(at + 1));
   std::u16string prefilled;
   bool shown = false;
-  inserttest::WhenModal<CAttrDialog>([&](CAttrDialog& d) {
+  modalstep::WhenModal<CAttrDialog>([&](CAttrDialog& d) {
     engine::Document* page = d.Page();
     engine::Element* ans = page ? page->elementById(u"ans") : nullptr;
     if (!ans || !page->elementById(u"ans_button")) return false;

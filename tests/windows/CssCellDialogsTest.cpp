@@ -9,7 +9,7 @@
 #include "CssTestSupport.h"
 #include "platform/mfc/WinApp.h"
 #include "resources/Resources.h"
-#include "tests/insert/InsertTestUtil.h"
+#include "tests/dialogs/WhenModal.h"
 #include "text/StrArray.h"
 #include "windows/CssListView1.h"
 #include "windows/SelectorDlg.h"
@@ -56,7 +56,7 @@ TEST_F(CssCellDialogsTest, TheSelectorAndOrderCellsEditTheSelectorAsOneUndoStep)
     display->ClearModalRecord();
     const bool blank = c.typed && CString(c.typed).Trim().IsEmpty();
     CString shown;
-    inserttest::WhenModal<CSelectorDlg>([&](CSelectorDlg& d) {
+    modalstep::WhenModal<CSelectorDlg>([&](CSelectorDlg& d) {
       d.GetDlgItemText(1016, shown);
       if (c.typed) d.SetDlgItemText(1016, c.typed);
       Press(d, c.typed ? IDOK : IDCANCEL);
@@ -153,7 +153,7 @@ TEST(StyleSuctionRunner, HandsBackTheTextsOnlyWhenConfirmedAndTakesItsOwnProposa
     display->SetModalHook([](const ModalRequest&) { return IDYES; });
     CString className = u"new_class1", styleText = u"color:red;margin:0";
     CString offered;
-    inserttest::WhenModal<CStyleSuctionDlg>([&](CStyleSuctionDlg& d) {
+    modalstep::WhenModal<CStyleSuctionDlg>([&](CStyleSuctionDlg& d) {
       d.GetDlgItem(1012)->GetWindowText(offered);
       if (c.name) d.GetDlgItem(1012)->SetWindowText(c.name);
       d.SetDlgItemText(1016, c.style);
