@@ -288,12 +288,31 @@ constexpr ReparseEdit kReparseEdits[] = {
     {"deleted across a whole copy", 5, "@media screen", 0, 900, u""},
 };
 
-class MildCssReparseEdit : public ::testing::TestWithParam<ReparseEdit> {};
+class MildCssReparseEdit : public ::testing::TestWithParam<ReparseEdit> {
+ protected:
+  // Long enough that a re-parse takes most of the old regions over behind the edit. Every
+  // case edits the same sheet and undoes to it, so its fresh parse is listed once for all.
+  static void SetUpTestSuite() {
+    CString sheet;
+    for (int i = 0; i < 24; ++i) sheet += W(kSheet);
+    sheet_ = new CString(sheet);
+    freshSheet_ = new std::string(FreshEverything(*sheet_));
+  }
+  static void TearDownTestSuite() {
+    delete sheet_;
+    delete freshSheet_;
+    sheet_ = nullptr;
+    freshSheet_ = nullptr;
+  }
+  // Set and cleared by the main thread alone, around the suite's cases.
+  static const CString* sheet_;
+  static const std::string* freshSheet_;
+};
+const CString* MildCssReparseEdit::sheet_ = nullptr;
+const std::string* MildCssReparseEdit::freshSheet_ = nullptr;
 
 TEST_P(MildCssReparseEdit, EqualsAFreshParseAndSoDoesItsUndo) {
-  // Long enough that a re-parse takes most of the old regions over behind the edit.
-  CString sheet;
-  for (int i = 0; i < 24; ++i) sheet += W(kSheet);
+  const CString& sheet = *sheet_;
   const ReparseEdit& c = GetParam();
   const int copyStart = c.copy * W(kSheet).GetLength();
   const int found = sheet.Find(W(c.anchor).GetString(), copyStart);
@@ -314,6 +333,9 @@ TEST_P(MildCssReparseEdit, EqualsAFreshParseAndSoDoesItsUndo) {
   CString twice = edited;
   twice.Insert(second, u"q");
   const std::vector<int> twiceOffsets = SampleOffsets(twice, {at, second});
+  // What a fresh parse answers does not depend on the mode: asked once, compared in each.
+  const std::string freshEditedAnswers = FreshAnswers(edited, editedOffsets);
+  const std::string freshSheetAnswers = FreshAnswers(sheet, sheetOffsets);
   // Between the edit and its undo: the whole tree is read; or only the questions are
   // asked, so that the undo re-parses regions still lagging behind the first edit; or
   // nothing is read before the second edit.
@@ -333,13 +355,13 @@ TEST_P(MildCssReparseEdit, EqualsAFreshParseAndSoDoesItsUndo) {
       EXPECT_EQ(Difference(Everything(css), FreshEverything(twice)), "");
       Edit(css, second, 1, u"");
     } else {
-      EXPECT_EQ(Difference(Answers(css, editedOffsets), FreshAnswers(edited, editedOffsets)), "");
+      EXPECT_EQ(Difference(Answers(css, editedOffsets), freshEditedAnswers), "");
       if (between == kWholeTree) EXPECT_EQ(Difference(Everything(css), FreshEverything(edited)), "");
     }
     Edit(css, at, CString(c.inserted).GetLength(), removedText);
     ASSERT_EQ(css.Text().GetText(), sheet);
-    EXPECT_EQ(Difference(Answers(css, sheetOffsets), FreshAnswers(sheet, sheetOffsets)), "") << "undone";
-    EXPECT_EQ(Difference(Everything(css), FreshEverything(sheet)), "") << "undone";
+    EXPECT_EQ(Difference(Answers(css, sheetOffsets), freshSheetAnswers), "") << "undone";
+    EXPECT_EQ(Difference(Everything(css), *freshSheet_), "") << "undone";
   }
 }
 
