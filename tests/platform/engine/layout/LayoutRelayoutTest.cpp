@@ -7,8 +7,10 @@
 
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/dom/Document.h"
@@ -50,55 +52,79 @@ const char16_t kMixedPage[] =
     u"</body></html>";
 
 // The topmost element at a client point by a walk over every box, as hit testing did before it
-// kept an index of where each box's children can be hit.
-LayoutBox* WalkHit(LayoutView& view, LayoutBox* b, int x, int y, bool top) {
-  if (!top && view.isLayer(b)) return nullptr;
-  POINT p = view.clientPosition(b);
-  const PaintEffects* fx = b->element() ? b->style->effects.get() : nullptr;
-  if (fx && !fx->transform.empty()) {
-    Affine inverse;
-    if (!TransformMatrix(*fx, RECT{p.x, p.y, p.x + b->width, p.y + b->height}).invert(inverse)) return nullptr;
-    double lx, ly;
-    inverse.apply(x + 0.5, y + 0.5, lx, ly);
-    x = static_cast<int>(std::floor(lx)), y = static_cast<int>(std::floor(ly));
-  }
-  bool inBorderBox = x >= p.x && x < p.x + b->width && y >= p.y && y < p.y + b->height;
-  bool inPadding = x >= p.x + b->border.left && x < p.x + b->border.left + b->clientWidth() &&
-                   y >= p.y + b->border.top && y < p.y + b->border.top + b->clientHeight();
-  if (b->clipsContent() && !inPadding) return inBorderBox ? b : nullptr;
-  std::vector<LayoutBox*> kids = b->paintedChildren();
-  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-    if (LayoutBox* hit = WalkHit(view, *it, x, y, false)) return hit;
-  const int sx = b->clipsContent() ? b->scrollX() : 0, sy = b->clipsContent() ? b->scrollY() : 0;
-  for (auto li = b->lines.rbegin(); li != b->lines.rend(); ++li) {
-    int lineTop = p.y + li->y - sy;
-    if (y < lineTop || y >= lineTop + li->height) continue;
-    for (auto f = li->fragments.rbegin(); f != li->fragments.rend(); ++f)
-      if (f->kind != Fragment::Kind::Atomic && x >= p.x - sx + f->x && x < p.x - sx + f->x + f->width) return f->box;
-  }
-  return inBorderBox ? b : nullptr;
-}
+// kept an index of where each box's children can be hit. A walk serves one layout that stays as
+// it is: it keeps each box's place and painted children from one point to the next.
+class HitWalk {
+ public:
+  explicit HitWalk(LayoutView& view) : m_view(view), m_layers(view.layers()) {}
 
-Element* WalkElementFromPoint(LayoutView& view, int x, int y) {
-  std::vector<LayoutView::Layer> layers = view.layers();
-  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-    RECT clip = view.clipFor(it->box);
-    if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) continue;
-    if (LayoutBox* hit = WalkHit(view, it->box, x, y, true)) {
-      if (hit->kind == BoxKind::Text) return hit->node->parentElement();
-      return hit->nearestElement();
+  Element* elementFromPoint(int x, int y) {
+    for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it) {
+      RECT clip = m_view.clipFor(it->box);
+      if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) continue;
+      if (LayoutBox* hit = walk(it->box, x, y, true)) {
+        if (hit->kind == BoxKind::Text) return hit->node->parentElement();
+        return hit->nearestElement();
+      }
     }
+    return m_view.document()->documentElement();
   }
-  return view.document()->documentElement();
-}
+
+ private:
+  struct Seen {
+    POINT place;
+    std::vector<LayoutBox*> kids;
+  };
+
+  const Seen& seen(LayoutBox* b) {
+    auto [it, added] = m_seen.try_emplace(b);
+    if (added) it->second = {m_view.clientPosition(b), b->paintedChildren()};
+    return it->second;
+  }
+
+  LayoutBox* walk(LayoutBox* b, int x, int y, bool top) {
+    if (!top && m_view.isLayer(b)) return nullptr;
+    const Seen& s = seen(b);
+    const POINT p = s.place;
+    const PaintEffects* fx = b->element() ? b->style->effects.get() : nullptr;
+    if (fx && !fx->transform.empty()) {
+      Affine inverse;
+      if (!TransformMatrix(*fx, RECT{p.x, p.y, p.x + b->width, p.y + b->height}).invert(inverse)) return nullptr;
+      double lx, ly;
+      inverse.apply(x + 0.5, y + 0.5, lx, ly);
+      x = static_cast<int>(std::floor(lx)), y = static_cast<int>(std::floor(ly));
+    }
+    bool inBorderBox = x >= p.x && x < p.x + b->width && y >= p.y && y < p.y + b->height;
+    bool inPadding = x >= p.x + b->border.left && x < p.x + b->border.left + b->clientWidth() &&
+                     y >= p.y + b->border.top && y < p.y + b->border.top + b->clientHeight();
+    if (b->clipsContent() && !inPadding) return inBorderBox ? b : nullptr;
+    for (auto it = s.kids.rbegin(); it != s.kids.rend(); ++it)
+      if (LayoutBox* hit = walk(*it, x, y, false)) return hit;
+    const int sx = b->clipsContent() ? b->scrollX() : 0, sy = b->clipsContent() ? b->scrollY() : 0;
+    for (auto li = b->lines.rbegin(); li != b->lines.rend(); ++li) {
+      int lineTop = p.y + li->y - sy;
+      if (y < lineTop || y >= lineTop + li->height) continue;
+      for (auto f = li->fragments.rbegin(); f != li->fragments.rend(); ++f)
+        if (f->kind != Fragment::Kind::Atomic && x >= p.x - sx + f->x && x < p.x - sx + f->x + f->width) return f->box;
+    }
+    return inBorderBox ? b : nullptr;
+  }
+
+  LayoutView& m_view;
+  std::vector<LayoutView::Layer> m_layers;
+  std::unordered_map<const LayoutBox*, Seen> m_seen;
+};
 
 // Where the indexed hit test and the walk disagree, over a grid of points of the view.
 std::string HitDifferences(LayoutView& view) {
   std::string out;
+  // Made after the first indexed hit, which brings the layout up to date.
+  std::optional<HitWalk> walk;
   for (int y = 1; y < kLayoutRelayoutHeight; y += 15)
     for (int x = 2; x < kLayoutRelayoutWidth; x += 27) {
       Element* indexed = view.elementFromPoint(x, y);
-      Element* walked = WalkElementFromPoint(view, x, y);
+      if (!walk) walk.emplace(view);
+      Element* walked = walk->elementFromPoint(x, y);
       if (indexed != walked)
         out += std::to_string(x) + "," + std::to_string(y) + ": " + (indexed ? Narrow(indexed->localName()) : "-") +
                " instead of " + (walked ? Narrow(walked->localName()) : "-") + "\n";
