@@ -7,10 +7,10 @@
 
 #include <climits>
 #include <cmath>
+#include <deque>
 #include <optional>
 #include <random>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/dom/Document.h"
@@ -53,16 +53,19 @@ const char16_t kMixedPage[] =
 
 // The topmost element at a client point by a walk over every box, as hit testing did before it
 // kept an index of where each box's children can be hit. A walk serves one layout that stays as
-// it is: it keeps each box's place and painted children from one point to the next.
+// it is: it reads what it needs of every box once, into a tree of its own, and walks that tree
+// at each point.
 class HitWalk {
  public:
-  explicit HitWalk(LayoutView& view) : m_view(view), m_layers(view.layers()) {}
+  explicit HitWalk(LayoutView& view) : m_view(view) {
+    for (const LayoutView::Layer& layer : view.layers()) m_layers.push_back({view.clipFor(layer.box), read(layer.box)});
+  }
 
-  Element* elementFromPoint(int x, int y) {
+  Element* elementFromPoint(int x, int y) const {
     for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it) {
-      RECT clip = m_view.clipFor(it->box);
+      const RECT& clip = it->clip;
       if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) continue;
-      if (LayoutBox* hit = walk(it->box, x, y, true)) {
+      if (LayoutBox* hit = walk(*it->top, x, y, true)) {
         if (hit->kind == BoxKind::Text) return hit->node->parentElement();
         return hit->nearestElement();
       }
@@ -71,36 +74,49 @@ class HitWalk {
   }
 
  private:
-  struct Seen {
+  struct Box {
+    LayoutBox* box;
     POINT place;
-    std::vector<LayoutBox*> kids;
+    bool layer, clips;
+    const PaintEffects* transformed;  // its effects when it has a transform
+    int scrollX, scrollY;
+    std::vector<const Box*> kids;  // painted children, in paint order
+  };
+  struct Layer {
+    RECT clip;
+    const Box* top;
   };
 
-  const Seen& seen(LayoutBox* b) {
-    auto [it, added] = m_seen.try_emplace(b);
-    if (added) it->second = {m_view.clientPosition(b), b->paintedChildren()};
-    return it->second;
+  const Box* read(LayoutBox* b) {
+    Box& box = m_boxes.emplace_back();
+    const PaintEffects* fx = b->element() ? b->style->effects.get() : nullptr;
+    box = {b, m_view.clientPosition(b), m_view.isLayer(b), b->clipsContent(),
+           fx && !fx->transform.empty() ? fx : nullptr, 0, 0, {}};
+    if (box.clips) box.scrollX = b->scrollX(), box.scrollY = b->scrollY();
+    for (LayoutBox* kid : b->paintedChildren()) box.kids.push_back(read(kid));
+    return &box;
   }
 
-  LayoutBox* walk(LayoutBox* b, int x, int y, bool top) {
-    if (!top && m_view.isLayer(b)) return nullptr;
-    const Seen& s = seen(b);
+  static LayoutBox* walk(const Box& s, int x, int y, bool top) {
+    if (!top && s.layer) return nullptr;
+    LayoutBox* b = s.box;
     const POINT p = s.place;
-    const PaintEffects* fx = b->element() ? b->style->effects.get() : nullptr;
-    if (fx && !fx->transform.empty()) {
+    if (s.transformed) {
       Affine inverse;
-      if (!TransformMatrix(*fx, RECT{p.x, p.y, p.x + b->width, p.y + b->height}).invert(inverse)) return nullptr;
+      if (!TransformMatrix(*s.transformed, RECT{p.x, p.y, p.x + b->width, p.y + b->height}).invert(inverse)) return nullptr;
       double lx, ly;
       inverse.apply(x + 0.5, y + 0.5, lx, ly);
       x = static_cast<int>(std::floor(lx)), y = static_cast<int>(std::floor(ly));
     }
     bool inBorderBox = x >= p.x && x < p.x + b->width && y >= p.y && y < p.y + b->height;
-    bool inPadding = x >= p.x + b->border.left && x < p.x + b->border.left + b->clientWidth() &&
-                     y >= p.y + b->border.top && y < p.y + b->border.top + b->clientHeight();
-    if (b->clipsContent() && !inPadding) return inBorderBox ? b : nullptr;
+    if (s.clips) {
+      bool inPadding = x >= p.x + b->border.left && x < p.x + b->border.left + b->clientWidth() &&
+                       y >= p.y + b->border.top && y < p.y + b->border.top + b->clientHeight();
+      if (!inPadding) return inBorderBox ? b : nullptr;
+    }
     for (auto it = s.kids.rbegin(); it != s.kids.rend(); ++it)
-      if (LayoutBox* hit = walk(*it, x, y, false)) return hit;
-    const int sx = b->clipsContent() ? b->scrollX() : 0, sy = b->clipsContent() ? b->scrollY() : 0;
+      if (LayoutBox* hit = walk(**it, x, y, false)) return hit;
+    const int sx = s.scrollX, sy = s.scrollY;
     for (auto li = b->lines.rbegin(); li != b->lines.rend(); ++li) {
       int lineTop = p.y + li->y - sy;
       if (y < lineTop || y >= lineTop + li->height) continue;
@@ -111,8 +127,8 @@ class HitWalk {
   }
 
   LayoutView& m_view;
-  std::vector<LayoutView::Layer> m_layers;
-  std::unordered_map<const LayoutBox*, Seen> m_seen;
+  std::deque<Box> m_boxes;  // a deque: the boxes' children point into it as it grows
+  std::vector<Layer> m_layers;
 };
 
 // Where the indexed hit test and the walk disagree, over a grid of points of the view.
