@@ -7,6 +7,8 @@
 
 #include <climits>
 #include <cmath>
+#include <deque>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,55 +52,95 @@ const char16_t kMixedPage[] =
     u"</body></html>";
 
 // The topmost element at a client point by a walk over every box, as hit testing did before it
-// kept an index of where each box's children can be hit.
-LayoutBox* WalkHit(LayoutView& view, LayoutBox* b, int x, int y, bool top) {
-  if (!top && view.isLayer(b)) return nullptr;
-  POINT p = view.clientPosition(b);
-  const PaintEffects* fx = b->element() ? b->style->effects.get() : nullptr;
-  if (fx && !fx->transform.empty()) {
-    Affine inverse;
-    if (!TransformMatrix(*fx, RECT{p.x, p.y, p.x + b->width, p.y + b->height}).invert(inverse)) return nullptr;
-    double lx, ly;
-    inverse.apply(x + 0.5, y + 0.5, lx, ly);
-    x = static_cast<int>(std::floor(lx)), y = static_cast<int>(std::floor(ly));
+// kept an index of where each box's children can be hit. A walk serves one layout that stays as
+// it is: it reads what it needs of every box once, into a tree of its own, and walks that tree
+// at each point.
+class HitWalk {
+ public:
+  explicit HitWalk(LayoutView& view) : m_view(view) {
+    for (const LayoutView::Layer& layer : view.layers()) m_layers.push_back({view.clipFor(layer.box), read(layer.box)});
   }
-  bool inBorderBox = x >= p.x && x < p.x + b->width && y >= p.y && y < p.y + b->height;
-  bool inPadding = x >= p.x + b->border.left && x < p.x + b->border.left + b->clientWidth() &&
-                   y >= p.y + b->border.top && y < p.y + b->border.top + b->clientHeight();
-  if (b->clipsContent() && !inPadding) return inBorderBox ? b : nullptr;
-  std::vector<LayoutBox*> kids = b->paintedChildren();
-  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-    if (LayoutBox* hit = WalkHit(view, *it, x, y, false)) return hit;
-  const int sx = b->clipsContent() ? b->scrollX() : 0, sy = b->clipsContent() ? b->scrollY() : 0;
-  for (auto li = b->lines.rbegin(); li != b->lines.rend(); ++li) {
-    int lineTop = p.y + li->y - sy;
-    if (y < lineTop || y >= lineTop + li->height) continue;
-    for (auto f = li->fragments.rbegin(); f != li->fragments.rend(); ++f)
-      if (f->kind != Fragment::Kind::Atomic && x >= p.x - sx + f->x && x < p.x - sx + f->x + f->width) return f->box;
-  }
-  return inBorderBox ? b : nullptr;
-}
 
-Element* WalkElementFromPoint(LayoutView& view, int x, int y) {
-  std::vector<LayoutView::Layer> layers = view.layers();
-  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-    RECT clip = view.clipFor(it->box);
-    if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) continue;
-    if (LayoutBox* hit = WalkHit(view, it->box, x, y, true)) {
-      if (hit->kind == BoxKind::Text) return hit->node->parentElement();
-      return hit->nearestElement();
+  Element* elementFromPoint(int x, int y) const {
+    for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it) {
+      const RECT& clip = it->clip;
+      if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) continue;
+      if (LayoutBox* hit = walk(*it->top, x, y, true)) {
+        if (hit->kind == BoxKind::Text) return hit->node->parentElement();
+        return hit->nearestElement();
+      }
     }
+    return m_view.document()->documentElement();
   }
-  return view.document()->documentElement();
-}
+
+ private:
+  struct Box {
+    LayoutBox* box;
+    POINT place;
+    bool layer, clips;
+    const PaintEffects* transformed;  // its effects when it has a transform
+    int scrollX, scrollY;
+    std::vector<const Box*> kids;  // painted children, in paint order
+  };
+  struct Layer {
+    RECT clip;
+    const Box* top;
+  };
+
+  const Box* read(LayoutBox* b) {
+    Box& box = m_boxes.emplace_back();
+    const PaintEffects* fx = b->element() ? b->style->effects.get() : nullptr;
+    box = {b, m_view.clientPosition(b), m_view.isLayer(b), b->clipsContent(),
+           fx && !fx->transform.empty() ? fx : nullptr, 0, 0, {}};
+    if (box.clips) box.scrollX = b->scrollX(), box.scrollY = b->scrollY();
+    for (LayoutBox* kid : b->paintedChildren()) box.kids.push_back(read(kid));
+    return &box;
+  }
+
+  static LayoutBox* walk(const Box& s, int x, int y, bool top) {
+    if (!top && s.layer) return nullptr;
+    LayoutBox* b = s.box;
+    const POINT p = s.place;
+    if (s.transformed) {
+      Affine inverse;
+      if (!TransformMatrix(*s.transformed, RECT{p.x, p.y, p.x + b->width, p.y + b->height}).invert(inverse)) return nullptr;
+      double lx, ly;
+      inverse.apply(x + 0.5, y + 0.5, lx, ly);
+      x = static_cast<int>(std::floor(lx)), y = static_cast<int>(std::floor(ly));
+    }
+    bool inBorderBox = x >= p.x && x < p.x + b->width && y >= p.y && y < p.y + b->height;
+    if (s.clips) {
+      bool inPadding = x >= p.x + b->border.left && x < p.x + b->border.left + b->clientWidth() &&
+                       y >= p.y + b->border.top && y < p.y + b->border.top + b->clientHeight();
+      if (!inPadding) return inBorderBox ? b : nullptr;
+    }
+    for (auto it = s.kids.rbegin(); it != s.kids.rend(); ++it)
+      if (LayoutBox* hit = walk(**it, x, y, false)) return hit;
+    const int sx = s.scrollX, sy = s.scrollY;
+    for (auto li = b->lines.rbegin(); li != b->lines.rend(); ++li) {
+      int lineTop = p.y + li->y - sy;
+      if (y < lineTop || y >= lineTop + li->height) continue;
+      for (auto f = li->fragments.rbegin(); f != li->fragments.rend(); ++f)
+        if (f->kind != Fragment::Kind::Atomic && x >= p.x - sx + f->x && x < p.x - sx + f->x + f->width) return f->box;
+    }
+    return inBorderBox ? b : nullptr;
+  }
+
+  LayoutView& m_view;
+  std::deque<Box> m_boxes;  // a deque: the boxes' children point into it as it grows
+  std::vector<Layer> m_layers;
+};
 
 // Where the indexed hit test and the walk disagree, over a grid of points of the view.
 std::string HitDifferences(LayoutView& view) {
   std::string out;
+  // Made after the first indexed hit, which brings the layout up to date.
+  std::optional<HitWalk> walk;
   for (int y = 1; y < kLayoutRelayoutHeight; y += 15)
     for (int x = 2; x < kLayoutRelayoutWidth; x += 27) {
       Element* indexed = view.elementFromPoint(x, y);
-      Element* walked = WalkElementFromPoint(view, x, y);
+      if (!walk) walk.emplace(view);
+      Element* walked = walk->elementFromPoint(x, y);
       if (indexed != walked)
         out += std::to_string(x) + "," + std::to_string(y) + ": " + (indexed ? Narrow(indexed->localName()) : "-") +
                " instead of " + (walked ? Narrow(walked->localName()) : "-") + "\n";
