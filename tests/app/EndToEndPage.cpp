@@ -26,6 +26,7 @@
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/InputInjection.h"
+#include "platform/win/MenuHandle.h"
 #include "platform/win/MessageBox.h"
 
 bool ShowPage(CHeadlessDriver& driver, const std::string& path) {
@@ -123,6 +124,12 @@ void EndToEndPageTest::Stop() {
 
 void EndToEndPageTest::TearDown() {
   Stop();
+  // The answers a case gave the menus and the common dialogs hold its locals and would answer
+  // the next case's questions; the file dialog's go with the driver.
+  SetMenuChoiceHook(nullptr);
+  SetColorDialogHook(nullptr);
+  SetPrintExDialogHook(nullptr);
+  SetPageSetupDialogHook(nullptr);
   std::error_code ignored;
   std::filesystem::remove_all(m_home, ignored);
 }

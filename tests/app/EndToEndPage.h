@@ -66,7 +66,8 @@ class EndToEndPageTest : public ::testing::Test {
   // Closes the editor, answering "No" if it asks to save the page, and puts the settings back
   // to the built-in ones; StartOnPage starts it again on what the home holds then.
   void Stop();
-  // Stops the editor and removes the home.
+  // Stops the editor, puts back the hooks a case may give the menus and the common dialogs,
+  // and removes the home.
   void TearDown() override;
 
   CMainFrame* Frame() const { return driver->Frame(); }

@@ -45,8 +45,6 @@ class EndToEndPrint : public EndToEndPageTest {
     });
   }
   void TearDown() override {
-    SetPrintExDialogHook(nullptr);
-    SetPageSetupDialogHook(nullptr);
     EndToEndPageTest::TearDown();
     m_override.reset();
   }
