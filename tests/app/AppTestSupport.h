@@ -4,15 +4,20 @@
 // queue through the application's pre-translation.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/QuorvaneApp.h"
+#include "foundation/Settings.h"
 #include "platform/base/Time.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/win/Message.h"
+#include "platform/win/Registry.h"
 #include "resources/Resources.h"
 
 // A window that records every message its object sees. Test thread only.
@@ -48,6 +53,8 @@ class CRecordingWnd : public CWnd {
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (const char* home = std::getenv("QUORVANE_HOME")) m_savedHome = home;
+    m_savedResetRequested = A_settings::IsResetRequested();
     m_display = InstallHeadlessDisplay();
     m_display->ClearModalRecord();
     m_display->SetModalHook(nullptr);
@@ -63,6 +70,17 @@ class AppTest : public ::testing::Test {
     Pump();
     app.reset();
     m_display->SetModalHook(nullptr);
+    // A case that points the registry at a home of its own, or asks for the built-in
+    // settings, leaves both as it found them, however it ends.
+    const char* home = std::getenv("QUORVANE_HOME");
+    if (home ? !m_savedHome || *m_savedHome != home : m_savedHome.has_value()) {
+      if (m_savedHome)
+        setenv("QUORVANE_HOME", m_savedHome->c_str(), 1);
+      else
+        unsetenv("QUORVANE_HOME");
+      RegistryReload();
+    }
+    A_settings::SetResetRequested(m_savedResetRequested);
   }
 
   // Runs what the queue holds now through the application (pre-translation, then dispatch).
@@ -92,4 +110,8 @@ class AppTest : public ::testing::Test {
   CHeadlessDisplay* m_display = nullptr;
   std::unique_ptr<CQuorvaneApp> app;
   CRecordingWnd main;
+
+ private:
+  std::optional<std::string> m_savedHome;  // QUORVANE_HOME when the case began
+  bool m_savedResetRequested = false;
 };

@@ -37,6 +37,7 @@
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
 #include "source/UndoStore.h"
+#include "tests/app/EndToEndPage.h"
 
 namespace {
 
@@ -53,52 +54,17 @@ const char k2DEditPage[] =
     "<span id=\"inner\">絶対</span></div>\n"
     "</div>\n</body>\n</html>\n";
 
-class EndToEnd2DEdit : public ::testing::Test {
+class EndToEnd2DEdit : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-2dedit-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    m_page = m_home / "page.html";
-    std::ofstream(m_page, std::ios::binary) << k2DEditPage;
+    WritePage("qv-2dedit", k2DEditPage);
     Start();
   }
   void Start() {
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({Utf8ToUtf16(m_page.string())}, true));
-    ASSERT_TRUE(driver->WaitReady());
+    StartOnPage();
     ASSERT_NE(El(u"box"), nullptr);
   }
-  void Stop() {
-    if (!driver) return;
-    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-    driver->Close();
-    driver->Display()->ClearModalRecord();
-    driver.reset();
-  }
-  void TearDown() override {
-    Stop();
-    std::error_code ignored;
-    fs::remove_all(m_home, ignored);
-  }
 
-  CMainFrame* Frame() const { return driver->Frame(); }
-  CDesignView* View() const { return Frame()->GetDesignView(); }
-  IHTMLElement* El(const char16_t* id) const {
-    engine::Document* doc = driver->DesignDocument();
-    return doc ? static_cast<IHTMLElement*>(doc->elementById(id)) : nullptr;
-  }
-  std::string Inline(const char16_t* id, const char16_t* property) const {
-    CString value;
-    CElementPtr(El(id)).GetStyleValue0(property, value);
-    return value.ToUtf8();
-  }
-  std::string SourceStartTag(const std::string& id) const {
-    const std::string text = Utf16ToUtf8(driver->SourceText().str());
-    const size_t at = text.find("id=\"" + id + "\"");
-    if (at == std::string::npos) return "";
-    const size_t open = text.rfind('<', at);
-    return text.substr(open, text.find('>', at) - open + 1);
-  }
   RECT PageRect(const char16_t* id) const {
     RECT r{};
     CElementPtr(El(id)).GetPageRect(r);
@@ -153,7 +119,6 @@ class EndToEnd2DEdit : public ::testing::Test {
     window.GetDlgItemText(id, text);
     return text.ToUtf8();
   }
-  HWND PageWindow() const { return View()->GetDocumentView()->window(); }
   // Where an element's border box stands in the page window, and the screen point of a point of it.
   RECT ClientRect(const char16_t* id) const {
     RECT r{};
@@ -179,14 +144,6 @@ class EndToEnd2DEdit : public ::testing::Test {
     InjectMouseButton(MouseButton::Left, false, Screen(client));
     driver->Pump();
   }
-  void Picture(HWND window, const std::string& name) {
-    if (const char* folder = std::getenv("QV_PICTURE_DIR"))
-      EXPECT_TRUE(CaptureWindowToPng(window, (fs::path(folder) / name).string().c_str())) << name;
-  }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-  fs::path m_home;
-  fs::path m_page;
 };
 
 TEST_F(EndToEnd2DEdit, TheDragCommandShowsTheWindowForTheSelectionAndClosingItEndsDragging) {

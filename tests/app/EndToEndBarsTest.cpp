@@ -55,24 +55,10 @@ const char kBarsPage[] =
     "<body>\n<p id=\"a\">りんごとみかん</p>\n<p id=\"b\">ばなな</p>\n</body>\n</html>\n";
 
 // The editor's home for one test, removed afterwards.
-class BarsScratch {
+class BarsScratch : public EndToEndScratch {
  public:
-  BarsScratch() {
-    m_path = fs::temp_directory_path() / ("qv-bars-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_path);
-    fs::create_directories(m_path / "home");
-  }
-  ~BarsScratch() {
-    // The next editor of this process starts from the built-in settings, as a new process would.
-    GetSettings().InitDefaults();
-    fs::remove_all(m_path);
-  }
-  std::string Home() const { return (m_path / "home").string(); }
+  BarsScratch() : EndToEndScratch("qv-bars") {}
   fs::path Path() const { return m_path; }
-
- private:
-  fs::path m_path;
 };
 
 std::vector<int> Commands(CDuvraToolBar* bar) {

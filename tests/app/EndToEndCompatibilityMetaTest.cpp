@@ -30,18 +30,9 @@ const char kHead[] = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset
 const char kBody[] = "<body>\n<p id=\"p\">段落の文です。</p>\n<div id=\"d\">箱の中</div>\n</body>\n</html>\n";
 const char16_t kMeta[] = u"<META content='IE=edge' http-equiv='x-ua-compatible'>";
 
-class EndToEndCompatibilityMeta : public ::testing::Test {
+class EndToEndCompatibilityMeta : public EndToEndPageTest {
  protected:
-  void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-meta-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
-  }
-  void TearDown() override {
-    driver.reset();
-    fs::remove_all(m_home);
-  }
+  void SetUp() override { StartEmpty("qv-meta-e2e"); }
 
   // Shows a page of that head; the full update has run, its confirmation stages not yet.
   void Show(const std::string& head, const char* name = "page.html") {
@@ -52,7 +43,6 @@ class EndToEndCompatibilityMeta : public ::testing::Test {
   // The confirmation stages run on the editor's clock, 300 ms apart.
   void Confirm() { driver->Advance(1000); }
 
-  std::u16string Source() const { return driver->SourceText().GetString(); }
   int Count(const std::u16string& what) const {
     const std::u16string source = Source();
     int n = 0;
@@ -70,9 +60,6 @@ class EndToEndCompatibilityMeta : public ::testing::Test {
     Edit()->GetSel(sel);
     return sel;
   }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-  fs::path m_home;
 };
 
 TEST_F(EndToEndCompatibilityMeta, TheMetaFollowsTheTitleOnceAndTheDesignPageTakesItIn) {

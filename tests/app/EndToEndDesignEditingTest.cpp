@@ -32,7 +32,6 @@ class EndToEndDesignEditing : public EndToEndPageTest {
  protected:
   void SetUp() override { OpenPage("qv-design-editing-e2e", kEditingPage); }
 
-  HWND PageWindow() const { return View()->GetDocumentView()->window(); }
   IHTMLDOMNode* TextOf(const char16_t* id) const {
     return static_cast<engine::Node*>(Page()->elementById(id))->firstChild();
   }

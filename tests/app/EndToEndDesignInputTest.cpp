@@ -53,29 +53,10 @@ const char kDesignInputPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>入力の見本</title>\n</head>\n"
     "<body>\n<p id=\"a\">abc<b id=\"b\">def</b>ghi</p>\n<p id=\"c\">xyz</p>\n</body>\n</html>\n";
 
-class EndToEndDesignInput : public ::testing::Test {
+class EndToEndDesignInput : public EndToEndPageTest {
  protected:
-  void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-design-input-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
-    m_page = m_home / "page.html";
-    std::ofstream(m_page, std::ios::binary) << kDesignInputPage;
-    ASSERT_TRUE(ShowPage(*driver, m_page.string()));
-  }
-  void TearDown() override {
-    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-    driver->Close();
-    if (CHeadlessDisplay* display = driver->Display()) display->ClearModalRecord();
-    driver.reset();
-    fs::remove_all(m_home);
-  }
+  void SetUp() override { OpenPage("qv-design-input-e2e", kDesignInputPage); }
 
-  CDesignView* View() const { return driver->Frame()->GetDesignView(); }
-  engine::Document* Page() const { return driver->DesignDocument(); }
-  HWND PageWindow() const { return View()->GetDocumentView()->window(); }
-  std::u16string Source() const { return driver->SourceText().GetString(); }
   IHTMLDOMNode* TextOf(const char16_t* id) const {
     return static_cast<engine::Node*>(Page()->elementById(id))->firstChild();
   }
@@ -165,12 +146,6 @@ class EndToEndDesignInput : public ::testing::Test {
     ASSERT_TRUE(driver->WaitReady());
   }
   void ExpectSamePage() const { EXPECT_EQ(CanonicalBody(Page()), CanonicalBodyOfText(Source())); }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-  fs::path m_page;
-
- private:
-  fs::path m_home;
 };
 
 TEST_F(EndToEndDesignInput, ArrowsAndShiftArrowsMoveTheCaretAndTheActiveEnd) {

@@ -41,7 +41,6 @@ enum class Way { Wheel, PageDown, DownArrowKey, BarArrow, BarTrack, BarThumb };
 
 class EndToEndDesignScroll : public EndToEndPageTest {
  protected:
-  HWND PageWindow() const { return View()->GetDocumentView()->window(); }
   IHTMLDocument2* Doc() const { return static_cast<IHTMLDocument2*>(driver->DesignDocument()); }
   int ScrollTop() const {
     CDocHelper helper;

@@ -74,7 +74,6 @@ class EndToEndDesignSelection : public EndToEndPageTest {
 
   CProcessSelectDrag& Controller() const { return *View()->GetSelectDrag(); }
   engine::Document* Doc() const { return driver->DesignDocument(); }
-  HWND PageWindow() const { return View()->GetDocumentView()->window(); }
   IHTMLElement* El(const char16_t* id) const { return Doc()->elementById(id); }
   IHTMLDOMNode* TextOf(const char16_t* id) const {
     return static_cast<engine::Node*>(Doc()->elementById(id))->firstChild();

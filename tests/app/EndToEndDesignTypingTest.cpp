@@ -32,22 +32,9 @@ const char kDesignTypingPage[] =
     "<body>\n<h1>見出し</h1>\n<p id=\"p\">これは日本語の段落です。</p>\n"
     "<ul>\n<li id=\"li\">りんご</li>\n</ul>\n</body>\n</html>\n";
 
-class EndToEndDesignTyping : public ::testing::Test {
+class EndToEndDesignTyping : public EndToEndPageTest {
  protected:
-  void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-design-typing-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
-  }
-  void TearDown() override {
-    // The typed page is modified: closing answers the save question, which the display
-    // records for every driver of the process; the next test must not find it.
-    driver->Close();
-    if (CHeadlessDisplay* display = driver->Display()) display->ClearModalRecord();
-    driver.reset();
-    fs::remove_all(m_home);
-  }
+  void SetUp() override { StartEmpty("qv-design-typing-e2e"); }
 
   void Open(const std::string& html) {
     const fs::path page = m_home / "page.html";
@@ -55,10 +42,6 @@ class EndToEndDesignTyping : public ::testing::Test {
     ASSERT_TRUE(ShowPage(*driver, page.string()));
   }
   void OpenFile(const std::string& path) { ASSERT_TRUE(ShowPage(*driver, path)); }
-
-  CDesignView* View() const { return driver->Frame()->GetDesignView(); }
-  engine::Document* Page() const { return driver->DesignDocument(); }
-  std::u16string Source() const { return driver->SourceText().GetString(); }
 
   // The caret put into a text node at an offset (as a click there does), and the keyboard
   // given to the page.
@@ -84,11 +67,6 @@ class EndToEndDesignTyping : public ::testing::Test {
     driver->Pump();
   }
   void ExpectSamePage() const { EXPECT_EQ(CanonicalBody(Page()), CanonicalBodyOfText(Source())); }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-
- private:
-  fs::path m_home;
 };
 
 TEST_F(EndToEndDesignTyping, JapaneseAndAsciiTypedInTheDesignViewReachTheSourceByTheFullUpdate) {

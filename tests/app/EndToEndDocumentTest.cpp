@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/HeadlessDriver.h"
+#include "tests/app/EndToEndPage.h"
 #include "app/MainFrame.h"
 #include "foundation/Settings.h"
 #include "platform/base/Utf.h"
@@ -27,21 +28,10 @@ namespace fs = std::filesystem;
 const fs::path kDocumentFixtures = fs::path(QV_FIXTURES) / "app";
 
 // The editor's home for one test, and a folder for its pages; removed afterwards.
-class DocumentScratch {
+class DocumentScratch : public EndToEndScratch {
  public:
-  DocumentScratch() {
-    m_path = fs::temp_directory_path() /
-             ("qv-e2e-doc-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_path);
-    fs::create_directories(m_path / "home");
-  }
-  ~DocumentScratch() { fs::remove_all(m_path); }
-  std::string Home() const { return (m_path / "home").string(); }
+  DocumentScratch() : EndToEndScratch("qv-e2e-doc") {}
   fs::path Page(const char* name) const { return m_path / name; }
-
- private:
-  fs::path m_path;
 };
 
 std::u16string DocumentPath16(const fs::path& path) { return Utf8ToUtf16(path.string()); }

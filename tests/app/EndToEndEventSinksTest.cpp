@@ -29,21 +29,12 @@ const char kEventSinksPage[] =
     "<div id=\"box\" style=\"position:absolute;left:20px;top:20px;width:200px;height:60px\">箱</div>\n"
     "</body>\n</html>\n";
 
-class EndToEndEventSinks : public ::testing::Test {
+class EndToEndEventSinks : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-sinks-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    m_page = m_home / "page.html";
-    std::ofstream(m_page, std::ios::binary) << kEventSinksPage;
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
-    ASSERT_TRUE(ShowPage(*driver, m_page.string()));
+    OpenPage("qv-sinks-e2e", kEventSinksPage);
+    ASSERT_FALSE(HasFatalFailure());
     driver->Advance(2000);  // the confirmation of the full update
-  }
-  void TearDown() override {
-    driver.reset();
-    fs::remove_all(m_home);
   }
 
   // Whether the document's handler property holds one of the program's sinks.
@@ -77,12 +68,6 @@ class EndToEndEventSinks : public ::testing::Test {
     driver->Pump();
     return *count;
   }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-  fs::path m_page;
-
- private:
-  fs::path m_home;
 };
 
 TEST_F(EndToEndEventSinks, TheFullUpdateAttachesTheSelectionAndDragSinksOnly) {

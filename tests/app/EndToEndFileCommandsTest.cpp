@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/HeadlessDriver.h"
+#include "tests/app/EndToEndPage.h"
 #include "app/MainFrame.h"
 #include "foundation/QuorvaneApp.h"
 #include "foundation/Settings.h"
@@ -40,37 +41,15 @@ constexpr UINT kFileOpen = 57601, kFileSaveAs = 57604;
 // The editor's home for one test, and a folder for its pages; removed afterwards. The
 // settings' built-in defaults (the backup folder among them) are made for this home when the
 // editor starts, as a new process would make them.
-class FileCommandsScratch {
+class FileCommandsScratch : public EndToEndScratch {
  public:
-  FileCommandsScratch() {
-    m_path = fs::temp_directory_path() /
-             ("qv-e2e-file-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_path);
-    fs::create_directories(m_path / "home");
-    fs::create_directories(m_path / "pages");
-  }
-  ~FileCommandsScratch() {
-    SetFileDialogHook(nullptr);
-    fs::remove_all(m_path);
-  }
-  std::string Home() const { return (m_path / "home").string(); }
-  // Starts the driver on this home.
-  bool Start(CHeadlessDriver& driver, const std::vector<std::u16string>& args, bool reset) const {
-    GetSettings().InitDefaults();
-    // Another test may have taken the program's resources away.
-    RegisterResources();
-    return driver.Start(args, reset);
-  }
+  FileCommandsScratch() : EndToEndScratch("qv-e2e-file") { fs::create_directories(m_path / "pages"); }
   fs::path Pages() const { return m_path / "pages"; }
   fs::path TimedBackups() const { return m_path / "home" / "ForBackup" / "TimedBackup"; }
   fs::path CopyFixture(const char* name) const {
     fs::copy_file(kFileCommandsFixtures / name, Pages() / name, fs::copy_options::overwrite_existing);
     return Pages() / name;
   }
-
- private:
-  fs::path m_path;
 };
 
 std::string FileCommandsReadBytes(const fs::path& path) {

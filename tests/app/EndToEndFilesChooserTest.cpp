@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/HeadlessDriver.h"
+#include "tests/app/EndToEndPage.h"
 #include "foundation/FileDialogs.h"
 #include "foundation/HtmlFile.h"
 #include "foundation/Settings.h"
@@ -27,14 +28,9 @@ constexpr UINT kChooserFileOpen = 57601;
 
 // The editor's home and a small site for one test, removed afterwards: site/index.html with
 // its pictures in site/img, and a second page in another folder.
-class ChooserScratch {
+class ChooserScratch : public EndToEndScratch {
  public:
-  ChooserScratch() {
-    m_path = fs::temp_directory_path() /
-             ("qv-e2e-chooser-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_path);
-    fs::create_directories(m_path / "home");
+  ChooserScratch() : EndToEndScratch("qv-e2e-chooser") {
     fs::create_directories(m_path / "サイト 1" / "img");
     fs::create_directories(m_path / "other");
     const char* page = "<html><head><meta charset=\"utf-8\"><title>t</title></head><body><p>本文</p></body></html>";
@@ -42,23 +38,11 @@ class ChooserScratch {
     std::ofstream(Site() / "img" / "a.gif", std::ios::binary) << "GIF89a";
     std::ofstream(Other() / "b.html", std::ios::binary) << page;
   }
-  ~ChooserScratch() {
-    SetFileDialogHook(nullptr);
-    SetFileDialogStartFolder(nullptr);
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
-  }
-  std::string Home() const { return (m_path / "home").string(); }
   fs::path Site() const { return m_path / "サイト 1"; }
   fs::path Other() const { return m_path / "other"; }
   bool Start(CHeadlessDriver& driver, const fs::path& page) const {
-    GetSettings().InitDefaults();
-    RegisterResources();
-    return driver.Start({Utf8ToUtf16(page.string())}, true);
+    return EndToEndScratch::Start(driver, {Utf8ToUtf16(page.string())});
   }
-
- private:
-  fs::path m_path;
 };
 
 std::u16string ChooserPath16(const fs::path& path) { return Utf8ToUtf16(path.string()); }

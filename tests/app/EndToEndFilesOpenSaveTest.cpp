@@ -15,6 +15,7 @@
 
 #include "PermissionsBind.h"
 #include "tests/support/HeadlessDriver.h"
+#include "tests/app/EndToEndPage.h"
 #include "app/MainFrame.h"
 #include "foundation/HtmlFile.h"
 #include "foundation/Settings.h"
@@ -37,23 +38,9 @@ namespace fs = std::filesystem;
 constexpr UINT kOpenSaveFileOpen = 57601, kOpenSaveFileSaveAs = 57604;
 
 // The editor's home and a folder of pages for one test, removed afterwards.
-class OpenSaveScratch {
+class OpenSaveScratch : public EndToEndScratch {
  public:
-  OpenSaveScratch() {
-    m_path = fs::temp_directory_path() /
-             ("qv-e2e-opensave-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_path);
-    fs::create_directories(m_path / "home");
-    fs::create_directories(m_path / "pages");
-  }
-  ~OpenSaveScratch() {
-    SetFileDialogHook(nullptr);
-    std::error_code ignored;
-    fs::permissions(m_path / "pages", fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(m_path, ignored);
-  }
-  std::string Home() const { return (m_path / "home").string(); }
+  OpenSaveScratch() : EndToEndScratch("qv-e2e-opensave") { fs::create_directories(m_path / "pages"); }
   fs::path Pages() const { return m_path / "pages"; }
   fs::path Write(const std::string& name, const std::string& bytes) const {
     const fs::path path = m_path / "pages" / name;
@@ -61,13 +48,8 @@ class OpenSaveScratch {
     return path;
   }
   bool Start(CHeadlessDriver& driver, const fs::path& page) const {
-    GetSettings().InitDefaults();
-    RegisterResources();
-    return driver.Start({Utf8ToUtf16(page.string())}, true);
+    return EndToEndScratch::Start(driver, {Utf8ToUtf16(page.string())});
   }
-
- private:
-  fs::path m_path;
 };
 
 std::string OpenSaveRead(const fs::path& path) {

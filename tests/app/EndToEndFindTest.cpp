@@ -44,33 +44,17 @@ const char kFindPage[] =
     "<p id=\"b\" style=\"color: red\">apple_pie apple-pie (apple)</p>\n"
     "<div id=\"c\" title=\"apple\"><span id=\"d\" style=\"COLOR: Blue\">りんごapple</span></div>\n</body>\n</html>\n";
 
-class EndToEndFind : public ::testing::Test {
+class EndToEndFind : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-find-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
-    m_page = m_home / "page.html";
-    std::ofstream(m_page, std::ios::binary) << kFindPage;
-    ASSERT_TRUE(ShowPage(*driver, m_page.string()));
+    OpenPage("qv-find-e2e", kFindPage);
+    ASSERT_FALSE(HasFatalFailure());
     Answer(IDOK);
     driver->Command(kFindCommand);
     ASSERT_NE(Dialog(), nullptr);
     ASSERT_TRUE(::IsWindowVisible(Dialog()->GetSafeHwnd()));
   }
-  void TearDown() override {
-    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-    driver->Close();
-    if (CHeadlessDisplay* display = driver->Display()) display->ClearModalRecord();
-    driver.reset();
-    fs::remove_all(m_home);
-  }
-
-  CMainFrame* Frame() const { return driver->Frame(); }
   CFindDlg* Dialog() const { return Frame()->GetFindDlg(); }
-  engine::Document* Page() const { return driver->DesignDocument(); }
-  std::u16string Source() const { return driver->SourceText().GetString(); }
   std::u16string TextOf(const char16_t* id) const {
     CComBSTR text;
     static_cast<IHTMLElement*>(Page()->elementById(id))->get_innerText(&text);
@@ -148,12 +132,6 @@ class EndToEndFind : public ::testing::Test {
       rows.push_back(Dialog()->GetResults()[i].outerHtml.GetString());
     return rows;
   }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-  fs::path m_page;
-
- private:
-  fs::path m_home;
 };
 
 TEST_F(EndToEndFind, FindFromTheCursorWalksThroughTheHitsAndNeverWrapsAround) {

@@ -70,7 +70,6 @@ class EndToEndGridOverlay : public EndToEndPageTest {
     ASSERT_NE(m_overlay, nullptr);
   }
 
-  HWND PageWindow() const { return View()->GetDocumentView()->window(); }
   // The child of the grid at that placement (1-based, as written), guide or content.
   CElementPtr CellAt(int row, int column) const {
     CElementPtrA children;

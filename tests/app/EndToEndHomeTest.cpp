@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -26,7 +27,26 @@ std::string ReadAll(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(EndToEndHome, TheNewDocumentAndItsWorkingCopyStayInTheDriversHomeAndTheSharedFolderIsUntouched) {
+// The case points the documents folder every process shares elsewhere; the folder goes back,
+// and the settings read from it with it, however the case ends.
+class EndToEndHome : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* folder = std::getenv("XDG_DOCUMENTS_DIR")) m_savedDocuments = folder;
+  }
+  void TearDown() override {
+    if (m_savedDocuments)
+      setenv("XDG_DOCUMENTS_DIR", m_savedDocuments->c_str(), 1);
+    else
+      unsetenv("XDG_DOCUMENTS_DIR");
+    GetSettings().InitDefaults();
+  }
+
+ private:
+  std::optional<std::string> m_savedDocuments;
+};
+
+TEST_F(EndToEndHome, TheNewDocumentAndItsWorkingCopyStayInTheDriversHomeAndTheSharedFolderIsUntouched) {
   const fs::path root = fs::temp_directory_path() / ("qv-e2e-home-" + std::to_string(::getpid()));
   fs::remove_all(root);
   // The documents folder every process of the user shares, where another editor has its own

@@ -57,7 +57,6 @@ class EndToEndIdle : public EndToEndPageTest {
     g_counter = PaintCounter{};
     EndToEndPageTest::TearDown();
   }
-  HWND PageWindow() const { return View()->GetDocumentView()->window(); }
   HWND Top() const { return ::GetAncestor(PageWindow(), GA_ROOT); }
   void Focus() {
     ::SetFocus(PageWindow());

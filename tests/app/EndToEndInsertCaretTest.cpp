@@ -31,7 +31,6 @@ class EndToEndInsertCaret : public EndToEndPageTest {
     if (HasFatalFailure()) return;
     driver->Advance(3000);
   }
-  HWND PageWindow() const { return View()->GetDocumentView()->window(); }
   // The source without its line breaks.
   std::string OneLine() const {
     std::u16string text = Source();

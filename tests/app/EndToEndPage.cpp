@@ -13,6 +13,7 @@
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"
 #include "panels/Assists.h"
+#include "resources/Resources.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComPtr.h"
@@ -21,7 +22,11 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/engine/host/DocumentView.h"
+#include "platform/win/CommonDialogs.h"
+#include "platform/win/FileDialog.h"
 #include "platform/win/InputInjection.h"
+#include "platform/win/MenuHandle.h"
 #include "platform/win/MessageBox.h"
 
 bool ShowPage(CHeadlessDriver& driver, const std::string& path) {
@@ -42,14 +47,50 @@ bool ShowPage(CHeadlessDriver& driver, const std::string& path) {
   return false;
 }
 
-void EndToEndPageTest::OpenPage(const std::string& name, const std::string& html) {
+EndToEndScratch::EndToEndScratch(const std::string& prefix)
+    : m_path(std::filesystem::temp_directory_path() /
+             (prefix + "-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+  std::error_code ignored;
+  std::filesystem::remove_all(m_path, ignored);
+  std::filesystem::create_directories(m_path / "home");
+}
+
+EndToEndScratch::EndToEndScratch(const std::filesystem::path& path, bool owner) : m_path(path), m_owner(owner) {
+  std::filesystem::create_directories(m_path / "home");
+}
+
+EndToEndScratch::~EndToEndScratch() {
+  if (!m_owner) return;
+  SetFileDialogHook(nullptr);
+  SetFileDialogStartFolder(nullptr);
+  GetSettings().InitDefaults();
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(m_path, ignored))
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(m_path, ignored);
+}
+
+bool EndToEndScratch::Start(CHeadlessDriver& driver, const std::vector<std::u16string>& args, bool reset) const {
+  GetSettings().InitDefaults();
+  RegisterResources();
+  return driver.Start(args, reset);
+}
+
+void EndToEndPageTest::StartEmpty(const std::string& name) {
   m_home = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
   std::filesystem::create_directories(m_home);
   driver = std::make_unique<CHeadlessDriver>(m_home.string());
   ASSERT_TRUE(driver->Start({}, true));
-  const std::filesystem::path page = m_home / "page.html";
-  std::ofstream(page, std::ios::binary) << html;
-  ASSERT_TRUE(ShowPage(*driver, page.string()));
+}
+
+void EndToEndPageTest::OpenPage(const std::string& name, const std::string& html, const std::string& file) {
+  StartEmpty(name);
+  if (HasFatalFailure()) return;
+  m_page = m_home / file;
+  std::ofstream(m_page, std::ios::binary) << html;
+  ASSERT_TRUE(ShowPage(*driver, m_page.string()));
 }
 
 void EndToEndPageTest::WritePage(const std::string& name, const std::string& html) {
@@ -83,9 +124,17 @@ void EndToEndPageTest::Stop() {
 
 void EndToEndPageTest::TearDown() {
   Stop();
+  // The answers a case gave the menus and the common dialogs hold its locals and would answer
+  // the next case's questions; the file dialog's go with the driver.
+  SetMenuChoiceHook(nullptr);
+  SetColorDialogHook(nullptr);
+  SetPrintExDialogHook(nullptr);
+  SetPageSetupDialogHook(nullptr);
   std::error_code ignored;
   std::filesystem::remove_all(m_home, ignored);
 }
+
+HWND EndToEndPageTest::PageWindow() const { return View()->GetDocumentView()->window(); }
 
 void EndToEndPageTest::CtrlKey(UINT vk) {
   InjectKey(VK_CONTROL, true);

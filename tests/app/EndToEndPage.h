@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,41 @@ class Document;
 // True when the page became complete and the views are in step.
 bool ShowPage(CHeadlessDriver& driver, const std::string& path);
 
+// A folder of the case's own, temp/<prefix>-<process>-<case>, made afresh with the editor's home
+// in it. When it goes it takes everything in it (read-only parts too) and puts back what a case
+// may leave behind for the next one: the hooks on the file dialogs, whose answers would reach
+// it, and the settings in memory (the next editor starts from the built-in ones, as a new
+// process would).
+class EndToEndScratch {
+ public:
+  explicit EndToEndScratch(const std::string& prefix);
+  ~EndToEndScratch();
+  EndToEndScratch(const EndToEndScratch&) = delete;
+  EndToEndScratch& operator=(const EndToEndScratch&) = delete;
+
+  const std::filesystem::path& Root() const { return m_path; }
+  std::string Home() const { return (m_path / "home").string(); }
+  // Starts the editor on this home as the program starts: the built-in settings in memory
+  // first, and the program's resources, which an earlier case may have taken away.
+  bool Start(CHeadlessDriver& driver, const std::vector<std::u16string>& args, bool reset = true) const;
+
+ protected:
+  // A folder made by someone else (a parent process), left to them when `owner` is false.
+  EndToEndScratch(const std::filesystem::path& path, bool owner);
+  std::filesystem::path m_path;
+  bool m_owner = true;
+};
+
 // A running editor showing one page, in a home folder of its own that is removed afterwards.
 // A fixture's SetUp calls OpenPage, or WritePage (then writes what the page links beside it)
-// and StartOnPage.
+// and StartOnPage, or StartEmpty.
 class EndToEndPageTest : public ::testing::Test {
  protected:
-  void OpenPage(const std::string& name, const std::string& html);
+  // Makes the home, writes the page into it, starts the editor with nothing open and shows the
+  // page in both views.
+  void OpenPage(const std::string& name, const std::string& html, const std::string& file = "page.html");
+  // Makes the home and starts the editor with nothing open, from the built-in settings.
+  void StartEmpty(const std::string& name);
   // Makes the home (`name` tells the tests' homes apart) and writes the page into it.
   void WritePage(const std::string& name, const std::string& html);
   // Starts the editor as the program starts with the page on its command line, from the
@@ -36,13 +66,16 @@ class EndToEndPageTest : public ::testing::Test {
   // Closes the editor, answering "No" if it asks to save the page, and puts the settings back
   // to the built-in ones; StartOnPage starts it again on what the home holds then.
   void Stop();
-  // Stops the editor and removes the home.
+  // Stops the editor, puts back the hooks a case may give the menus and the common dialogs,
+  // and removes the home.
   void TearDown() override;
 
   CMainFrame* Frame() const { return driver->Frame(); }
   CDesignView* View() const { return Frame()->GetDesignView(); }
   engine::Document* Page() const { return driver->DesignDocument(); }
   std::u16string Source() const { return driver->SourceText().GetString(); }
+  // The window the design page draws into, which takes the page's mouse and keys.
+  HWND PageWindow() const;
   // Ctrl and a letter, pressed in the window that has the focus.
   void CtrlKey(UINT vk);
   // The design view's own selection over [from, to) of the element's first text node.

@@ -29,34 +29,24 @@ const char kPrintPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>印刷の見本</title>\n</head>\n"
     "<body>\n<p id=\"a\">りんごとみかん</p>\n<p>printed paragraph</p>\n</body>\n</html>\n";
 
-class EndToEndPrint : public ::testing::Test {
+class EndToEndPrint : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-print-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
+    OpenPage("qv-print-e2e", kPrintPage);
+    ASSERT_FALSE(HasFatalFailure());
     m_spooler = (m_home / "spooler").string();
     std::ofstream(m_spooler) << "#!/bin/sh\nn=$(ls \"" << m_home.string() << "\" | grep -c '^job')\ncp \"$1\" \""
                              << m_home.string() << "/job$n.pdf\"\n";
     chmod(m_spooler.c_str(), 0755);
     m_override = std::make_unique<ScopedServiceOverride<PrintSpoolProgram>>(g_printSpoolProgram, m_spooler.c_str());
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
-    const fs::path page = m_home / "page.html";
-    std::ofstream(page, std::ios::binary) << kPrintPage;
-    ASSERT_TRUE(ShowPage(*driver, page.string()));
     SetPrintExDialogHook([](const PrintExDialogRequest&, PrintExDialogAnswer* answer) {
       *answer = {PD_ALLPAGES, u"", 1};
       return true;
     });
   }
   void TearDown() override {
-    SetPrintExDialogHook(nullptr);
-    SetPageSetupDialogHook(nullptr);
-    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-    driver->Close();
-    driver.reset();
+    EndToEndPageTest::TearDown();
     m_override.reset();
-    fs::remove_all(m_home);
   }
   std::string JobText(int n) const {
     const std::string pdf = (m_home / ("job" + std::to_string(n) + ".pdf")).string();
@@ -73,8 +63,6 @@ class EndToEndPrint : public ::testing::Test {
     return text;
   }
 
-  std::unique_ptr<CHeadlessDriver> driver;
-  fs::path m_home;
   std::string m_spooler;
   std::unique_ptr<ScopedServiceOverride<PrintSpoolProgram>> m_override;
 };

@@ -48,7 +48,6 @@ class EndToEndQuickStyle : public EndToEndPageTest {
   CBillWnd& Panel() const { return *dynamic_cast<CBillWnd*>(View()->GetBillWnd()); }
   CBillboards& Boards() const { return View()->GetSelectDrag()->GetEditBehave()->GetBillboards(); }
   engine::Document* Doc() const { return driver->DesignDocument(); }
-  HWND PageWindow() const { return View()->GetDocumentView()->window(); }
   IHTMLElement* El(const char16_t* id) const { return Doc()->elementById(id); }
   POINT Screen(POINT client) const {
     ::ClientToScreen(PageWindow(), &client);

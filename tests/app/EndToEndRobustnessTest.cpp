@@ -20,6 +20,7 @@
 
 #include "PermissionsBind.h"
 #include "tests/support/HeadlessDriver.h"
+#include "tests/app/EndToEndPage.h"
 #include "app/MainFrame.h"
 #include "app/MyStatusBar.h"
 #include "foundation/Settings.h"
@@ -55,32 +56,12 @@ std::u16string RobustnessPath16(const fs::path& path) { return Utf8ToUtf16(path.
 // again in a new process up to the statement that must end it, so the folders are named
 // after the process that made them first, passed on in the environment; that process alone
 // removes them.
-class RobustnessScratch {
+class RobustnessScratch : public EndToEndScratch {
  public:
-  RobustnessScratch() {
-    const char* inherited = std::getenv(kVariable);
-    m_owner = !inherited;
-    if (m_owner) {
-      m_path = fs::temp_directory_path() /
-               ("qv-e2e-robust-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-      fs::remove_all(m_path);
-      ::setenv(kVariable, m_path.c_str(), 1);
-    } else {
-      m_path = inherited;
-    }
-    fs::create_directories(m_path / "home");
-    fs::create_directories(m_path / "pages");
-  }
+  RobustnessScratch() : RobustnessScratch(std::getenv(kVariable)) {}
   ~RobustnessScratch() {
-    if (!m_owner) return;
-    ::unsetenv(kVariable);
-    std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(m_path, ignored))
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(m_path, ignored);
+    if (m_owner) ::unsetenv(kVariable);
   }
-  std::string Home() const { return (m_path / "home").string(); }
   fs::path Pages() const { return m_path / "pages"; }
   fs::path Sessions() const { return m_path / "home" / "Sessions"; }
   fs::path TimedBackups() const { return m_path / "home" / "ForBackup" / "TimedBackup"; }
@@ -91,16 +72,20 @@ class RobustnessScratch {
     fs::copy_file(kRobustnessFixtures / name, target, fs::copy_options::overwrite_existing);
     return target;
   }
-  bool Start(CHeadlessDriver& driver, const std::vector<std::u16string>& args) const {
-    GetSettings().InitDefaults();
-    RegisterResources();
-    return driver.Start(args, true);
-  }
 
  private:
   static constexpr const char* kVariable = "QV_ROBUSTNESS_TEST_SCRATCH";
-  fs::path m_path;
-  bool m_owner = true;
+  explicit RobustnessScratch(const char* inherited)
+      : EndToEndScratch(inherited ? fs::path(inherited) : OwnFolder(), !inherited) {
+    if (m_owner) ::setenv(kVariable, m_path.c_str(), 1);
+    fs::create_directories(m_path / "pages");
+  }
+  static fs::path OwnFolder() {
+    const fs::path path = fs::temp_directory_path() / ("qv-e2e-robust-" + std::to_string(::getpid()) + "-" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path);
+    return path;
+  }
 };
 
 CString TitleOf(CHeadlessDriver& driver) {

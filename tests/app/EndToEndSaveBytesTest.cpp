@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/HeadlessDriver.h"
+#include "tests/app/EndToEndPage.h"
 #include "platform/base/Utf.h"
 
 namespace {
@@ -31,19 +32,9 @@ Bytes SaveBytesReadBytes(const fs::path& path) {
 }
 
 // The editor's home for one page, removed afterwards.
-class SaveBytesScratch {
+class SaveBytesScratch : public EndToEndScratch {
  public:
-  explicit SaveBytesScratch(const std::string& page) {
-    m_path = fs::temp_directory_path() / ("qv-savebytes-" + std::to_string(::getpid()) + "-" + page);
-    fs::remove_all(m_path);
-    fs::create_directories(m_path / "home");
-  }
-  ~SaveBytesScratch() { fs::remove_all(m_path); }
-  fs::path Root() const { return m_path; }
-  std::string Home() const { return (m_path / "home").string(); }
-
- private:
-  fs::path m_path;
+  explicit SaveBytesScratch(const std::string& page) : EndToEndScratch("qv-savebytes-" + page) {}
 };
 
 struct SaveBytesFixturePage {

@@ -49,7 +49,6 @@ class EndToEndSizingBar : public EndToEndPageTest {
 
   CSizingWnd& Bar() const { return *dynamic_cast<CSizingWnd*>(View()->GetSizingWnd()); }
   IHTMLElement* El(const char16_t* id) const { return Page()->elementById(id); }
-  HWND PageWindow() const { return View()->GetDocumentView()->window(); }
   RECT Box(const char16_t* id) const {
     RECT r{};
     CElementPtr(El(id)).GetBoundingClientRect(r);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/HeadlessDriver.h"
+#include "tests/app/EndToEndPage.h"
 #include "app/MainFrame.h"
 #include "app/MyStatusBar.h"
 #include "platform/base/Utf.h"
@@ -130,20 +131,12 @@ TEST(EndToEndSlicedUpdate, TheButtonsUpdateOfALargePageRunsInSlicesAndHandsOnWha
 }
 
 // The large page in a folder of its own, with the editor's home beside it; removed at the end.
-class SlicedUpdatePage {
+class SlicedUpdatePage : public EndToEndScratch {
  public:
-  explicit SlicedUpdatePage(const char* name)
-      : m_folder(fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()))) {
-    fs::remove_all(m_folder);
-    fs::create_directories(m_folder);
-    std::ofstream(m_folder / "large.html", std::ios::binary) << LargeJapanesePage();
+  explicit SlicedUpdatePage(const char* name) : EndToEndScratch(name) {
+    std::ofstream(Page(), std::ios::binary) << LargeJapanesePage();
   }
-  ~SlicedUpdatePage() { fs::remove_all(m_folder); }
-  fs::path Page() const { return m_folder / "large.html"; }
-  std::string Home() const { return (m_folder / "home").string(); }
-
- private:
-  fs::path m_folder;
+  fs::path Page() const { return m_path / "large.html"; }
 };
 
 // The page opened and in step, the confirming stages over, the source pane active and focused.

@@ -37,28 +37,15 @@ const char kSourceDragPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>ドラッグの見本</title>\n</head>\n"
     "<body>\n<p id=\"a\">りんごとみかん</p>\n<p id=\"b\">ばなな</p>\n</body>\n</html>\n";
 
-class EndToEndSourceDrag : public ::testing::Test {
+class EndToEndSourceDrag : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-sdrag-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
-    m_page = m_home / "page.html";
-    std::ofstream(m_page, std::ios::binary) << kSourceDragPage;
-    ASSERT_TRUE(ShowPage(*driver, m_page.string()));
+    OpenPage("qv-sdrag-e2e", kSourceDragPage);
+    ASSERT_FALSE(HasFatalFailure());
     driver->Frame()->ActivateSourcePane();
-  }
-  void TearDown() override {
-    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-    driver->Close();
-    if (CHeadlessDisplay* display = driver->Display()) display->ClearModalRecord();
-    driver.reset();
-    fs::remove_all(m_home);
   }
 
   CRichSView* Edit() const { return driver->SourceEdit(); }
-  std::u16string Source() const { return driver->SourceText().GetString(); }
   LONG Find(const std::u16string& part) const {
     const size_t at = Source().find(part);
     EXPECT_NE(at, std::u16string::npos) << Utf16ToUtf8(part);
@@ -106,12 +93,6 @@ class EndToEndSourceDrag : public ::testing::Test {
     static_cast<IHTMLElement*>(driver->DesignDocument()->elementById(id))->get_innerText(&text);
     return std::u16string(text ? text : u"", SysStringLen(text));
   }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-  fs::path m_page;
-
- private:
-  fs::path m_home;
 };
 
 TEST_F(EndToEndSourceDrag, DragsMoveForwardAndBackwardCopyWithCtrlAndLeaveTheTextWhenDroppedNowhere) {

@@ -24,6 +24,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "source/SStyleConf.h"
+#include "tests/app/EndToEndPage.h"
 
 namespace {
 
@@ -32,13 +33,11 @@ namespace fs = std::filesystem;
 constexpr UINT kSourceStyle = 33410;
 constexpr char16_t kBodyDefault[] = u"font-family:'メイリオ' ; font-size:11pt ; line-height:12pt;";
 
-class EndToEndSourceStyle : public ::testing::Test {
+class EndToEndSourceStyle : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-sstyle-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
+    StartEmpty("qv-sstyle-e2e");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(driver->WaitReady());
     dialog = driver->Frame()->GetSourceStyleDialog();
     ASSERT_NE(dialog, nullptr);
@@ -47,12 +46,6 @@ class EndToEndSourceStyle : public ::testing::Test {
     for (int i = 0; i < 200 && !(Loaded(dialog->m_ie1) && Loaded(dialog->m_ie2) && Loaded(dialog->m_ie3)); ++i)
       driver->Advance(50);
     ASSERT_TRUE(Loaded(dialog->m_ie1) && Loaded(dialog->m_ie2) && Loaded(dialog->m_ie3));
-  }
-  void TearDown() override {
-    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-    driver->Close();
-    driver.reset();
-    fs::remove_all(m_home);
   }
   static bool Loaded(CSStylePage& page) { return page.Page() && page.Page()->readyState() == u"complete"; }
 
@@ -104,9 +97,7 @@ class EndToEndSourceStyle : public ::testing::Test {
     return items;
   }
 
-  std::unique_ptr<CHeadlessDriver> driver;
   CSStyleConf* dialog = nullptr;
-  fs::path m_home;
 };
 
 // Each tab shows its page inside the dialog, under the tabs and over the whole client area

@@ -31,6 +31,7 @@
 #include "windows/SelectorDlg.h"
 #include "windows/StyleClearDlg.h"
 #include "windows/StyleDialog.h"
+#include "tests/app/EndToEndPage.h"
 
 namespace {
 
@@ -49,43 +50,10 @@ std::string U8(const std::u16string& text) { return Utf16ToUtf8(text); }
 
 engine::FormControls& Forms(engine::Element* e) { return e->ownerDocument()->host().forms(); }
 
-class EndToEndStyleDialogsTest : public ::testing::Test {
+class EndToEndStyleDialogsTest : public EndToEndPageTest {
  protected:
-  void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-styledlg-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
-    const fs::path page = m_home / "page.html";
-    std::ofstream(page, std::ios::binary) << kStyleDialogsPage;
-    ASSERT_TRUE(ShowPage(page.string()));
-  }
-  void TearDown() override {
-    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-    driver->Close();
-    if (CHeadlessDisplay* display = driver->Display()) display->ClearModalRecord();
-    driver.reset();
-    fs::remove_all(m_home);
-  }
+  void SetUp() override { OpenPage("qv-styledlg-e2e", kStyleDialogsPage); }
 
-  bool ShowPage(const std::string& path) {
-    CMainFrame* frame = driver->Frame();
-    if (!frame || !frame->GetDesignView() || !driver->WaitReady()) return false;
-    const std::u16string url = Utf8ToUtf16(path);
-    frame->GetDesignView()->Navigate(url.c_str());
-    for (int i = 0; i < 400; ++i) {
-      driver->Advance(50);
-      engine::Document* document = driver->DesignDocument();
-      if (document && document->readyState() == u"complete" && document->url() == url) {
-        driver->Command(32798);
-        return driver->SyncState() == 0;
-      }
-    }
-    return false;
-  }
-
-  CMainFrame* Frame() const { return driver->Frame(); }
-  engine::Document* Page() const { return driver->DesignDocument(); }
   std::string Source() const { return U8(driver->SourceText().GetString()); }
   engine::Element* Id(const char16_t* id) const { return Page()->elementById(id); }
   std::string Style(const char16_t* id) const { return StyleOf(Id(id)); }
@@ -120,10 +88,6 @@ class EndToEndStyleDialogsTest : public ::testing::Test {
     EXPECT_TRUE(CaptureWindowToPng(window->GetSafeHwnd(), (fs::current_path() / name).string().c_str()));
   }
 
-  std::unique_ptr<CHeadlessDriver> driver;
-
- private:
-  fs::path m_home;
 };
 
 // Fills the catalogue row of the property: the text into its field, else the option chosen.

@@ -35,29 +35,16 @@ const char kSyncUnitPage[] =
     "<body>\n<h1>見出し</h1>\n<p id=\"p\">これは日本語の段落です。</p>\n"
     "<ul>\n<li id=\"li\">りんご</li>\n</ul>\n</body>\n</html>\n";
 
-class EndToEndSyncUnit : public ::testing::Test {
+class EndToEndSyncUnit : public EndToEndPageTest {
  protected:
-  void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-sync-unit-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    const fs::path page = m_home / "page.html";
-    std::ofstream(page, std::ios::binary) << kSyncUnitPage;
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
-    ASSERT_TRUE(ShowPage(*driver, page.string()));
-  }
+  void SetUp() override { OpenPage("qv-sync-unit-e2e", kSyncUnitPage); }
   void TearDown() override {
     // The hooks a test filled hold its locals.
-    if (CMainFrame* frame = driver->Frame()) frame->GetViewSync().GetHooks() = {};
-    driver->Close();
-    driver.reset();
-    fs::remove_all(m_home);
+    if (CMainFrame* frame = driver ? driver->Frame() : nullptr) frame->GetViewSync().GetHooks() = {};
+    EndToEndPageTest::TearDown();
   }
 
   CViewSync& Sync() const { return driver->Frame()->GetViewSync(); }
-  CDesignView* View() const { return driver->Frame()->GetDesignView(); }
-  engine::Document* Page() const { return driver->DesignDocument(); }
-  std::u16string Source() const { return driver->SourceText().GetString(); }
 
   // The caret put into the first text of the element (as a click there does), and the
   // keyboard given to the page.
@@ -76,11 +63,6 @@ class EndToEndSyncUnit : public ::testing::Test {
     driver->SourceEdit()->SetSel(at, at);
     ::SetFocus(driver->SourceWindow());
   }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-
- private:
-  fs::path m_home;
 };
 
 TEST_F(EndToEndSyncUnit, OneKeyInEitherViewMakesOneQueueEntry) {

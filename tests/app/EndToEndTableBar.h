@@ -24,7 +24,6 @@ class EndToEndTableBarTest : public EndToEndPageTest {
     return CElementPtr(static_cast<IHTMLElement*>(Page()->elementById(id)));
   }
   std::string Outer(const char16_t* id) const { return Utf16ToUtf8(OuterHtml(id)); }
-  HWND PageWindow() const { return View()->GetDocumentView()->window(); }
   POINT Screen(const CElementPtr& cell) const {
     RECT r{};
     cell.GetRect(r);

@@ -97,36 +97,22 @@ class CellDropRecorder final : public CRefCounted, public IDropTarget {
   }
 };
 
-class EndToEndTable : public ::testing::Test {
+class EndToEndTable : public EndToEndPageTest {
  protected:
   void SetUp() override {
     RegisterTableEditing();
-    m_home = fs::temp_directory_path() / ("qv-table-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
-    const fs::path page = m_home / "table.html";
-    std::ofstream(page, std::ios::binary) << kTablePage;
-    ASSERT_TRUE(ShowPage(*driver, page.string()));
+    OpenPage("qv-table-e2e", kTablePage, "table.html");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(Bar(), nullptr);
     Bar()->ShowBar();
     driver->Pump();
     ASSERT_NE(Set(), nullptr);
     ASSERT_EQ(Set()->GetSize(), 1);
   }
-  void TearDown() override {
-    driver->Close();
-    if (CHeadlessDisplay* display = driver->Display()) display->ClearModalRecord();
-    driver.reset();
-    fs::remove_all(m_home);
-  }
-
-  CDesignView* View() const { return driver->Frame()->GetDesignView(); }
   ITableBar* Bar() const { return driver->Frame()->GetTableBar(); }
   CTableBA* Set() const { return dynamic_cast<CTableBA*>(View()->GetTableBehaviors()); }
   CTableBehave& Behave() const { return *Set()->ElementAt(0).m_behave; }
   engine::Document* Doc() const { return driver->DesignDocument(); }
-  HWND PageWindow() const { return View()->GetDocumentView()->window(); }
   CElementPtr El(const char16_t* id) const { return CElementPtr(static_cast<IHTMLElement*>(Doc()->elementById(id))); }
   RECT Rect(const char16_t* id) const {
     RECT r{};
@@ -170,11 +156,6 @@ class EndToEndTable : public ::testing::Test {
     if (surface && file) cairo_surface_write_to_png(surface, file);
     return surface;
   }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-
- private:
-  fs::path m_home;
 };
 
 TEST_F(EndToEndTable, ADragAcrossCellsSelectsTheBlockAndShiftArrowsGrowIt) {

@@ -22,18 +22,13 @@ class CPageReadyFrame : public CMainFrame {
   }
 };
 
+// The built-in settings; AppTest puts the request back when the case ends.
 class MainFrameStart : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    savedResetRequested = A_settings::IsResetRequested();
     A_settings::SetResetRequested(true);
   }
-  void TearDown() override {
-    AppTest::TearDown();
-    A_settings::SetResetRequested(savedResetRequested);
-  }
-  bool savedResetRequested = false;
 };
 
 TEST_F(MainFrameStart, TheFirstBlankPageIsReportedOnce) {

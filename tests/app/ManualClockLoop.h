@@ -1,26 +1,20 @@
-// A message loop for the large-page tests, with the test's own clock in place of the driver's.
-// The clock moves only when no message waits, so that the loop can be watched one message at
-// a time: the driver's own pumping handles every message it finds, and an open's or an
-// update's slices would all run within one of its steps.
+// A message loop for the large-page tests on the driver's clock. The clock moves only when no
+// message waits, so that the loop can be watched one message at a time: the driver's own
+// pumping handles every message it finds, and an open's or an update's slices would all run
+// within one of its steps. It is the driver's one clock, not one of its own: when the loop
+// ends, the editor's time goes on from where the loop left it, never back.
 #pragma once
 
-#include <atomic>
 #include <string>
 
 #include "tests/support/HeadlessDriver.h"
-#include "platform/base/ServiceSlot.h"
-#include "platform/base/Time.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/Message.h"
 
-// The test clock; only the test's (UI) thread moves it, any thread may read it.
-inline std::atomic<DWORD> g_manualClockNow{0};
-inline DWORD ManualClockNow() { return g_manualClockNow.load(std::memory_order_relaxed); }
+inline DWORD ManualClockNow() { return CHeadlessDriver::Now(); }
 
 class ManualClockLoop {
  public:
-  ManualClockLoop() : m_clock(g_timeSource, &ManualClockNow) { g_manualClockNow = CHeadlessDriver::Now(); }
-
   // One message; when none waits, the idle pass and a tick of the clock (10 ms unless the
   // test takes longer ones).
   void Step() {
@@ -30,7 +24,7 @@ class ManualClockLoop {
       return;
     }
     AfxGetThread()->OnIdle(0);
-    g_manualClockNow.fetch_add(m_tick, std::memory_order_relaxed);
+    CHeadlessDriver::Tick(m_tick);
   }
   template <class Done>
   bool RunUntil(Done done, int steps = 400000) {
@@ -46,9 +40,6 @@ class ManualClockLoop {
   }
 
   DWORD m_tick = 10;
-
- private:
-  ScopedServiceOverride<TimeSource> m_clock;
 };
 
 // About nine thousand nodes (some 250 KB) of Japanese text, lists and tables: more than an

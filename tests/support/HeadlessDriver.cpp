@@ -38,7 +38,7 @@ DWORD ManualNow() { return g_now.load(std::memory_order_relaxed); }
 CHeadlessDriver::CHeadlessDriver(const std::string& home)
     : m_home(home), m_savedResetRequested(A_settings::IsResetRequested()) {
   m_display = InstallHeadlessDisplay();
-  g_timeSource.Set(&ManualNow);
+  m_savedClock = g_timeSource.Set(&ManualNow);
   // The display outlives the editors of the process, and so would the pointer where an earlier
   // test's clicks left it: over this editor's tool bars it would open their panels at the next
   // pointer message. The pointer starts where it does in a new process, over no window.
@@ -65,7 +65,11 @@ CHeadlessDriver::~CHeadlessDriver() {
   Close();
   m_services.Withdraw();
   SetFileDialogHook(nullptr);
-  g_timeSource.Set(nullptr);
+  // The display outlives the editor: a test's answers to message boxes, and the record of
+  // those asked, must not reach the next editor of the process.
+  m_display->SetModalHook(nullptr);
+  m_display->ClearModalRecord();
+  g_timeSource.Set(m_savedClock);
   A_settings::SetResetRequested(m_savedResetRequested);
   for (const SavedVariable& variable : m_savedEnvironment) {
     if (variable.wasSet)
@@ -76,6 +80,8 @@ CHeadlessDriver::~CHeadlessDriver() {
 }
 
 DWORD CHeadlessDriver::Now() { return ManualNow(); }
+
+void CHeadlessDriver::Tick(DWORD ms) { g_now.fetch_add(ms, std::memory_order_relaxed); }
 
 bool CHeadlessDriver::Start(const std::vector<std::u16string>& args, bool resetSettings) {
   // The allocator tuned as the program's main tunes it, so that an editor driven here spends

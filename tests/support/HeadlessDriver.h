@@ -8,13 +8,16 @@
 // Threads: one driver at a time, on the thread that made it (the editor's UI thread). The
 // manual clock it installs is read by every thread. The environment variables it points into
 // its home are set and put back on that thread, by the constructor and the destructor, while
-// no editor runs. So is the settings' reset switch a start may turn on: the driver puts back
-// what it found, so later code of the process loads the registry as the program would.
+// no editor runs. So are the settings' reset switch a start may turn on and the clock: the
+// driver puts back what it found, so later code of the process loads the registry as the
+// program would and reads the clock it read before. The headless display's message-box hook
+// and record go back to a new process's (the default answers, nothing asked).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/StartUpProgram.h"
+#include "platform/base/Time.h"
 #include "platform/base/Types.h"
 #include "platform/mfc/String.h"
 #include "platform/win/WinTypes.h"
@@ -80,6 +83,9 @@ class CHeadlessDriver {
 
   // Milliseconds of the manual clock.
   static DWORD Now();
+  // Moves the manual clock on without handling a message, for a test that runs the loop
+  // itself one message at a time.
+  static void Tick(DWORD ms);
   CHeadlessDisplay* Display() const { return m_display; }
   // False once the application has ended (its main window closed).
   bool IsRunning() const { return m_running; }
@@ -102,5 +108,6 @@ class CHeadlessDriver {
   };
   std::vector<SavedVariable> m_savedEnvironment;
   bool m_savedResetRequested = false;
+  TimeSource m_savedClock = nullptr;  // the clock before the driver's
   bool m_running = false;
 };
