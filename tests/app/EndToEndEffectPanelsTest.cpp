@@ -50,7 +50,7 @@
 
 namespace {
 
-const char kStylePanels2Page[] =
+const char kEffectPanelsPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>影</title>\n"
     "<style>body{font:16px sans-serif;background:white;color:black}</style>\n"
     "<link rel=\"stylesheet\" href=\"extra.css\">\n</head>\n<body>\n"
@@ -74,7 +74,7 @@ const char kStylePanels2Page[] =
 class EndToEndEffectPanels : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    WritePage("qv-style-panels2", kStylePanels2Page);
+    WritePage("qv-effect-panels", kEffectPanelsPage);
     // A linked sheet that is the page's last and already names an animation.
     std::ofstream(m_home / "extra.css", std::ios::binary)
         << "@keyframes test_animation1 { from { color: red } to { color: blue } }\n";

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/DlgWrap.h"
+#include "tests/dialogs/WhenModal.h"
 #include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/ToolBars.h"
@@ -51,34 +52,17 @@
 
 namespace {
 
-const char kStylePanels3Page[] =
+const char kFontAndLinePanelsPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>段と線</title>\n"
     "<style>body{font:16px monospace;background:white;color:black}</style>\n</head>\n<body>\n"
     "<p id=\"a\">りんごとみかん</p>\n"
     "<div id=\"box\" style=\"width:300px;column-count:2;background:yellow\">一つ目の段落。二つ目の段落。三つ目。</div>\n"
     "<p id=\"c\">おわり</p>\n</body>\n</html>\n";
 
-// Runs `step` inside the next modal loop: a thread timer fired at once, fired again while the
-// step answers false (the dialog is not up yet).
-std::function<bool()> g_modalStep;
-void StylePanels3RunModalStep(HWND, UINT, UINT_PTR id, DWORD) {
-  if (g_modalStep && !g_modalStep()) {
-    ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, id, reinterpret_cast<LPARAM>(&StylePanels3RunModalStep));
-    return;
-  }
-  ::KillTimer(nullptr, id);
-  g_modalStep = nullptr;
-}
-void StylePanels3InNextModal(std::function<bool()> step) {
-  g_modalStep = std::move(step);
-  const UINT_PTR timer = ::SetTimer(nullptr, 0, 100000, &StylePanels3RunModalStep);
-  ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, timer, reinterpret_cast<LPARAM>(&StylePanels3RunModalStep));
-}
-
 class EndToEndFontAndLinePanels : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    WritePage("qv-style-panels3", kStylePanels3Page);
+    WritePage("qv-font-and-line-panels", kFontAndLinePanelsPage);
     StartOnPage();
     ASSERT_NE(El(u"box"), nullptr);
   }
@@ -195,7 +179,7 @@ TEST_F(EndToEndFontAndLinePanels, TheFontDialogOfTheMenuCancelledLeavesThePageUn
   View()->SelectElement(El(u"c"));
   Frame()->ClearModified();
   bool listed = false;
-  StylePanels3InNextModal([&] {
+  modalstep::WhenModalLoop([&] {
     auto* host = dynamic_cast<CDlgWrap<CTB_Fontname>*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
     if (!host) return false;
     listed = host->Panel().GetFontNames().GetSize() > 0;

@@ -39,14 +39,14 @@
 
 namespace {
 
-const char kStylePanels4Page[] =
+const char kInsertPanelsPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>挿入</title>\n</head>\n<body>\n"
     "<p id=\"first\">最初の段落</p>\n</body>\n</html>\n";
 
 class EndToEndInsertPanels : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    WritePage("qv-style-panels4", kStylePanels4Page);
+    WritePage("qv-insert-panels", kInsertPanelsPage);
     StartOnPage();
   }
   std::u16string DesignBody() const {
