@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/win/CommCtrl.h"
 #include "platform/win/ControlLook.h"
 #include "platform/win/ControlsCommon.h"
 #include "platform/win/ControlsInternal.h"
@@ -22,6 +23,18 @@ void Notify(HWND hwnd, WORD code) {
   HWND parent = GetParent(hwnd);
   if (!parent) return;
   SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), reinterpret_cast<LPARAM>(hwnd));
+}
+
+HWND CreateTrackingTip(HWND owner) {
+  HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, u"", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0, owner, nullptr,
+                             nullptr, nullptr);
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_TRANSPARENT;
+  tool.hwnd = owner;
+  tool.lpszText = const_cast<LPWSTR>(u"");
+  SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  return tip;
 }
 
 HBRUSH ParentBrush(HWND hwnd, HDC dc, UINT ctlColorMessage) {

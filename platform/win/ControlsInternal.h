@@ -50,6 +50,9 @@ bool KeepState(HWND hwnd, UINT message, const char16_t* property) {
 
 // Sends WM_COMMAND with `code` to the parent.
 void Notify(HWND hwnd, WORD code);
+// A tool tip owned by `owner` with one tracked tool, positioned by the owner (TTM_TRACKPOSITION)
+// and shown while it tracks: the item tips of the list and tree views.
+HWND CreateTrackingTip(HWND owner);
 // The brush the parent answers to WM_CTLCOLORxxx (with the DC's colours set), or the
 // system's default.
 HBRUSH ParentBrush(HWND hwnd, HDC dc, UINT ctlColorMessage);

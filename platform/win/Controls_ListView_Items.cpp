@@ -257,14 +257,7 @@ void UpdateTip(HWND hwnd, ListViewState& s, POINT p) {
 
 void MakeTooltip(HWND hwnd, ListViewState& s) {
   if (s.tooltip) return;
-  s.tooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, u"", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd, nullptr,
-                              nullptr, nullptr);
-  TOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_TRANSPARENT;
-  tool.hwnd = hwnd;
-  tool.lpszText = const_cast<LPWSTR>(u"");
-  SendMessageW(s.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  s.tooltip = CreateTrackingTip(hwnd);
 }
 
 // ---- columns ----

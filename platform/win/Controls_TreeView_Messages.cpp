@@ -19,14 +19,7 @@ POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(l
 
 LRESULT OnCreate(HWND hwnd, TreeState& s, UINT, WPARAM, LPARAM) {
   if (Style(hwnd) & TVS_INFOTIP) {
-    s.tooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, u"", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd, nullptr,
-                                nullptr, nullptr);
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_TRANSPARENT;
-    tool.hwnd = hwnd;
-    tool.lpszText = const_cast<LPWSTR>(u"");
-    SendMessageW(s.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    s.tooltip = CreateTrackingTip(hwnd);
   }
   return 0;
 }
