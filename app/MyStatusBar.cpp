@@ -11,6 +11,7 @@ IMPLEMENT_DYNAMIC(CMyStatusBar, CStatusBar)
 
 BEGIN_MESSAGE_MAP(CMyStatusBar, CStatusBar)
   ON_WM_SIZE()
+  ON_WM_DESTROY()
   ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
 END_MESSAGE_MAP()
 
@@ -20,6 +21,7 @@ constexpr int kIconWidth = 16;
 }  // namespace
 
 CMyStatusBar::~CMyStatusBar() {
+  if (g_mainFrameStatusBar.Get() == this) g_mainFrameStatusBar.Set(nullptr);
   for (HICON icon : m_icons) DestroyIcon(icon);
 }
 
@@ -32,6 +34,7 @@ BOOL CMyStatusBar::CreateForFrame(CFrameWnd* frame) {
   SetParts(client.right - client.left);
   LoadSignalIcons();
   ShowSignal0();
+  if (!g_mainFrameStatusBar.Get()) g_mainFrameStatusBar.Set(this);
   return TRUE;
 }
 
@@ -72,6 +75,11 @@ void CMyStatusBar::SetText(LPCWSTR text, int part) {
 void CMyStatusBar::OnSize(UINT, int cx, int) {
   Default();
   SetParts(cx);
+}
+
+void CMyStatusBar::OnDestroy() {
+  if (g_mainFrameStatusBar.Get() == this) g_mainFrameStatusBar.Set(nullptr);
+  CStatusBar::OnDestroy();
 }
 
 void CMyStatusBar::OnClick(NMHDR*, LRESULT* result) { *result = 0; }

@@ -1,9 +1,11 @@
 #pragma once
 // CMyStatusBar: the main frame's status bar. Four parts: the frame's tips and messages, the
 // tag path of the current element, the mouse position over the design view, and an icon that
-// tells whether the design and source views are in step.
+// tells whether the design and source views are in step. While it exists it is the element
+// toolkit's status bar (g_mainFrameStatusBar), which writes the tag path and the position.
 //
 // Threads: UI thread.
+#include "element/ElementViewServices.h"
 #include "platform/mfc/Array.h"
 #include "platform/mfc/StatusBar.h"
 
@@ -12,7 +14,7 @@ class CFrameWnd;
 // The bitmap strip of the synchronisation icons: 16-pixel images side by side.
 constexpr UINT IDB_SIGNAL_ICONS = 277;
 
-class CMyStatusBar : public CStatusBar {
+class CMyStatusBar : public CStatusBar, public IMainFrameStatusBar {
   DECLARE_DYNAMIC(CMyStatusBar)
 
  public:
@@ -40,12 +42,14 @@ class CMyStatusBar : public CStatusBar {
   void ShowSignal4() { ShowSignalIfLoaded(4); }
   // The part's text; drawing flags (SBT_*) may be added to the part index.
   void SetText(LPCWSTR text, int part);
+  void SetStatusText(int part, LPCWSTR text) override { SetText(text, part); }
 
   CIconA m_icons;
 
  protected:
   void ShowSignalIfLoaded(int index);
   void OnSize(UINT type, int cx, int cy);
+  void OnDestroy();
   void OnClick(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 };

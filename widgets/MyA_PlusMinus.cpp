@@ -71,6 +71,7 @@ BOOL CMyAreaPop::CreatePop(const RECT& r, CWnd* panel) {
   if (!CreateEx(WS_EX_LAYERED, windowClass, u"CMyAreaPop_Window", WS_POPUP, r.left, r.top, r.right - r.left,
                 r.bottom - r.top, panel ? panel->GetSafeHwnd() : nullptr, nullptr))
     return FALSE;
+  owner = panel;
   area.Create(r.left, r.top, r.right, r.bottom, nullptr);
   // Pure black would be see-through; the faces and the white background hold none.
   ::SetLayeredWindowAttributes(GetSafeHwnd(), RGB(0, 0, 0), 255, LWA_COLORKEY);

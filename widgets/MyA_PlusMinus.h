@@ -46,9 +46,9 @@ class CMyA_PlusMinus : public CMyArea {
 
 class CMyAreaPop : public CWnd {
  public:
-  // Creates the pop-up hidden, r wide and high, owned by the panel's window, with the pair
-  // taking r as its rectangle in the pop-up's client coordinates (the panels pass r at (0, 0)
-  // and move the window over a stop later).
+  // Creates the pop-up hidden, r wide and high, owned by the panel's window, which gets the
+  // codes of its clicks, with the pair taking r as its rectangle in the pop-up's client
+  // coordinates (the panels pass r at (0, 0) and move the window over a stop later).
   BOOL CreatePop(const RECT& r, CWnd* panel);
 
   CMyA_PlusMinus area;

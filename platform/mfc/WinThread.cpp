@@ -1,5 +1,7 @@
 #include "platform/mfc/WinThread.h"
 
+#include <vector>
+
 #include "platform/mfc/Dc.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/WinApp.h"
@@ -143,6 +145,7 @@ BOOL CWinThread::OnIdle(LONG count) {
     if (main && main->m_hWnd && main->IsWindowVisible()) {
       main->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
       main->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+      UpdateOwnedWindows(main->m_hWnd);
     }
     return TRUE;
   }
@@ -151,6 +154,28 @@ BOOL CWinThread::OnIdle(LONG count) {
   AfxDeleteTempGdiObjects();
   AfxDeleteTempMenus();
   return FALSE;
+}
+
+void CWinThread::UpdateOwnedWindows(HWND main) {
+  // The pop-up windows the main window owns (the CSS window, the analysis window) keep their
+  // own tool bars, which are no descendants of the main window. They are gathered first, as an
+  // update may make or destroy a window.
+  std::vector<HWND> owned;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM list) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&owned));
+  for (HWND hwnd : owned) {
+    if (hwnd == main || !::IsWindow(hwnd) || !::IsWindowVisible(hwnd)) continue;
+    if (::GetAncestor(hwnd, GA_ROOTOWNER) != main) continue;
+    CWnd* window = CWnd::FromHandlePermanent(hwnd);
+    if (!window) continue;
+    window->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    window->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  }
 }
 
 BOOL CWinThread::IsIdleMessage(MSG* msg) {

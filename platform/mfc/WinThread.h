@@ -38,7 +38,8 @@ class CWinThread : public CCmdTarget {
   virtual int Run();
   virtual BOOL PreTranslateMessage(MSG* msg);
   virtual BOOL PumpMessage();
-  // Idle work; `count` 0 updates the main window's user-interface items. TRUE asks for more.
+  // Idle work; `count` 0 updates the user-interface items of the main window and of the
+  // windows it owns. TRUE asks for more.
   virtual BOOL OnIdle(LONG count);
   virtual BOOL IsIdleMessage(MSG* msg);
   virtual int ExitInstance();
@@ -55,6 +56,8 @@ class CWinThread : public CCmdTarget {
 
  private:
   friend DWORD AfxThreadEntry(LPVOID);
+  // Sends the idle update to every visible window of this thread that `main` owns.
+  static void UpdateOwnedWindows(HWND main);
   MSG m_lastMouseMove{};
 };
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -253,6 +254,41 @@ TEST_F(EndToEndCssWindow, MovingGatheringAndDeletingRowsUndoAndRedoOneOperationA
   EXPECT_EQ(site.find(".r3{"), std::string::npos);
   EXPECT_NE(site.find(".r5{width:5px}"), std::string::npos);
   EXPECT_NE(Source().find(u".note{color:blue}"), std::u16string::npos);
+}
+
+TEST_F(EndToEndCssWindow, TheToolBarOffersOnlyWhatTheListsAndTheirHistoriesAllow) {
+  Open();
+  CCssListView1* upper = Css()->GetUpperList();
+  Css()->SetActiveView(upper);
+  CToolBar& bar = Css()->GetToolBar();
+  struct Step {
+    const char* after;
+    std::function<void()> act;
+    bool clear, undo, redo;  // the lower list's two clear commands, the active list's history
+  };
+  const Step steps[] = {
+      {"opening", [] {}, false, false, false},
+      {"gathering a row", [&] {
+         SelectOnly(Upper(), {FindRow(u".r1")});
+         CssCommand(command::kCssGather);
+       }, true, false, false},
+      {"deleting a row", [&] {
+         SelectOnly(Upper(), {FindRow(u".r2")});
+         upper->DeleteSelectedRows();
+       }, true, true, false},
+      {"undoing it", [&] { upper->Undo(); }, true, false, true},
+      {"clearing the lower list", [&] { CssCommand(command::kCssClearAll); }, false, false, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.after);
+    step.act();
+    driver->Pump();
+    EXPECT_EQ(bar.GetToolBarCtrl().IsButtonEnabled(command::kCssClearSelected) != FALSE, step.clear);
+    EXPECT_EQ(bar.GetToolBarCtrl().IsButtonEnabled(command::kCssClearAll) != FALSE, step.clear);
+    EXPECT_EQ(bar.GetToolBarCtrl().IsButtonEnabled(command::kCssUndo) != FALSE, step.undo);
+    EXPECT_EQ(bar.GetToolBarCtrl().IsButtonEnabled(command::kCssRedo) != FALSE, step.redo);
+    EXPECT_TRUE(bar.GetToolBarCtrl().IsButtonEnabled(command::kCssGather));
+  }
 }
 
 TEST_F(EndToEndCssWindow, FindCopiesTheRowsFoundToTheLowerList) {

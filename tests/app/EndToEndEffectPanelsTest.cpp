@@ -729,18 +729,25 @@ TEST_F(EndToEndEffectPanels, TheGradientPanelWritesItsStopsAndDirectionAsALinear
   panel->BuildValue(value);
   EXPECT_EQ(value, CString(u"to bottom,#000000 0%,#ffffff 100%"));
 
-  // The mouse over the first stop brings the plus/minus pop-up; plus copies the stop.
+  // The mouse over the first stop brings the plus/minus pop-up; a click on its plus (its left
+  // half) copies the stop.
   RECT bounds{};
   int index = -1;
   const CMyA_ColHandle* first = panel->m_rail.Stop(0);
   POINT at{(first->left + first->right) / 2, (first->top + first->bottom) / 2};
   ASSERT_TRUE(panel->m_rail.HitTestStop(at, bounds, index));
-  // The mouse message as the panel gets it (its pop-up windows stack above it).
-  panel->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+  panel->ClientToScreen(&at);
+  InjectMouseMove(at);
   driver->Pump();
   EXPECT_EQ(panel->GetHoveredStop(), 0);
-  EXPECT_TRUE(panel->m_pop.IsWindowVisible());
-  panel->PostMessage(WM_APP_NOTIFY, 57, 0);
+  ASSERT_TRUE(panel->m_pop.IsWindowVisible());
+  RECT pop{};
+  panel->m_pop.GetWindowRect(&pop);
+  const POINT plus{pop.left + (pop.right - pop.left) / 4, (pop.top + pop.bottom) / 2};
+  ASSERT_EQ(::WindowFromPoint(plus), panel->m_pop.GetSafeHwnd());
+  InjectMouseMove(plus);
+  InjectMouseButton(MouseButton::Left, true, plus);
+  InjectMouseButton(MouseButton::Left, false, plus);
   driver->Pump();
   EXPECT_EQ(panel->m_rail.StopCount(), 3);
   EXPECT_EQ(Inline(u"plain", u"background-image"), "none") << "plus alone writes nothing";

@@ -16,6 +16,7 @@
 #include "platform/display/WindowCapture.h"
 #include "platform/engine/host/DocumentView.h"
 #include "platform/win/CommCtrl.h"
+#include "platform/win/InputInjection.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
 #include "source/RichSView.h"
@@ -26,6 +27,12 @@ namespace {
 const char kStatusBarPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>状態の見本</title>\n</head>\n"
     "<body>\n<p id=\"p\">りんごとみかん</p>\n</body>\n</html>\n";
+
+// A coordinate as the bar shows it: right-aligned in five places.
+std::string Padded(int value) {
+  const std::string digits = std::to_string(value);
+  return std::string(digits.size() < 5 ? 5 - digits.size() : 0, ' ') + digits;
+}
 
 class EndToEndStatusBar : public EndToEndPageTest {
  protected:
@@ -102,6 +109,21 @@ TEST_F(EndToEndStatusBar, ThePromptOfACommandShowsInTheFirstPart) {
   EXPECT_EQ(PartText(0), u"検索");
   Frame()->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   EXPECT_NE(PartText(0), u"検索");
+}
+
+TEST_F(EndToEndStatusBar, TheTagPathAndTheMousePositionFillTheirParts) {
+  View()->SelectElement(El(u"p"));
+  driver->Pump();
+  EXPECT_EQ(PartText(1), u"<P><BODY><HTML>") << "the element first, then its ancestors";
+  // The position over the design view in its client coordinates, wherever the window stands.
+  const POINT points[] = {{40, 30}, {123, 7}};
+  for (POINT client : points) {
+    POINT screen = client;
+    ::ClientToScreen(PageWindow(), &screen);
+    InjectMouseMove(screen);
+    driver->Pump();
+    EXPECT_EQ(PartText(2), Utf8ToUtf16("(" + Padded(client.x) + "," + Padded(client.y) + ")"));
+  }
 }
 
 }  // namespace
