@@ -7,8 +7,13 @@
 
 namespace {
 
+// The dialog's own WM_PSEUDOSYS code (the strip posts 2 and 3): show the strip now.
+constexpr WPARAM kShowStrip = 4;
+
 // The strip follows its dialog's visibility; the keep-visible toggle only serves modeless runs.
-void FollowShow(CPseudoSys& strip, BOOL modal, BOOL show, const std::function<void()>& refresh) {
+// WM_SHOWWINDOW comes before the dialog is on the screen, so the strip is shown by a posted
+// code: shown first, the strip would lie under the dialog the display puts on top after it.
+void FollowShow(CWnd& dialog, CPseudoSys& strip, BOOL modal, BOOL show, const std::function<void()>& refresh) {
   if (!strip.GetSafeHwnd()) {
     if (show) refresh();
     return;
@@ -19,7 +24,12 @@ void FollowShow(CPseudoSys& strip, BOOL modal, BOOL show, const std::function<vo
     return;
   }
   refresh();
-  strip.ShowWindow(SW_SHOW);
+  dialog.PostMessage(WM_PSEUDOSYS, kShowStrip, 0);
+}
+
+// The posted show, unless the dialog was hidden again meanwhile.
+void ShowStripOfShownDialog(CWnd& dialog, CPseudoSys& strip) {
+  if (strip.GetSafeHwnd() && dialog.IsWindowVisible()) strip.ShowWindow(SW_SHOWNA);
 }
 
 }  // namespace
@@ -67,6 +77,7 @@ void CBitDialog::OnSizing(UINT side, LPRECT rect) {
 }
 
 LRESULT CBitDialog::OnPseudoSys(WPARAM code, LPARAM lParam) {
+  if (code == kShowStrip) ShowStripOfShownDialog(*this, strip);
   if (code == 2) Refresh();
   if (code == 3) keepVisible = (lParam == 0);
   return 0;
@@ -74,7 +85,7 @@ LRESULT CBitDialog::OnPseudoSys(WPARAM code, LPARAM lParam) {
 
 void CBitDialog::OnShowWindow(BOOL show, UINT status) {
   CSizeDialog::OnShowWindow(show, status);
-  FollowShow(strip, modal, show, [this] { Refresh(); });
+  FollowShow(*this, strip, modal, show, [this] { Refresh(); });
 }
 
 BEGIN_MESSAGE_MAP(CBitDHtmlDialog, CDHtmlDialog)
@@ -120,6 +131,7 @@ void CBitDHtmlDialog::OnSizing(UINT side, LPRECT rect) {
 }
 
 LRESULT CBitDHtmlDialog::OnPseudoSys(WPARAM code, LPARAM lParam) {
+  if (code == kShowStrip) ShowStripOfShownDialog(*this, strip);
   if (code == 2) Refresh();
   if (code == 3) keepVisible = (lParam == 0);
   return 0;
@@ -127,5 +139,5 @@ LRESULT CBitDHtmlDialog::OnPseudoSys(WPARAM code, LPARAM lParam) {
 
 void CBitDHtmlDialog::OnShowWindow(BOOL show, UINT status) {
   CDHtmlDialog::OnShowWindow(show, status);
-  FollowShow(strip, modal, show, [this] { Refresh(); });
+  FollowShow(*this, strip, modal, show, [this] { Refresh(); });
 }

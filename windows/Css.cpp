@@ -1,5 +1,7 @@
 #include "windows/Css.h"
 
+#include <algorithm>
+
 #include "foundation/HtmlFile.h"
 #include "foundation/IMainFrameHost.h"
 #include "foundation/Settings.h"
@@ -62,6 +64,8 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr UINT kCssToolBarId = 158;
+// The window's first size: each of the three wide columns gets about 190 pixels.
+constexpr int kFirstWidth = 900, kFirstHeight = 560;
 constexpr UINT kCssMenuId = 160;
 constexpr const char16_t* kTitle = u"内部・外部ＣＳＳ編集";
 
@@ -107,9 +111,11 @@ CString CCss::ResolveSheetHref(const CString& href) {
 BOOL CCss::CreateOver(CWnd* owner) {
   CRect ownerRect(0, 0, 800, 600);
   if (owner) owner->GetWindowRect(&ownerRect);
-  // The upper-left quarter of the owner, wherever the owner stands on the screen.
-  const CRect rect(ownerRect.left, ownerRect.top, ownerRect.left + ownerRect.Width() / 2,
-                   ownerRect.top + ownerRect.Height() / 2);
+  // At the owner's upper-left corner, wide enough for the seven columns of its lists (their
+  // narrow four take 320 pixels) and no wider than the screen.
+  const int width = std::min(std::max(ownerRect.Width() / 2, kFirstWidth), ::GetSystemMetrics(SM_CXSCREEN));
+  const int height = std::min(std::max(ownerRect.Height() / 2, kFirstHeight), ::GetSystemMetrics(SM_CYSCREEN));
+  const CRect rect(ownerRect.left, ownerRect.top, ownerRect.left + width, ownerRect.top + height);
   if (!Create(nullptr, kTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, rect, owner,
               MAKEINTRESOURCEW(kCssMenuId), WS_EX_TOOLWINDOW))
     return FALSE;

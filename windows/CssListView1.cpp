@@ -99,7 +99,9 @@ void CCssListView1::Initialise() {
     frame->GetClientRect(&client);
   else
     GetClientRect(&client);
-  const int third = client.Width() / 3;
+  // The at-rule, selector and rule columns share what the four narrow ones (320 pixels), the
+  // scroll bar and the edges leave of the window's width, so that all seven show at once.
+  const int third = std::max(60, (client.Width() - 360) / 3);
   list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT |
                         LVS_EX_INFOTIP | LVS_EX_LABELTIP);
   const int widths[kCssColumns] = {third, third, third, 60, 60, 100, 100};

@@ -61,6 +61,38 @@ struct MotifHints {
   unsigned long status;
 };
 
+// A window owned, directly or through others, by a window being shown.
+struct OwnedWindow {
+  HWND hwnd;
+  HWND owner;
+  bool placesItself;
+};
+
+// The windows `owner` owns, directly or through others, each listed after its own owner and,
+// among the windows of one owner, from the bottom of the window system's order up: raised in
+// this order, every owned window ends above the windows it belongs to, as on the system whose
+// windows these are. Read outside the display's lock.
+std::vector<OwnedWindow> OwnedWindowsOf(HWND owner) {
+  std::vector<HWND> all;
+  EnumWindows(
+      [](HWND hwnd, LPARAM list) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&all));
+  std::vector<OwnedWindow> owned;
+  for (size_t i = 0; i <= owned.size(); ++i) {
+    const HWND current = i == 0 ? owner : owned[i - 1].hwnd;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+      if (*it == owner || GetWindow(*it, GW_OWNER) != current) continue;
+      const auto style = static_cast<DWORD>(GetWindowLongPtrW(*it, GWL_STYLE));
+      const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(*it, GWL_EXSTYLE));
+      owned.push_back(OwnedWindow{*it, current, PlacesItself(style, exStyle)});
+    }
+  }
+  return owned;
+}
+
 }  // namespace
 
 std::unique_ptr<CX11Display> CX11Display::Open(const char* displayName) {
@@ -213,6 +245,7 @@ void CX11Display::OnTopLevelShown(HWND hwnd, bool visible) {
   const HWND owner = GetWindow(hwnd, GW_OWNER);
   cairo_surface_t* surface = visible ? GetWindowSurface(hwnd) : nullptr;
   const LayeredLook look = visible ? GetLayeredLook(hwnd) : LayeredLook{};
+  const std::vector<OwnedWindow> owned = visible ? OwnedWindowsOf(hwnd) : std::vector<OwnedWindow>{};
   {
     std::lock_guard<std::mutex> guard(m_lock);
     Shown* shown = FindLocked(hwnd);
@@ -246,10 +279,9 @@ void CX11Display::OnTopLevelShown(HWND hwnd, bool visible) {
         XFree(size);
         XClassHint klass{const_cast<char*>("quorvane"), const_cast<char*>("Quorvane")};
         XSetClassHint(m_display, shown->window, &klass);
-        if (Shown* ownerShown = owner ? FindLocked(owner) : nullptr)
-          XSetTransientForHint(m_display, shown->window, ownerShown->window);
       }
     }
+    if (!PlacesItself(style, exStyle)) NameOwnerLocked(*shown, owner);
     if (surface) UploadLocked(*shown, surface, RECT{0, 0, shown->width, shown->height});
     ApplyLayeredLocked(*shown, look, surface);
     PlaceLocked(*shown, rect);
@@ -257,6 +289,14 @@ void CX11Display::OnTopLevelShown(HWND hwnd, bool visible) {
     // the program or the user restores it.
     if (shown->state != SIZE_MINIMIZED || !shown->mapped) XMapRaised(m_display, shown->window);
     shown->mapped = true;
+    // Raising a window must not bury the windows it owns (a window manager keeps transients
+    // above their owner; without one nobody does): they are raised again above it.
+    for (const OwnedWindow& above : owned) {
+      Shown* ownedShown = FindLocked(above.hwnd);
+      if (!ownedShown || !ownedShown->mapped) continue;
+      if (!above.placesItself) NameOwnerLocked(*ownedShown, above.owner);
+      XRaiseWindow(m_display, ownedShown->window);
+    }
     // Keyboard input follows the active window; windows that never activate leave it alone.
     // Focus can only go to a viewable window, so it is given when the server says it is mapped.
     shown->takesFocus = !PlacesItself(style, exStyle) && !(exStyle & WS_EX_NOACTIVATE);
@@ -266,6 +306,14 @@ void CX11Display::OnTopLevelShown(HWND hwnd, bool visible) {
   }
   if (look.picture) cairo_surface_destroy(look.picture);
   UpdateTitle(hwnd);
+}
+
+void CX11Display::NameOwnerLocked(Shown& shown, HWND owner) {
+  if (shown.transientFor) return;
+  if (Shown* ownerShown = owner ? FindLocked(owner) : nullptr) {
+    XSetTransientForHint(m_display, shown.window, ownerShown->window);
+    shown.transientFor = true;
+  }
 }
 
 void CX11Display::PlaceLocked(Shown& shown, const RECT& screenRect) {

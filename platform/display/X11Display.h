@@ -82,11 +82,15 @@ class CX11Display : public IDisplayBackend {
     int opacity = 255;      // the _NET_WM_WINDOW_OPACITY given, 255 for none
     bool shaped = false;    // a colour key's shape is set
     bool framed = false;    // a window manager has put the window inside a frame of its own
+    bool transientFor = false;  // WM_TRANSIENT_FOR names the owner's X window
   };
   explicit CX11Display(Display* display);
   Shown* FindLocked(HWND hwnd);
   Shown& CreateLocked(HWND hwnd, const RECT& screenRect);
   void PlaceLocked(Shown& shown, const RECT& screenRect);
+  // Tells a window manager the owner (WM_TRANSIENT_FOR) once the owner has an X window: an
+  // owned window may be shown before its owner (the splash before the main window).
+  void NameOwnerLocked(Shown& shown, HWND owner);
   void ResizePixmapLocked(Shown& shown, int width, int height);
   // Copies `area` (window coordinates) of the surface into the pixmap and the window.
   void UploadLocked(Shown& shown, cairo_surface_t* surface, const RECT& area);

@@ -134,14 +134,22 @@ class EndToEndCssWindow : public EndToEndPageTest {
 TEST_F(EndToEndCssWindow, ListsEveryStatementOfEverySheetWithItsContext) {
   Frame()->MoveWindow(300, 200, 1000, 700);
   Open();
-  // It opens over the upper-left quarter of the main window, wherever that stands.
+  // It opens at the main window's upper-left corner, wherever that stands, at least as large
+  // as the main window's quarter and wide enough that both lists show all seven columns.
   CRect frame, css;
   Frame()->GetWindowRect(&frame);
   Css()->GetWindowRect(&css);
   EXPECT_EQ(css.left, frame.left);
   EXPECT_EQ(css.top, frame.top);
-  EXPECT_EQ(css.Width(), frame.Width() / 2);
-  EXPECT_EQ(css.Height(), frame.Height() / 2);
+  EXPECT_GE(css.Width(), frame.Width() / 2);
+  EXPECT_GE(css.Height(), frame.Height() / 2);
+  for (CListCtrl* list : {&Upper(), &Lower()}) {
+    CRect client;
+    list->GetClientRect(&client);
+    int columns = 0;
+    for (int c = 0; c < 7; ++c) columns += list->GetColumnWidth(c);
+    EXPECT_LE(columns, client.Width());
+  }
   // 2 internal rules, 1 + 2 media + 2 keyframe + font-face + charset + note + 300 rules in the
   // linked sheet, 2 in the imported one.
   EXPECT_EQ(Upper().GetItemCount(), 2 + 1 + 1 + 2 + 2 + 1 + 1 + 300 + 2);
