@@ -38,6 +38,11 @@ BOOL CCssFind::OnInitDialog() {
   return TRUE;
 }
 
+void CCssFind::Show() {
+  if (!IsWindowVisible()) CenterWindow();
+  ShowWindow(SW_SHOW);
+}
+
 BOOL CCssFind::IsDelimiter(char16_t ch) {
   return (ch >= 0x20 && ch <= 0x2F) || (ch >= 0x3A && ch <= 0x40) || (ch >= 0x5B && ch <= 0x5E) || ch == 0x60 ||
          ch == 0x7E || ch == 0x7F;
@@ -79,6 +84,11 @@ void CCssFind::Search(const CString& text) {
   if (action == kSelect) {
     for (int row = 0; row < list.GetItemCount(); ++row) list.SetItemState(row, 0, LVIS_SELECTED);
     for (INT_PTR i = 0; i < hits.GetSize(); ++i) list.SetItemState(hits[i], LVIS_SELECTED, LVIS_SELECTED);
+    // The first hit is brought into view with the focus, so the rows found show selected.
+    if (!hits.IsEmpty()) {
+      list.SetItemState(hits[0], LVIS_FOCUSED, LVIS_FOCUSED);
+      list.EnsureVisible(hits[0], FALSE);
+    }
     return;
   }
   CCss* css = dynamic_cast<CCss*>(m_list->GetParentFrame());
@@ -98,4 +108,6 @@ void CCssFind::OnOK() {
   GetDlgItemText(kFindText, text);
   Search(text);
   CBitDialog::OnOK();
+  // The keyboard goes back to the list searched, which draws its selection in full colour.
+  if (!IsWindowVisible() && m_list->m_hWnd) m_list->SetFocus();
 }

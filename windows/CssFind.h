@@ -19,7 +19,8 @@ class CCssFind : public CBitDialog {
   CCssFind() : CBitDialog(189, nullptr) {}
   void SetOwnerList(CHisListView* list) { m_list = list; }
   BOOL OnInitDialog() override;
-  void Show() { ShowWindow(SW_SHOW); }
+  // Opens centred on the CSS window; shown already, it stays where it is.
+  void Show();
   void OnOK() override;
 
   // Searches the owner list with the dialog's settings and acts on the hits.

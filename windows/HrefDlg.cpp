@@ -71,7 +71,10 @@ void CHrefDlg::Refresh() {
 
 void CHrefDlg::Show() {
   // The refresh slot runs when the dialog is shown.
-  if (IsWindowVisible()) Refresh();
+  if (IsWindowVisible())
+    Refresh();
+  else
+    CenterWindow();  // it opens over the CSS window
   ShowWindow(SW_SHOW);
 }
 

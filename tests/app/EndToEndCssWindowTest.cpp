@@ -312,6 +312,39 @@ TEST_F(EndToEndCssWindow, FindCopiesTheRowsFoundToTheLowerList) {
   EXPECT_EQ(Lower().GetItemText(0, kColRule), CString(u"opacity:0"));
 }
 
+TEST_F(EndToEndCssWindow, TheFinderAndTheLinkChooserOpenOverTheWindowAndTheHitsShowSelected) {
+  Open();
+  Css()->MoveWindow(200, 150, 900, 560);
+  Css()->GetUpperList()->GetFindDlg()->ShowWindow(SW_HIDE);
+  Css()->GetUpperList()->GetHrefDlg()->ShowWindow(SW_HIDE);
+  CRect css;
+  Css()->GetWindowRect(&css);
+  CCssListView1* upper = Css()->GetUpperList();
+  CssCommand(command::kCssFind);
+  upper->GetHrefDlg()->Show();
+  driver->Pump();
+  for (CWnd* dialog : {static_cast<CWnd*>(upper->GetFindDlg()), static_cast<CWnd*>(upper->GetHrefDlg())}) {
+    CRect rect;
+    dialog->GetWindowRect(&rect);
+    EXPECT_NEAR(rect.CenterPoint().x, css.CenterPoint().x, 1);
+    EXPECT_NEAR(rect.CenterPoint().y, css.CenterPoint().y, 1);
+  }
+  upper->GetHrefDlg()->ShowWindow(SW_HIDE);
+  // A hit far down the list: it is scrolled into view and the list takes the keyboard.
+  CCssFind* find = upper->GetFindDlg();
+  find->SetDlgItemText(1013, u".r250");
+  find->GetDlgItem(1015)->SendMessage(CB_SETCURSEL, 0);
+  find->OnOK();
+  driver->Pump();
+  const int hit = FindRow(u".r250");
+  EXPECT_EQ(Upper().GetNextItem(-1, LVNI_SELECTED), hit);
+  EXPECT_EQ(Upper().GetNextItem(-1, LVNI_FOCUSED), hit);
+  const int top = Upper().GetTopIndex();
+  EXPECT_LE(top, hit);
+  EXPECT_LT(hit, top + Upper().GetCountPerPage());
+  EXPECT_EQ(::GetFocus(), upper->GetSafeHwnd());
+}
+
 TEST_F(EndToEndCssWindow, ASheetWithARuleTheListsCannotHoldIsNotWrittenOver) {
   // The lists have no rows for @supports: writing the sheet from its rows would lose it.
   std::ofstream(m_home / "site.css", std::ios::binary | std::ios::app) << "@supports (display:grid){.g{display:grid}}\n";

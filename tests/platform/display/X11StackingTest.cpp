@@ -116,9 +116,7 @@ TEST_F(X11Stacking, OwnedWindowsStayAboveTheirOwnersWhateverIsShownLast) {
     for (HWND hwnd : {strip, dialog, main}) DestroyWindow(hwnd);
     windows.clear();
   }
-}
 
-TEST_F(X11Stacking, AWindowOwnedByAnotherChainIsLeftWhereItIs) {
   // Showing one main window again raises its own windows, not those of another.
   HWND first = Make(u"一", nullptr, 20);
   HWND firstTool = Make(u"一の道具", first, 60);
