@@ -140,6 +140,22 @@ void CCssListText::RowsToCss(const std::vector<CssRow>& rows, CString& out) {
   }
 }
 
+CString CCssListText::TipLines(const CString& text) {
+  CString lines;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char16_t ch = text[i];
+    if (ch == u'\r') {
+      lines += u'\n';
+      if (i + 1 < text.GetLength() && text[i + 1] == u'\n') ++i;
+    } else if (ch == u'\t') {
+      lines += u"    ";
+    } else {
+      lines += ch;
+    }
+  }
+  return lines;
+}
+
 CString CCssListText::HeadCell(const CString& text) {
   int lineStart = 0;
   for (int i = 0; i < text.GetLength() && IsCssBlank(text[i]); ++i)

@@ -37,6 +37,10 @@ class CCssListText {
   // cell would show as marks, and the CSS text starts each statement on a line of its own
   // anyway; the indent of its line and everything after it stay as they were written.
   static CString HeadCell(const CString& text);
+  // A row's tip as the tip window draws it: a line break ("\r\n", or a "\r" alone, as a
+  // sheet written elsewhere may have them) becomes "\n" and a tab four spaces; the tip draws
+  // neither a carriage return nor a tab, and shows a box for each.
+  static CString TipLines(const CString& text);
   // Appends the cell texts of every row, seven per row, and answers the number of rows; 0
   // (nothing appended) for a text that is not a row text or whose rows do not all hold the
   // seven cells, which would otherwise shift cells into other rows and columns.

@@ -245,7 +245,7 @@ void CCssListView1::OnGetInfoTip(NMHDR* header, LRESULT* result) {
   tip->pszText[0] = 0;
   if (tip->iItem < 0 || tip->iItem >= GetListCtrl().GetItemCount()) return;
   const CssRow row = CCssListText::ReadRow(GetListCtrl(), tip->iItem);
-  const CString text = BuildTip(row.data());
+  const CString text = CCssListText::TipLines(BuildTip(row.data()));
   const int n = std::min(text.GetLength(), tip->cchTextMax - 1);
   std::copy_n(text.GetString(), n, tip->pszText);
   tip->pszText[n] = 0;

@@ -128,6 +128,22 @@ TEST(CssListTextTest, SelectorAndAtRuleCellsLoseTheLineBreaksBeforeThem) {
     EXPECT_EQ(std::u16string(CCssListText::HeadCell(cases[i].read).GetString()), std::u16string(cases[i].cell)) << i;
 }
 
+TEST(CssListTextTest, ATipHoldsNeitherCarriageReturnsNorTabs) {
+  const struct {
+    const char16_t* text;
+    const char16_t* lines;
+  } cases[] = {
+      {u"p\r\n{\r\ncolor:red;\r\n}", u"p\n{\ncolor:red;\n}"},
+      {u"a\rb\r\r\nc", u"a\nb\n\nc"},  // a lone CR, then one before a CRLF
+      {u"\tmargin:0;\n\t\tpadding:0", u"    margin:0;\n        padding:0"},
+      {u"\r", u"\n"},
+      {u"", u""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std::u16string(CCssListText::TipLines(c.text).GetString()), std::u16string(c.lines))
+        << std::u16string(c.text).size();
+}
+
 TEST(CssListTextTest, ARuleCellHoldsWhatIsInsideItsBlocksBracesEvenWhenTheBlockWasNeverClosed) {
   const struct {
     const char16_t* block;
