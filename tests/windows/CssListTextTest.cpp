@@ -139,9 +139,8 @@ TEST(CssListTextTest, ATipHoldsNeitherCarriageReturnsNorTabs) {
       {u"\r", u"\n"},
       {u"", u""},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(std::u16string(CCssListText::TipLines(c.text).GetString()), std::u16string(c.lines))
-        << std::u16string(c.text).size();
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(std::u16string(CCssListText::TipLines(cases[i].text).GetString()), std::u16string(cases[i].lines)) << i;
 }
 
 TEST(CssListTextTest, ARuleCellHoldsWhatIsInsideItsBlocksBracesEvenWhenTheBlockWasNeverClosed) {
