@@ -2,6 +2,8 @@
 // save and export, given back to the windows when the main frame is first shown.
 #include "foundation/Settings.h"
 
+#include <algorithm>
+
 #include "platform/win/Styles.h"
 #include "platform/win/Thread.h"
 #include "platform/win/Window.h"
@@ -74,7 +76,14 @@ void A_settings::RestoreWindowSize(HWND window) const {
   if (entry.right <= entry.left || entry.bottom <= entry.top) return;
   RECT rect{};
   GetWindowRect(window, &rect);
-  MoveWindow(window, rect.left, rect.top, entry.right - entry.left, entry.bottom - entry.top, TRUE);
+  // A size remembered on a larger screen is cut to this one, and the window moved back onto
+  // it where it would reach past its right or bottom edge.
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  const int width = std::min<int>(entry.right - entry.left, screenWidth);
+  const int height = std::min<int>(entry.bottom - entry.top, screenHeight);
+  const int left = std::max(0, std::min<int>(rect.left, screenWidth - width));
+  const int top = std::max(0, std::min<int>(rect.top, screenHeight - height));
+  MoveWindow(window, left, top, width, height, TRUE);
 }
 
 void A_settings::RestoreWindowSizes() const {

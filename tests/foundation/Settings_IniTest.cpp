@@ -105,6 +105,37 @@ TEST_F(SettingsFileTest, SizesAreGatheredFromTitledTopLevelWindowsAndGivenBackWi
   EXPECT_EQ(rect.right - rect.left, 250);
 }
 
+TEST_F(SettingsFileTest, ARememberedSizeLargerThanTheScreenIsCutAndTheWindowKeptOnIt) {
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  MakeWindow(m_first, u"Quorvane", 0, 0, 400, 300, true);
+  GetSettings().GatherWindowSizes();
+  struct Case {
+    const char* name;
+    POINT at;
+    SIZE remembered;
+    RECT expected;
+  } cases[] = {
+      {"fits where it stands", {40, 30}, {640, 480}, {40, 30, 680, 510}},
+      {"wider and taller than the screen", {40, 30}, {screenWidth + 310, screenHeight + 30},
+       {0, 0, screenWidth, screenHeight}},
+      {"would reach past the right and bottom edges", {screenWidth - 100, screenHeight - 50}, {500, 400},
+       {screenWidth - 500, screenHeight - 400, screenWidth, screenHeight}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_first.MoveWindow(c.at.x, c.at.y, 400, 300);
+    for (auto& entry : GetSettings().windowSizes)
+      if (entry.key == A_settings::WindowKey(u"Quorvane")) entry.right = c.remembered.cx, entry.bottom = c.remembered.cy;
+    GetSettings().RestoreWindowSize(m_first.GetSafeHwnd());
+    RECT rect{};
+    m_first.GetWindowRect(&rect);
+    EXPECT_EQ(rect.left, c.expected.left);
+    EXPECT_EQ(rect.top, c.expected.top);
+    EXPECT_EQ(rect.right, c.expected.right);
+    EXPECT_EQ(rect.bottom, c.expected.bottom);
+  }
+}
+
 TEST_F(SettingsFileTest, TheExportWritesEveryGroupAsLinesAndTheImportReadsThemBack) {
   MakeWindow(m_first, u"Ab", 0, 0, 321, 123, true);
   Number(u"MaxBackupSize") = 77;
