@@ -29,11 +29,12 @@ TEST(EndToEndSyncState, TheInSyncCheckNamesTheButtonToPressWhileTheViewsDiffer) 
       void (CMainFrame::*set)();
       int state;
       const char16_t* button;  // null: no refusal
+      const char16_t* colour;  // of the state's icon, which the refusal names
     } cases[] = {
-        {&CMainFrame::SetSyncStateDesignChanged, 1, u"[↓]"},
-        {&CMainFrame::SetSyncStateSourceChanged, 2, u"[↑]"},
-        {&CMainFrame::SetSyncStateUndone, 3, u"[↑]あるいは[↓]"},
-        {&CMainFrame::SetSyncStateInSync, 0, nullptr},
+        {&CMainFrame::SetSyncStateDesignChanged, 1, u"[↓]", u"オレンジ"},
+        {&CMainFrame::SetSyncStateSourceChanged, 2, u"[↑]", u"青"},
+        {&CMainFrame::SetSyncStateUndone, 3, u"[↑]あるいは[↓]", u"赤"},
+        {&CMainFrame::SetSyncStateInSync, 0, nullptr, nullptr},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.state);
@@ -50,8 +51,8 @@ TEST(EndToEndSyncState, TheInSyncCheckNamesTheButtonToPressWhileTheViewsDiffer) 
         continue;
       }
       ASSERT_EQ(record.size(), 1u);
-      const std::u16string expected = std::u16string(u"ウィンドウ間の同期が取れていません(信号が赤)！！\r\n\u3000ツールバーの") +
-                                      c.button + u"ボタンを押してください！";
+      const std::u16string expected = std::u16string(u"ウィンドウ間の同期が取れていません(信号が") + c.colour +
+                                      u")！！\r\n\u3000ツールバーの" + c.button + u"ボタンを押してください！";
       EXPECT_EQ(record[0].text, expected);
       EXPECT_EQ(record[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
     }
