@@ -45,8 +45,10 @@ DialogTemplate Welcome() {
       Label(kNoId, u"Quorvane Installerは、HTML編集ソフト「Quorvane」のインストールを開始します。", 99, 47, 177, 21),
       Label(kNoId, u"オプションとして　ネット検索プログラム \r\n'Orbelle アプリ'\r\nをインストールします。", 112, 79,
             150, 27),
-      Push(IDOK, u"OK", BS_DEFPUSHBUTTON, 178, 128, 50, 14),
-      Push(IDCANCEL, u"キャンセル", BS_PUSHBUTTON, 235, 128, 50, 14),
+      // The buttons keep the dialog's usual margin above its bottom edge, which the banner's
+      // height fixes.
+      Push(IDOK, u"OK", BS_DEFPUSHBUTTON, 178, 122, 50, 14),
+      Push(IDCANCEL, u"キャンセル", BS_PUSHBUTTON, 235, 122, 50, 14),
   };
   return t;
 }

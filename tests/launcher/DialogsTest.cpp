@@ -122,6 +122,24 @@ TEST_F(LauncherDialogs, TheWelcomeShowsItsBannerTitleAndTexts) {
   }
   EXPECT_EQ(controls[0].kind & SS_TYPEMASK, SS_BITMAP);
   EXPECT_EQ(controls[4].kind & BS_TYPEMASK, static_cast<DWORD>(BS_DEFPUSHBUTTON));
+  // The buttons stand clear of the bottom edge, below the last text.
+  RECT client{}, text{};
+  GetClientRect(dialog, &client);
+  GetWindowRect(GetDlgItem(dialog, IDC_WELCOME_TITLE), &text);
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    if (GetDlgCtrlID(child) == 0xFFFF && r.bottom > text.bottom) text = r;
+  }
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&text), 2);
+  for (int id : {IDOK, IDCANCEL}) {
+    SCOPED_TRACE(id);
+    RECT button{};
+    GetWindowRect(GetDlgItem(dialog, id), &button);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&button), 2);
+    EXPECT_GE(client.bottom - button.bottom, 8);
+    EXPECT_GE(button.top, text.bottom);
+  }
 
   // The dialog's font and the title's own heavy one.
   const LOGFONTW dialogFont = FontOf(dialog);
