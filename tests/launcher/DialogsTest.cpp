@@ -129,7 +129,7 @@ TEST_F(LauncherDialogs, TheWelcomeShowsItsBannerTitleAndTexts) {
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     RECT r{};
     GetWindowRect(child, &r);
-    if (GetDlgCtrlID(child) == 0xFFFF && r.bottom > text.bottom) text = r;
+    if ((GetDlgCtrlID(child) & 0xFFFF) == 0xFFFF && r.bottom > text.bottom) text = r;
   }
   MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&text), 2);
   for (int id : {IDOK, IDCANCEL}) {
