@@ -120,8 +120,9 @@ void CElemList::Refresh(const CElementPtr& element) {
 }
 
 void CElemList::EnsurePropertyNames(const CElementPtr& element) {
-  // Every element shown adds its own inline properties: the rows then show what each element
-  // declares, not only what the first one did.
+  // The style rows are those of the element's own inline properties: the properties of an
+  // element shown before would stay as rows without an inline value.
+  m_propertyNames.RemoveAll();
   CComPtr<IHTMLStyle> style;
   static_cast<IHTMLElement*>(element)->get_style(&style);
   CComQIPtr<IHTMLCSSStyleDeclaration> declaration(style);

@@ -93,7 +93,7 @@ class CElemList : public CListView {
   void AddComputedRows(const CElementPtr& element);
   void AddPropertyRows(const CElementPtr& element);
   void AddStyleRow(LPCWSTR name, LPCWSTR inlineValue, LPCWSTR currentValue, LPCWSTR runtimeValue, style_array* out);
-  // Adds the inline style's property names the list does not have yet.
+  // Takes the property names of the element's inline style, which the style rows show.
   void EnsurePropertyNames(const CElementPtr& element);
   void BuildSortKeys();
   static int CompareRows(LPARAM a, LPARAM b, LPARAM list);

@@ -394,6 +394,9 @@ TEST_F(EndToEndAnalysis, TheTreeFollowsTheDesignSelectionOrDrivesTheMainViewsByI
   Frame()->GetViewSync().OnDesignElementSelected(Ptr(u"a"));
   EXPECT_EQ(Anal()->GetSelectedTreeNode(), -1);
   Show();
+  CString shown;
+  Anal()->GetSourcePane()->GetRichSView2().GetWindowText(shown);
+  EXPECT_EQ(std::u16string(shown.GetString()), u"") << "no element chosen yet";
   Frame()->GetViewSync().OnDesignElementSelected(Ptr(u"a"));
   driver->Pump();
   EXPECT_EQ(Anal()->GetSelectedTreeNode(), IndexOf(u"a"));
@@ -402,7 +405,6 @@ TEST_F(EndToEndAnalysis, TheTreeFollowsTheDesignSelectionOrDrivesTheMainViewsByI
   EXPECT_EQ(Cell(u"className", 1), u"note") << "the attribute collection's own spelling";
   // The first fill of the list leaves its first row in view.
   EXPECT_EQ(List()->GetListCtrl().GetTopIndex(), 0);
-  CString shown;
   Anal()->GetSourcePane()->GetRichSView2().GetWindowText(shown);
   EXPECT_NE(std::u16string(shown.GetString()).find(u"Apple"), std::u16string::npos);
   EXPECT_EQ(std::u16string(shown.GetString()).find(u"Cherry"), std::u16string::npos);
@@ -429,6 +431,10 @@ TEST_F(EndToEndAnalysis, TheTreeFollowsTheDesignSelectionOrDrivesTheMainViewsByI
 
   // Now a tree selection selects the element's whole source and the design element.
   SelectInTree(u"li2");
+  // The list holds the style rows of this element's inline style, not those of the one before.
+  EXPECT_GE(RowOf(u"(S) font-weight"), 0);
+  EXPECT_NE(Cell(u"(S) font-weight", 2), u"") << "its inline value";
+  EXPECT_EQ(RowOf(u"(S) color"), -1) << "the inline colour of the element chosen before";
   CETreeNode* node = Frame()->GetElementTree()->GetNode(IndexOf(u"li2"));
   ASSERT_NE(node, nullptr);
   LONG s2 = 0, e2 = 0;

@@ -232,6 +232,40 @@ TEST_F(EndToEndCssWindow, RenamingAClassReachesThePageTheListAndTheSheets) {
 TEST_F(EndToEndCssWindow, MovingGatheringAndDeletingRowsUndoAndRedoOneOperationAtATime) {
   Open();
   CCssListView1* upper = Css()->GetUpperList();
+  // The tool bar offers only what the lists and their histories allow.
+  {
+    Css()->SetActiveView(upper);
+    CToolBar& bar = Css()->GetToolBar();
+    struct Step {
+      const char* after;
+      std::function<void()> act;
+      bool clear, undo, redo;  // the lower list's two clear commands, the active list's history
+    };
+    const Step steps[] = {
+        {"opening", [] {}, false, false, false},
+        {"gathering a row", [&] {
+           SelectOnly(Upper(), {FindRow(u".r1")});
+           CssCommand(command::kCssGather);
+         }, true, false, false},
+        {"deleting a row", [&] {
+           SelectOnly(Upper(), {FindRow(u".r2")});
+           upper->DeleteSelectedRows();
+         }, true, true, false},
+        {"undoing it", [&] { upper->Undo(); }, true, false, true},
+        {"clearing the lower list", [&] { CssCommand(command::kCssClearAll); }, false, false, true},
+    };
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.after);
+      step.act();
+      driver->Pump();
+      EXPECT_EQ(bar.GetToolBarCtrl().IsButtonEnabled(command::kCssClearSelected) != FALSE, step.clear);
+      EXPECT_EQ(bar.GetToolBarCtrl().IsButtonEnabled(command::kCssClearAll) != FALSE, step.clear);
+      EXPECT_EQ(bar.GetToolBarCtrl().IsButtonEnabled(command::kCssUndo) != FALSE, step.undo);
+      EXPECT_EQ(bar.GetToolBarCtrl().IsButtonEnabled(command::kCssRedo) != FALSE, step.redo);
+      EXPECT_TRUE(bar.GetToolBarCtrl().IsButtonEnabled(command::kCssGather));
+    }
+  }
+
   const int count = Upper().GetItemCount();
   // Gather two rows into the lower list; undo there leaves the upper list alone.
   SelectOnly(Upper(), {FindRow(u".r1"), FindRow(u".r2")});
@@ -264,41 +298,6 @@ TEST_F(EndToEndCssWindow, MovingGatheringAndDeletingRowsUndoAndRedoOneOperationA
   EXPECT_NE(Source().find(u".note{color:blue}"), std::u16string::npos);
 }
 
-TEST_F(EndToEndCssWindow, TheToolBarOffersOnlyWhatTheListsAndTheirHistoriesAllow) {
-  Open();
-  CCssListView1* upper = Css()->GetUpperList();
-  Css()->SetActiveView(upper);
-  CToolBar& bar = Css()->GetToolBar();
-  struct Step {
-    const char* after;
-    std::function<void()> act;
-    bool clear, undo, redo;  // the lower list's two clear commands, the active list's history
-  };
-  const Step steps[] = {
-      {"opening", [] {}, false, false, false},
-      {"gathering a row", [&] {
-         SelectOnly(Upper(), {FindRow(u".r1")});
-         CssCommand(command::kCssGather);
-       }, true, false, false},
-      {"deleting a row", [&] {
-         SelectOnly(Upper(), {FindRow(u".r2")});
-         upper->DeleteSelectedRows();
-       }, true, true, false},
-      {"undoing it", [&] { upper->Undo(); }, true, false, true},
-      {"clearing the lower list", [&] { CssCommand(command::kCssClearAll); }, false, false, true},
-  };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.after);
-    step.act();
-    driver->Pump();
-    EXPECT_EQ(bar.GetToolBarCtrl().IsButtonEnabled(command::kCssClearSelected) != FALSE, step.clear);
-    EXPECT_EQ(bar.GetToolBarCtrl().IsButtonEnabled(command::kCssClearAll) != FALSE, step.clear);
-    EXPECT_EQ(bar.GetToolBarCtrl().IsButtonEnabled(command::kCssUndo) != FALSE, step.undo);
-    EXPECT_EQ(bar.GetToolBarCtrl().IsButtonEnabled(command::kCssRedo) != FALSE, step.redo);
-    EXPECT_TRUE(bar.GetToolBarCtrl().IsButtonEnabled(command::kCssGather));
-  }
-}
-
 TEST_F(EndToEndCssWindow, FindCopiesTheRowsFoundToTheLowerList) {
   Open();
   CCssFind* find = Css()->GetUpperList()->GetFindDlg();
@@ -310,13 +309,10 @@ TEST_F(EndToEndCssWindow, FindCopiesTheRowsFoundToTheLowerList) {
   find->OnOK();
   ASSERT_EQ(Lower().GetItemCount(), 2);
   EXPECT_EQ(Lower().GetItemText(0, kColRule), CString(u"opacity:0"));
-}
 
-TEST_F(EndToEndCssWindow, TheFinderAndTheLinkChooserOpenOverTheWindowAndTheHitsShowSelected) {
-  Open();
+  // The finder and the link chooser open over the window, and the hits show selected.
+  find->ShowWindow(SW_HIDE);
   Css()->MoveWindow(200, 150, 900, 560);
-  Css()->GetUpperList()->GetFindDlg()->ShowWindow(SW_HIDE);
-  Css()->GetUpperList()->GetHrefDlg()->ShowWindow(SW_HIDE);
   CRect css;
   Css()->GetWindowRect(&css);
   CCssListView1* upper = Css()->GetUpperList();
@@ -331,7 +327,6 @@ TEST_F(EndToEndCssWindow, TheFinderAndTheLinkChooserOpenOverTheWindowAndTheHitsS
   }
   upper->GetHrefDlg()->ShowWindow(SW_HIDE);
   // A hit far down the list: it is scrolled into view and the list takes the keyboard.
-  CCssFind* find = upper->GetFindDlg();
   find->SetDlgItemText(1013, u".r250");
   find->GetDlgItem(1015)->SendMessage(CB_SETCURSEL, 0);
   find->OnOK();
@@ -344,6 +339,7 @@ TEST_F(EndToEndCssWindow, TheFinderAndTheLinkChooserOpenOverTheWindowAndTheHitsS
   EXPECT_LT(hit, top + Upper().GetCountPerPage());
   EXPECT_EQ(::GetFocus(), upper->GetSafeHwnd());
 }
+
 
 TEST_F(EndToEndCssWindow, ASheetWithARuleTheListsCannotHoldIsNotWrittenOver) {
   // The lists have no rows for @supports: writing the sheet from its rows would lose it.

@@ -101,7 +101,7 @@ TEST_F(EndToEndStatusBar, TheSignalFollowsEditsInEitherViewAndComesBackInStep) {
   EXPECT_EQ(Icon(), 0);
 }
 
-TEST_F(EndToEndStatusBar, ThePromptOfACommandShowsInTheFirstPart) {
+TEST_F(EndToEndStatusBar, ThePromptTheTagPathAndTheMousePositionFillTheirParts) {
   Frame()->SetMessageText(57600);
   EXPECT_EQ(PartText(0), u"新規にファイルを作成");
   // A menu item highlighted, then the menu closed.
@@ -109,9 +109,7 @@ TEST_F(EndToEndStatusBar, ThePromptOfACommandShowsInTheFirstPart) {
   EXPECT_EQ(PartText(0), u"検索");
   Frame()->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   EXPECT_NE(PartText(0), u"検索");
-}
 
-TEST_F(EndToEndStatusBar, TheTagPathAndTheMousePositionFillTheirParts) {
   View()->SelectElement(El(u"p"));
   driver->Pump();
   EXPECT_EQ(PartText(1), u"<P><BODY><HTML>") << "the element first, then its ancestors";
