@@ -13,6 +13,7 @@
 namespace {
 constexpr WCHAR kFont[] = u"Meiryo UI";
 constexpr int kFontSize = 12;
+constexpr int kTriangleWidth = 12, kTriangleHeight = 11;
 }  // namespace
 
 // ---- widgets ----
@@ -25,8 +26,11 @@ void CTreePlusButton::DrawSelf(Gdiplus::Graphics* g) {
   const Gdiplus::GraphicsContainer container = g->BeginContainer();
   g->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
   const Gdiplus::Pen pen{Gdiplus::Color(penColour), 1.0f};
-  const float l = static_cast<float>(left), t = static_cast<float>(top);
-  const float w = static_cast<float>(Width()), h = static_cast<float>(Height());
+  // The triangle is drawn in a 12 by 11 box in the middle of the button, which is taller so
+  // that a press above or below it counts.
+  const float w = static_cast<float>(kTriangleWidth), h = static_cast<float>(kTriangleHeight);
+  const float l = static_cast<float>(left + (Width() - kTriangleWidth) / 2);
+  const float t = static_cast<float>(top + (Height() - kTriangleHeight) / 2);
   Gdiplus::PointF points[3];
   if (state == 1) {  // collapsed: pointing right
     points[0] = {l + w / 5, t + h / 5};
@@ -54,7 +58,9 @@ CTreeHead::CTreeHead(CTreeCell* cell) : m_cell(cell) {
 }
 
 void CTreeHead::Build() {
-  (new CTreePlusButton(m_cell->m_row))->Create(0, 5, 12, 16, this);
+  // The expand button takes the whole height of the head, and the width of the triangle with
+  // a pixel either side: a press beside it lands on the next level's triangle, one indent on.
+  (new CTreePlusButton(m_cell->m_row))->Create(0, 0, 14, 20, this);
   (new CTreeCheckButton())->Create(21, 3, 37, 18, this);
 }
 

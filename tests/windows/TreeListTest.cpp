@@ -231,6 +231,31 @@ TEST_F(TreeListWindow, APressOnATriangleOpensAndClosesItsRowOnly) {
   EXPECT_EQ(first->m_expanded, 0);
 }
 
+TEST_F(TreeListWindow, APressAnywhereOnTheLeftOfTheHeadOpensTheRow) {
+  Fill();
+  List().RedrawNow();
+  CTLRow* first = List().m_rows[1].get();
+  const CRect rect = first->GetRect();
+  // Points of the 40 by 20 head (from the row's indent): the triangle's middle, the corners
+  // of its 14 by 20 button (the full height of the row), then the next level's place and the
+  // marker beside it.
+  const struct {
+    int x, y;
+    bool toggles;
+  } presses[] = {
+      {7, 10, true}, {1, 1, true}, {12, 1, true}, {1, 18, true}, {12, 18, true},
+      {16, 10, false}, {25, 10, false}, {35, 10, false},
+  };
+  for (const auto& press : presses) {
+    SCOPED_TRACE(testing::Message() << press.x << "," << press.y);
+    const int before = first->m_expanded;
+    Press(rect.left + first->Indent() + press.x, rect.top + press.y);
+    EXPECT_EQ(first->m_expanded != before, press.toggles);
+    if (first->m_expanded != before) first->ToggleExpanded();  // back as it was
+    List().RedrawNow();
+  }
+}
+
 TEST_F(TreeListWindow, DraggingAHeaderDividerResizesItsColumn) {
   struct Case {
     int item;
