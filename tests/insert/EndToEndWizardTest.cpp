@@ -342,6 +342,7 @@ void CollectControls(engine::Document& page, engine::Node* node, std::vector<Pla
 TEST_F(EndToEndWizard, EveryControlOfEveryWizardPageCanBeReachedAndNoneCoversAnother) {
   // A control beyond the window's right edge can be used only when the page scrolls sideways
   // to it: the page must be as wide as its controls. A control drawn over another hides it.
+  // The window must show its page without a sideways scroll.
   const auto check = [this](UINT command, const char* name, auto* wizardType) {
     using Wizard = std::remove_pointer_t<decltype(wizardType)>;
     bool ran = false;
@@ -366,6 +367,14 @@ TEST_F(EndToEndWizard, EveryControlOfEveryWizardPageCanBeReachedAndNoneCoversAno
       }
       EXPECT_EQ(beyond, "") << name;
       EXPECT_EQ(covered, "") << name;
+      // The window is as wide as its page (no sideways scroll bar), and キャンセル stands on
+      // one line as OK does.
+      EXPECT_LE(page->layout().documentExtent().cx, client.right) << name;
+      const RECT ok = page->layout().boundingClientRect(page->elementById(u"ButtonOK"));
+      if (engine::Element* cancel = page->elementById(u"ButtonCancel")) {
+        const RECT place = page->layout().boundingClientRect(cancel);
+        EXPECT_EQ(place.bottom - place.top, ok.bottom - ok.top) << name;
+      }
       wizard.EndDialog(IDCANCEL);
       ran = true;
       return true;
