@@ -27,9 +27,12 @@ void FollowShow(CWnd& dialog, CPseudoSys& strip, BOOL modal, BOOL show, const st
   dialog.PostMessage(WM_PSEUDOSYS, kShowStrip, 0);
 }
 
-// The posted show, unless the dialog was hidden again meanwhile.
+// The posted show, unless the dialog was hidden again meanwhile; at the dialog's corner, as the
+// dialog may have been placed since the strip was (centred over its owner as it opened).
 void ShowStripOfShownDialog(CWnd& dialog, CPseudoSys& strip) {
-  if (strip.GetSafeHwnd() && dialog.IsWindowVisible()) strip.ShowWindow(SW_SHOWNA);
+  if (!strip.GetSafeHwnd() || !dialog.IsWindowVisible()) return;
+  strip.Reposition();
+  strip.ShowWindow(SW_SHOWNA);
 }
 
 }  // namespace
