@@ -123,8 +123,8 @@ TEST_F(LauncherDialogs, TheWelcomeShowsItsBannerTitleAndTexts) {
   EXPECT_EQ(controls[0].kind & SS_TYPEMASK, SS_BITMAP);
   EXPECT_EQ(controls[4].kind & BS_TYPEMASK, static_cast<DWORD>(BS_DEFPUSHBUTTON));
   // The buttons stand clear of the bottom edge, below the last text.
-  RECT client{}, text{};
-  GetClientRect(dialog, &client);
+  RECT dialogClient{}, text{};
+  GetClientRect(dialog, &dialogClient);
   GetWindowRect(GetDlgItem(dialog, IDC_WELCOME_TITLE), &text);
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     RECT r{};
@@ -137,7 +137,7 @@ TEST_F(LauncherDialogs, TheWelcomeShowsItsBannerTitleAndTexts) {
     RECT button{};
     GetWindowRect(GetDlgItem(dialog, id), &button);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&button), 2);
-    EXPECT_GE(client.bottom - button.bottom, 8);
+    EXPECT_GE(dialogClient.bottom - button.bottom, 8);
     EXPECT_GE(button.top, text.bottom);
   }
 
