@@ -148,7 +148,7 @@ void CMainFrame::SetSyncStateSourceChanged() {
   ShowSyncSignal(2);
 }
 
-// Icon 3 (grey) belongs to no state; a restored source shows the red turning arrow, icon 4.
+// Icon 3 (grey) belongs to no state; a restored source shows the pink turning arrow, icon 4.
 void CMainFrame::SetSyncStateUndone() {
   m_syncState = 3;
   ShowSyncSignal(4);
@@ -159,8 +159,8 @@ void CMainFrame::SetSyncSignalYellow() { ShowSyncSignal(3); }
 bool CMainFrame::CheckInSync() {
   if (m_syncState <= 0) return true;
   LPCWSTR button = m_syncState == 1 ? u"[↓]" : m_syncState == 2 ? u"[↑]" : u"[↑]あるいは[↓]";
-  // The colour of the state's icon in the status bar: orange, blue, red.
-  LPCWSTR colour = m_syncState == 1 ? u"オレンジ" : m_syncState == 2 ? u"青" : u"赤";
+  // The colour of the state's icon in the status bar.
+  LPCWSTR colour = m_syncState == 1 ? u"オレンジ" : m_syncState == 2 ? u"青" : u"ピンク";
   CString text(u"ウィンドウ間の同期が取れていません(信号が");
   text += colour;
   text += u")！！\r\n\u3000ツールバーの";

@@ -4,8 +4,9 @@
 //   1 design changed, source out of date: an orange disc with an arrow down (design to source);
 //   2 source changed, design out of date: a blue disc with an arrow up (source to design);
 //   3 a grey disc (no state uses it);
-//   4 source restored by undo or redo: a red disc with a turning arrow.
-// Each state out of step has a colour of its own, which the refusal to go on names.
+//   4 source restored by undo or redo: a pink disc with a turning arrow.
+// Each state has a colour of its own, its hue far from the others', which the refusal to go on
+// while the views are out of step names.
 // The strip is drawn once with cairo and kept as PNG bytes for the resource table.
 #include <cairo.h>
 
@@ -81,7 +82,7 @@ std::vector<unsigned char> DrawSignalIcons() {
 
   // A circular arrow: three quarters of a circle from the left round to the top, its head
   // at the top pointing back to the left.
-  Disc(cr, 4, 0.85, 0.15, 0.15);
+  Disc(cr, 4, 0.95, 0.35, 0.75);
   const double cx = 4 * kCell + 8.0;
   cairo_arc(cr, cx, 7.5, 3.5, -0.5 * M_PI, M_PI);
   WhiteStroke(cr);

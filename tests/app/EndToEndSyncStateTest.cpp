@@ -33,7 +33,7 @@ TEST(EndToEndSyncState, TheInSyncCheckNamesTheButtonToPressWhileTheViewsDiffer) 
     } cases[] = {
         {&CMainFrame::SetSyncStateDesignChanged, 1, u"[↓]", u"オレンジ"},
         {&CMainFrame::SetSyncStateSourceChanged, 2, u"[↑]", u"青"},
-        {&CMainFrame::SetSyncStateUndone, 3, u"[↑]あるいは[↓]", u"赤"},
+        {&CMainFrame::SetSyncStateUndone, 3, u"[↑]あるいは[↓]", u"ピンク"},
         {&CMainFrame::SetSyncStateInSync, 0, nullptr, nullptr},
     };
     for (const Case& c : cases) {

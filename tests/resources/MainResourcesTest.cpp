@@ -3,10 +3,13 @@
 // new-page template and the icon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/gdi/Gdi.h"
 #include "platform/win/Accelerator.h"
 #include "platform/win/Icon.h"
 #include "platform/win/MenuHandle.h"
@@ -120,6 +123,33 @@ TEST_F(MainResources, ContextMenusOfferTheTextSelectionStyleAndInsertionPopups) 
   EXPECT_EQ(u"←戻る", MenuText(GetSubMenu(menu, 4), 33250, MF_BYCOMMAND));
   EXPECT_EQ(u"見出し", MenuText(GetSubMenu(menu, 6), 33353, MF_BYCOMMAND));
   DestroyMenu(menu);
+}
+
+TEST_F(MainResources, EachSynchronisationStateHasAnIconOfAHueOfItsOwn) {
+  HBITMAP strip = static_cast<HBITMAP>(
+      LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(277), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  ASSERT_NE(strip, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, strip);
+  // The disc's colour left of its glyph, in degrees of hue: in step, design changed, source
+  // changed, source restored (icon 3 belongs to no state).
+  std::vector<double> hues;
+  for (int icon : {0, 1, 2, 4}) {
+    const COLORREF c = GetPixel(dc, icon * 16 + 3, 7);
+    const double r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    const double high = std::max({r, g, b}), low = std::min({r, g, b});
+    ASSERT_GT(high - low, 60) << "icon " << icon << " is coloured";
+    double hue = high == r ? (g - b) / (high - low) : high == g ? 2 + (b - r) / (high - low) : 4 + (r - g) / (high - low);
+    hues.push_back(std::fmod(hue * 60 + 360, 360));
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(strip);
+  for (size_t i = 0; i < hues.size(); ++i)
+    for (size_t j = i + 1; j < hues.size(); ++j) {
+      const double apart = std::fabs(hues[i] - hues[j]);
+      EXPECT_GE(std::min(apart, 360 - apart), 60) << "icons " << i << " and " << j;
+    }
 }
 
 TEST_F(MainResources, AcceleratorsOpenAndSaveOnly) {
