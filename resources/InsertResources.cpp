@@ -196,12 +196,14 @@ void RegisterInsertResources() {
   AfxRegisterDialogResource(235, SearchDialog());
   AfxRegisterDialogResource(236, OptionDialog());
   AfxRegisterMenuResource(232, MetaMenu());
-  AfxRegisterDialogResource(194, WizardDialog(u"テーブル(表）", 260, 236, true, true));
-  AfxRegisterDialogResource(195, WizardDialog(u"リンク　ウィザード", 268, 202, true, false));
-  AfxRegisterDialogResource(197, WizardDialog(u"リストのウィザード", 266, 207, false, true));
+  // Each wide enough for its page, whose widest row of controls would otherwise need a
+  // sideways scroll.
+  AfxRegisterDialogResource(194, WizardDialog(u"テーブル(表）", 380, 236, true, true));
+  AfxRegisterDialogResource(195, WizardDialog(u"リンク　ウィザード", 420, 202, true, false));
+  AfxRegisterDialogResource(197, WizardDialog(u"リストのウィザード", 460, 207, false, true));
   AfxRegisterDialogResource(198, WizardDialog(u"リストボックス　ウィザード", 292, 233, false, true));
-  AfxRegisterDialogResource(199, WizardDialog(u"段落(章）　ウィザード", 300, 281, true, true));
-  AfxRegisterDialogResource(200, WizardDialog(u"画像ウィザード", 281, 222, true, true));
+  AfxRegisterDialogResource(199, WizardDialog(u"段落(章）　ウィザード", 460, 281, true, true));
+  AfxRegisterDialogResource(200, WizardDialog(u"画像ウィザード", 405, 222, true, true));
   const struct {
     UINT id;
     const unsigned char* bytes;
