@@ -33,7 +33,9 @@
 #include "platform/engine/host/FormControls.h"
 #include "platform/engine/host/PageHost.h"
 #include "platform/engine/layout/LayoutView.h"
+#include "platform/win/InputInjection.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
 #include "tests/dialogs/SharedEditorTest.h"
@@ -211,6 +213,74 @@ TEST_F(EndToEndWizard, LinkWizardWritesTheLinkAndItsFourStatesUnderANewName) {
   EXPECT_NE(source.find("class=\"anchor1\""), std::string::npos) << source;
   EXPECT_GT(static_cast<int>(source.find("class=\"anchor1\"")), caret);
   Refresh();
+}
+
+TEST_F(EndToEndWizard, TheSampleLinkLeadsToItsFileOnlyAfterAWarningAndTheContextMenusItemLeadsBack) {
+  const fs::path target = fs::temp_directory_path() / ("qv-wizard-target-" + std::to_string(::getpid()) + ".html");
+  std::ofstream(target, std::ios::binary) << "<!DOCTYPE html><html><body><p id=\"target\">行き先</p></body></html>";
+  std::vector<int> answers;  // for the warnings, in turn
+  std::vector<ModalRequest> warnings;
+  driver->Display()->SetModalHook([&](const ModalRequest& r) {
+    warnings.push_back(r);
+    const int answer = answers.empty() ? IDCANCEL : answers.front();
+    if (!answers.empty()) answers.erase(answers.begin());
+    return answer;
+  });
+  // A press on the sample link, as the user gives it.
+  const auto clickSample = [](CWizLink& wizard, engine::Document& page) {
+    engine::Element* sample = page.elementById(u"mihon");
+    engine::Element* link = nullptr;
+    for (engine::Node* n = sample ? sample->firstChild() : nullptr; n && !link; n = n->nextSibling())
+      if (auto* e = dynamic_cast<engine::Element*>(n); e && e->localName() == u"a") link = e;
+    ASSERT_NE(link, nullptr);
+    const RECT place = page.layout().boundingClientRect(link);
+    POINT at{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    ::ClientToScreen(wizard.GetDocumentView()->window(), &at);
+    InjectMouseMove(at);
+    InjectMouseButton(MouseButton::Left, true, at);
+    InjectMouseButton(MouseButton::Left, false, at);
+    dialogtest::PumpPending();
+  };
+  int stage = 0;
+  modalstep::WhenModal<CWizLink>([&](CWizLink& wizard) {
+    engine::Document* page = wizard.GetDocumentView() ? wizard.GetDocumentView()->document() : nullptr;
+    if (!page || page->readyState() != u"complete") return false;
+    if (stage == 0) {
+      if (!page->elementById(u"ButtonOK")) return false;
+      Type(*page, u"input_a_href_anchor", Utf8ToUtf16(target.string()).c_str());
+      wizard.RefreshSample();
+      // Declined: the wizard's page stays.
+      clickSample(wizard, *page);
+      EXPECT_EQ(warnings.size(), 1u);
+      EXPECT_FALSE(wizard.IsAwayFromPage());
+      // Accepted: the link's file is shown.
+      answers = {IDOK};
+      clickSample(wizard, *page);
+      EXPECT_EQ(warnings.size(), 2u);
+      EXPECT_TRUE(wizard.IsAwayFromPage());
+      stage = 1;
+      return false;
+    }
+    if (stage == 1) {
+      if (!page->elementById(u"target")) return false;
+      // The way back, as the context menu's item sends it.
+      wizard.SendMessage(WM_COMMAND, command::kWizardBack);
+      stage = 2;
+      return false;
+    }
+    if (!page->elementById(u"ButtonOK")) return false;
+    EXPECT_FALSE(wizard.IsAwayFromPage());
+    wizard.OnButtonCancel(nullptr);
+    stage = 3;
+    return true;
+  });
+  driver->Command(command::kWizardLink);
+  driver->Display()->SetModalHook(nullptr);
+  EXPECT_EQ(stage, 3);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].text.find(Utf8ToUtf16(target.string())), std::u16string::npos);
+  EXPECT_EQ(warnings[0].style & MB_TYPEMASK, static_cast<UINT>(MB_OKCANCEL));
+  fs::remove(target);
 }
 
 TEST_F(EndToEndWizard, ListSelectParagraphAndImageWizardsWriteTheirSamples) {
