@@ -71,12 +71,20 @@ void CTreeList::DeleteFirstRow() {
 void CTreeList::SetColumnWidths(const CIntArray& widths) { m_columnWidths = widths; }
 
 void CTreeList::SetColumnWidth(int index, int width) {
-  if (index == 0) {
+  // The content keeps its offset in pixels (as far as its new width allows), which the header
+  // above is moved by: kept as a share of the width, it would slide under the header while a
+  // divider is dragged.
+  const int offset = HorizontalOffset();
+  if (index == 0)
     m_treeArea.right = m_treeArea.left + width;
-    RecalcLayout();
-  } else if (index > 0 && index <= m_columnWidths.GetSize()) {
+  else if (index > 0 && index <= m_columnWidths.GetSize())
     m_columnWidths[index - 1] = width;
+  RecalcLayout();
+  if (m_contentWidth > 0) {
+    const int kept = std::clamp(offset, 0, std::max(0, m_contentWidth - m_clientRect.Width()));
+    m_hPos = static_cast<double>(kept) / m_contentWidth;
   }
+  UpdateHScrollBar();
   RedrawNow();
 }
 

@@ -29,7 +29,8 @@ class CTreeList : public CWnd {
   // Deletes the first row of the flat list with its descendants.
   void DeleteFirstRow();
   void SetColumnWidths(const CIntArray& widths);
-  // 0 the tree column, n the list column n - 1; repaints at once.
+  // 0 the tree column, n the list column n - 1; repaints at once, keeping the content's
+  // horizontal offset in pixels, and tells the header the offset.
   void SetColumnWidth(int index, int width);
   void UpdateScrollBars();
   void UpdateVScrollBar();

@@ -285,3 +285,42 @@ TEST_F(TreeListWindow, DraggingAHeaderDividerResizesItsColumn) {
   }
   EXPECT_EQ(view->GetHeader().GetItemCount(), 4);
 }
+
+TEST_F(TreeListWindow, WhileADividerIsDraggedTheScrolledColumnsStayUnderTheHeader) {
+  Fill();
+  CIntArray widths;
+  widths.ParseList(u"300,300,300,300");  // 1200 pixels in a 400-pixel view
+  view->SetColumnWidths(widths);
+  List().RecalcLayout();
+  List().SendMessage(WM_HSCROLL, SB_PAGERIGHT);
+  PumpPending();
+  const int scrolled = List().HorizontalOffset();
+  ASSERT_GT(scrolled, 0);
+  struct Step {
+    int item, width;
+    int offset;  // of the content, which the header follows
+  } steps[] = {
+      {0, 380, scrolled},  // wider: the same columns stay in view
+      {2, 200, scrolled},
+      {3, 20, 380 + 300 + 200 + 20 - List().m_clientRect.Width()},  // narrower: the end meets the edge
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.item);
+    HDITEMW item{};
+    item.mask = HDI_WIDTH;
+    item.cxy = step.width;
+    NMHEADERW notify{};
+    notify.hdr.hwndFrom = view->GetHeader().GetSafeHwnd();
+    notify.hdr.idFrom = 1;
+    notify.hdr.code = HDN_TRACKW;
+    notify.iItem = step.item;
+    notify.pitem = &item;
+    view->SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&notify));
+    PumpPending();
+    EXPECT_EQ(List().HorizontalOffset(), step.offset);
+    CRect header;
+    view->GetHeader().GetWindowRect(&header);
+    view->ScreenToClient(&header);
+    EXPECT_EQ(header.left, view->GetHeaderLeft() - List().HorizontalOffset());
+  }
+}
