@@ -302,7 +302,8 @@ TEST_F(TreeListWindow, WhileADividerIsDraggedTheScrolledColumnsStayUnderTheHeade
   } steps[] = {
       {0, 380, scrolled},  // wider: the same columns stay in view
       {2, 200, scrolled},
-      {3, 20, 380 + 300 + 200 + 20 - List().m_clientRect.Width()},  // narrower: the end meets the edge
+      {3, 20, scrolled},
+      {0, 100, 100 + 300 + 200 + 20 - List().m_clientRect.Width()},  // narrower: the end meets the edge
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.item);
