@@ -26,7 +26,16 @@ BOOL CSplashWnd::OnInitDialog() {
 void CSplashWnd::Show() {
   if (!m_target || !GetSafeHwnd()) return;
   m_timerId = SetTimer(1, m_interval);
-  CenterWindow(GetParent());
+  // Over the middle of the main window, which is shown right after the splash: not yet
+  // visible, it would have CenterWindow take the middle of the screen instead.
+  if (CWnd* owner = GetParent()) {
+    CRect over, mine;
+    owner->GetWindowRect(&over);
+    GetWindowRect(&mine);
+    const CPoint middle = over.CenterPoint();
+    SetWindowPos(nullptr, middle.x - mine.Width() / 2, middle.y - mine.Height() / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   ShowWindow(SW_SHOW);
 }
 

@@ -13,9 +13,16 @@ TEST_F(SplashWnd, HidesOnTheFirstTickThatFindsThePageComplete) {
   splash.Show();
   EXPECT_FALSE(::IsWindowVisible(splash.GetSafeHwnd())) << "no target: not shown";
 
+  // Shown as the main window is about to be: over its middle, though it is not visible yet.
+  main.ShowWindow(SW_HIDE);
+  main.MoveWindow(300, 200, 700, 500);
   splash.SetTarget(view);
   splash.Show();
   EXPECT_TRUE(::IsWindowVisible(splash.GetSafeHwnd()));
+  CRect placed;
+  splash.GetWindowRect(&placed);
+  EXPECT_NEAR(placed.CenterPoint().x, 650, 1);
+  EXPECT_NEAR(placed.CenterPoint().y, 450, 1);
   Advance(2000);
   EXPECT_TRUE(::IsWindowVisible(splash.GetSafeHwnd())) << "the page is not loaded yet";
   LoadBlank();

@@ -236,6 +236,8 @@ TEST_F(EndToEndWizard, TheSampleLinkLeadsToItsFileOnlyAfterAWarningAndTheContext
     const RECT place = page.layout().boundingClientRect(link);
     POINT at{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
     ::ClientToScreen(wizard.GetDocumentView()->window(), &at);
+    // Apart from any press before, so that it is no double click.
+    CHeadlessDriver::Tick(1000);
     InjectMouseMove(at);
     InjectMouseButton(MouseButton::Left, true, at);
     InjectMouseButton(MouseButton::Left, false, at);
