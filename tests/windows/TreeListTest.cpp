@@ -251,8 +251,7 @@ TEST_F(TreeListWindow, APressAnywhereOnTheLeftOfTheHeadOpensTheRow) {
     const int before = first->m_expanded;
     Press(rect.left + first->Indent() + press.x, rect.top + press.y);
     EXPECT_EQ(first->m_expanded != before, press.toggles);
-    if (first->m_expanded != before) first->ToggleExpanded();  // back as it was
-    List().RedrawNow();
+    if (first->m_expanded != before) first->ToggleExpanded();  // back as it was, repainted
   }
 }
 
