@@ -465,11 +465,12 @@ TEST_F(EndToEndAnalysis, EditsInThePropertyListChangeThePageAndItsSource) {
   Open(kShop);
   Show();
   SelectInTree(u"c");
-  // The (S) rows list the properties the shown elements declare inline.
+  // The (S) rows list the properties the shown element declares inline, with their inline
+  // and current values.
   EXPECT_EQ(Cell(u"(S) color", 2), u"blue");
+  EXPECT_NE(Cell(u"(S) color", 3), u"");
   SelectInTree(u"a");
-  EXPECT_EQ(Cell(u"(S) color", 2), u"") << "p#a has no inline colour";
-  EXPECT_EQ(Cell(u"(S) color", 3), u"green");
+  EXPECT_EQ(RowOf(u"(S) color"), -1) << "p#a has no inline colour: no row stays from p#c";
   SelectInTree(u"c");
 
   struct Case {
