@@ -70,8 +70,8 @@ struct OwnedWindow {
 
 // The windows `owner` owns, directly or through others, each listed after its own owner and,
 // among the windows of one owner, from the bottom of the window system's order up: raised in
-// this order, every owned window ends above the windows it belongs to, as on the system whose
-// windows these are. Read outside the display's lock.
+// this order, every owned window ends above the windows it belongs to, as the window system
+// stacks them itself. Read outside the display's lock.
 std::vector<OwnedWindow> OwnedWindowsOf(HWND owner) {
   std::vector<HWND> all;
   EnumWindows(
