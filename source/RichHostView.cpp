@@ -15,7 +15,9 @@ void CRichHostView::OnInitialUpdate() {
   if (!AfxInitRichEdit5()) return;
   CRect rect;
   GetClientRect(&rect);
-  HostedControl().CreateEx(0, RICHEDIT_CLASSW, u"RichSourceView", m_controlStyle, rect, this, 0);
+  // The control takes its window name as its first text; a pane shows nothing until it is given a page.
+  if (HostedControl().CreateEx(0, RICHEDIT_CLASSW, u"RichSourceView", m_controlStyle, rect, this, 0))
+    HostedControl().SetWindowText(u"");
 }
 
 void CRichHostView::OnDraw(CDC*) {}

@@ -113,9 +113,6 @@ BOOL CAnal::CreateOver(CWnd* owner) {
     return FALSE;
   // Made without a creation context: the views get their first update here.
   SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
-  // The source pane's control is made with its window name as its text; it shows nothing
-  // until an element is chosen.
-  if (CSView2* pane = GetSourcePane()) pane->GetRichSView2().SetWindowText(u"");
   return TRUE;
 }
 
