@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/base/Utf.h"
+#include "text/HtmlStr.h"
+#include "text/StrArray.h"
 #include "windows/CssSheetSplice.h"
 
 namespace {
@@ -48,7 +50,8 @@ TEST(CssSheetSpliceTest, EditedSelectorsAndDeclarationsAreReplacedInTheTextAsWri
   } cases[] = {
       {1, kColRule, u"color:blue", u".a{color:red}", u".a{color:blue}"},
       {1, kColSel, u"p.a", u"\n.a{", u"\np.a{"},
-      {2, kColRule, u"color:blue", u".b {\n  color: green;\n}", u".b {color:blue}"},
+      // A block written a declaration a line stays so.
+      {2, kColRule, u"color:blue", u".b {\n  color: green;\n}", u".b {\n  color:blue;\n}"},
       {3, kColRule, u"display:block", u"  .c{display:none}\n}", u"  .c{display:block}\n}"},
       {3, kColSel, u"  .c, .e", u"  .c{display:none}", u"  .c, .e{display:none}"},
       {4, kColRule, u"font-family:G", u"@font-face{font-family:F}", u"@font-face{font-family:G}"},
@@ -87,6 +90,43 @@ TEST(CssSheetSpliceTest, EditedSelectorsAndDeclarationsAreReplacedInTheTextAsWri
   CString out;
   ASSERT_TRUE(crlf.Splice({Row(u"", u".a", u"x:1\ny:2"), Row(u"", u".b", u"")}, u"\r\n", out));
   EXPECT_EQ(out, CString(u".a{x:1\r\ny:2}\r\n.b{}\r\n"));
+}
+
+TEST(CssSheetSpliceTest, AnEditedBlockKeepsItsLayoutAndItsComments) {
+  const struct {
+    const char16_t* sheet;
+    const char16_t* rule;  // the edited cell
+    const char16_t* lineEnd;
+    const char16_t* expected;
+  } cases[] = {
+      {u".a {\n  color: red;\n  margin: 0;\n}\n", u"color:blue;margin:1px;padding:2px", u"\n",
+       u".a {\n  color:blue;\n  margin:1px;\n  padding:2px;\n}\n"},
+      {u".a{color:red;margin:0}", u"color:blue", u"\n", u".a{color:blue}"},
+      // Without a closing semicolon, the first declaration on the brace's line.
+      {u".a {\n\tcolor: red\n}", u"color:blue;margin:0", u"\n", u".a {\n\tcolor:blue;\n\tmargin:0\n}"},
+      {u".a { color: red;\n        margin: 0 }", u"color:blue;x:1", u"\n", u".a { color:blue;\n        x:1 }"},
+      // A semicolon inside brackets or quotes cuts no declaration.
+      {u".a {\n  b: 0;\n}", u"background:url(a;b.png);content:\"x;y\"", u"\n",
+       u".a {\n  background:url(a;b.png);\n  content:\"x;y\";\n}"},
+      {u".a {\r\n  color: red;\r\n}\r\n", u"color:blue;x:1", u"\r\n", u".a {\r\n  color:blue;\r\n  x:1;\r\n}\r\n"},
+      // The comments of the block stay: before its declarations where they stood, the
+      // others after them.
+      {u".a {\n  /* lead */\n  color: red; /* why */\n  margin: 0;\n}", u"color:blue", u"\n",
+       u".a {\n  /* lead */\n  color:blue;\n  /* why */\n}"},
+      {u".a{color:red /* why */}", u"color:blue", u"\n", u".a{color:blue /* why */}"},
+      // Line breaks typed into the cell are the user's layout.
+      {u".a {\n  color: red;\n}", u"color:blue;\nmargin:0", u"\n", u".a {color:blue;\nmargin:0}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.sheet));
+    CStrArray strings;
+    CHtmlStr(c.sheet).ListCssStatements(strings);
+    ASSERT_EQ(strings.GetSize(), 4);
+    const CCssSheetSplice splice(c.sheet, strings);
+    CString out;
+    ASSERT_TRUE(splice.Splice({Row(u"", CCssListText::HeadCell(strings[1]), c.rule, strings[3])}, c.lineEnd, out));
+    EXPECT_EQ(Utf16ToUtf8(out.GetString()), Utf16ToUtf8(c.expected));
+  }
 }
 
 TEST(CssSheetSpliceTest, RowsChangedBeyondSelectorsAndDeclarationsAreRefused) {
