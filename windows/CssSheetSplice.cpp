@@ -79,23 +79,28 @@ CString EditedBody(const CString& old, const CString& rule, const CString& lineE
     lead += bare.Left(first);
     trail = bare.Mid(last);
     // The indent of the first declaration's line, or where it follows the brace, of the next.
-    int lineBreak = first - 1;
-    while (lineBreak >= 0 && !IsLineBreak(bare[lineBreak])) --lineBreak;
-    if (lineBreak < 0) {
-      lineBreak = first;
+    CString indent;
+    const int leadBreak = std::max(lead.ReverseFind(u'\n'), lead.ReverseFind(u'\r'));
+    if (leadBreak >= 0) {
+      int end = leadBreak + 1;
+      while (end < lead.GetLength() && (lead[end] == u' ' || lead[end] == u'\t')) ++end;
+      indent = lead.Mid(leadBreak + 1, end - leadBreak - 1);
+    } else {
+      int lineBreak = first;
       while (lineBreak < last && !IsLineBreak(bare[lineBreak])) ++lineBreak;
+      int indentEnd = lineBreak;
+      while (indentEnd < last && IsBlank(bare[indentEnd])) ++indentEnd;
+      int indentStart = indentEnd;
+      while (indentStart > lineBreak && !IsLineBreak(bare[indentStart - 1])) --indentStart;
+      indent = bare.Mid(indentStart, indentEnd - indentStart);
     }
-    int indentEnd = lineBreak + 1;
-    while (indentEnd < last && IsBlank(bare[indentEnd])) ++indentEnd;
-    int indentStart = indentEnd;
-    while (indentStart > lineBreak + 1 && !IsLineBreak(bare[indentStart - 1])) --indentStart;
-    const CString indent = bare.Mid(indentStart, indentEnd - indentStart);
     const std::vector<CString> declarations = Declarations(rule);
     for (size_t i = 0; i < declarations.size(); ++i) body += (i ? u";" + lineEnd + indent : CString()) + declarations[i];
     if (!declarations.empty() && last > 0 && bare[last - 1] == u';') body += u";";
     for (const CString& comment : later) body += lineEnd + indent + comment;
   } else {
-    // Any other block takes the cell's text as it is.
+    // Any other block takes the cell's text as it is, after the comments that opened it.
+    if (lead.Find(u"/*") < 0) lead.Empty();
     body = WithLineEnds(rule, lineEnd);
     for (const CString& comment : later)
       if (body.Find(comment.GetString()) < 0) body += u" " + comment;

@@ -130,6 +130,21 @@ CString LeadingStatements(const CString& text) {
   return text.Mid(start, last - start);
 }
 
+// The page's sheet text without the @import statements it starts with: the page's STYLE
+// elements are read as one text, the one holding the imports first, and the imports are
+// written again by a STYLE of their own.
+CString WithoutLeadingImports(const CString& text) {
+  CString out = text;
+  for (;;) {
+    int i = 0;
+    while (i < out.GetLength() && (out[i] == u' ' || out[i] == u'\t' || out[i] == u'\r' || out[i] == u'\n')) ++i;
+    if (out.Mid(i, 7).CompareNoCase(u"@import") != 0) return out;
+    const int end = out.Find(u';', i);
+    if (end < 0) return out;
+    out.Delete(0, end + 1);
+  }
+}
+
 }  // namespace
 
 void CCss::OnSaveToCssFile() { SaveToCssFiles(); }
@@ -267,7 +282,7 @@ CString CCss::SheetTextToWrite(const CString& href, const CArray<int>& rows, con
         current[static_cast<size_t>(r)][column] = list.GetItemText(rows[r], column);
     spliced = m_readSheets[readAt].Splice(current, lineEnd.IsEmpty() ? CString(u"\n") : lineEnd, css);
   }
-  if (spliced) return css;
+  if (spliced) return href.IsEmpty() ? WithoutLeadingImports(css) : css;
   if (!href.IsEmpty()) return SheetTextFromRows(href, rows, existing, lineEnd);
   CCssListText().RowsToCss(list, rows, css);
   AppendUnlistedComments(CString(), css);

@@ -341,13 +341,84 @@ TEST_F(EndToEndCssApiSheet, IsListedWholeSavedUntouchedAndNeverWrittenWithoutIts
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(CssRealSheetsReadBytes(m_home / "style.css"), original);
   EXPECT_NE(Source().find(u"@import url(\"style.css\");"), std::u16string::npos);
-  // An edit there would lose the @supports block: refused, and the file stays.
+  // An edited rule goes into the sheet's own text: the @supports block and every other byte
+  // stay.
   CssCommand(command::kCssRefresh);
-  Upper().SetItemText(FindRow("body", "style.css"), kColRule, u"margin:0");
+  const int body = FindRow("body", "style.css");
+  ASSERT_GE(body, 0);
+  const std::string was = "{" + Utf16ToUtf8(Upper().GetItemText(body, kColRule).GetString()) + "}";
+  ASSERT_NE(original.find(was), std::string::npos);
+  Upper().SetItemText(body, kColRule, u"margin:0");
+  CssCommand(command::kCssSave);
+  EXPECT_TRUE(messages.empty());
+  std::string expected = original;
+  expected.replace(original.find(was), was.size(), "{margin:0}");
+  const std::string edited = CssRealSheetsReadBytes(m_home / "style.css");
+  EXPECT_EQ(edited, expected);
+  // A removed rule leaves only the rows to write the sheet from, which would lose the
+  // @supports block: refused, and the file stays.
+  CssCommand(command::kCssRefresh);
+  SelectOnly({FindRow(".js-flavor-toggle", "style.css")});
+  Css()->GetUpperList()->DeleteSelectedRows();
   CssCommand(command::kCssSave);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(u"@supports"), std::u16string::npos);
-  EXPECT_EQ(CssRealSheetsReadBytes(m_home / "style.css"), original);
+  EXPECT_EQ(CssRealSheetsReadBytes(m_home / "style.css"), edited);
+}
+
+// Sheets of current sites: an @keyframes inside @media, comments inside rules and between
+// @media blocks, blank lines, in a file and in the page's STYLE element.
+const char kModernStyle[] =
+    "\n/* motion */\n@media not (prefers-reduced-motion) {\n  .note:target { animation: hl 1s; }\n"
+    "  @keyframes hl {\n    from { background: #ff0; }\n  }\n}\n\n/* between the blocks */\n"
+    "@media print {\n  .note { color: #000; }\n}\n";
+
+class EndToEndCssModernSheets : public EndToEndCssRealSheets {
+ protected:
+  void SetUp() override {
+    const fs::path home = fs::temp_directory_path() / ("qv-cssmodern-e2e-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    fs::copy_file(kCssRealSheetsFixtures / "modern" / "footnotes.css", home / "footnotes.css");
+    std::string page = kCssRealSheetsPage;
+    page.replace(page.find("pydoctheme.css"), 14, "footnotes.css");
+    const std::string own = "\n.admonition-note{color:#333}\n";
+    page.replace(page.find(own), own.size(), kModernStyle);
+    OpenPage("qv-cssmodern-e2e", page);
+    ASSERT_EQ(m_home, home);
+  }
+};
+
+TEST_F(EndToEndCssModernSheets, AnEditedRuleIsTheOnlyChangeAndNothingTheListsCannotHoldIsLost) {
+  const std::string original = CssRealSheetsReadBytes(m_home / "footnotes.css");
+  Open();
+  std::vector<std::u16string> messages;
+  driver->Display()->SetModalHook([&](const ModalRequest& r) {
+    messages.push_back(r.text);
+    return IDOK;
+  });
+  const int ref = FindRow(".footnote-ref a", "footnotes.css");
+  ASSERT_GE(ref, 0);
+  // Through the style editor, which gives the declarations one a line.
+  CssRealSheetsFakeEditors editors;
+  ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editors);
+  editors.answer = u"text-decoration: underline\r\nvertical-align: super";
+  Css()->GetUpperList()->EditCell(ref, kColRule);
+  CssCommand(command::kCssSave);
+  EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages[0]);
+  // The rule keeps a declaration a line and its comment; the rest of the file is as it was.
+  const std::string was =
+      "{\n  text-decoration: none;\n  /* the number sits a little above the line */\n  vertical-align: super;\n"
+      "  font-size: 0.75em;\n}";
+  const std::string now =
+      "{\n  text-decoration: underline;\n  vertical-align: super;\n"
+      "  /* the number sits a little above the line */\n}";
+  ASSERT_NE(original.find(was), std::string::npos);
+  std::string expected = original;
+  expected.replace(original.find(was), was.size(), now);
+  EXPECT_EQ(CssRealSheetsReadBytes(m_home / "footnotes.css"), expected);
+  // The page's STYLE comes back whole: its @keyframes inside @media and its comments.
+  EXPECT_NE(Utf16ToUtf8(Source()).find(kModernStyle), std::string::npos) << Utf16ToUtf8(Source());
 }
 
 }  // namespace
