@@ -8,8 +8,8 @@
 
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
-bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+bool IsBodyBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
+bool IsBodyLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
 CString WithLineEnds(const CString& text, const CString& lineEnd) {
   CString out = text;
@@ -60,7 +60,7 @@ CString EditedBody(const CString& old, const CString& rule, const CString& lineE
   // The comments and blanks before the first declaration.
   int head = 0;
   for (;;) {
-    while (head < old.GetLength() && IsBlank(old[head])) ++head;
+    while (head < old.GetLength() && IsBodyBlank(old[head])) ++head;
     if (old.Mid(head, 2) != u"/*") break;
     const int close = old.Find(u"*/", head + 2);
     head = close < 0 ? old.GetLength() : close + 2;
@@ -71,11 +71,11 @@ CString EditedBody(const CString& old, const CString& rule, const CString& lineE
   const std::vector<CString> later = CCssCommentScan::CommentsOf(rest);
   CString lead = old.Left(head), body, trail;
   int last = bare.GetLength();
-  while (last > 0 && IsBlank(bare[last - 1])) --last;
-  const bool lined = bare.Left(last).FindOneOf(u"\r\n") >= 0;
+  while (last > 0 && IsBodyBlank(bare[last - 1])) --last;
+  const bool lined = lead.FindOneOf(u"\r\n") >= 0 || bare.Left(last).FindOneOf(u"\r\n") >= 0;
   if (lined && rule.FindOneOf(u"\r\n") < 0) {
     int first = 0;
-    while (first < last && IsBlank(bare[first])) ++first;
+    while (first < last && IsBodyBlank(bare[first])) ++first;
     lead += bare.Left(first);
     trail = bare.Mid(last);
     // The indent of the first declaration's line, or where it follows the brace, of the next.
@@ -87,11 +87,11 @@ CString EditedBody(const CString& old, const CString& rule, const CString& lineE
       indent = lead.Mid(leadBreak + 1, end - leadBreak - 1);
     } else {
       int lineBreak = first;
-      while (lineBreak < last && !IsLineBreak(bare[lineBreak])) ++lineBreak;
+      while (lineBreak < last && !IsBodyLineBreak(bare[lineBreak])) ++lineBreak;
       int indentEnd = lineBreak;
-      while (indentEnd < last && IsBlank(bare[indentEnd])) ++indentEnd;
+      while (indentEnd < last && IsBodyBlank(bare[indentEnd])) ++indentEnd;
       int indentStart = indentEnd;
-      while (indentStart > lineBreak && !IsLineBreak(bare[indentStart - 1])) --indentStart;
+      while (indentStart > lineBreak && !IsBodyLineBreak(bare[indentStart - 1])) --indentStart;
       indent = bare.Mid(indentStart, indentEnd - indentStart);
     }
     const std::vector<CString> declarations = Declarations(rule);

@@ -118,7 +118,8 @@ TEST(CssSheetSpliceCorpusTest, OneEditedRuleChangesOnlyItsOwnBlockInEveryRealShe
         std::vector<int> places;
         const CString inside = CCssCommentScan::WithoutComments(CString(before.substr(open + 1, close - open - 1)), places);
         EXPECT_EQ(Utf16ToUtf8(inside.GetString()), Utf16ToUtf8(rows[r][kColRule].GetString()));
-        EXPECT_NE(now.find(u"#a1b2c3"), std::u16string::npos);
+        const size_t written = after.find(u"#a1b2c3", open);
+        EXPECT_LT(written, after.size() - (before.size() - close)) << "the new declarations are in the block";
         // ...and keeps every comment the sheet had.
         for (const CString& comment : CCssCommentScan::CommentsOf(sheet.text))
           EXPECT_GE(out.Find(comment.GetString()), 0) << Utf16ToUtf8(comment.GetString());

@@ -74,12 +74,13 @@ TEST(CssSheetSpliceTest, EditedSelectorsAndDeclarationsAreReplacedInTheTextAsWri
     expected.replace(at, std::char_traits<char16_t>::length(c.from), c.to);
     EXPECT_EQ(Utf16ToUtf8(out.GetString()), Utf16ToUtf8(expected));
   }
-  // Two rules that swap places swap their selectors and declarations: the text follows the rows.
+  // Two rules that swap places swap their selectors and declarations: the text follows the rows,
+  // each place keeping its layout.
   std::vector<CssRow> swapped = read;
   std::swap(swapped[1], swapped[2]);
   CString moved;
   ASSERT_TRUE(splice.Splice(swapped, u"\n", moved));
-  EXPECT_GE(moved.Find(u"/* 見出し */\n.b {\n  color: green;\n}\n\n\n.a{color:red}\n@media"), 0) << moved.ToUtf8();
+  EXPECT_GE(moved.Find(u"/* 見出し */\n.b {\n  color: green;\n}\n\n\n.a{\n  color:red;\n}\n@media"), 0) << moved.ToUtf8();
   // A block the sheet never closed keeps all of its declarations but the edited ones.
   const CCssSheetSplice unclosed(u".a{x:1}\n.b{color:red");
   CString repaired;
@@ -156,20 +157,27 @@ TEST(CssSheetSpliceTest, RowsChangedBeyondSelectorsAndDeclarationsAreRefused) {
   rows = read;
   rows[4][kColSel] = u".x";
   refused(rows, "a selector on @font-face");
-  // Nor has a statement whose selector lists without the comment inside it.
+  // Nor has a selector with a comment inside, which is no one run of the text; the
+  // declarations after it have.
+  rows = read;
+  rows[6][kColSel] = u".e";
+  refused(rows, "a selector with a comment inside");
   rows = read;
   rows[6][kColRule] = u"margin:1px";
-  refused(rows, "a rule after a comment in its selector");
-  // A block with a comment inside lists without it, so it cannot be found in the text.
-  // Neither are the statements after it, which it leaves unsought.
+  CString out;
+  ASSERT_TRUE(splice.Splice(rows, u"\n", out));
+  EXPECT_NE(out.Find(u"\n.d /* 中 */ {margin:1px}\n"), -1) << out.ToUtf8();
+  // A block with a comment inside lists without it: it is found by its text without comments,
+  // and its edit keeps the comment; the statements after it are found too.
   const CCssSheetSplice commented(u".a{color:red /* 赤 */}\n.b{x:1}\n");
   const std::vector<CssRow> listed = {Row(u"", u".a", u"color:red ", u"/* 赤 */"), Row(u"", u".b", u"x:1")};
-  CString out;
   EXPECT_TRUE(commented.Splice(listed, u"\n", out));
+  const char16_t* const expected[] = {u".a{y:2 /* 赤 */}\n.b{x:1}\n", u".a{color:red /* 赤 */}\n.b{y:2}\n"};
   for (size_t edited : {0u, 1u}) {
     std::vector<CssRow> changed = listed;
     changed[edited][kColRule] = u"y:2";
-    EXPECT_FALSE(commented.Splice(changed, u"\n", out)) << edited;
+    ASSERT_TRUE(commented.Splice(changed, u"\n", out)) << edited;
+    EXPECT_EQ(out, CString(expected[edited])) << edited;
   }
   // A selector with a comment inside is passed over; the statements after it still place.
   const CCssSheetSplice passed(u".a /* 赤 */ {x:1}\n.b{x:1}\n");
