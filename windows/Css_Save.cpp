@@ -396,11 +396,20 @@ void CCss::AddImportStyle() {
   // A sheet that another listed sheet imports stays imported by it (its @import line is kept).
   CStrArray nested;
   const CString page = PageUrl();
-  for (const CCascade& sheet : m_sheets) {
+  auto addNested = [&](const CCascade& sheet, const CString& importer) {
     CStrArray reached;
-    CollectReachedHrefs(sheet, CString(), page, reached);
+    CollectReachedHrefs(sheet, importer, page, reached);
     // The first is the sheet itself.
     for (INT_PTR i = 1; i < reached.GetSize(); ++i) nested.Add(reached[i]);
+  };
+  for (const CCascade& sheet : m_sheets) {
+    // A STYLE element's own imports are the page's, which this STYLE writes again; what they
+    // import stays imported by them.
+    if (TrimmedCopy(sheet.href).IsEmpty()) {
+      for (const CCascade& imported : sheet.imports) addNested(imported, page);
+    } else {
+      addNested(sheet, CString());
+    }
   }
   CStrArray listed, hrefs;
   SheetHrefs(*upper, listed);

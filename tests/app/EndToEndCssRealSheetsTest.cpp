@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -224,7 +225,7 @@ TEST_F(EndToEndCssRealSheets, EditsReachOnlyTheirOwnSheetsWhichParseBackToTheEdi
   upper->EditCell(body, kColRule);
   EXPECT_EQ(Utf16ToUtf8(editors.seen.GetString()), "min-width: 360px\r\nmax-width: 800px");
   for (Row& row : expected["basic.css"])
-    if (row.sel == "div.body") row.rule = "min-width: 360px;max-width: 640px;margin-left: 20px";
+    if (row.sel == "div.body") row.rule = "min-width: 360px;\n    max-width: 640px;\n    margin-left: 20px;";
 
   // A selector of classic.css through the selector dialog, opened from its cell.
   modalstep::WhenModal<CSelectorDlg>([](CSelectorDlg& d) {
@@ -266,7 +267,8 @@ TEST_F(EndToEndCssRealSheets, EditsReachOnlyTheirOwnSheetsWhichParseBackToTheEdi
       << classic.substr(0, 400);
   EXPECT_NE(classic.find("@import url(\"basic.css\");"), std::string::npos);
   EXPECT_NE(classic.find("/* -- page layout"), std::string::npos);
-  EXPECT_NE(basic.find("max-width: 640px;margin-left: 20px}"), std::string::npos);
+  EXPECT_NE(basic.find("div.body {\n    min-width: 360px;\n    max-width: 640px;\n    margin-left: 20px;\n}"),
+            std::string::npos);
   EXPECT_EQ(classic.find("div.document {"), std::string::npos);
   // The page imports the head of the chain, which still imports the rest.
   const std::u16string source = Source();
@@ -341,8 +343,8 @@ TEST_F(EndToEndCssApiSheet, IsListedWholeSavedUntouchedAndNeverWrittenWithoutIts
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(CssRealSheetsReadBytes(m_home / "style.css"), original);
   EXPECT_NE(Source().find(u"@import url(\"style.css\");"), std::u16string::npos);
-  // An edited rule goes into the sheet's own text: the @supports block and every other byte
-  // stay.
+  // An edited rule goes into the sheet's own text, a declaration a line as it was: the
+  // @supports block and every other byte stay. The page still imports the sheet.
   CssCommand(command::kCssRefresh);
   const int body = FindRow("body", "style.css");
   ASSERT_GE(body, 0);
@@ -352,14 +354,19 @@ TEST_F(EndToEndCssApiSheet, IsListedWholeSavedUntouchedAndNeverWrittenWithoutIts
   CssCommand(command::kCssSave);
   EXPECT_TRUE(messages.empty());
   std::string expected = original;
-  expected.replace(original.find(was), was.size(), "{margin:0}");
+  expected.replace(original.find(was), was.size(), "{\n  margin:0;\n}");
   const std::string edited = CssRealSheetsReadBytes(m_home / "style.css");
   EXPECT_EQ(edited, expected);
+  EXPECT_NE(Source().find(u"@import url(\"style.css\");"), std::u16string::npos) << Utf16ToUtf8(Source());
   // A removed rule leaves only the rows to write the sheet from, which would lose the
   // @supports block: refused, and the file stays.
   CssCommand(command::kCssRefresh);
-  SelectOnly({FindRow(".js-flavor-toggle", "style.css")});
+  const int toggle = FindRow(".js-flavor-toggle", "style.css");
+  ASSERT_GE(toggle, 0);
+  const int rows = Upper().GetItemCount();
+  SelectOnly({toggle});
   Css()->GetUpperList()->DeleteSelectedRows();
+  ASSERT_EQ(Upper().GetItemCount(), rows - 1);
   CssCommand(command::kCssSave);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(u"@supports"), std::u16string::npos);
@@ -418,7 +425,10 @@ TEST_F(EndToEndCssModernSheets, AnEditedRuleIsTheOnlyChangeAndNothingTheListsCan
   expected.replace(original.find(was), was.size(), now);
   EXPECT_EQ(CssRealSheetsReadBytes(m_home / "footnotes.css"), expected);
   // The page's STYLE comes back whole: its @keyframes inside @media and its comments.
-  EXPECT_NE(Utf16ToUtf8(Source()).find(kModernStyle), std::string::npos) << Utf16ToUtf8(Source());
+  // (The source view's paragraphs end with CR.)
+  std::string style = kModernStyle;
+  std::replace(style.begin(), style.end(), '\n', '\r');
+  EXPECT_NE(Utf16ToUtf8(Source()).find(style), std::string::npos) << Utf16ToUtf8(Source());
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // of its statements, so the first one they cannot hold is named.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/base/Utf.h"
 #include "windows/CssSheetFit.h"
 
@@ -31,6 +35,26 @@ TEST(CssSheetFitTest, NamesTheFirstStatementTheRowsCannotHold) {
   for (const auto& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.sheet));
     EXPECT_EQ(Utf16ToUtf8(CCssSheetFit::FirstUnheld(c.sheet).GetString()), c.unheld);
+  }
+}
+
+TEST(CssSheetFitTest, RealSheetsAreHeldUnlessTheyHoldWhatTheRowsCannot) {
+  const struct {
+    const char* sheet;
+    const char* unheld;
+  } cases[] = {
+      {"csswindow/python/basic.css", ""},
+      {"csswindow/node/style.css", "@supports"},
+      {"csswindow/modern/footnotes.css", "@media の中の @keyframes"},
+      {"csswindow/modern/layers.css", "@layer"},
+      {"csswindow/modern/site.css", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    std::ifstream in(std::string(QV_FIXTURES) + "/" + c.sheet, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(Utf16ToUtf8(CCssSheetFit::FirstUnheld(CString(Utf8ToUtf16(bytes).c_str())).GetString()), c.unheld);
   }
 }
 
