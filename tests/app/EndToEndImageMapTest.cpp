@@ -377,9 +377,10 @@ TEST_F(EndToEndImageMapReading, AnImageAtTheCaretBringsItsMapByTheNameItUses) {
   Click(IDOK);
   source = Source();
   EXPECT_NE(source.find(u"<img id=\"tied\" src='pic.png' usemap='#m'>"), std::u16string::npos) << Utf16ToUtf8(source);
-  EXPECT_NE(source.find(u"<map name='m' ><area shape='circle' coords='5,5,5' href='a.html' ></map>\n<map name=\"m2\">"),
-            std::u16string::npos)
-      << Utf16ToUtf8(source);
+  const size_t map = source.find(u"<map name='m' ><area shape='circle' coords='5,5,5' href='a.html' ></map>");
+  ASSERT_NE(map, std::u16string::npos) << Utf16ToUtf8(source);
+  EXPECT_EQ(source.find_first_not_of(u" \r\n", source.find(u"</map>", map) + 6), source.find(u"<map name=\"m2\">"))
+      << "where the old map stood: " << Utf16ToUtf8(source);
   EXPECT_EQ(count(u"<img"), 3u);
   EXPECT_EQ(count(u"<map"), 3u);
   EXPECT_EQ(count(u"b.html"), 1u) << "the deleted area is gone with the old map";
