@@ -161,18 +161,47 @@ bool CCssSheetSplice::Splice(const std::vector<CssRow>& rows, const CString& lin
     CHtmlStr(m_text).ListCssStatements(strings);
     Place(strings);
   }
-  if (rows.size() != m_statements.size()) return false;
+  if (rows.size() > m_statements.size()) return false;
   struct Replacement {
     int from, length;
     CString text;
   };
   std::vector<Replacement> replacements;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const CssRow& row = rows[i];
+  // Rows removed from the list: the statements that no row stands for, taken in order while
+  // rows are missing. Which statements those are is checked at the end.
+  size_t removed = m_statements.size() - rows.size();
+  const bool removing = removed > 0;
+  std::vector<bool> unedited;
+  size_t j = 0;
+  for (size_t i = 0; i < m_statements.size(); ++i) {
     const Statement& s = m_statements[i];
+    const bool same = j < rows.size() && rows[j][kColAt] == s.at && rows[j][kColSel] == s.sel &&
+                      rows[j][kColRule] == s.rule && rows[j][kColComment] == s.comment;
+    if (!same && removed > 0) {
+      if (s.open < 0 || s.selStart < 0) return false;
+      --removed;
+      // The statement goes with the blanks and comments after it on its line and the line's
+      // end.
+      int end = std::min(s.close + 1, m_text.GetLength());
+      for (;;) {
+        while (end < m_text.GetLength() && (m_text[end] == u' ' || m_text[end] == u'\t')) ++end;
+        if (m_text.Mid(end, 2) != u"/*") break;
+        const int close = m_text.Find(u"*/", end + 2);
+        end = close < 0 ? m_text.GetLength() : close + 2;
+      }
+      if (m_text.Mid(end, 2) == u"\r\n") end += 2;
+      else if (end < m_text.GetLength() && IsBodyLineBreak(m_text[end])) ++end;
+      // Not into the next statement's selector, which may stand on the same line.
+      if (i + 1 < m_statements.size() && m_statements[i + 1].selStart >= 0)
+        end = std::min(end, std::max(m_statements[i + 1].selStart, s.close + 1));
+      replacements.push_back({s.selStart, end - s.selStart, CString()});
+      continue;
+    }
+    const CssRow& row = rows[j++];
+    unedited.push_back(same);
+    if (same) continue;
     if (row[kColAt] != s.at || row[kColComment] != s.comment) return false;
     const bool selEdited = row[kColSel] != s.sel, ruleEdited = row[kColRule] != s.rule;
-    if (!selEdited && !ruleEdited) continue;
     if (s.open < 0) return false;
     // A selector is replaced only where the block follows it: an at-rule's block carries its
     // keyword in front instead.
@@ -191,6 +220,20 @@ bool CCssSheetSplice::Splice(const std::vector<CssRow>& rows, const CString& lin
   for (auto r = replacements.rbegin(); r != replacements.rend(); ++r) {
     text.Delete(r->from, r->length);
     text.Insert(r->from, r->text.GetString());
+  }
+  // With statements removed, the text must list as the rows stand: a row removed from
+  // elsewhere than guessed, or a comment left behind that another row would now list, refuses.
+  if (removing) {
+    CStrArray strings;
+    CHtmlStr(text).ListCssStatements(strings);
+    if (static_cast<size_t>(strings.GetSize()) != rows.size() * 4) return false;
+    for (size_t k = 0; k < rows.size(); ++k) {
+      const INT_PTR at = static_cast<INT_PTR>(k * 4);
+      if (CCssListText::HeadCell(strings[at]) != rows[k][kColAt] || strings[at + 3] != rows[k][kColComment]) return false;
+      if (unedited[k] && (CCssListText::HeadCell(strings[at + 1]) != rows[k][kColSel] ||
+                          CCssListText::BlockToRule(strings[at + 2]) != rows[k][kColRule]))
+        return false;
+    }
   }
   out = text;
   return true;

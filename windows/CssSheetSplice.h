@@ -3,9 +3,9 @@
 // lists. The CSS window writes a sheet from its rows, which hold neither the blank lines
 // between statements nor the layout of a block's closing brace nor where a comment stood nor
 // the at-rules they have no rows for (@supports, @layer, nested rules, @keyframes inside
-// @media); when the rows differ from those the text lists only in selectors and declarations,
-// the sheet is written as its own text with just those replaced, so every statement the user
-// did not touch comes back as it was written. A statement is found by its text without
+// @media); when the rows differ from those the text lists only in selectors and declarations
+// and in rows removed, the sheet is written as its own text with just those replaced or taken
+// out, so every statement the user did not touch comes back as it was written. A statement is found by its text without
 // comments, so a block with a comment inside is found too; an edited block keeps its comments
 // and, where it had one declaration a line, that layout.
 //
@@ -29,9 +29,10 @@ class CCssSheetSplice {
 
   const CString& Text() const { return m_text; }
   // The text with the selectors and declarations of the rows (the sheet's rows in order) in
-  // place of those it lists; line breaks in them become `lineEnd`. False, with `out` empty,
-  // when the rows differ in more (a row added, removed or moved, an at-rule or comment
-  // changed) or an edited statement has no place in the text.
+  // place of those it lists, and the statements of rows removed from them taken out; line
+  // breaks in them become `lineEnd`. False, with `out` empty, when the rows differ in more (a
+  // row added or moved, an at-rule or comment changed), an edited statement has no place in
+  // the text, or the text with rows removed would not list as the rows stand.
   bool Splice(const std::vector<CssRow>& rows, const CString& lineEnd, CString& out) const;
 
  private:

@@ -358,15 +358,12 @@ TEST_F(EndToEndCssApiSheet, IsListedWholeSavedUntouchedAndNeverWrittenWithoutIts
   const std::string edited = CssRealSheetsReadBytes(m_home / "style.css");
   EXPECT_EQ(edited, expected);
   EXPECT_NE(Source().find(u"@import url(\"style.css\");"), std::u16string::npos) << Utf16ToUtf8(Source());
-  // A removed rule leaves only the rows to write the sheet from, which would lose the
-  // @supports block: refused, and the file stays.
+  // A rule moved into an @media block leaves only the rows to write the sheet from, which
+  // would lose the @supports block: refused, and the file stays.
   CssCommand(command::kCssRefresh);
   const int toggle = FindRow(".js-flavor-toggle", "style.css");
   ASSERT_GE(toggle, 0);
-  const int rows = Upper().GetItemCount();
-  SelectOnly({toggle});
-  Css()->GetUpperList()->DeleteSelectedRows();
-  ASSERT_EQ(Upper().GetItemCount(), rows - 1);
+  Upper().SetItemText(toggle, kColAt, u"@media print");
   CssCommand(command::kCssSave);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(u"@supports"), std::u16string::npos);

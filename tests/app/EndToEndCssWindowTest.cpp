@@ -284,12 +284,10 @@ TEST_F(EndToEndCssWindow, ASheetWithARuleTheListsCannotHoldIsNotWrittenOver) {
   EXPECT_TRUE(messages.empty());
   site.replace(site.find(".r0{width:0px}"), 14, ".r0{width:2px}");
   EXPECT_EQ(Sheet("site.css"), site);
-  // A removed row leaves only the rows to write the sheet from: refused, and the sheet and
-  // the page stay.
+  // A rule moved into an @media block leaves only the rows to write the sheet from: refused,
+  // and the sheet and the page stay.
   const std::u16string source = Source();
-  const int removed = FindRow(u".r1");
-  for (int r = 0; r < Upper().GetItemCount(); ++r) Upper().SetItemState(r, r == removed ? LVIS_SELECTED : 0, LVIS_SELECTED);
-  Css()->GetUpperList()->DeleteSelectedRows();
+  Upper().SetItemText(FindRow(u".r1"), kColAt, u"@media print");
   CssCommand(command::kCssSave);
   EXPECT_EQ(Sheet("site.css"), site);
   EXPECT_EQ(Source(), source);

@@ -3,6 +3,7 @@
 // window writes the sheet from its rows instead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,45 @@ TEST(CssSheetSpliceTest, AnEditedBlockKeepsItsLayoutAndItsComments) {
     ASSERT_TRUE(splice.Splice({Row(u"", CCssListText::HeadCell(strings[1]), c.rule, strings[3])}, c.lineEnd, out));
     EXPECT_EQ(Utf16ToUtf8(out.GetString()), Utf16ToUtf8(c.expected));
   }
+}
+
+TEST(CssSheetSpliceTest, ARemovedRowTakesItsStatementOutOfTheTextAsWritten) {
+  const CCssSheetSplice splice(kSheet);
+  const std::vector<CssRow> read = SheetRows();
+  const struct {
+    std::vector<size_t> removed;
+    const char16_t* from;  // in the text
+    const char16_t* to;
+  } cases[] = {
+      {{1}, u"/* 見出し */\n.a{color:red}\n\n", u"/* 見出し */\n\n"},
+      {{3}, u"@media print {\n  .c{display:none}\n}", u"@media print {\n}"},
+      {{4}, u"/* 後 */\n@font-face{font-family:F}\n@keyframes", u"/* 後 */\n@keyframes"},
+      {{1, 2}, u"/* 見出し */\n.a{color:red}\n\n\n.b {\n  color: green;\n}\n@media", u"/* 見出し */\n\n\n@media"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.from));
+    std::vector<CssRow> rows;
+    for (size_t r = 0; r < read.size(); ++r)
+      if (std::find(c.removed.begin(), c.removed.end(), r) == c.removed.end()) rows.push_back(read[r]);
+    CString out;
+    ASSERT_TRUE(splice.Splice(rows, u"\n", out));
+    std::u16string expected = kSheet;
+    const size_t at = expected.find(c.from);
+    ASSERT_NE(at, std::u16string::npos);
+    expected.replace(at, std::char_traits<char16_t>::length(c.from), c.to);
+    EXPECT_EQ(Utf16ToUtf8(out.GetString()), Utf16ToUtf8(expected));
+  }
+  // A removed row and an edited one.
+  std::vector<CssRow> rows = read;
+  rows.erase(rows.begin() + 1);
+  rows[1][kColRule] = u"color:blue";
+  CString out;
+  ASSERT_TRUE(splice.Splice(rows, u"\n", out));
+  EXPECT_GE(out.Find(u"/* 見出し */\n\n\n.b {\n  color:blue;\n}\n@media"), 0) << out.ToUtf8();
+  // Two rules on one line: the one after keeps its place.
+  const CCssSheetSplice line(u".a{x:1} .b{y:2}\n");
+  ASSERT_TRUE(line.Splice({Row(u"", u" .b", u"y:2")}, u"\n", out));
+  EXPECT_EQ(out, CString(u" .b{y:2}\n"));
 }
 
 TEST(CssSheetSpliceTest, RowsChangedBeyondSelectorsAndDeclarationsAreRefused) {
