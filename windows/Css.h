@@ -140,7 +140,8 @@ class CCss : public CFrameWnd {
   BOOL WriteExternalSheets(CString& failures);
   // The text a changed sheet (href, "" for the page's STYLE elements) is written with: the
   // text it was read with, `existing`, with the edited selectors and declarations put in place
-  // when its rows changed no more (`spliced` then true); else the text of its rows.
+  // and the statements of removed rows taken out when its rows changed no more (`spliced` then
+  // true); else the text of its rows.
   CString SheetTextToWrite(const CString& href, const CArray<int>& rows, const CString& existing,
                            const CString& lineEnd, bool& spliced);
   // A sheet's text written from its rows (which are in the upper list), with what its file

@@ -269,8 +269,8 @@ void CCss::NoteSheetText(const CString& href, const CCssSheetSplice& sheet) {
 CString CCss::SheetTextToWrite(const CString& href, const CArray<int>& rows, const CString& existing,
                                const CString& lineEnd, bool& spliced) {
   CListCtrl& list = GetUpperList()->GetListCtrl();
-  // Rows edited only in their selectors and declarations go into the sheet's own text, when
-  // that is still the text they were read from.
+  // Rows edited only in their selectors and declarations, or removed, go into the sheet's own
+  // text, when that is still the text they were read from.
   const INT_PTR readAt = m_readHrefs.Find(TrimmedCopy(href));
   CString css;
   spliced = false;
