@@ -12,6 +12,7 @@
 // Threads: UI thread only.
 #include <vector>
 
+#include "element/ElementPtr.h"
 #include "foundation/MoveWnd.h"
 #include "foundation/SizeDialog.h"
 #include "platform/mfc/CommonControlWnds.h"
@@ -20,7 +21,6 @@
 #include "widgets/ColButton.h"
 
 class CClickMap1;
-class CElementPtr;
 struct NMTTDISPINFOW;
 
 class CClickMap2 : public CSizeDialog, public CClickMapArea {
@@ -83,6 +83,11 @@ class CClickMap2 : public CSizeDialog, public CClickMapArea {
   // The markup replaces the source selection as one undoable edit and the design view follows;
   // FALSE when the views are out of step (the user is told which update to run first).
   BOOL InsertMarkup(const CString& markup);
+  // The image and map the editor was opened on rewritten in the source as one undoable edit:
+  // the image keeps its other attributes and takes the chosen src and the map's name, the map
+  // is replaced under its own name (an image without one gets a map of a new name after it).
+  // The source selection covers what was rewritten. FALSE as InsertMarkup.
+  BOOL ReplaceReadMarkup();
 
   // The areas in list order, as the area list shows them.
   const std::vector<CMapAreaRecord>& GetAreas() const { return m_areas; }
@@ -133,5 +138,9 @@ class CClickMap2 : public CSizeDialog, public CClickMapArea {
   CString MissingInputTip() const;
 
   CClickMap1* m_owner = nullptr;  // not owned
+  // The image and the map the editor read when it opened, which OK rewrites; empty when it
+  // read none (OK then inserts a new image and map).
+  CElementPtr m_readImage;
+  CElementPtr m_readMap;
   std::vector<CMapAreaRecord> m_areas;  // one per entry of the area list, in its order
 };

@@ -17,6 +17,7 @@
 #include "platform/win/Window.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
+#include "source/ETreeNodeView.h"
 #include "source/RichSView.h"
 #include "tables/ClickMap1.h"
 #include "tables/ClickMap2.h"
@@ -63,6 +64,8 @@ void SelectedDesignElement(CDesignView& view, CElementPtr& element) {
 // ---- opening ----
 
 void CClickMap2::Refresh() {
+  m_readImage = static_cast<IHTMLElement*>(nullptr);
+  m_readMap = static_cast<IHTMLElement*>(nullptr);
   FillLinkList();
   FillImageList();
   SetHelpText(u"画像を選択してください");
@@ -93,7 +96,7 @@ int CClickMap2::ReadMapAtSourceCaret() {
   if (!element.IsEmpty()) element.FindSelfOrAncestor2(u"map", map);
   if (map.IsEmpty()) return 0;
   ReadMap(map);
-  // The new map goes after the old one, which stays in the page.
+  // The caret leaves the map's text, which OK rewrites whole.
   if (CETreeImpl* tree = frame->GetElementTree()) {
     const int index = tree->IndexOfElement(map);
     if (CETreeNode* node = index >= 0 ? tree->GetNode(index) : nullptr) {
@@ -129,6 +132,7 @@ void CClickMap2::SelectImageSource(const CElementPtr& image) {
 
 int CClickMap2::ReadMapOfImage(const CElementPtr& element) {
   if (element.IsEmpty() || !element.IsTag(u"img")) return 0;
+  m_readImage = element;
   CString useMap;
   if (!element.GetSpecifiedAttribute(u"usemap", &useMap) || useMap.IsEmpty()) {
     SelectImageSource(element);
@@ -144,6 +148,8 @@ int CClickMap2::ReadMapOfImage(const CElementPtr& element) {
   for (INT_PTR i = 0; i < maps.GetSize(); ++i) {
     if (AttributeText(maps[i], u"name") == name) {
       ReadMap(maps[i]);
+      // The image read is this one, whichever other image uses the map too.
+      m_readImage = element;
       return 1;
     }
   }
@@ -155,6 +161,7 @@ void CClickMap2::ReadMap(const CElementPtr& map) {
   GetDesignPage(page);
   const CString pageUrl = GetPageUrl(page);
   const CString name = AttributeText(map, u"name");
+  m_readMap = map;
   std::vector<CMapAreaRecord> areas;
   CElementPtrA children;
   map.GetChildren(children);
@@ -174,6 +181,7 @@ void CClickMap2::ReadMap(const CElementPtr& map) {
       if (!images[i].IsInBody()) continue;
       if (CClickMapMarkup::StripHashes(AttributeText(images[i], u"usemap")) != name) continue;
       image = RelativeToPage(pageUrl, AttributeText(images[i], u"src"));
+      m_readImage = images[i];
       break;
     }
   }
@@ -355,8 +363,66 @@ BOOL CClickMap2::InsertMarkup(const CString& markup) {
   return TRUE;
 }
 
+BOOL CClickMap2::ReplaceReadMarkup() {
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  CRichSView* edit = frame ? frame->GetSourceEdit() : nullptr;
+  CETreeImpl* tree = frame ? frame->GetElementTree() : nullptr;
+  if (!edit || !tree) return FALSE;
+  if (frame->GetSyncState() == 1) {
+    frame->CheckInSync();
+    return FALSE;
+  }
+  auto nodeOf = [&](const CElementPtr& element) -> CETreeNode* {
+    const int index = element.IsEmpty() ? -1 : tree->IndexOfElement(element);
+    return index >= 0 ? tree->GetNode(index) : nullptr;
+  };
+  CETreeNode* image = nodeOf(m_readImage);
+  CETreeNode* map = nodeOf(m_readMap);
+  if (!image && !map) return InsertMarkup(BuildMarkup());
+  CString name = map ? AttributeText(m_readMap, u"name") : CString();
+  if (name.IsEmpty()) {
+    CStrArray names;
+    CDocHelper page;
+    if (GetDesignPage(page)) {
+      page.CollectAttributeValuesOfTag(u"map", u"name", names);
+      page.CollectAttributeValuesOfTag(u"a", u"name", names);
+    }
+    name = CClickMapMarkup::NewMapName(names);
+  }
+  struct Rewrite {
+    LONG start, end;
+    CString text;
+  };
+  std::vector<Rewrite> rewrites;
+  const CString mapMarkup = CClickMapMarkup::BuildMap(name, m_areas);
+  if (image) {
+    CString tag = image->GetSourceText(CETreeNodeView(edit->GetSafeHwnd()));
+    tag = CClickMapMarkup::WithAttribute(tag, u"src", ItemText(IDC_IMAGE));
+    tag = CClickMapMarkup::WithAttribute(tag, u"usemap", u"#" + name);
+    rewrites.push_back({static_cast<int>(image->m_start), static_cast<int>(image->m_end) + 1, map ? tag : tag + mapMarkup});
+  }
+  if (map) {
+    // A map without an image that uses it gets a new image in front.
+    const CString markup = image ? mapMarkup : CClickMapMarkup::BuildMarkup(ItemText(IDC_IMAGE), name, m_areas);
+    rewrites.push_back({static_cast<int>(map->m_start), static_cast<int>(map->m_end) + 1, markup});
+  }
+  std::sort(rewrites.begin(), rewrites.end(), [](const Rewrite& a, const Rewrite& b) { return a.start > b.start; });
+  // From the last to the first, so the offsets of the first still hold.
+  LONG shift = 0;
+  for (const Rewrite& rewrite : rewrites) {
+    edit->SetSel(rewrite.start, rewrite.end);
+    edit->ReplaceSel(rewrite.text);
+    shift += rewrite.text.GetLength() - (rewrite.end - rewrite.start);
+  }
+  edit->SetSel(rewrites.back().start, rewrites.front().end + shift);
+  frame->TakeSourceSnapshot(u"クリッカブルマップ");
+  frame->MarkModified();
+  frame->ScheduleDesignRefresh();
+  return TRUE;
+}
+
 void CClickMap2::OnOK() {
-  if (!InsertMarkup(BuildMarkup())) return;
+  if (!(m_readImage.IsEmpty() && m_readMap.IsEmpty() ? InsertMarkup(BuildMarkup()) : ReplaceReadMarkup())) return;
   EndEditor(IDOK);
 }
 

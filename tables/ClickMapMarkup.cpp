@@ -43,16 +43,69 @@ CString CClickMapMarkup::EscapeAttributeValue(const CString& value) {
 }
 
 CString CClickMapMarkup::BuildMarkup(const CString& src, const CString& name, const std::vector<CMapAreaRecord>& areas) {
-  const CString escapedName = EscapeAttributeValue(name);
   CString markup;
-  markup.Format(u"<img src='%s' usemap='#%s' ><map name='%s' >", EscapeAttributeValue(src).GetString(),
-                escapedName.GetString(), escapedName.GetString());
+  markup.Format(u"<img src='%s' usemap='#%s' >", EscapeAttributeValue(src).GetString(),
+                EscapeAttributeValue(name).GetString());
+  return markup + BuildMap(name, areas);
+}
+
+CString CClickMapMarkup::BuildMap(const CString& name, const std::vector<CMapAreaRecord>& areas) {
+  CString markup;
+  markup.Format(u"<map name='%s' >", EscapeAttributeValue(name).GetString());
   for (const CMapAreaRecord& area : areas)
     markup.AppendFormat(u"<area shape='%s' coords='%s' href='%s' >",
                         EscapeAttributeValue(AreaShapeOf(area.shape)).GetString(),
                         EscapeAttributeValue(area.coords).GetString(), EscapeAttributeValue(area.link).GetString());
   markup += u"</map>";
   return markup;
+}
+
+namespace {
+
+bool IsTagBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
+
+}  // namespace
+
+CString CClickMapMarkup::WithAttribute(const CString& startTag, const CString& name, const CString& value) {
+  const CString written = name + u"='" + EscapeAttributeValue(value) + u"'";
+  const int n = startTag.GetLength();
+  // Past "<" and the tag name.
+  int i = 1;
+  while (i < n && !IsTagBlank(startTag[i]) && startTag[i] != u'>' && startTag[i] != u'/') ++i;
+  for (;;) {
+    while (i < n && (IsTagBlank(startTag[i]) || startTag[i] == u'/')) ++i;
+    if (i >= n || startTag[i] == u'>') break;
+    const int nameStart = i;
+    while (i < n && !IsTagBlank(startTag[i]) && startTag[i] != u'=' && startTag[i] != u'>' && startTag[i] != u'/') ++i;
+    const CString attribute = startTag.Mid(nameStart, i - nameStart);
+    int end = i;
+    int j = i;
+    while (j < n && IsTagBlank(startTag[j])) ++j;
+    if (j < n && startTag[j] == u'=') {
+      ++j;
+      while (j < n && IsTagBlank(startTag[j])) ++j;
+      if (j < n && (startTag[j] == u'"' || startTag[j] == u'\'')) {
+        const int close = startTag.Find(startTag[j], j + 1);
+        end = close < 0 ? n : close + 1;
+      } else {
+        end = j;
+        while (end < n && !IsTagBlank(startTag[end]) && startTag[end] != u'>') ++end;
+      }
+    }
+    if (attribute.CompareNoCase(name) == 0) {
+      CString out = startTag;
+      out.Delete(nameStart, end - nameStart);
+      out.Insert(nameStart, (attribute + written.Mid(name.GetLength())).GetString());
+      return out;
+    }
+    i = end;
+  }
+  // A new attribute goes after the last one, before the blanks and the "/" that end the tag.
+  int at = i < n ? i : n;
+  while (at > 1 && (IsTagBlank(startTag[at - 1]) || startTag[at - 1] == u'/')) --at;
+  CString out = startTag;
+  out.Insert(at, (u" " + written).GetString());
+  return out;
 }
 
 CString CClickMapMarkup::NewMapName(const CStrArray& takenNames) {

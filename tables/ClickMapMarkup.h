@@ -41,6 +41,12 @@ class CClickMapMarkup {
   // The image and its map: <img src='…' usemap='#name' ><map name='…' >, one <area …> per
   // record in order, then </map>.
   static CString BuildMarkup(const CString& src, const CString& name, const std::vector<CMapAreaRecord>& areas);
+  // The map alone, as BuildMarkup writes it.
+  static CString BuildMap(const CString& name, const std::vector<CMapAreaRecord>& areas);
+  // A start tag as written with the attribute's value replaced where it stands (its name as
+  // written, its value quoted as BuildMarkup quotes), or added before the tag's end; every
+  // other attribute and blank stays.
+  static CString WithAttribute(const CString& startTag, const CString& name, const CString& value);
   // "new_map%d" with the smallest number from 1 that is not among the names (trimmed, empty
   // ones left out, compared exactly).
   static CString NewMapName(const CStrArray& takenNames);

@@ -5,8 +5,27 @@
 #include "platform/mfc/FrameWnd.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
+#include "source/ETreeImpl.h"
+#include "source/ETreeNode.h"
+#include "source/RichSView.h"
 #include "tables/GridAnal.h"
 #include "tables/GridOverlay.h"
+
+namespace {
+
+// A rewrite regenerates the container's source text: the source selection goes onto that text,
+// since offsets taken before it (the guide cell's) now point into other characters.
+void SelectRewrittenSource(const CElementPtr& container) {
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  CRichSView* edit = frame ? frame->GetSourceEdit() : nullptr;
+  CETreeImpl* tree = frame ? frame->GetElementTree() : nullptr;
+  if (!edit || !tree) return;
+  const int index = tree->IndexOfElement(container);
+  if (const CETreeNode* node = index >= 0 ? tree->GetNode(index) : nullptr)
+    edit->SetSel(static_cast<LONG>(node->m_start), static_cast<LONG>(node->m_end) + 1);
+}
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CGridBtn, CGBtnBase)
   ON_WM_CREATE()
@@ -149,11 +168,13 @@ LRESULT CGridBtn::OnAppNotify(WPARAM wParam, LPARAM) {
   switch (code) {
     case APN_PANEL_DIRTY:
       m_slider->WriteTemplate(detail, pattern, container);
+      SelectRewrittenSource(container);
       break;
     case APN_PANEL_VALUE_SET:
       // A typed width changes the page like a dragged one, so the source must follow it too.
       m_slider->WriteTypedTemplate(container, detail, pattern);
       if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->SetModifiedAndRefresh(container);
+      SelectRewrittenSource(container);
       break;
     case APN_PANEL_VALUE_CHANGING:  // the trackbar was released
       m_slider->TrackReleased(detail);

@@ -330,7 +330,7 @@ void CCss::FillRuleRows(const CStrArray& hrefs) {
     const int firstRow = counter;
     AddRuleRows(strings, href, counter, upper);
     NoteUnlistedComments(href, text, firstRow, counter);
-    if (!href.IsEmpty()) NoteSheetText(href, CCssSheetSplice(text, strings));
+    NoteSheetText(href, CCssSheetSplice(text, strings));
   }
   m_unchangedHrefs.RemoveAll();
   m_unchangedRows.RemoveAll();

@@ -132,18 +132,26 @@ class CCss : public CFrameWnd {
   // import STYLE and a STYLE of the page's own rows. FALSE (and the page as it was) when a
   // sheet could not be written; the user has been told which and why.
   BOOL SaveToCssFiles();
-  // TRUE (with a line per sheet in failures) when writing a sheet from its rows would lose
-  // part of its file: an at-rule the lists cannot hold, or bytes its charset does not decode
-  // (its rows show "(?)" for them). Then nothing is written.
-  BOOL FindSheetsThatWouldLose(CString& failures);
+  // TRUE (with a line per sheet in failures) when writing a changed sheet would lose part of
+  // its text: a statement the lists cannot hold where the sheet must be written from its rows,
+  // or bytes its charset does not decode (its rows show "(?)" for them). Then nothing is
+  // written. `pageCss` gets the text the page's STYLE elements are written with.
+  BOOL FindSheetsThatWouldLose(CString& failures, CString& pageCss);
   BOOL WriteExternalSheets(CString& failures);
+  // The text a changed sheet (href, "" for the page's STYLE elements) is written with: the
+  // text it was read with, `existing`, with the edited selectors and declarations put in place
+  // and the statements of removed rows taken out when its rows changed no more (`spliced` then
+  // true); else the text of its rows.
+  CString SheetTextToWrite(const CString& href, const CArray<int>& rows, const CString& existing,
+                           const CString& lineEnd, bool& spliced);
   // A sheet's text written from its rows (which are in the upper list), with what its file
   // `existing` holds that no row does, in the file's line ends.
   CString SheetTextFromRows(const CString& href, const CArray<int>& rows, const CString& existing,
                             const CString& lineEnd);
   void RemovePageStyleSheets();
   void AddImportStyle();
-  void AddInternalStyle();
+  // A STYLE element with the text at the end of the head.
+  void AddInternalStyle(const CString& css);
   // Notes the comments of a sheet's text (read for href) that neither its rows [firstRow,
   // endRow) of the upper list nor, for a file, its kept head hold.
   void NoteUnlistedComments(const CString& href, const CString& text, int firstRow, int endRow);
@@ -196,8 +204,9 @@ class CCss : public CFrameWnd {
   // at its end rather than losing them.
   CStrArray m_unlistedHrefs;
   CStrArray m_unlistedComments;
-  // Per external sheet (parallel arrays): its text as it was read or last written, which a
-  // save changes only where the rows were edited when it can (see CCssSheetSplice).
+  // Per sheet (parallel arrays; "" for the page's STYLE elements): its text as it was read or
+  // last written, which a save changes only where the rows were edited when it can (see
+  // CCssSheetSplice).
   CStrArray m_readHrefs;
   std::vector<CCssSheetSplice> m_readSheets;
   CCaretFollower m_follower;

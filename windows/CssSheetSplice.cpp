@@ -4,8 +4,12 @@
 
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
+#include "windows/CssCommentScan.h"
 
 namespace {
+
+bool IsBodyBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
+bool IsBodyLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
 CString WithLineEnds(const CString& text, const CString& lineEnd) {
   CString out = text;
@@ -13,6 +17,95 @@ CString WithLineEnds(const CString& text, const CString& lineEnd) {
   out.Replace(u'\r', u'\n');
   if (lineEnd != u"\n") out.Replace(u"\n", lineEnd.GetString());
   return out;
+}
+
+// The declarations of a rule cell, cut at the semicolons outside quotes and brackets, each
+// without the blanks around it; empty ones left out.
+std::vector<CString> Declarations(const CString& rule) {
+  std::vector<CString> out;
+  CString piece;
+  char16_t quote = 0;
+  int depth = 0;
+  auto flush = [&] {
+    piece.Trim();
+    if (!piece.IsEmpty()) out.push_back(piece);
+    piece.Empty();
+  };
+  for (int i = 0; i < rule.GetLength(); ++i) {
+    const char16_t c = rule[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+    } else if (c == u'(') {
+      ++depth;
+    } else if (c == u')' && depth > 0) {
+      --depth;
+    } else if (c == u';' && depth == 0) {
+      flush();
+      continue;
+    }
+    piece += c;
+  }
+  flush();
+  return out;
+}
+
+// The new inside of a block whose declarations were edited. A one-line rule cell goes into a
+// block written one declaration a line as declarations a line each, indented as the block's
+// were, between the blanks that opened and closed it; a cell with line breaks is the user's
+// own layout. The block's comments stay: those before its first declaration where they
+// stood, the others after its last.
+CString EditedBody(const CString& old, const CString& rule, const CString& lineEnd) {
+  // The comments and blanks before the first declaration.
+  int head = 0;
+  for (;;) {
+    while (head < old.GetLength() && IsBodyBlank(old[head])) ++head;
+    if (old.Mid(head, 2) != u"/*") break;
+    const int close = old.Find(u"*/", head + 2);
+    head = close < 0 ? old.GetLength() : close + 2;
+  }
+  const CString rest = old.Mid(head);
+  std::vector<int> places;
+  const CString bare = CCssCommentScan::WithoutComments(rest, places);
+  const std::vector<CString> later = CCssCommentScan::CommentsOf(rest);
+  CString lead = old.Left(head), body, trail;
+  int last = bare.GetLength();
+  while (last > 0 && IsBodyBlank(bare[last - 1])) --last;
+  const bool lined = lead.FindOneOf(u"\r\n") >= 0 || bare.Left(last).FindOneOf(u"\r\n") >= 0;
+  if (lined && rule.FindOneOf(u"\r\n") < 0) {
+    int first = 0;
+    while (first < last && IsBodyBlank(bare[first])) ++first;
+    lead += bare.Left(first);
+    trail = bare.Mid(last);
+    // The indent of the first declaration's line, or where it follows the brace, of the next.
+    CString indent;
+    const int leadBreak = std::max(lead.ReverseFind(u'\n'), lead.ReverseFind(u'\r'));
+    if (leadBreak >= 0) {
+      int end = leadBreak + 1;
+      while (end < lead.GetLength() && (lead[end] == u' ' || lead[end] == u'\t')) ++end;
+      indent = lead.Mid(leadBreak + 1, end - leadBreak - 1);
+    } else {
+      int lineBreak = first;
+      while (lineBreak < last && !IsBodyLineBreak(bare[lineBreak])) ++lineBreak;
+      int indentEnd = lineBreak;
+      while (indentEnd < last && IsBodyBlank(bare[indentEnd])) ++indentEnd;
+      int indentStart = indentEnd;
+      while (indentStart > lineBreak && !IsBodyLineBreak(bare[indentStart - 1])) --indentStart;
+      indent = bare.Mid(indentStart, indentEnd - indentStart);
+    }
+    const std::vector<CString> declarations = Declarations(rule);
+    for (size_t i = 0; i < declarations.size(); ++i) body += (i ? u";" + lineEnd + indent : CString()) + declarations[i];
+    if (!declarations.empty() && last > 0 && bare[last - 1] == u';') body += u";";
+    for (const CString& comment : later) body += lineEnd + indent + comment;
+  } else {
+    // Any other block takes the cell's text as it is, after the comments that opened it.
+    if (lead.Find(u"/*") < 0) lead.Empty();
+    body = WithLineEnds(rule, lineEnd);
+    for (const CString& comment : later)
+      if (body.Find(comment.GetString()) < 0) body += u" " + comment;
+  }
+  return lead + body + trail;
 }
 
 }  // namespace
@@ -26,8 +119,11 @@ CCssSheetSplice::CCssSheetSplice(const CString& text, const CStrArray& statement
 void CCssSheetSplice::Place(const CStrArray& strings) const {
   m_listed = true;
   m_statements.clear();
+  // The listed blocks are their text without comments: they are found in the text without
+  // them, and mapped back.
+  std::vector<int> places;
+  const CString bare = CCssCommentScan::WithoutComments(m_text, places);
   int cursor = 0;
-  bool placing = true;
   for (INT_PTR k = 0; k + 3 < strings.GetSize(); k += 4) {
     Statement s;
     s.at = CCssListText::HeadCell(strings[k]);
@@ -36,19 +132,23 @@ void CCssSheetSplice::Place(const CStrArray& strings) const {
     s.rule = CCssListText::BlockToRule(block);
     s.comment = strings[k + 3];
     // The block is the first of its text after the statement before it, right after its
-    // selector; one found after anything else (a comment inside the selector) is passed over
-    // unplaced. One that is not there at all (it lists without a comment inside it) leaves
-    // the statements after it unplaced too: searching on for each would cost the whole rest
-    // of a long sheet every time.
-    const int found = !placing || block.IsEmpty() ? -1 : m_text.Find(block.GetString(), cursor);
+    // selector; one found after anything else is passed over unplaced.
+    const int found = block.IsEmpty() ? -1 : bare.Find(block.GetString(), cursor);
+    const int length = s.sel.GetLength();
     if (found >= 0) {
       cursor = found + block.GetLength();
-      if (found >= s.sel.GetLength() && m_text.Mid(found - s.sel.GetLength(), s.sel.GetLength()) == s.sel) {
-        s.block = found;
-        s.blockLength = block.GetLength();
+      // A block listed with another opening inside (a rule nested in it, or a group the rows
+      // hold no row for) is not one statement's: it has no place to edit.
+      const int open = block.Find(u'{');
+      if (open >= 0 && block.Find(u'{', open + 1) < 0 && found >= length && bare.Mid(found - length, length) == s.sel) {
+        s.open = places[static_cast<size_t>(found + open)];
+        const int lastChar = places[static_cast<size_t>(cursor - 1)];
+        s.close = block[block.GetLength() - 1] == u'}' ? lastChar : lastChar + 1;
+        const int blockStart = places[static_cast<size_t>(found)];
+        const int selStart = length ? places[static_cast<size_t>(found - length)] : blockStart;
+        // A selector with a comment inside is not one run of the text.
+        if (blockStart - selStart == length) s.selStart = selStart;
       }
-    } else if (!block.IsEmpty()) {
-      placing = false;
     }
     m_statements.push_back(s);
   }
@@ -61,40 +161,79 @@ bool CCssSheetSplice::Splice(const std::vector<CssRow>& rows, const CString& lin
     CHtmlStr(m_text).ListCssStatements(strings);
     Place(strings);
   }
-  if (rows.size() != m_statements.size()) return false;
+  if (rows.size() > m_statements.size()) return false;
   struct Replacement {
     int from, length;
     CString text;
   };
   std::vector<Replacement> replacements;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const CssRow& row = rows[i];
+  // Rows removed from the list: the statements that no row stands for, taken in order while
+  // rows are missing. Which statements those are is checked at the end.
+  size_t removed = m_statements.size() - rows.size();
+  const bool removing = removed > 0;
+  std::vector<bool> unedited;
+  size_t j = 0;
+  for (size_t i = 0; i < m_statements.size(); ++i) {
     const Statement& s = m_statements[i];
+    const bool same = j < rows.size() && rows[j][kColAt] == s.at && rows[j][kColSel] == s.sel &&
+                      rows[j][kColRule] == s.rule && rows[j][kColComment] == s.comment;
+    if (!same && removed > 0) {
+      if (s.open < 0 || s.selStart < 0) return false;
+      --removed;
+      // The statement goes with the blanks and comments after it on its line and the line's
+      // end.
+      int end = std::min(s.close + 1, m_text.GetLength());
+      for (;;) {
+        while (end < m_text.GetLength() && (m_text[end] == u' ' || m_text[end] == u'\t')) ++end;
+        if (m_text.Mid(end, 2) != u"/*") break;
+        const int close = m_text.Find(u"*/", end + 2);
+        end = close < 0 ? m_text.GetLength() : close + 2;
+      }
+      if (m_text.Mid(end, 2) == u"\r\n") end += 2;
+      else if (end < m_text.GetLength() && IsBodyLineBreak(m_text[end])) ++end;
+      // Not into the next statement's selector, which may stand on the same line.
+      if (i + 1 < m_statements.size() && m_statements[i + 1].selStart >= 0)
+        end = std::min(end, std::max(m_statements[i + 1].selStart, s.close + 1));
+      replacements.push_back({s.selStart, end - s.selStart, CString()});
+      continue;
+    }
+    const CssRow& row = rows[j++];
+    unedited.push_back(same);
+    if (same) continue;
     if (row[kColAt] != s.at || row[kColComment] != s.comment) return false;
     const bool selEdited = row[kColSel] != s.sel, ruleEdited = row[kColRule] != s.rule;
-    if (!selEdited && !ruleEdited) continue;
-    if (s.block < 0) return false;
+    if (s.open < 0) return false;
     // A selector is replaced only where the block follows it: an at-rule's block carries its
     // keyword in front instead.
     const CCssListText::RowKind kind = CCssListText::KindOf(s.at);
-    if (selEdited && kind != CCssListText::kPlainRule && kind != CCssListText::kMediaRow &&
-        kind != CCssListText::kKeyframesRow)
+    if (selEdited && ((kind != CCssListText::kPlainRule && kind != CCssListText::kMediaRow &&
+                       kind != CCssListText::kKeyframesRow) ||
+                      s.selStart < 0))
       return false;
-    if (selEdited) replacements.push_back({s.block - s.sel.GetLength(), s.sel.GetLength(), row[kColSel]});
+    if (selEdited) replacements.push_back({s.selStart, s.sel.GetLength(), WithLineEnds(row[kColSel], lineEnd)});
     if (ruleEdited) {
-      const int open = m_text.Mid(s.block, s.blockLength).Find(u'{');
-      if (open < 0) return false;
-      // Between the block's outer braces, as the rule cell holds it (an unclosed block runs to
-      // its end).
-      const int end = s.block + s.blockLength;
-      const int from = s.block + open + 1, to = m_text[end - 1] == u'}' ? end - 1 : end;
-      replacements.push_back({from, std::max(to - from, 0), row[kColRule]});
+      const CString old = m_text.Mid(s.open + 1, s.close - s.open - 1);
+      replacements.push_back({s.open + 1, s.close - s.open - 1, EditedBody(old, row[kColRule], lineEnd)});
     }
   }
   CString text = m_text;
   for (auto r = replacements.rbegin(); r != replacements.rend(); ++r) {
     text.Delete(r->from, r->length);
-    text.Insert(r->from, WithLineEnds(r->text, lineEnd).GetString());
+    text.Insert(r->from, r->text.GetString());
+  }
+  // With statements removed, the text must list as the rows stand: a row removed from
+  // elsewhere than guessed, or a comment left behind that another row would now list, refuses.
+  if (removing) {
+    CStrArray strings;
+    CHtmlStr(text).ListCssStatements(strings);
+    if (static_cast<size_t>(strings.GetSize()) != rows.size() * 4) return false;
+    for (size_t k = 0; k < rows.size(); ++k) {
+      const INT_PTR at = static_cast<INT_PTR>(k * 4);
+      if (CCssListText::HeadCell(strings[at]) != rows[k][kColAt] || strings[at + 3] != rows[k][kColComment]) return false;
+      if (unedited[k] && (CCssListText::HeadCell(strings[at + 1]) != rows[k][kColSel] ||
+                          CCssListText::BlockToRule(strings[at + 2]) != rows[k][kColRule]))
+        return false;
+    }
   }
   out = text;
   return true;

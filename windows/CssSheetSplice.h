@@ -1,10 +1,13 @@
 #pragma once
 // CCssSheetSplice: a style sheet's text as it was read, with the place of each statement it
 // lists. The CSS window writes a sheet from its rows, which hold neither the blank lines
-// between statements nor the layout of a block's closing brace nor where a comment stood; when
-// the rows differ from those the text lists only in selectors and declarations, the sheet is
-// written as its own text with just those replaced, so every statement the user did not touch
-// comes back as it was written.
+// between statements nor the layout of a block's closing brace nor where a comment stood nor
+// the at-rules they have no rows for (@supports, @layer, nested rules, @keyframes inside
+// @media); when the rows differ from those the text lists only in selectors and declarations
+// and in rows removed, the sheet is written as its own text with just those replaced or taken
+// out, so every statement the user did not touch comes back as it was written. A statement is found by its text without
+// comments, so a block with a comment inside is found too; an edited block keeps its comments
+// and, where it had one declaration a line, that layout.
 //
 // Threads: any; it keeps no shared state (listing the text needs the CSS text services).
 #include <vector>
@@ -26,16 +29,20 @@ class CCssSheetSplice {
 
   const CString& Text() const { return m_text; }
   // The text with the selectors and declarations of the rows (the sheet's rows in order) in
-  // place of those it lists; line breaks in them become `lineEnd`. False, with `out` empty,
-  // when the rows differ in more (a row added, removed or moved, an at-rule or comment
-  // changed) or an edited statement has no place in the text.
+  // place of those it lists, and the statements of rows removed from them taken out; line
+  // breaks in them become `lineEnd`. False, with `out` empty, when the rows differ in more (a
+  // row added or moved, an at-rule or comment changed), an edited statement has no place in
+  // the text, or the text with rows removed would not list as the rows stand.
   bool Splice(const std::vector<CssRow>& rows, const CString& lineEnd, CString& out) const;
 
  private:
   struct Statement {
     CString at, sel, rule, comment;
-    int block = -1;  // where its block's text starts in the text; -1 when it has no place
-    int blockLength = 0;
+    // Where its block's "{" and the end of its block (its "}", or the end of an unclosed one)
+    // stand in the text; -1 when it has no place.
+    int open = -1, close = -1;
+    // Where its selector starts; -1 when a comment inside it keeps it from being replaced.
+    int selStart = -1;
   };
   // Finds where the listed statements stand in the text.
   void Place(const CStrArray& statements) const;

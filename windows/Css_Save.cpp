@@ -19,10 +19,10 @@
 #include "text/HtmlStr.h"
 #include "text/MLangConv.h"
 #include "windows/Css.h"
-
-#include <vector>
+#include "windows/CssCommentScan.h"
 #include "windows/CssListText.h"
 #include "windows/CssListView1.h"
+#include "windows/CssSheetFit.h"
 
 namespace {
 
@@ -53,42 +53,6 @@ CString FirstUnmappable(const CString& text, LPCWSTR charset) {
     i += n;
   }
   return u"?";
-}
-
-// The at-rules the rule lists have no rows for: a sheet holding one would lose it when it is
-// written again from the rows. Answers the first one found (in a comment too: refusing then
-// costs nothing), else an empty text.
-CString UnlistedAtRule(const CString& text) {
-  static const char16_t* const kRules[] = {u"@supports", u"@layer", u"@container", u"@scope",
-                                          u"@property", u"@starting-style", u"@document"};
-  CString lower = text;
-  lower.MakeLower();
-  for (const char16_t* rule : kRules)
-    if (lower.Find(rule) >= 0) return rule;
-  return CString();
-}
-
-// The comments of a sheet's text, each whole with its "/*" and "*/", outside quoted strings; an
-// unclosed one runs to the end of the text.
-std::vector<CString> CommentsOf(const CString& text) {
-  std::vector<CString> comments;
-  const int n = text.GetLength();
-  char16_t quote = 0;
-  for (int i = 0; i < n; ++i) {
-    const char16_t c = text[i];
-    if (quote) {
-      if (c == u'\\') ++i;
-      else if (c == quote || c == u'\n') quote = 0;
-    } else if (c == u'"' || c == u'\'') {
-      quote = c;
-    } else if (c == u'/' && i + 1 < n && text[i + 1] == u'*') {
-      const int close = text.Find(u"*/", i + 2);
-      const int end = close < 0 ? n : close + 2;
-      comments.push_back(text.Mid(i, end - i));
-      i = end - 1;
-    }
-  }
-  return comments;
 }
 
 // The external sheets the list's rows come from: each href trimmed, once, in the rows' order.
@@ -164,6 +128,21 @@ CString LeadingStatements(const CString& text) {
   }
   while (start < last && (text[start] == u'\r' || text[start] == u'\n')) ++start;
   return text.Mid(start, last - start);
+}
+
+// The page's sheet text without the @import statements it starts with: the page's STYLE
+// elements are read as one text, the one holding the imports first, and the imports are
+// written again by a STYLE of their own.
+CString WithoutLeadingImports(const CString& text) {
+  CString out = text;
+  for (;;) {
+    int i = 0;
+    while (i < out.GetLength() && (out[i] == u' ' || out[i] == u'\t' || out[i] == u'\r' || out[i] == u'\n')) ++i;
+    if (out.Mid(i, 7).CompareNoCase(u"@import") != 0) return out;
+    const int end = out.Find(u';', i);
+    if (end < 0) return out;
+    out.Delete(0, end + 1);
+  }
 }
 
 }  // namespace
@@ -244,7 +223,7 @@ CString CCss::SheetTextFromRows(const CString& href, const CArray<int>& rows, co
     writer.RowsToCss(list, head, headCss);
     writer.RowsToCss(list, rest, restCss);
     // The comments right after @charset are its row's too: they are written once.
-    for (const CString& comment : CommentsOf(headCss)) {
+    for (const CString& comment : CCssCommentScan::CommentsOf(headCss)) {
       const int at = imports.Find(comment.GetString());
       if (at < 0) continue;
       int end = at + comment.GetLength();
@@ -287,6 +266,29 @@ void CCss::NoteSheetText(const CString& href, const CCssSheetSplice& sheet) {
   m_readSheets.push_back(sheet);
 }
 
+CString CCss::SheetTextToWrite(const CString& href, const CArray<int>& rows, const CString& existing,
+                               const CString& lineEnd, bool& spliced) {
+  CListCtrl& list = GetUpperList()->GetListCtrl();
+  // Rows edited only in their selectors and declarations, or removed, go into the sheet's own
+  // text, when that is still the text they were read from.
+  const INT_PTR readAt = m_readHrefs.Find(TrimmedCopy(href));
+  CString css;
+  spliced = false;
+  if (readAt >= 0 && m_readSheets[readAt].Text() == existing) {
+    // Only the cells the splice compares are read: a long sheet has many rows.
+    std::vector<CssRow> current(static_cast<size_t>(rows.GetSize()));
+    for (INT_PTR r = 0; r < rows.GetSize(); ++r)
+      for (int column : {kColAt, kColSel, kColRule, kColComment})
+        current[static_cast<size_t>(r)][column] = list.GetItemText(rows[r], column);
+    spliced = m_readSheets[readAt].Splice(current, lineEnd.IsEmpty() ? CString(u"\n") : lineEnd, css);
+  }
+  if (spliced) return href.IsEmpty() ? WithoutLeadingImports(css) : css;
+  if (!href.IsEmpty()) return SheetTextFromRows(href, rows, existing, lineEnd);
+  CCssListText().RowsToCss(list, rows, css);
+  AppendUnlistedComments(CString(), css);
+  return css;
+}
+
 BOOL CCss::WriteExternalSheets(CString& failures) {
   CCssListView1* upper = GetUpperList();
   if (!upper) return FALSE;
@@ -298,7 +300,6 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
     CArray<int> rows;
     FindRowsOfHref(href, rows);
     if (rows.IsEmpty()) continue;
-    CString css;
     // A sheet whose rows are as they were read or last written stays as it is on disk.
     const INT_PTR known = m_unchangedHrefs.Find(href);
     if (known >= 0 && m_unchangedRows[known] == SheetRowsText(href)) continue;
@@ -307,18 +308,8 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
     const CString place = ResolveSheetHref(href);
     const bool read = reader.ReadTextFromHref(existing, place, this) != FALSE;
     const CHtmlFile::TextForm form = read ? reader.LastReadForm() : CHtmlFile::TextForm();
-    // Rows edited only in their selectors and declarations go into the file's own text.
-    const INT_PTR readAt = m_readHrefs.Find(href);
     bool spliced = false;
-    if (read && readAt >= 0 && m_readSheets[readAt].Text() == existing) {
-      // Only the cells the splice compares are read: a long sheet has many rows.
-      std::vector<CssRow> current(static_cast<size_t>(rows.GetSize()));
-      for (INT_PTR r = 0; r < rows.GetSize(); ++r)
-        for (int column : {kColAt, kColSel, kColRule, kColComment})
-          current[static_cast<size_t>(r)][column] = upper->GetListCtrl().GetItemText(rows[r], column);
-      spliced = m_readSheets[readAt].Splice(current, form.lineEnd.IsEmpty() ? CString(u"\n") : form.lineEnd, css);
-    }
-    if (!spliced) css = SheetTextFromRows(href, rows, read ? existing : CString(), form.lineEnd);
+    const CString css = SheetTextToWrite(href, rows, read ? existing : CString(), form.lineEnd, spliced);
     const CString charset = GetSheetCharset(rows[0], form.charset);
     CString reason;
     if (charset.IsEmpty()) {
@@ -376,7 +367,7 @@ void CCss::NoteUnlistedComments(const CString& href, const CString& text, int fi
   for (int row = firstRow; row < endRow && row < list.GetItemCount(); ++row)
     for (int column : {kColSel, kColRule, kColComment, kColAt}) held += list.GetItemText(row, column);
   CString unlisted;
-  for (const CString& comment : CommentsOf(text))
+  for (const CString& comment : CCssCommentScan::CommentsOf(text))
     if (held.Find(comment) < 0) unlisted += comment + u"\n";
   if (unlisted.IsEmpty()) return;
   const INT_PTR known = m_unlistedHrefs.Find(href);
@@ -391,7 +382,7 @@ void CCss::NoteUnlistedComments(const CString& href, const CString& text, int fi
 void CCss::AppendUnlistedComments(const CString& href, CString& css) const {
   const INT_PTR known = m_unlistedHrefs.Find(href);
   if (known < 0) return;
-  for (const CString& comment : CommentsOf(m_unlistedComments[known])) {
+  for (const CString& comment : CCssCommentScan::CommentsOf(m_unlistedComments[known])) {
     if (css.Find(comment) >= 0) continue;
     if (!css.IsEmpty() && css[css.GetLength() - 1] != u'\n' && css[css.GetLength() - 1] != u'\r') css += u"\n";
     css += comment;
@@ -405,11 +396,20 @@ void CCss::AddImportStyle() {
   // A sheet that another listed sheet imports stays imported by it (its @import line is kept).
   CStrArray nested;
   const CString page = PageUrl();
-  for (const CCascade& sheet : m_sheets) {
+  auto addNested = [&](const CCascade& sheet, const CString& importer) {
     CStrArray reached;
-    CollectReachedHrefs(sheet, CString(), page, reached);
+    CollectReachedHrefs(sheet, importer, page, reached);
     // The first is the sheet itself.
     for (INT_PTR i = 1; i < reached.GetSize(); ++i) nested.Add(reached[i]);
+  };
+  for (const CCascade& sheet : m_sheets) {
+    // A STYLE element's own imports are the page's, which this STYLE writes again; what they
+    // import stays imported by them.
+    if (TrimmedCopy(sheet.href).IsEmpty()) {
+      for (const CCascade& imported : sheet.imports) addNested(imported, page);
+    } else {
+      addNested(sheet, CString());
+    }
   }
   CStrArray listed, hrefs;
   SheetHrefs(*upper, listed);
@@ -442,15 +442,9 @@ void CCss::AddImportStyle() {
   helper.AppendTextToLastSheetOwner(text);
 }
 
-void CCss::AddInternalStyle() {
-  CCssListView1* upper = GetUpperList();
+void CCss::AddInternalStyle(const CString& css) {
   CComPtr<IHTMLDocument2> document;
-  if (!upper || !GetDocument(&document)) return;
-  CArray<int> rows;
-  FindRowsOfHref(CString(), rows);
-  CString css;
-  CCssListText().RowsToCss(upper->GetListCtrl(), rows, css);
-  AppendUnlistedComments(CString(), css);
+  if (!GetDocument(&document)) return;
   CDocHelper helper;
   helper.Attach(document.Detach());
   CComPtr<IHTMLStyleSheet> sheet;
@@ -458,9 +452,13 @@ void CCss::AddInternalStyle() {
   if (!css.IsEmpty()) helper.AppendTextToLastSheetOwner(css);
 }
 
-BOOL CCss::FindSheetsThatWouldLose(CString& failures) {
+BOOL CCss::FindSheetsThatWouldLose(CString& failures, CString& pageCss) {
   CCssListView1* upper = GetUpperList();
   if (!upper) return FALSE;
+  auto lost = [&](const CString& sheet, const CString& text) {
+    const CString head = CCssSheetFit::FirstUnheld(text);
+    if (!head.IsEmpty()) failures += sheet + u"：「" + head + u"」の規則はこの一覧に載らないため、書き込むと失われます\r\n";
+  };
   CStrArray hrefs;
   SheetHrefs(*upper, hrefs);
   for (INT_PTR i = 0; i < hrefs.GetSize(); ++i) {
@@ -475,25 +473,20 @@ BOOL CCss::FindSheetsThatWouldLose(CString& failures) {
                   u"」として読めない文字を含みます。書き込むと、その文字が失われます\r\n";
       continue;
     }
-    const CString rule = UnlistedAtRule(existing);
-    if (!rule.IsEmpty()) failures += hrefs[i] + u"：「" + rule + u"」の規則はこの一覧に載らないため、書き込むと失われます\r\n";
+    CArray<int> rows;
+    FindRowsOfHref(hrefs[i], rows);
+    bool spliced = false;
+    SheetTextToWrite(hrefs[i], rows, existing, reader.LastReadForm().lineEnd, spliced);
+    if (!spliced) lost(hrefs[i], existing);
   }
-  // The page's own STYLE elements are written again from the rows too.
-  CComPtr<IHTMLDocument2> document;
-  if (GetDocument(&document)) {
-    CDocHelper helper;
-    helper.Attach(document.Detach());
-    CComPtr<IHTMLElementCollection> styles;
-    helper.GetTagCollection(u"STYLE", &styles);
-    const LONG length = styles ? engine_com::CollectionLength(styles) : 0;
-    for (LONG i = 0; i < length; ++i) {
-      CComPtr<IHTMLElement> style = engine_com::CollectionElement(styles, i);
-      CComBSTR text;
-      if (style) style->get_innerHTML(&text);
-      const CString rule = UnlistedAtRule(CString(text));
-      if (!rule.IsEmpty()) failures += u"ページのSTYLE要素：「" + rule + u"」の規則はこの一覧に載らないため、書き込むと失われます\r\n";
-    }
-  }
+  // The page's own STYLE elements are written again as one.
+  CString text;
+  GetInternalStyleText(text);
+  CArray<int> rows;
+  FindRowsOfHref(CString(), rows);
+  bool spliced = false;
+  pageCss = SheetTextToWrite(CString(), rows, text, u"\n", spliced);
+  if (!spliced) lost(u"ページのSTYLE要素", text);
   return !failures.IsEmpty();
 }
 
@@ -501,15 +494,16 @@ BOOL CCss::SaveToCssFiles() {
   CWaitCursor wait;
   // The import structure of the page as it is now decides which sheets the page imports.
   ReloadCascades();
-  CString failures;
-  if (FindSheetsThatWouldLose(failures) || !WriteExternalSheets(failures)) {
+  CString failures, pageCss;
+  if (FindSheetsThatWouldLose(failures, pageCss) || !WriteExternalSheets(failures)) {
     MessageBox(u"次のスタイルシートを保存できませんでした。ファイルとページは元のままです。\r\n" + failures,
                u"内部・外部ＣＳＳ編集", MB_ICONERROR);
     return FALSE;
   }
   RemovePageStyleSheets();
   AddImportStyle();
-  AddInternalStyle();
+  AddInternalStyle(pageCss);
+  NoteSheetText(CString(), CCssSheetSplice(pageCss));
   if (IMainFrameHost* frame = g_mainFrameHost.Get()) {
     frame->OnUpdateAllDesignToSource();
     frame->MarkModified();

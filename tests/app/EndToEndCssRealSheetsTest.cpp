@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -224,7 +225,7 @@ TEST_F(EndToEndCssRealSheets, EditsReachOnlyTheirOwnSheetsWhichParseBackToTheEdi
   upper->EditCell(body, kColRule);
   EXPECT_EQ(Utf16ToUtf8(editors.seen.GetString()), "min-width: 360px\r\nmax-width: 800px");
   for (Row& row : expected["basic.css"])
-    if (row.sel == "div.body") row.rule = "min-width: 360px;max-width: 640px;margin-left: 20px";
+    if (row.sel == "div.body") row.rule = "min-width: 360px;\n    max-width: 640px;\n    margin-left: 20px;";
 
   // A selector of classic.css through the selector dialog, opened from its cell.
   modalstep::WhenModal<CSelectorDlg>([](CSelectorDlg& d) {
@@ -266,7 +267,8 @@ TEST_F(EndToEndCssRealSheets, EditsReachOnlyTheirOwnSheetsWhichParseBackToTheEdi
       << classic.substr(0, 400);
   EXPECT_NE(classic.find("@import url(\"basic.css\");"), std::string::npos);
   EXPECT_NE(classic.find("/* -- page layout"), std::string::npos);
-  EXPECT_NE(basic.find("max-width: 640px;margin-left: 20px}"), std::string::npos);
+  EXPECT_NE(basic.find("div.body {\n    min-width: 360px;\n    max-width: 640px;\n    margin-left: 20px;\n}"),
+            std::string::npos);
   EXPECT_EQ(classic.find("div.document {"), std::string::npos);
   // The page imports the head of the chain, which still imports the rest.
   const std::u16string source = Source();
@@ -341,13 +343,89 @@ TEST_F(EndToEndCssApiSheet, IsListedWholeSavedUntouchedAndNeverWrittenWithoutIts
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(CssRealSheetsReadBytes(m_home / "style.css"), original);
   EXPECT_NE(Source().find(u"@import url(\"style.css\");"), std::u16string::npos);
-  // An edit there would lose the @supports block: refused, and the file stays.
+  // An edited rule goes into the sheet's own text, a declaration a line as it was: the
+  // @supports block and every other byte stay. The page still imports the sheet.
   CssCommand(command::kCssRefresh);
-  Upper().SetItemText(FindRow("body", "style.css"), kColRule, u"margin:0");
+  const int body = FindRow("body", "style.css");
+  ASSERT_GE(body, 0);
+  const std::string was = "{" + Utf16ToUtf8(Upper().GetItemText(body, kColRule).GetString()) + "}";
+  ASSERT_NE(original.find(was), std::string::npos);
+  Upper().SetItemText(body, kColRule, u"margin:0");
+  CssCommand(command::kCssSave);
+  EXPECT_TRUE(messages.empty());
+  std::string expected = original;
+  expected.replace(original.find(was), was.size(), "{\n  margin:0;\n}");
+  const std::string edited = CssRealSheetsReadBytes(m_home / "style.css");
+  EXPECT_EQ(edited, expected);
+  EXPECT_NE(Source().find(u"@import url(\"style.css\");"), std::u16string::npos) << Utf16ToUtf8(Source());
+  // A rule moved into an @media block leaves only the rows to write the sheet from, which
+  // would lose the @supports block: refused, and the file stays.
+  CssCommand(command::kCssRefresh);
+  const int toggle = FindRow(".js-flavor-toggle", "style.css");
+  ASSERT_GE(toggle, 0);
+  Upper().SetItemText(toggle, kColAt, u"@media print");
   CssCommand(command::kCssSave);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(u"@supports"), std::u16string::npos);
-  EXPECT_EQ(CssRealSheetsReadBytes(m_home / "style.css"), original);
+  EXPECT_EQ(CssRealSheetsReadBytes(m_home / "style.css"), edited);
+}
+
+// Sheets of current sites: an @keyframes inside @media, comments inside rules and between
+// @media blocks, blank lines, in a file and in the page's STYLE element.
+const char kModernStyle[] =
+    "\n/* motion */\n@media not (prefers-reduced-motion) {\n  .note:target { animation: hl 1s; }\n"
+    "  @keyframes hl {\n    from { background: #ff0; }\n  }\n}\n\n/* between the blocks */\n"
+    "@media print {\n  .note { color: #000; }\n}\n";
+
+class EndToEndCssModernSheets : public EndToEndCssRealSheets {
+ protected:
+  void SetUp() override {
+    const fs::path home = fs::temp_directory_path() / ("qv-cssmodern-e2e-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    fs::copy_file(kCssRealSheetsFixtures / "modern" / "footnotes.css", home / "footnotes.css");
+    std::string page = kCssRealSheetsPage;
+    page.replace(page.find("pydoctheme.css"), 14, "footnotes.css");
+    const std::string own = "\n.admonition-note{color:#333}\n";
+    page.replace(page.find(own), own.size(), kModernStyle);
+    OpenPage("qv-cssmodern-e2e", page);
+    ASSERT_EQ(m_home, home);
+  }
+};
+
+TEST_F(EndToEndCssModernSheets, AnEditedRuleIsTheOnlyChangeAndNothingTheListsCannotHoldIsLost) {
+  const std::string original = CssRealSheetsReadBytes(m_home / "footnotes.css");
+  Open();
+  std::vector<std::u16string> messages;
+  driver->Display()->SetModalHook([&](const ModalRequest& r) {
+    messages.push_back(r.text);
+    return IDOK;
+  });
+  const int ref = FindRow(".footnote-ref a", "footnotes.css");
+  ASSERT_GE(ref, 0);
+  // Through the style editor, which gives the declarations one a line.
+  CssRealSheetsFakeEditors editors;
+  ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editors);
+  editors.answer = u"text-decoration: underline\r\nvertical-align: super";
+  Css()->GetUpperList()->EditCell(ref, kColRule);
+  CssCommand(command::kCssSave);
+  EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages[0]);
+  // The rule keeps a declaration a line and its comment; the rest of the file is as it was.
+  const std::string was =
+      "{\n  text-decoration: none;\n  /* the number sits a little above the line */\n  vertical-align: super;\n"
+      "  font-size: 0.75em;\n}";
+  const std::string now =
+      "{\n  text-decoration: underline;\n  vertical-align: super;\n"
+      "  /* the number sits a little above the line */\n}";
+  ASSERT_NE(original.find(was), std::string::npos);
+  std::string expected = original;
+  expected.replace(original.find(was), was.size(), now);
+  EXPECT_EQ(CssRealSheetsReadBytes(m_home / "footnotes.css"), expected);
+  // The page's STYLE comes back whole: its @keyframes inside @media and its comments.
+  // (The source view's paragraphs end with CR.)
+  std::string style = kModernStyle;
+  std::replace(style.begin(), style.end(), '\n', '\r');
+  EXPECT_NE(Utf16ToUtf8(Source()).find(style), std::string::npos) << Utf16ToUtf8(Source());
 }
 
 }  // namespace

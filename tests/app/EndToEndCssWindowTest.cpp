@@ -342,17 +342,25 @@ TEST_F(EndToEndCssWindow, FindCopiesTheRowsFoundToTheLowerList) {
 
 
 TEST_F(EndToEndCssWindow, ASheetWithARuleTheListsCannotHoldIsNotWrittenOver) {
-  // The lists have no rows for @supports: writing the sheet from its rows would lose it.
+  // The lists have no rows for @supports: an edited rule goes into the sheet's own text, which
+  // keeps it; writing the sheet from its rows would lose it.
   std::ofstream(m_home / "site.css", std::ios::binary | std::ios::app) << "@supports (display:grid){.g{display:grid}}\n";
-  const std::string site = Sheet("site.css");
+  std::string site = Sheet("site.css");
   Open();
-  const std::u16string source = Source();
   std::vector<std::u16string> messages;
   driver->Display()->SetModalHook([&](const ModalRequest& r) {
     messages.push_back(r.text);
     return IDOK;
   });
   Upper().SetItemText(FindRow(u".r0"), kColRule, u"width:2px");
+  CssCommand(command::kCssSave);
+  EXPECT_TRUE(messages.empty());
+  site.replace(site.find(".r0{width:0px}"), 14, ".r0{width:2px}");
+  EXPECT_EQ(Sheet("site.css"), site);
+  // A rule moved into an @media block leaves only the rows to write the sheet from: refused,
+  // and the sheet and the page stay.
+  const std::u16string source = Source();
+  Upper().SetItemText(FindRow(u".r1"), kColAt, u"@media print");
   CssCommand(command::kCssSave);
   EXPECT_EQ(Sheet("site.css"), site);
   EXPECT_EQ(Source(), source);

@@ -151,6 +151,19 @@ class EndToEndGridOverlay : public EndToEndPageTest {
     const size_t open = text.rfind('<', at);
     return text.substr(open, at - open);
   }
+  // The source selection holds the grid's whole text, its columns written as given.
+  void ExpectSourceSelectionOnGrid(const std::string& columns) {
+    LONG start = 0, end = 0;
+    Frame()->GetSourceEdit()->GetSel(start, end);
+    const std::u16string source = Source();
+    ASSERT_LE(end, static_cast<LONG>(source.size()));
+    const std::string selected = Utf16ToUtf8(source.substr(start, end - start));
+    EXPECT_EQ(selected.find("<div"), 0u) << selected;
+    EXPECT_EQ(selected.rfind("</div>"), selected.size() - 6) << selected;
+    const std::string written = columns.substr(0, columns.find_last_not_of(' ') + 1);
+    EXPECT_NE(selected.find("-ms-grid-columns: " + written), std::string::npos) << selected;
+    EXPECT_NE(selected.find("(1, 1)"), std::string::npos) << "the grid's cells are inside: " << selected;
+  }
   void Picture(const std::string& name) {
     if (const char* folder = std::getenv("QV_PICTURE_DIR"))
       EXPECT_TRUE(CaptureWindowToPng(View()->GetSafeHwnd(), (fs::path(folder) / name).string().c_str())) << name;
@@ -213,6 +226,9 @@ TEST_F(EndToEndGridOverlay, TheTrackButtonOfAColumnGuideRewritesThatColumnAndThe
   EXPECT_NE(Utf16ToUtf8(Source()).find("-ms-grid-columns: " + written.substr(0, written.find_last_not_of(' ') + 1)),
             std::string::npos);
   EXPECT_EQ(Frame()->IsModified(), 1);
+  // The source selection stands on the rewritten container, not on the guide cell's old
+  // offsets, which now fall among other characters.
+  ExpectSourceSelectionOnGrid(written);
   // The engine lays the new tracks out; the guides still measure its cells.
   ExpectCellsOnTheLayout();
 
@@ -226,6 +242,7 @@ TEST_F(EndToEndGridOverlay, TheTrackButtonOfAColumnGuideRewritesThatColumnAndThe
   EXPECT_NE(columns.ToUtf8().find("25"), std::string::npos) << columns.ToUtf8();
   EXPECT_NE(Utf16ToUtf8(Source()).find(columns.ToUtf8().substr(0, 20)), std::string::npos);
   EXPECT_EQ(Frame()->IsModified(), 1);
+  ExpectSourceSelectionOnGrid(columns.ToUtf8());
   Picture("grid-overlay-track-button.png");
 
   // A row guide gives a row button; selecting a content cell hides the track button.

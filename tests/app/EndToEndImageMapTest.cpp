@@ -306,7 +306,7 @@ class EndToEndImageMapReading : public EndToEndImageMap {
         << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
            "<p><img id=\"tied\" src=\"pic.png\" usemap=\"##m#\"></p>\n"
            "<p><img id=\"upper\" src=\"other.png\" usemap=\"#M2\"></p>\n"
-           "<p><img id=\"plain\" src=\"third.png\"></p>\n"
+           "<p><img id=\"plain\" src=\"third.png\" width=\"40\" height=\"30\" alt=\"三\"></p>\n"
            "<map name=\"m\"><area shape=\"circ\" coords=\"5,5,5\" href=\"a.html\">"
            "<area shape=\"default\" href=\"b.html\"></map>\n<map name=\"m2\"><area shape=\"rect\" coords=\"1,1,2,2\" "
            "href=\"c.html\"></map>\n</body>\n</html>\n";
@@ -346,12 +346,44 @@ TEST_F(EndToEndImageMapReading, AnImageAtTheCaretBringsItsMapByTheNameItUses) {
   Open(u"img id=\"plain\"");
   EXPECT_EQ(Text(CClickMap2::IDC_IMAGE), u"third.png");
   // OK writes the areas back, the unknown shape unchanged, under the first free name. The caret
-  // stands in the image's tag: the markup goes after the image, never into its tag.
+  // stands in the image's tag: that image is rewritten, never split or doubled, and keeps its
+  // other attributes.
   Click(IDOK);
   const std::u16string markup =
-      u"<img id=\"plain\" src=\"third.png\"><img src='third.png' usemap='#new_map1' ><map name='new_map1' >"
-      u"<area shape='circle' coords='5,5,5' href='a.html' ><area shape='default' coords='' href='b.html' ></map>";
-  EXPECT_NE(Source().find(markup), std::u16string::npos) << Utf16ToUtf8(Source());
+      u"<img id=\"plain\" src='third.png' width=\"40\" height=\"30\" alt=\"三\" usemap='#new_map1'>"
+      u"<map name='new_map1' ><area shape='circle' coords='5,5,5' href='a.html' ><area shape='default' coords='' "
+      u"href='b.html' ></map>";
+  std::u16string source = Source();
+  EXPECT_NE(source.find(markup), std::u16string::npos) << Utf16ToUtf8(source);
+  auto count = [&](const std::u16string& text) {
+    size_t n = 0;
+    for (size_t at = source.find(text); at != std::u16string::npos; at = source.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(u"<img"), 3u);
+  EXPECT_EQ(count(u"third.png"), 1u);
+  // The source selection holds what was rewritten.
+  LONG start = 0, end = 0;
+  driver->SourceEdit()->GetSel(start, end);
+  EXPECT_EQ(source.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)), markup);
+
+  // An image with a map: the map is replaced under its name where it stood, not doubled.
+  driver->Advance(1500);
+  Open(u"img id=\"tied\"");
+  ASSERT_EQ(Editor().GetAreas().size(), 2u);
+  ::SendMessageW(::GetDlgItem(Editor().m_hWnd, CClickMap2::IDC_AREAS), CB_SETCURSEL, 1, 0);
+  Editor().OnDelete();
+  ASSERT_EQ(Editor().GetAreas().size(), 1u);
+  Click(IDOK);
+  source = Source();
+  EXPECT_NE(source.find(u"<img id=\"tied\" src='pic.png' usemap='#m'>"), std::u16string::npos) << Utf16ToUtf8(source);
+  const size_t map = source.find(u"<map name='m' ><area shape='circle' coords='5,5,5' href='a.html' ></map>");
+  ASSERT_NE(map, std::u16string::npos) << Utf16ToUtf8(source);
+  EXPECT_EQ(source.find_first_not_of(u" \r\n", source.find(u"</map>", map) + 6), source.find(u"<map name=\"m2\">"))
+      << "where the old map stood: " << Utf16ToUtf8(source);
+  EXPECT_EQ(count(u"<img"), 3u);
+  EXPECT_EQ(count(u"<map"), 3u);
+  EXPECT_EQ(count(u"b.html"), 1u) << "the deleted area is gone with the old map";
 }
 
 }  // namespace

@@ -261,14 +261,15 @@ TEST_F(EndToEndSheets, SheetsTheWriterNeverClosedKeepEveryCharacter) {
   EXPECT_EQ(Sheet("brace.css"), ".a{color:red}\n.b{color:navy");
   EXPECT_EQ(Sheet("comment.css"), ".c{color:green}\n/* never closed\n.d{color:blue}");
   EXPECT_EQ(Sheet("string.css"), string);
-  // Written from its rows, the unclosed block is closed and keeps its last declaration whole.
+  // Removed rows take their statements out of the text; the unclosed block after them keeps
+  // its last declaration whole, as it was written.
   for (int r = Upper().GetItemCount() - 1; r >= 0; --r) {
     const CString sel = CString(Upper().GetItemText(r, kColSel)).Trim();
     if (sel == u".a" || sel == u".e") Upper().DeleteItem(r);
   }
   Save();
-  EXPECT_EQ(Sheet("brace.css"), ".b{color:navy}");
-  EXPECT_EQ(Sheet("tail.css"), ".f{color:blue}");
+  EXPECT_EQ(Sheet("brace.css"), ".b{color:navy");
+  EXPECT_EQ(Sheet("tail.css"), ".f{color:blue");
 }
 
 }  // namespace

@@ -132,7 +132,8 @@ TEST_F(EndToEndWindowsFollow, RuleRowsShowNoLineBreakBeforeTheirSelectorAndAreSa
   // The source view reads a line break as "\r".
   std::u16string source = Source();
   std::replace(source.begin(), source.end(), u'\r', u'\n');
-  EXPECT_NE(source.find(u"p { line-height: 1.5 }\n#main .lead { font-weight: bold }\n@media screen {\n  li { color: purple }}"),
+  // Unedited, the page's rules come back as they were written.
+  EXPECT_NE(source.find(u"p { line-height: 1.5 }\n\n#main .lead { font-weight: bold }\n@media screen {\n  li { color: purple }\n}"),
             std::u16string::npos)
       << Utf16ToUtf8(source);
 }

@@ -66,6 +66,28 @@ TEST(ClickMapMarkup, EveryValueIsQuotedSafely) {
             u"<img src='' usemap='#new_map1' ><map name='new_map1' ></map>");
 }
 
+TEST(ClickMapMarkup, AnAttributeIsReplacedWhereItStandsOrAddedAndTheRestOfTheTagStays) {
+  const struct {
+    const char16_t* tag;
+    const char16_t* name;
+    const char16_t* value;
+    const char16_t* expected;
+  } cases[] = {
+      {u"<img src=\"a.png\" width=\"10\" alt=\"図\">", u"src", u"b.png", u"<img src='b.png' width=\"10\" alt=\"図\">"},
+      {u"<IMG  SRC=a.png\n  height=5>", u"src", u"b.png", u"<IMG  SRC='b.png'\n  height=5>"},
+      {u"<img alt='x' src = 'a.png' >", u"src", u"it's.png", u"<img alt='x' src='it&#39;s.png' >"},
+      // Not there: added after the last attribute, before the blanks and the slash.
+      {u"<img src=\"a.png\">", u"usemap", u"#m", u"<img src=\"a.png\" usemap='#m'>"},
+      {u"<img src=\"a.png\" />", u"usemap", u"#m", u"<img src=\"a.png\" usemap='#m' />"},
+      {u"<img>", u"usemap", u"#m", u"<img usemap='#m'>"},
+      // A name inside another attribute's value is no attribute.
+      {u"<img alt=\"usemap=x\" usemap=\"#old\">", u"usemap", u"#m", u"<img alt=\"usemap=x\" usemap='#m'>"},
+      {u"<img ismap usemap=#old>", u"usemap", u"#m", u"<img ismap usemap='#m'>"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(U(CClickMapMarkup::WithAttribute(c.tag, c.name, c.value)), c.expected) << U(c.tag).size();
+}
+
 class ClickMapEditor : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -3,10 +3,13 @@
 // window writes the sheet from its rows instead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/base/Utf.h"
+#include "text/HtmlStr.h"
+#include "text/StrArray.h"
 #include "windows/CssSheetSplice.h"
 
 namespace {
@@ -48,7 +51,8 @@ TEST(CssSheetSpliceTest, EditedSelectorsAndDeclarationsAreReplacedInTheTextAsWri
   } cases[] = {
       {1, kColRule, u"color:blue", u".a{color:red}", u".a{color:blue}"},
       {1, kColSel, u"p.a", u"\n.a{", u"\np.a{"},
-      {2, kColRule, u"color:blue", u".b {\n  color: green;\n}", u".b {color:blue}"},
+      // A block written a declaration a line stays so.
+      {2, kColRule, u"color:blue", u".b {\n  color: green;\n}", u".b {\n  color:blue;\n}"},
       {3, kColRule, u"display:block", u"  .c{display:none}\n}", u"  .c{display:block}\n}"},
       {3, kColSel, u"  .c, .e", u"  .c{display:none}", u"  .c, .e{display:none}"},
       {4, kColRule, u"font-family:G", u"@font-face{font-family:F}", u"@font-face{font-family:G}"},
@@ -71,12 +75,13 @@ TEST(CssSheetSpliceTest, EditedSelectorsAndDeclarationsAreReplacedInTheTextAsWri
     expected.replace(at, std::char_traits<char16_t>::length(c.from), c.to);
     EXPECT_EQ(Utf16ToUtf8(out.GetString()), Utf16ToUtf8(expected));
   }
-  // Two rules that swap places swap their selectors and declarations: the text follows the rows.
+  // Two rules that swap places swap their selectors and declarations: the text follows the rows,
+  // each place keeping its layout.
   std::vector<CssRow> swapped = read;
   std::swap(swapped[1], swapped[2]);
   CString moved;
   ASSERT_TRUE(splice.Splice(swapped, u"\n", moved));
-  EXPECT_GE(moved.Find(u"/* 見出し */\n.b {\n  color: green;\n}\n\n\n.a{color:red}\n@media"), 0) << moved.ToUtf8();
+  EXPECT_GE(moved.Find(u"/* 見出し */\n.b {\n  color: green;\n}\n\n\n.a{\n  color:red;\n}\n@media"), 0) << moved.ToUtf8();
   // A block the sheet never closed keeps all of its declarations but the edited ones.
   const CCssSheetSplice unclosed(u".a{x:1}\n.b{color:red");
   CString repaired;
@@ -87,6 +92,82 @@ TEST(CssSheetSpliceTest, EditedSelectorsAndDeclarationsAreReplacedInTheTextAsWri
   CString out;
   ASSERT_TRUE(crlf.Splice({Row(u"", u".a", u"x:1\ny:2"), Row(u"", u".b", u"")}, u"\r\n", out));
   EXPECT_EQ(out, CString(u".a{x:1\r\ny:2}\r\n.b{}\r\n"));
+}
+
+TEST(CssSheetSpliceTest, AnEditedBlockKeepsItsLayoutAndItsComments) {
+  const struct {
+    const char16_t* sheet;
+    const char16_t* rule;  // the edited cell
+    const char16_t* lineEnd;
+    const char16_t* expected;
+  } cases[] = {
+      {u".a {\n  color: red;\n  margin: 0;\n}\n", u"color:blue;margin:1px;padding:2px", u"\n",
+       u".a {\n  color:blue;\n  margin:1px;\n  padding:2px;\n}\n"},
+      {u".a{color:red;margin:0}", u"color:blue", u"\n", u".a{color:blue}"},
+      // Without a closing semicolon, the first declaration on the brace's line.
+      {u".a {\n\tcolor: red\n}", u"color:blue;margin:0", u"\n", u".a {\n\tcolor:blue;\n\tmargin:0\n}"},
+      {u".a { color: red;\n        margin: 0 }", u"color:blue;x:1", u"\n", u".a { color:blue;\n        x:1 }"},
+      // A semicolon inside brackets or quotes cuts no declaration.
+      {u".a {\n  b: 0;\n}", u"background:url(a;b.png);content:\"x;y\"", u"\n",
+       u".a {\n  background:url(a;b.png);\n  content:\"x;y\";\n}"},
+      {u".a {\r\n  color: red;\r\n}\r\n", u"color:blue;x:1", u"\r\n", u".a {\r\n  color:blue;\r\n  x:1;\r\n}\r\n"},
+      // The comments of the block stay: before its declarations where they stood, the
+      // others after them.
+      {u".a {\n  /* lead */\n  color: red; /* why */\n  margin: 0;\n}", u"color:blue", u"\n",
+       u".a {\n  /* lead */\n  color:blue;\n  /* why */\n}"},
+      {u".a{color:red /* why */}", u"color:blue", u"\n", u".a{color:blue /* why */}"},
+      // Line breaks typed into the cell are the user's layout.
+      {u".a {\n  color: red;\n}", u"color:blue;\nmargin:0", u"\n", u".a {color:blue;\nmargin:0}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.sheet));
+    CStrArray strings;
+    CHtmlStr(c.sheet).ListCssStatements(strings);
+    ASSERT_EQ(strings.GetSize(), 4);
+    const CCssSheetSplice splice(c.sheet, strings);
+    CString out;
+    ASSERT_TRUE(splice.Splice({Row(u"", CCssListText::HeadCell(strings[1]), c.rule, strings[3])}, c.lineEnd, out));
+    EXPECT_EQ(Utf16ToUtf8(out.GetString()), Utf16ToUtf8(c.expected));
+  }
+}
+
+TEST(CssSheetSpliceTest, ARemovedRowTakesItsStatementOutOfTheTextAsWritten) {
+  const CCssSheetSplice splice(kSheet);
+  const std::vector<CssRow> read = SheetRows();
+  const struct {
+    std::vector<size_t> removed;
+    const char16_t* from;  // in the text
+    const char16_t* to;
+  } cases[] = {
+      {{1}, u"/* 見出し */\n.a{color:red}\n\n", u"/* 見出し */\n\n"},
+      {{3}, u"@media print {\n  .c{display:none}\n}", u"@media print {\n}"},
+      {{4}, u"/* 後 */\n@font-face{font-family:F}\n@keyframes", u"/* 後 */\n@keyframes"},
+      {{1, 2}, u"/* 見出し */\n.a{color:red}\n\n\n.b {\n  color: green;\n}\n@media", u"/* 見出し */\n\n\n@media"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.from));
+    std::vector<CssRow> rows;
+    for (size_t r = 0; r < read.size(); ++r)
+      if (std::find(c.removed.begin(), c.removed.end(), r) == c.removed.end()) rows.push_back(read[r]);
+    CString out;
+    ASSERT_TRUE(splice.Splice(rows, u"\n", out));
+    std::u16string expected = kSheet;
+    const size_t at = expected.find(c.from);
+    ASSERT_NE(at, std::u16string::npos);
+    expected.replace(at, std::char_traits<char16_t>::length(c.from), c.to);
+    EXPECT_EQ(Utf16ToUtf8(out.GetString()), Utf16ToUtf8(expected));
+  }
+  // A removed row and an edited one.
+  std::vector<CssRow> rows = read;
+  rows.erase(rows.begin() + 1);
+  rows[1][kColRule] = u"color:blue";
+  CString out;
+  ASSERT_TRUE(splice.Splice(rows, u"\n", out));
+  EXPECT_GE(out.Find(u"/* 見出し */\n\n\n.b {\n  color:blue;\n}\n@media"), 0) << out.ToUtf8();
+  // Two rules on one line: the one after keeps its place.
+  const CCssSheetSplice line(u".a{x:1} .b{y:2}\n");
+  ASSERT_TRUE(line.Splice({Row(u"", u" .b", u"y:2")}, u"\n", out));
+  EXPECT_EQ(out, CString(u" .b{y:2}\n"));
 }
 
 TEST(CssSheetSpliceTest, RowsChangedBeyondSelectorsAndDeclarationsAreRefused) {
@@ -116,20 +197,27 @@ TEST(CssSheetSpliceTest, RowsChangedBeyondSelectorsAndDeclarationsAreRefused) {
   rows = read;
   rows[4][kColSel] = u".x";
   refused(rows, "a selector on @font-face");
-  // Nor has a statement whose selector lists without the comment inside it.
+  // Nor has a selector with a comment inside, which is no one run of the text; the
+  // declarations after it have.
+  rows = read;
+  rows[6][kColSel] = u".e";
+  refused(rows, "a selector with a comment inside");
   rows = read;
   rows[6][kColRule] = u"margin:1px";
-  refused(rows, "a rule after a comment in its selector");
-  // A block with a comment inside lists without it, so it cannot be found in the text.
-  // Neither are the statements after it, which it leaves unsought.
+  CString out;
+  ASSERT_TRUE(splice.Splice(rows, u"\n", out));
+  EXPECT_NE(out.Find(u"\n.d /* 中 */ {margin:1px}\n"), -1) << out.ToUtf8();
+  // A block with a comment inside lists without it: it is found by its text without comments,
+  // and its edit keeps the comment; the statements after it are found too.
   const CCssSheetSplice commented(u".a{color:red /* 赤 */}\n.b{x:1}\n");
   const std::vector<CssRow> listed = {Row(u"", u".a", u"color:red ", u"/* 赤 */"), Row(u"", u".b", u"x:1")};
-  CString out;
   EXPECT_TRUE(commented.Splice(listed, u"\n", out));
+  const char16_t* const expected[] = {u".a{y:2 /* 赤 */}\n.b{x:1}\n", u".a{color:red /* 赤 */}\n.b{y:2}\n"};
   for (size_t edited : {0u, 1u}) {
     std::vector<CssRow> changed = listed;
     changed[edited][kColRule] = u"y:2";
-    EXPECT_FALSE(commented.Splice(changed, u"\n", out)) << edited;
+    ASSERT_TRUE(commented.Splice(changed, u"\n", out)) << edited;
+    EXPECT_EQ(out, CString(expected[edited])) << edited;
   }
   // A selector with a comment inside is passed over; the statements after it still place.
   const CCssSheetSplice passed(u".a /* 赤 */ {x:1}\n.b{x:1}\n");
