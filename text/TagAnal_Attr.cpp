@@ -6,6 +6,7 @@
 #include "text/IPageNodeServices.h"
 #include "text/TagAnalConstructs.h"
 #include "text/ITagCssParser.h"
+#include "text/NoCaseNeedle.h"
 
 using CFinder = CTagAnal::CFinder;
 using CAttr = CTagAnal::CAttr;
@@ -356,9 +357,11 @@ void CAttrs::FindValueParts(const CHtmlStr& tag, int base, int vf, int vl, CRang
   };
   // The searches stay inside the value: a tag of many attributes costs each value only its
   // own length.
-  static const std::u16string_view kColourFunctions[] = {u"rgb(", u"rgba(", u"hsl(", u"hsla("};
-  for (std::u16string_view word : kColourFunctions) {
-    const int h = tag.FindNoCaseInRange(vf, word.data(), vl + static_cast<int>(word.size()) - 1);
+  // Mapped for the case-blind search once, not for every value.
+  static const CNoCaseNeedle kColourFunctions[] = {CNoCaseNeedle(u"rgb("), CNoCaseNeedle(u"rgba("),
+                                                   CNoCaseNeedle(u"hsl("), CNoCaseNeedle(u"hsla(")};
+  for (const CNoCaseNeedle& word : kColourFunctions) {
+    const int h = tag.FindNoCaseInRange(vf, word, vl + word.Length() - 1);
     if (h < 0 || h > vl) continue;
     const std::size_t close = std::u16string_view(t).substr(0, static_cast<std::size_t>(vl) + 1)
                                   .find(u')', static_cast<std::size_t>(h));
