@@ -10,6 +10,8 @@
 #include "platform/mfc/Object.h"
 #include "platform/mfc/String.h"
 
+class CNoCaseNeedle;
+
 class CStrArray;
 class CIntArray;
 
@@ -187,6 +189,8 @@ class CHtmlStr : public CObject {
   // ---- Plain searches (HtmlStr_Search.cpp) ---------------------------------------------------
   int FindFrom(int start, LPCWSTR sought) const;
   int FindNoCaseInRange(int start, LPCWSTR sought, int last) const;
+  // The same with a needle made once, for a pattern sought again and again.
+  int FindNoCaseInRange(int start, const CNoCaseNeedle& sought, int last) const;
   int FindNoCaseBefore(int start, LPCWSTR sought, LPCWSTR stop) const;
   int FindCase(LPCWSTR sought, BOOL caseSensitive, int start) const;
   BOOL StartsWithAt(int index, LPCWSTR sought) const;

@@ -14,7 +14,6 @@
 #include "text/StrArray.h"
 
 using htmlstr_detail::Len;
-using htmlstr_detail::NoCaseNeedle;
 
 namespace {
 
@@ -34,7 +33,7 @@ int FindFirstListedWord(const std::u16string& text, int start, const char16_t* c
   const int length = static_cast<int>(text.size());
   if (start < 0) start = 0;
   for (int w = 0; w < count; ++w) {
-    const NoCaseNeedle needle(words[w]);
+    const CNoCaseNeedle needle(words[w]);
     const int at = start <= length ? needle.FindForward(text, start, length - needle.Length()) : -1;
     if (at >= 0) {
       if (position) *position = at;

@@ -254,7 +254,7 @@ int CHtmlStr::FindInPlainText(int start, LPCWSTR sought, int limit) {
   if (limit >= 0 && limit < start) return -1;
   // An empty sought string matches at every start; step one so the search always moves on.
   const int step = std::max(htmlstr_detail::Len(sought), 1);
-  const htmlstr_detail::NoCaseNeedle needle(sought);
+  const CNoCaseNeedle needle(sought);
   // The search itself stops at the limit: callers search small stretches of long texts, and
   // looking through the rest of the text first made their parses quadratic.
   int lastStart = GetLength() - needle.Length();

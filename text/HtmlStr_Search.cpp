@@ -8,23 +8,26 @@
 
 using htmlstr_detail::InSet;
 using htmlstr_detail::Len;
-using htmlstr_detail::NoCaseNeedle;
 
 int CHtmlStr::FindFrom(int start, LPCWSTR sought) const {
   const int length = GetLength();
   if (!sought || length == 0 || start >= length) return -1;
   if (start < 0) start = 0;
-  const NoCaseNeedle needle(sought);
+  const CNoCaseNeedle needle(sought);
   return needle.FindForward(m_text.str(), start, length - needle.Length());
 }
 
 int CHtmlStr::FindNoCaseInRange(int start, LPCWSTR sought, int last) const {
+  if (!sought) return -1;
+  return FindNoCaseInRange(start, CNoCaseNeedle(sought), last);
+}
+
+int CHtmlStr::FindNoCaseInRange(int start, const CNoCaseNeedle& sought, int last) const {
   const int length = GetLength();
-  if (!sought || start >= length || last < start) return -1;
+  if (start >= length || last < start) return -1;
   if (start < 0) start = 0;
   if (last >= length) last = length - 1;
-  const NoCaseNeedle needle(sought);
-  return needle.FindForward(m_text.str(), start, last - needle.Length() + 1);
+  return sought.FindForward(m_text.str(), start, last - sought.Length() + 1);
 }
 
 int CHtmlStr::FindNoCaseBefore(int start, LPCWSTR sought, LPCWSTR stop) const {
@@ -36,7 +39,7 @@ int CHtmlStr::FindNoCaseBefore(int start, LPCWSTR sought, LPCWSTR stop) const {
     const int s = m_text.Find(stop, start);
     if (s >= 0) end = s;
   }
-  const NoCaseNeedle needle(sought);
+  const CNoCaseNeedle needle(sought);
   return needle.FindForward(m_text.str(), start, end - needle.Length());
 }
 
@@ -134,7 +137,7 @@ int CHtmlStr::ReverseFindNoCaseInRange(int start, LPCWSTR sought, int lowerBound
   const int n = Len(sought);
   if (n == 0 || GetLength() == 0 || start < 0 || lowerBound < 0 || start + n > GetLength())
     return -1;
-  const NoCaseNeedle needle(sought);
+  const CNoCaseNeedle needle(sought);
   for (int s = start; s >= lowerBound; --s)
     if (needle.MatchesAt(m_text.str(), s)) return s;
   return -1;

@@ -2,10 +2,12 @@
 // colour and character-reference parts of values, a CSS parser per style attribute, the
 // context codes at an index, quoting, and the tree walks over attributes.
 #include <algorithm>
+#include <span>
 
 #include "text/IPageNodeServices.h"
 #include "text/TagAnalConstructs.h"
 #include "text/ITagCssParser.h"
+#include "text/NoCaseNeedle.h"
 
 using CFinder = CTagAnal::CFinder;
 using CAttr = CTagAnal::CAttr;
@@ -356,9 +358,18 @@ void CAttrs::FindValueParts(const CHtmlStr& tag, int base, int vf, int vl, CRang
   };
   // The searches stay inside the value: a tag of many attributes costs each value only its
   // own length.
-  static const std::u16string_view kColourFunctions[] = {u"rgb(", u"rgba(", u"hsl(", u"hsla("};
-  for (std::u16string_view word : kColourFunctions) {
-    const int h = tag.FindNoCaseInRange(vf, word.data(), vl + static_cast<int>(word.size()) - 1);
+  // Mapped for the case-blind search once, not for every value.
+  static const CNoCaseNeedle kColourFunctions[] = {CNoCaseNeedle(u"rgb("), CNoCaseNeedle(u"rgba("),
+                                                   CNoCaseNeedle(u"hsl("), CNoCaseNeedle(u"hsla(")};
+  // Each function name ends in '(' within the value or just after it: most values (classes,
+  // addresses) hold none and need no search at all.
+  constexpr int kLongestFunction = 5;
+  const std::size_t reach = static_cast<std::size_t>(std::min(vl + kLongestFunction, len));
+  const std::u16string_view around = std::u16string_view(t).substr(0, reach);
+  const bool mayCall = around.find(u'(', static_cast<std::size_t>(vf)) != std::u16string_view::npos;
+  const std::span<const CNoCaseNeedle> sought = mayCall ? std::span(kColourFunctions) : std::span<const CNoCaseNeedle>();
+  for (const CNoCaseNeedle& word : sought) {
+    const int h = tag.FindNoCaseInRange(vf, word, vl + word.Length() - 1);
     if (h < 0 || h > vl) continue;
     const std::size_t close = std::u16string_view(t).substr(0, static_cast<std::size_t>(vl) + 1)
                                   .find(u')', static_cast<std::size_t>(h));

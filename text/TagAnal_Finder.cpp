@@ -84,13 +84,19 @@ int CFinder::GetStopPos() const { return anal->stopPos; }
 
 CString CFinder::GetConstructName(int a) const {
   const CHtmlStr& h = Html();
-  if (h.StartsWithAt(a, u"<!--[")) return u"!--[";
-  if (h.StartsWithAt(a, u"<!--")) return u"!";
-  if (h.StartsWithAt(a, u"<![")) return u"![";
-  if (h.StartsWithAt(a, u"<?")) return u"?";
-  if (h.StartsWithAt(a, u"<!")) return u"!doctype";
   const std::u16string& s = Text().str();
-  if (h.StartsWithAt(a, u"</")) {
+  // The character after the '<' picks the kind, so a start tag, the most common, costs no
+  // comparison with the markup declarations.
+  const bool open = a >= 0 && static_cast<std::size_t>(a) + 1 < s.size() && s[static_cast<std::size_t>(a)] == u'<';
+  const char16_t second = open ? s[static_cast<std::size_t>(a) + 1] : u'\0';
+  if (second == u'!') {
+    if (h.StartsWithAt(a, u"<!--[")) return u"!--[";
+    if (h.StartsWithAt(a, u"<!--")) return u"!";
+    if (h.StartsWithAt(a, u"<![")) return u"![";
+    return u"!doctype";
+  }
+  if (second == u'?') return u"?";
+  if (second == u'/') {
     const std::size_t c = s.find(u'>', static_cast<std::size_t>(a));
     if (c == std::u16string::npos) return u"/";
     return CString(s.substr(static_cast<std::size_t>(a) + 1, c - a - 1));
@@ -215,8 +221,14 @@ struct NamedKind {
 // for another name.
 template <std::size_t N>
 CFinder* MakeNamed(const NamedKind (&family)[N], const CString& name, CFinder* parent) {
+  // Most names differ from a kind's in their first character, which rules the kind out
+  // before the whole comparison (the exact kinds start with a mark, not a letter). Beyond
+  // ASCII a character may fold to a letter: only the whole comparison tells.
+  const char16_t first = name.IsEmpty() ? u'\0' : name[0];
+  const bool blind = first >= 0x80;
   for (const NamedKind& kind : family)
-    if (kind.exact ? name == kind.name : name.CompareNoCase(kind.name) == 0)
+    if ((blind || CharToLower16(kind.name[0]) == CharToLower16(first)) &&
+        (kind.exact ? name == kind.name : name.CompareNoCase(kind.name) == 0))
       return kind.make(parent);
   return nullptr;
 }

@@ -120,7 +120,6 @@ int CAnal::OnCreate(LPCREATESTRUCT cs) {
   if (CFrameWnd::OnCreate(cs) == -1) return -1;
   CreateBars();
   SetUpMenu();
-  SetTimer(CCaretFollower::kLookTimer, CCaretFollower::kLookInterval);
   return 0;
 }
 
@@ -245,6 +244,16 @@ void CAnal::OnShowWindow(BOOL show, UINT status) {
   CFrameWnd::OnShowWindow(show, status);
   m_bShown = show ? 1 : 0;
   if (show && m_treeStale) RebuildTree();
+  // The caret is looked for only while the window shows: a hidden window's timer would wake
+  // an idle editor five times a second for nothing. Hidden, it forgets what it followed, so
+  // that showing it again changes no selection by itself.
+  if (show) {
+    SetTimer(CCaretFollower::kLookTimer, CCaretFollower::kLookInterval);
+  } else {
+    KillTimer(CCaretFollower::kLookTimer);
+    CElementPtr none;
+    m_follower.Look(false, none);
+  }
 }
 
 void CAnal::OnTimer(UINT_PTR id) {

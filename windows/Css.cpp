@@ -135,7 +135,6 @@ int CCss::OnCreate(LPCREATESTRUCT cs) {
     m_toolBar.EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_toolBar);
   }
-  SetTimer(CCaretFollower::kLookTimer, CCaretFollower::kLookInterval);
   return 0;
 }
 
@@ -174,6 +173,14 @@ void CCss::OnShowWindow(BOOL show, UINT status) {
   if (show && !m_initialised) {
     m_initialised = 1;
     Refresh();
+  }
+  // As the analysis window: the caret is looked for only while the window shows.
+  if (show) {
+    SetTimer(CCaretFollower::kLookTimer, CCaretFollower::kLookInterval);
+  } else {
+    KillTimer(CCaretFollower::kLookTimer);
+    CElementPtr none;
+    m_follower.Look(false, none);
   }
 }
 

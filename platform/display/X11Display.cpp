@@ -26,6 +26,7 @@
 #include "platform/display/X11DragTarget.h"
 #include "platform/display/X11InputMethod.h"
 #include "platform/display/X11Keys.h"
+#include "platform/display/X11ReaderWake.h"
 #include "platform/imm/CompositionWindow.h"
 #include "platform/imm/ImeInjection.h"
 #include "platform/imm/Imm.h"
@@ -49,6 +50,9 @@ bool PlacesItself(DWORD style, DWORD exStyle) {
   if (exStyle & WS_EX_APPWINDOW) return false;
   return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
 }
+
+// The byte that stops the reader; a wake (X11ReaderWake.h) writes another.
+constexpr char kStopByte = 1;
 
 // The display whose input method forgets compositions the manager ends; set once by Open,
 // read on any thread.
@@ -117,6 +121,7 @@ std::unique_ptr<CX11Display> CX11Display::Open(const char* displayName) {
           return false;
         });
   }
+  CX11ReaderWake::Install(display, created->m_stopPipe[1]);
   created->m_reader = std::thread([raw = created.get()] { raw->ReadEvents(); });
   // The input method manager ends a composition early through the input method of the one
   // display there is.
@@ -153,9 +158,9 @@ CX11Display::CX11Display(Display* display) : m_display(display) {
 
 CX11Display::~CX11Display() {
   if (m_reader.joinable()) {
-    const char stop = 1;
-    if (write(m_stopPipe[1], &stop, 1) != 1) std::perror("quorvane: stopping the X reader");
+    if (write(m_stopPipe[1], &kStopByte, 1) != 1) std::perror("quorvane: stopping the X reader");
     m_reader.join();
+    CX11ReaderWake::Uninstall(m_display);
   }
   for (int fd : m_stopPipe)
     if (fd >= 0) close(fd);
@@ -606,6 +611,8 @@ void CX11Display::OnCaretChanged(HWND owner, const RECT& caret, bool visible) {
   if (!visible && owner != m_caretOwner) return;
   m_caretOwner = visible ? owner : nullptr;
   m_caret = caret;
+  // The reader places the pre-edit under the caret.
+  if (m_inputMethod->EventMask()) CX11ReaderWake::Wake();
 }
 
 void CX11Display::PlacePreedit() {
@@ -709,6 +716,11 @@ void CX11Display::ReadEvents() {
   // Input found under the lock is injected after it is released (injecting takes the window
   // system's lock, which is always taken before ours).
   std::vector<std::function<void()>> inputs;
+  CX11ReaderWake::TakeReaderRole();
+  // The clipboard of the process tells nobody when it changes: the reader looks at it this
+  // often while nothing else wakes it, so that other programs see a copy made without any
+  // input after it (a copy made with input is looked at as that input wakes the reader).
+  constexpr int kClipboardLookMs = 1000;
   for (;;) {
     pollfd waits[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
     bool queued;
@@ -716,10 +728,16 @@ void CX11Display::ReadEvents() {
       std::lock_guard<std::mutex> guard(m_lock);
       queued = XPending(m_display) > 0;
     }
-    // Other threads' requests may read events into Xlib's queue without the socket turning
-    // readable again, so the wait is short.
-    if (!queued && poll(waits, 2, 20) < 0) waits[1].revents = 0;
-    if (waits[1].revents & POLLIN) return;
+    // Asleep until the connection turns readable or the pipe wakes it: events another
+    // thread's request read into Xlib's queue, and work posted here, write to the pipe
+    // (X11ReaderWake.h).
+    if (!queued && poll(waits, 2, kClipboardLookMs) < 0) waits[1].revents = 0;
+    if (waits[1].revents & POLLIN) {
+      char bytes[64];
+      const ssize_t got = read(m_stopPipe[0], bytes, sizeof bytes);
+      CX11ReaderWake::Seen();
+      if (got > 0 && std::memchr(bytes, kStopByte, static_cast<std::size_t>(got))) return;
+    }
     m_clipboard->TakeSnapshotIfChanged();
     if (m_inputMethod->EventMask()) PlacePreedit();
     {

@@ -8,50 +8,72 @@
 
 namespace {
 
-// Splits so that a run starts at `offset`; answers that run's index (runs.size() at the end).
-size_t SplitAt(std::vector<RichRun>& runs, LONG offset) {
-  LONG at = 0;
-  for (size_t i = 0; i < runs.size(); ++i) {
+// Splits so that a run starts at `offset` of a paragraph of `length` characters; answers that
+// run's index (runs.size() at the end). The walk starts from the nearer end: the source writer
+// formats a long line from its front to its back, so the places it asks for lie near the back
+// and a line of many runs is written in time that grows with the runs, not their square.
+size_t SplitAt(std::vector<RichRun>& runs, LONG offset, LONG length) {
+  size_t i = 0;
+  LONG at = 0;  // where run i starts
+  if (offset > length / 2 && offset <= length) {
+    i = runs.size();
+    at = length;
+    while (i > 0 && at > offset) at -= runs[--i].length;
+    // An empty run at the place comes first, as the walk from the front would find it.
+    while (i > 0 && at == offset && runs[i - 1].length == 0) --i;
     if (at == offset) return i;
-    if (offset < at + runs[i].length) {
-      RichRun tail{at + runs[i].length - offset, runs[i].format};
-      runs[i].length = offset - at;
-      runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(i) + 1, tail);
-      return i + 1;
+  } else {
+    for (; i < runs.size(); ++i) {
+      if (at == offset) return i;
+      if (offset < at + runs[i].length) break;
+      at += runs[i].length;
     }
-    at += runs[i].length;
+    if (i == runs.size()) return i;
   }
-  return runs.size();
+  RichRun tail{at + runs[i].length - offset, runs[i].format};
+  runs[i].length = offset - at;
+  runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(i) + 1, tail);
+  return i + 1;
 }
 
-// Joins neighbours of one format and drops empty runs.
-void Normalize(std::vector<RichRun>& runs) {
-  size_t out = 0;
-  for (const RichRun& run : runs) {
+size_t SplitAt(RichParagraph& p, LONG offset) { return SplitAt(p.runs, offset, static_cast<LONG>(p.text.size())); }
+
+// Joins neighbours of one format and drops empty runs among runs [first, last) and the one
+// on either side of them; the runs beyond were joined already.
+void Normalize(std::vector<RichRun>& runs, size_t first, size_t last) {
+  first = first > 0 ? first - 1 : 0;
+  last = std::min(last + 1, runs.size());
+  size_t out = first;
+  for (size_t i = first; i < last; ++i) {
+    const RichRun run = runs[i];
     if (run.length <= 0) continue;
-    if (out > 0 && runs[out - 1].format == run.format)
+    if (out > first && runs[out - 1].format == run.format)
       runs[out - 1].length += run.length;
     else
       runs[out++] = run;
   }
-  runs.resize(out);
+  runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(out), runs.begin() + static_cast<std::ptrdiff_t>(last));
 }
+
+void Normalize(std::vector<RichRun>& runs) { Normalize(runs, 0, runs.size()); }
 
 // Cuts [from, to) out of a paragraph's runs and text.
 void Erase(RichParagraph& p, LONG from, LONG to) {
   if (from >= to) return;
-  size_t first = SplitAt(p.runs, from);
-  size_t last = SplitAt(p.runs, to);
+  size_t first = SplitAt(p, from);
+  size_t last = SplitAt(p, to);
   p.runs.erase(p.runs.begin() + static_cast<std::ptrdiff_t>(first), p.runs.begin() + static_cast<std::ptrdiff_t>(last));
   p.text.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));
+  // The runs on either side of the cut may share a format.
+  Normalize(p.runs, first, first);
 }
 
 void Insert(RichParagraph& p, LONG at, std::u16string_view text, int format) {
   if (text.empty()) return;
-  size_t index = SplitAt(p.runs, at);
+  size_t index = SplitAt(p, at);
   p.runs.insert(p.runs.begin() + static_cast<std::ptrdiff_t>(index), RichRun{static_cast<LONG>(text.size()), format});
   p.text.insert(static_cast<size_t>(at), text);
-  Normalize(p.runs);
+  Normalize(p.runs, index, index + 1);
 }
 
 // The text with every "\r\n" and '\n' as one '\r'.
@@ -365,7 +387,7 @@ LONG CRichText::Replace(LONG from, LONG to, std::u16string_view given, int forma
     tail.format = head.format;
     tail.markFormat = head.markFormat;
     tail.text = head.text.substr(static_cast<size_t>(o1));
-    size_t split = SplitAt(head.runs, o1);
+    size_t split = SplitAt(head, o1);
     tail.runs.assign(head.runs.begin() + static_cast<std::ptrdiff_t>(split), head.runs.end());
     head.runs.resize(split);
     head.text.resize(static_cast<size_t>(o1));
@@ -422,6 +444,15 @@ void CRichText::SetDefaultFormat(const RichCharFormat& format) {
 }
 
 int CRichText::FormatAtOffset(const RichParagraph& p, LONG offset) const {
+  // From the nearer end, as SplitAt walks: the source writer asks at the end of a long line.
+  const LONG length = static_cast<LONG>(p.text.size());
+  if (offset > length / 2 && offset < length) {
+    LONG start = length;
+    for (size_t i = p.runs.size(); i > 0; --i) {
+      start -= p.runs[i - 1].length;
+      if (start <= offset) return p.runs[i - 1].format;
+    }
+  }
   LONG at = 0;
   for (const RichRun& run : p.runs) {
     if (offset < at + run.length) return run.format;
@@ -491,8 +522,8 @@ CRichText::FormatResult CRichText::SetCharFormat(LONG from, LONG to, DWORD mask,
     RichParagraph& p = m_paragraphs[i];
     LONG a = i == p1 ? o1 : 0;
     LONG b = i == p2 ? o2 : static_cast<LONG>(p.text.size());
-    size_t first = SplitAt(p.runs, a);
-    size_t last = SplitAt(p.runs, b);
+    size_t first = SplitAt(p, a);
+    size_t last = SplitAt(p, b);
     bool moved = false;
     for (size_t r = first; r < last; ++r) {
       const int before = p.runs[r].format;
@@ -506,7 +537,7 @@ CRichText::FormatResult CRichText::SetCharFormat(LONG from, LONG to, DWORD mask,
       result.changed = result.changed || before != p.markFormat;
       moved = moved || moves(before, p.markFormat);
     }
-    Normalize(p.runs);
+    Normalize(p.runs, first, last);
     p.stamp = NewParagraphStamp();
     // Text measured as before keeps its lines.
     if (moved) Reformatted(i);

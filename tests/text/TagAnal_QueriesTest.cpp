@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 
 #include "tests/text/TagAnalTestUtil.h"
+#include "text/CssClassCode.h"
 
 namespace {
 
@@ -73,6 +76,35 @@ TEST(TagAnalAttrs, ValuePartsOfColoursAndReferences) {
   EXPECT_EQ(tag.GetText()[parts[2].last - 100], u';');
   EXPECT_EQ(parts[3].kind, 131);
   EXPECT_EQ(tag.GetText()[parts[3].last - 100], u';');
+}
+
+// A colour function is a part of the value it starts in, in any case, also when its '(' or
+// its ')' lies past the value's end; a name without its '(' is none.
+TEST(TagAnalAttrs, ColourFunctionPartsWhereverTheirParenthesesFall) {
+  struct Case {
+    const char16_t* tag;
+    int valueFirst, valueLast;
+    std::vector<std::pair<int, int>> functions;  // first and last of each, in the tag
+  };
+  const Case cases[] = {
+      {u"<a v='x rgb(1,2,3) y'>", 6, 19, {{8, 17}}},
+      {u"<a v='HSLA(1,2%,3%,0)'>", 6, 20, {{6, 20}}},
+      {u"<a v='rgba(0,0,0,0) hsl(1,2%,3%)'>", 6, 31, {{6, 18}, {20, 31}}},
+      {u"<a v=x rgb(1)>", 5, 9, {{7, 9}}},   // the value ends before the '('
+      {u"<a v=x hsla(1)>", 5, 10, {{7, 10}}},
+      {u"<a v=x hsla(1)>", 5, 7, {{7, 7}}},  // only the name's first letter in the value
+      {u"<a v=x rgb q(>", 5, 9, {}},
+      {u"<a v='plain value'>", 6, 16, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(CString(c.tag)));
+    CTagAnal::CRangeA parts;
+    CTagAnal::CAttrs::FindValueParts(CHtmlStr(c.tag), 0, c.valueFirst, c.valueLast, parts);
+    std::vector<std::pair<int, int>> functions;
+    for (INT_PTR i = 0; i < parts.GetSize(); ++i)
+      if (parts[i].kind == kCssColourFunction) functions.emplace_back(parts[i].first, parts[i].last);
+    EXPECT_EQ(functions, c.functions);
+  }
 }
 
 TEST(TagAnalAttrs, QuotingAndLowerCaseNames) {

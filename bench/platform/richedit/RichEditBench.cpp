@@ -1,6 +1,9 @@
 // The rich-text control on a 1 MB page of coloured source text: loading it (the text, then
 // one colour per tag, attribute and value, then the first screen painted), typing one
-// character in the middle and moving the caret one line down at the end, each in ms.
+// character in the middle and moving the caret one line down at the end, each in ms. Then
+// one element of very many attributes on one line, written piece by piece and coloured as
+// the source writer does, at three sizes up to the 100,000 of a hostile page: the time should
+// grow with the count, not its square.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -131,6 +134,40 @@ void BM_CaretDownAtTheEnd(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CaretDownAtTheEnd)->Unit(benchmark::kMillisecond);
+
+// Each attribute appended at the end of the one line, then its name and its value coloured,
+// all in one run of writes as the source writer sends them.
+void BM_WriteOneLineOfManyAttributes(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  CHARFORMAT2 name{}, value{};
+  name.cbSize = value.cbSize = sizeof(CHARFORMAT2);
+  name.dwMask = value.dwMask = CFM_COLOR;
+  name.crTextColor = RGB(192, 0, 0);
+  value.crTextColor = RGB(128, 0, 128);
+  std::vector<std::u16string> attributes;
+  std::vector<RICHWRITESTEP> steps;
+  LONG end = 2;
+  for (int i = 0; i < count; ++i) {
+    const std::u16string number = std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u"1";
+    attributes.push_back(u" d" + number + u"=\"v" + number + u"\"");
+    const auto length = static_cast<LONG>(attributes.back().size());
+    const LONG equals = end + 2 + static_cast<LONG>(number.size());
+    steps.push_back(RICHWRITESTEP{RWS_SELECT, CHARRANGE{end, end}, nullptr, 0, nullptr, nullptr});
+    steps.push_back(RICHWRITESTEP{RWS_REPLACESEL, CHARRANGE{0, 0}, attributes.back().c_str(), length, nullptr, nullptr});
+    steps.push_back(RICHWRITESTEP{RWS_RANGEFORMAT, CHARRANGE{end + 1, equals}, nullptr, 0, &name, nullptr});
+    steps.push_back(RICHWRITESTEP{RWS_RANGEFORMAT, CHARRANGE{equals + 1, end + length}, nullptr, 0, &value, nullptr});
+    end += length;
+  }
+  Control c;
+  for (auto _ : state) {
+    c.Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"<p"));
+    c.Send(EM_WRITESTEPS, steps.size(), reinterpret_cast<LPARAM>(steps.data()));
+    UpdateWindow(c.hwnd);
+  }
+  state.counters["attributes"] = count;
+  state.counters["chars"] = static_cast<double>(c.Send(WM_GETTEXTLENGTH));
+}
+BENCHMARK(BM_WriteOneLineOfManyAttributes)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -213,4 +213,51 @@ TEST(RichTextFormats, PositionsAndLayoutFollowEditsAndFormatsInAnyOrder) {
   }
 }
 
+// Runs split and joined only around each change stay what one run per character would give:
+// every character keeps the colour last set on it, no run is empty and no two neighbours
+// share a format, whether the change lies near a paragraph's front or near its back.
+TEST(RichTextFormats, RunsAfterEditsAndColoursMatchAColourPerCharacter) {
+  CRichText t;
+  t.Replace(0, 0, std::u16string(300, u'a') + u"\r" + std::u16string(40, u'b'), 0);
+  const COLORREF plain = t.Format(0).color;
+  std::vector<COLORREF> colours(static_cast<size_t>(t.Length()), plain);
+  unsigned seed = 777;
+  auto next = [&](unsigned range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  for (int step = 0; step < 600; ++step) {
+    SCOPED_TRACE(step);
+    const LONG length = t.Length();
+    const LONG from = static_cast<LONG>(next(static_cast<unsigned>(length + 1)));
+    const LONG to = std::min<LONG>(length, from + static_cast<LONG>(next(12)));
+    if (next(4) == 0) {
+      const std::u16string text = next(5) ? std::u16string(next(4), u'n') : std::u16string(u"p\rq");
+      t.Replace(from, to, text, 0);
+      colours.erase(colours.begin() + from, colours.begin() + to);
+      colours.insert(colours.begin() + from, text.size(), plain);
+    } else {
+      // Few colours, so that neighbours often come to share one.
+      const COLORREF colour = RGB(next(3) * 100, 0, 0);
+      t.SetCharFormat(from, to, CFM_COLOR, Coloured(colour));
+      std::fill(colours.begin() + from, colours.begin() + to, colour);
+    }
+    ASSERT_EQ(static_cast<size_t>(t.Length()), colours.size());
+    size_t cp = 0;
+    for (size_t i = 0; i < t.ParagraphCount(); ++i) {
+      const RichParagraph& p = t.Paragraph(i);
+      size_t at = 0;
+      for (size_t r = 0; r < p.runs.size(); ++r) {
+        const RichRun& run = p.runs[r];
+        ASSERT_GT(run.length, 0) << i << " " << r;
+        if (r > 0) ASSERT_NE(run.format, p.runs[r - 1].format) << i << " " << r;
+        for (LONG k = 0; k < run.length; ++k, ++at)
+          ASSERT_EQ(t.Format(run.format).color, colours[cp + at]) << i << " " << at;
+      }
+      ASSERT_EQ(at, p.text.size()) << i;
+      cp += p.text.size() + 1;
+    }
+  }
+}
+
 }  // namespace
