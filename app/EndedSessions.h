@@ -2,7 +2,7 @@
 // CEndedSessions: the sessions (CrashJournal.h) of editors that are gone without closing, found
 // when an editor starts. For each, what the user had typed can be offered back, and what the
 // editor left behind is removed: its design working copies, the temporary files of whole-file
-// writes it was making (".qv-save-<its process id>-<n>.tmp"), its undo snapshot folder and the
+// writes it was making (".qv-save-<its process id>-<random letters>.tmp"), its undo snapshot folder and the
 // session folder itself. Only what belongs to a process that is gone is touched: files a
 // running editor noted stay, and so does anything of a process id a running editor has.
 //

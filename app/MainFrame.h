@@ -184,8 +184,9 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   static void SetMetaCharsetInText(CString& text, LPCWSTR charset);
   // Makes sure the text carries a meta Content-Type (XML and XHTML pages lose their prolog).
   static void EnsureMetaCharsetInText(CString& text);
-  // The text preparation before any write of the source text: control characters around
-  // tags, the body's contentEditable attributes and the design view's marker elements go.
+  // The text preparation before any write of the source text: the body's contentEditable
+  // attributes, the design view's marker elements and stray control characters beside tags
+  // go; line breaks, tabs and character references stay as the user sees them.
   static void PrepareTextForWrite(CString& text);
 
   // ---- synchronisation (MainFrame_Sync.cpp) ----

@@ -489,7 +489,7 @@ int CMainFrame::AskSaveNewDocument(BOOL reopen) {
 
 void CMainFrame::PrepareTextForWrite(CString& text) {
   CHtmlStr html(text);
-  html.RemoveControlCharsAroundTagsKeepingPreformatted();
+  html.RemoveStrayControlCharsAroundTags();
   html.RemoveBodyContentEditable();
   text = html.GetText();
   RemovePageMarkers(text);

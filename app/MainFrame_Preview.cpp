@@ -15,7 +15,7 @@ BOOL CMainFrame::MakePreviewHtml() {
   text.SetBodyNotEditable();
   // UTF-8 with a byte-order mark, as the design view's copy: the mark decides the charset.
   const CString marked = CString(u"\uFEFF") + text.GetText();
-  if (!CHtmlFile().WriteTextFile(m_strDesignWorkingPath, marked, GetMLangConv(), u"utf-8")) return FALSE;
+  if (!CHtmlFile().WriteOwnTextFile(m_strDesignWorkingPath, marked, GetMLangConv(), u"utf-8")) return FALSE;
   AddWorkingCopy(m_strDesignWorkingPath);
   return TRUE;
 }

@@ -386,7 +386,7 @@ BOOL CMainFrame::WriteDesignWorkingCopy() {
   // UTF-8 with a byte-order mark: the mark decides the charset whatever the page declares.
   // Written as every whole file is, so a failed write leaves the previous copy.
   const CString marked = CString(u"\uFEFF") + text.GetText();
-  if (!CHtmlFile().WriteTextFile(m_strDesignWorkingPath, marked, GetMLangConv(), u"utf-8")) return FALSE;
+  if (!CHtmlFile().WriteOwnTextFile(m_strDesignWorkingPath, marked, GetMLangConv(), u"utf-8")) return FALSE;
   AddWorkingCopy(m_strDesignWorkingPath);
   return TRUE;
 }

@@ -1,5 +1,8 @@
 #include "foundation/BackupFiles.h"
 
+#include <errno.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -35,6 +38,16 @@ CString WithoutTrailingSeparator(CString folder) {
   while (folder.GetLength() > 1 && (folder[folder.GetLength() - 1] == u'/' || folder[folder.GetLength() - 1] == u'\\'))
     folder = folder.Left(folder.GetLength() - 1);
   return folder;
+}
+
+CString WithoutFileName(const CString& path) { return WithoutTrailingSeparator(path.Left(FileNameStart(path))); }
+
+// Makes the folder (its parent must exist) readable by the user alone: backups hold the texts
+// of pages that may be private. A folder of backups only is made private when it already
+// exists; the root, which the user may have pointed at a folder of their own, only when new.
+void MakePrivateFolder(const CString& folder, bool backupsOnly) {
+  const std::string path = folder.ToUtf8();
+  if (::mkdir(path.c_str(), 0700) != 0 && errno == EEXIST && backupsOnly) ::chmod(path.c_str(), 0700);
 }
 
 ULONGLONG AgeOf(const CFindData& record) {
@@ -100,8 +113,10 @@ CString OverwriteBackupFolderFromSettings() {
 void PrepareBackupFolder() {
   const CString root = WithoutTrailingSeparator(GetSettings().GetBackupFolder());
   if (root.IsEmpty()) return;
-  for (const CString& folder : {root, TimedBackupFolderFromSettings(), OverwriteBackupFolderFromSettings()})
-    if (!Exists(folder)) SHCreateDirectory(nullptr, LongPath(folder));
+  if (!Exists(root)) SHCreateDirectory(nullptr, LongPath(WithoutFileName(root)));
+  MakePrivateFolder(root, false);
+  for (const CString& folder : {TimedBackupFolderFromSettings(), OverwriteBackupFolderFromSettings()})
+    MakePrivateFolder(folder, true);
   SetOverwriteBackupFolder(OverwriteBackupFolderFromSettings());
   SetTempFolder(root);
 }
@@ -142,9 +157,12 @@ BOOL CTimedBackup::WriteTimedBackup(CString* written) {
   if (path.IsEmpty()) return FALSE;
   // The folder may have been removed while the editor ran; it is made again inside the
   // backup folder, never with a chain of folders above it.
-  if (!Exists(m_folder) && Exists(m_folder.Left(FileNameStart(m_folder))))
-    SHCreateDirectory(nullptr, LongPath(m_folder));
+  if (!Exists(m_folder) && Exists(m_folder.Left(FileNameStart(m_folder)))) MakePrivateFolder(m_folder, true);
   if (!m_owner->WriteBackupTextTo(path)) return FALSE;
+  // The backup is as private as the page it keeps.
+  struct stat page {};
+  if (::stat(m_owner->GetBackupDocumentPath().ToUtf8().c_str(), &page) == 0)
+    ::chmod(path.ToUtf8().c_str(), page.st_mode & 0777);
   if (written) *written = path;
   // The folder stays within its capacity while the editor runs, not only once it closes.
   PruneFolderByCount(m_capacity, m_folder, path);

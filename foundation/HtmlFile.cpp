@@ -5,10 +5,10 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -55,6 +55,22 @@ std::string ResolveTarget(const std::string& path) {
   std::string resolved(real);
   ::free(real);
   return resolved;
+}
+
+// Twelve random letters and digits for a temporary file's name, from the system's random source.
+std::string RandomName() {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char random[12] = {};
+  size_t got = 0;
+  while (got < sizeof random) {
+    const ssize_t n = ::getrandom(random + got, sizeof random - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  std::string name;
+  for (unsigned char c : random) name += kLetters[c % (sizeof kLetters - 1)];
+  return name;
 }
 
 // The system error of the last whole-file write that failed on this thread (0: not a system
@@ -360,9 +376,15 @@ BOOL CHtmlFile::CopyFileContentsImpl(LPCWSTR source, LPCWSTR target, BOOL writeT
     return FALSE;
   }
   in.Abort();
+  // A new copy is as private as its source (a backup of a page only its owner reads is no
+  // more readable than the page).
+  struct stat source_info {};
+  const std::string from = FilePathToSystem(source);
+  const unsigned mode = ::stat(from.c_str(), &source_info) == 0 ? (source_info.st_mode & 0777) : 0666;
   // The plain copy lets the target's overwrite backup happen; the write-through copy is
   // made by the backup service itself and must not back up its own target.
-  return ReplaceFileContents(target, bytes.data(), bytes.size(), writeThrough ? FALSE : TRUE, writeThrough);
+  return ReplaceFileContents(target, bytes.data(), bytes.size(), writeThrough ? FALSE : TRUE, writeThrough, TRUE,
+                             mode);
 }
 
 BOOL CHtmlFile::CopyFileContents(LPCWSTR source, LPCWSTR target) {
@@ -401,7 +423,7 @@ BOOL CHtmlFile::WriteInPlace(const std::string& target, const BYTE* bytes, size_
   // old ones go back into the blocks the file already had.
   std::string old;
   {
-    const int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0) return FailWith(errno);
     char buffer[65536];
     for (;;) {
@@ -417,7 +439,7 @@ BOOL CHtmlFile::WriteInPlace(const std::string& target, const BYTE* bytes, size_
     }
     ::close(in);
   }
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return FailWith(errno);
   bool ok = WriteAll(fd, bytes, count) && ::ftruncate(fd, static_cast<off_t>(count)) == 0;
   if (ok) ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
@@ -433,11 +455,15 @@ BOOL CHtmlFile::FailWith(int error) {
 }
 
 BOOL CHtmlFile::ReplaceFileContents(LPCWSTR path, const BYTE* bytes, size_t count, BOOL backup,
-                                    BOOL writeThrough) {
+                                    BOOL writeThrough, BOOL followLink, unsigned newMode) {
   g_lastFileError = 0;
   const std::string requested = FilePathToSystem(path);
   if (requested.empty()) return FailWith(ENOENT);
-  const std::string target = ResolveTarget(requested);
+  // A file of the editor's own under a name someone made a link: the link's target is not ours
+  // to write.
+  struct stat named {};
+  if (!followLink && ::lstat(requested.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) return FailWith(ELOOP);
+  const std::string target = followLink ? ResolveTarget(requested) : requested;
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
   if (exists && S_ISDIR(existing.st_mode)) return FailWith(EISDIR);
@@ -445,30 +471,34 @@ BOOL CHtmlFile::ReplaceFileContents(LPCWSTR path, const BYTE* bytes, size_t coun
   if (backup) BackupBeforeOverwrite(path);
 
   // The temporary file lies in the target's folder, so that the rename stays on one file
-  // system and is atomic. It is made with mode 0666 under the process's umask, as a new
-  // file would be; an existing target's permissions are carried over.
+  // system and is atomic. It is made with the target's permissions (a new file's under the
+  // process's umask), so that the new content of a private page is never readable by others,
+  // and under a random name, which nobody can take beforehand.
   const size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   if (TemporaryHook()) TemporaryHook()(folder.empty() ? std::string("./") : folder);
-  static std::atomic<unsigned> serial{0};
+  const mode_t mode = exists ? (existing.st_mode & 0777) : static_cast<mode_t>(newMode & 0777);
   std::string temporary;
   int fd = -1;
   int openError = 0;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = folder + ".qv-save-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    temporary = folder + ".qv-save-" + std::to_string(::getpid()) + "-" + RandomName() + ".tmp";
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     openError = fd < 0 ? errno : 0;
     if (fd < 0 && openError != EEXIST) break;
   }
   if (fd < 0) {
     // A folder that takes no new file may still hold a file the user can write: that file is
     // written in place (its overwrite backup was made above) rather than refused.
-    if (exists && (openError == EACCES || openError == EPERM) && ::access(target.c_str(), W_OK) == 0)
+    if (followLink && exists && (openError == EACCES || openError == EPERM) && ::access(target.c_str(), W_OK) == 0)
       return WriteInPlace(target, bytes, count);
     return FailWith(openError);
   }
   bool ok = WriteAll(fd, bytes, count);
-  if (ok && exists) ::fchmod(fd, existing.st_mode & 07777);
+  // The umask may have taken bits the target has, and the creation gives no set-id bits.
+  struct stat made {};
+  if (ok && exists && ::fstat(fd, &made) == 0 && (made.st_mode & 07777) != (existing.st_mode & 07777))
+    ::fchmod(fd, existing.st_mode & 07777);
   // The data reaches the device before the name does, so that a crash never leaves an
   // empty file under the target's name.
   if (ok) ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;

@@ -105,7 +105,11 @@ class CHtmlFile : public CStdioFile {
   // Replaces the file at `path` with the text in the charset (see the note at the top).
   BOOL WriteTextFile(LPCWSTR path, const CString& text, CMLangConv& service, LPCWSTR charset);
   BOOL WriteTextFileInCodePage(LPCWSTR path, const CString& text, CMLangConv& service, UINT codePage);
-  // The same for a working copy: no overwrite backup, the text's declared charset.
+  // A file the editor makes beside a page for itself (a design working copy): no overwrite
+  // backup, new ones readable by the user alone, and never through a symbolic link: a name
+  // that is one is refused (GetLastFileError gives ELOOP) and its target left untouched.
+  BOOL WriteOwnTextFile(LPCWSTR path, const CString& text, CMLangConv& service, LPCWSTR charset);
+  // The same in the text's declared charset.
   BOOL WriteTextFileInDeclaredCharset(LPCWSTR path, const CString& text, CMLangConv& service);
 
   // ---- text in (HtmlFile_Text.cpp) --------------------------------------------------------
@@ -175,17 +179,19 @@ class CHtmlFile : public CStdioFile {
   static int GetLastFileError();
   static void ClearLastFileError();
   // Told the folder (with its trailing "/") before a whole-file write makes its temporary file
-  // there, named ".qv-save-<process id>-<n>.tmp"; a process killed meanwhile leaves it behind,
-  // and the hook lets its owner find it again. Set on the UI thread; called on the writing
-  // thread.
+  // there, named ".qv-save-<process id>-<random letters>.tmp" with the target's permissions;
+  // a process killed meanwhile leaves it behind, and the hook lets its owner find it again.
+  // Set on the UI thread; called on the writing thread.
   using TemporaryFolderHook = std::function<void(const std::string& folder)>;
   static void SetTemporaryFolderHook(TemporaryFolderHook hook);
 
  private:
   // The whole-file writer behind every writer above: optional backup, temporary file,
-  // rename. `writeThrough` flushes the data to the device before the rename.
+  // rename. `writeThrough` flushes the data to the device before the rename. A path that is a
+  // symbolic link is written through to its target with `followLink`, refused without it. A
+  // new file gets `newMode` under the process's umask, an existing one keeps its permissions.
   static BOOL ReplaceFileContents(LPCWSTR path, const BYTE* bytes, size_t count, BOOL backup,
-                                  BOOL writeThrough = FALSE);
+                                  BOOL writeThrough = FALSE, BOOL followLink = TRUE, unsigned newMode = 0666);
   static void BackupBeforeOverwrite(LPCWSTR path);
   // Rewrites an existing file through its own descriptor (see the note at the top).
   static BOOL WriteInPlace(const std::string& target, const BYTE* bytes, size_t count);

@@ -159,7 +159,14 @@ BOOL CHtmlFile::WriteTextFileInDeclaredCharset(LPCWSTR path, const CString& text
   if (!PrepareDeclared(text, service, prepared, charset)) return FALSE;
   CByteArray bytes;
   if (!service.EncodeToCharset(prepared, charset, bytes)) return FALSE;
-  return ReplaceFileContents(path, bytes.GetData(), static_cast<size_t>(bytes.GetSize()), FALSE);
+  return ReplaceFileContents(path, bytes.GetData(), static_cast<size_t>(bytes.GetSize()), FALSE, FALSE, FALSE, 0600);
+}
+
+BOOL CHtmlFile::WriteOwnTextFile(LPCWSTR path, const CString& text, CMLangConv& service, LPCWSTR charset) {
+  ClearLastFileError();
+  CByteArray bytes;
+  if (!service.EncodeToCharset(text, charset, bytes)) return FALSE;
+  return ReplaceFileContents(path, bytes.GetData(), static_cast<size_t>(bytes.GetSize()), FALSE, FALSE, FALSE, 0600);
 }
 
 // ---- text in ---------------------------------------------------------------------------------

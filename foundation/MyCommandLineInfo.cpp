@@ -20,10 +20,12 @@ bool ArgStartsNoCase(std::u16string_view text, std::u16string_view prefix) {
 }
 
 // The local path a file: URL names ("file:///dir/a%20b.htm", "file://localhost/dir/x.htm",
-// "file:/dir/x.htm"); its %XX escapes are decoded, as a URL's are. Empty for a URL of another
-// host, which names no file of this machine.
+// "file:/dir/x.htm"); its %XX escapes are decoded, as a URL's are, and its fragment ("#top")
+// names a place in the page, not a part of the name. Empty for a URL of another host, which
+// names no file of this machine.
 CString PathOfFileUrl(std::u16string_view url) {
-  std::u16string_view rest = url.substr(5);  // after "file:"
+  const size_t fragment = url.find(u'#');  // after "file:", which the caller found
+  std::u16string_view rest = url.substr(5, fragment == std::u16string_view::npos ? fragment : fragment - 5);
   if (rest.substr(0, 2) == std::u16string_view(u"//")) {
     rest.remove_prefix(2);
     const size_t slash = rest.find(u'/');

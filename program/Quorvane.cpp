@@ -8,12 +8,12 @@
 //   --reset-settings   start from the built-in settings, as holding Shift at start does on a
 //                      desktop (there is no keyboard to hold down in a headless run);
 //   --screenshot FILE  once the first page is complete, write a picture of the main window to
-//                      FILE (PNG) and quit; the exit code says whether it was written.
+//                      FILE (PNG) and quit; the exit code says whether it was written;
+//   --                 every argument after it is a page (ProgramArguments.h).
 #include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,6 +29,7 @@
 #include "platform/win/Message.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Timer.h"
+#include "program/ProgramArguments.h"
 
 namespace {
 
@@ -86,33 +87,22 @@ int main(int argc, char** argv) {
   // back into its free lists at every large block freed, cost more than they save there (the
   // per-thread caches still give small blocks back quickly). The test driver does the same.
   mallopt(M_MXFAST, 0);
-  bool headless = false;
-  bool resetSettings = false;
-  std::vector<std::u16string> args;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--headless") == 0) {
-      headless = true;
-    } else if (std::strcmp(argv[i], "--reset-settings") == 0) {
-      resetSettings = true;
-    } else if (std::strcmp(argv[i], "--screenshot") == 0) {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "quorvane: --screenshot needs the name of the picture to write\n");
-        return 2;
-      }
-      g_screenshotPath = argv[++i];
-    } else {
-      args.push_back(Utf8ToUtf16(argv[i]));
-    }
+  const ProgramArguments arguments = ProgramArguments::Parse(std::vector<std::string>(argv + 1, argv + argc));
+  if (!arguments.error.empty()) {
+    std::fprintf(stderr, "quorvane: %s\n", arguments.error.c_str());
+    return 2;
   }
+  g_screenshotPath = arguments.screenshot;
+  std::vector<std::u16string> args = arguments.application;
 
   StartUpProgram();
-  if (!InstallDisplayFromEnvironment(headless)) {
+  if (!InstallDisplayFromEnvironment(arguments.headless)) {
     std::fprintf(stderr, "quorvane: no display to show windows on; set DISPLAY or run with --headless\n");
     return 1;
   }
 
   // Read when the main frame loads the settings.
-  A_settings::SetResetRequested(resetSettings);
+  A_settings::SetResetRequested(arguments.resetSettings);
 
   CQuorvaneApp app;
   g_screenshotOfPage = !args.empty();

@@ -1,10 +1,13 @@
 #include "source/SourceCont.h"
 
+#include <errno.h>
+
 #include <cstdio>
 #include <optional>
 #include <string_view>
 
 #include "foundation/CharsetChoice.h"
+#include "foundation/HtmlFile.h"
 #include "foundation/IMainFrameHost.h"
 #include "platform/base/Utf.h"
 #include "platform/mfc/FrameWnd.h"
@@ -18,9 +21,14 @@ namespace {
 // The charset of an empty file, which declares none: the one the design view shows it in.
 constexpr char16_t kEmptyPageCharset[] = u"utf-8";
 
-// The META a page without a charset declaration receives just after its head start tag.
+// The META a page without a charset declaration receives just after its head start tag. The
+// service's names of the two 16-bit charsets are its own; a page names either "utf-16" (its
+// byte-order, or its zero bytes, tell which).
 CString MetaDeclaration(LPCWSTR charset) {
-  return CString(u"<META http-equiv=Content-Type content='text/html; charset=") + charset + u"'>";
+  const CString name(charset);
+  const bool sixteenBit = name.CompareNoCase(u"unicode") == 0 || name.CompareNoCase(u"unicodeFFFE") == 0;
+  return CString(u"<META http-equiv=Content-Type content='text/html; charset=") + (sixteenBit ? CString(u"utf-16") : name) +
+         u"'>";
 }
 
 // The charset the page's own text declares: a META (the Content-Type form first, else the
@@ -273,13 +281,9 @@ int CSourceCont::DetectCharsetFromText(LPCWSTR source, CString& charset) {
 BOOL CSourceCont::WriteWorkingCopy(LPCWSTR path, LPCWSTR charset) {
   CHtmlStr html(text.GetString());
   html.RemoveControlCharsAroundTags();
-  CByteArray bytes;
-  if (!Conv().EncodeToCharset(html.GetText(), charset, bytes)) return FALSE;
-  const std::string name = Utf16ToUtf8(path ? std::u16string_view(path) : std::u16string_view());
-  if (name.empty()) return FALSE;
-  FILE* file = std::fopen(name.c_str(), "wb");
-  if (!file) return FALSE;
-  const size_t size = static_cast<size_t>(bytes.GetSize());
-  const bool written = size == 0 || std::fwrite(bytes.GetData(), 1, size, file) == size;
-  return (std::fclose(file) == 0 && written) ? TRUE : FALSE;
+  if (CHtmlFile().WriteOwnTextFile(path, html.GetText(), Conv(), charset)) return TRUE;
+  if (CHtmlFile::GetLastFileError() == ELOOP)
+    m_refusal = CString(u"作業ファイル「") + path +
+                u"」がシンボリックリンクになっています。リンク先を上書きしないよう、書き込みませんでした。";
+  return FALSE;
 }

@@ -30,7 +30,8 @@ class CSourceCont {
   // 0 decoded; -1 the converter has no charset of that name; -2 the file cannot be read;
   // -3 the file declares no charset. Never asks. An empty file is read as UTF-8.
   int ReadWithCharset(CString& text, LPCWSTR path, CString& charset);
-  // Why the last read found no charset, for the user (empty after a read that found one).
+  // Why the last read found no charset or its working copy was refused, for the user (empty
+  // after a load that succeeded).
   const CString& GetRefusal() const { return m_refusal; }
   int LoadWithCharset(LPCWSTR path, LPCWSTR charset);
 
@@ -51,7 +52,8 @@ class CSourceCont {
   // Why a page is not shown in a charset that lacks some of its bytes: shown with "(?)" in
   // their place, a save would write that over the file.
   static CString UndecodableText(const CString& charset);
-  // FALSE when the file cannot be written or the text not encoded.
+  // FALSE when the file cannot be written or the text not encoded. A name that is a symbolic
+  // link is never written through (GetRefusal says why).
   BOOL WriteWorkingCopy(LPCWSTR path, LPCWSTR charset);
 
   CString text;

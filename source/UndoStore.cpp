@@ -1,7 +1,10 @@
 // Snapshot undo of the source text: numbered RTF files in a folder of the store's own.
 #include "source/UndoStore.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,10 +86,24 @@ DWORD ReadFromMemory(DWORD_PTR cookie, LPBYTE bytes, LONG cb, LONG* pcb) {
   return 0;
 }
 
+// A snapshot file opened for writing, readable by the user alone: it holds the page's text,
+// which may be private. Made before the stream opens it, as a stream cannot choose its mode.
+std::ofstream OpenPrivateFile(const fs::path& path) {
+  std::ofstream out;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    out.setstate(std::ios::failbit);
+    return out;
+  }
+  ::close(fd);
+  out.open(path, std::ios::binary | std::ios::trunc);
+  return out;
+}
+
 // The control's whole text as RTF into the file; a file that could not be written whole
 // is removed.
 BOOL StreamOutToFile(CRichEditCtrl& control, const fs::path& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out = OpenPrivateFile(path);
   if (!out) return FALSE;
   FileSink sink{&out};
   EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&sink), 0, &WriteToFile};
@@ -316,13 +333,18 @@ void CUndoStore::Reset(const CString& backupFolder) {
     m_knownValid = false;
     return;
   }
-  m_folder = parent + u"/" + kFolderName + u"/" +
-             FormatString(u"%d-%d", static_cast<int>(getpid()), m_serial);
+  const CString undoFolders = parent + u"/" + kFolderName;
+  m_folder = undoFolders + u"/" + FormatString(u"%d-%d", static_cast<int>(getpid()), m_serial);
   std::error_code error;
-  if (fs::is_directory(ToPath(m_folder), error))
+  if (fs::is_directory(ToPath(m_folder), error)) {
     DeleteAllFiles(m_folder);
-  else
-    fs::create_directories(ToPath(m_folder), error);
+  } else {
+    // The snapshots hold the page's text: their folders are the user's alone (the folder of
+    // undo folders holds nothing else, so an older one made readable is made private too).
+    fs::create_directories(ToPath(parent), error);
+    if (::mkdir(ToPath(undoFolders).c_str(), 0700) != 0 && errno == EEXIST) ::chmod(ToPath(undoFolders).c_str(), 0700);
+    ::mkdir(ToPath(m_folder).c_str(), 0700);
+  }
   // Watched from here on: the emptying above is no news.
   m_watch = std::make_unique<CFolderWatch>(ToPath(m_folder));
   m_knownValid = false;
@@ -365,7 +387,7 @@ BOOL CUndoStore::Take(CRichEditCtrl& control) {
   std::unique_ptr<CRichText> content = std::move(m_prepared);
   if (!content && m_writer) content = m_writer->TakeSpare();
   if (control.SendMessage(EM_COPYCONTENT, 0, reinterpret_cast<LPARAM>(&content)) && content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out = OpenPrivateFile(path);
     if (!out) return FALSE;
     if (!m_writer) m_writer = std::make_unique<CWriter>();
     m_writer->Add(path, std::move(out), std::move(content));

@@ -262,6 +262,10 @@ class CHtmlStr : public CObject {
   // (PRE, TEXTAREA, LISTING, XMP, PLAINTEXT) or of a program or sheet (SCRIPT, STYLE): a line
   // break there is shown, or ends a line comment, so removing it would change the page.
   void RemoveControlCharsAroundTagsKeepingPreformatted();
+  // Only the control characters beside tags that no page means (NUL, vertical tab, form feed
+  // and the like): line breaks, tabs and spaces stay, since they are the page's own layout and
+  // between inline elements they are the space a reader sees.
+  void RemoveStrayControlCharsAroundTags();
   void RemoveCharsAt(const CIntArray& sortedIndexes);
   void SetBaseHref(LPCWSTR path, CString& previousTag);
 

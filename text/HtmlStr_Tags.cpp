@@ -304,6 +304,23 @@ void CHtmlStr::RemoveControlCharsAroundTagsKeepingPreformatted() {
   RemoveCharsAt(indexes);
 }
 
+void CHtmlStr::RemoveStrayControlCharsAroundTags() {
+  const auto stray = [](char16_t c) { return c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n'; };
+  CIntArray indexes;
+  const int length = GetLength();
+  for (int i = 0; i < length; ++i) {
+    if (At(i) == u'>') {
+      for (int k = i + 1; k < length && At(k) <= 0x20; ++k)
+        if (stray(At(k))) indexes.Add(k);
+    } else if (At(i) == u'<') {
+      for (int k = i - 1; k >= 0 && At(k) <= 0x20; --k)
+        if (stray(At(k))) indexes.Add(k);
+    }
+  }
+  indexes.SortUnique();
+  RemoveCharsAt(indexes);
+}
+
 void CHtmlStr::RemoveCharsAt(const CIntArray& sortedIndexes) {
   std::u16string out;
   const std::u16string& s = m_text.str();

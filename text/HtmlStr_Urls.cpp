@@ -179,6 +179,10 @@ void CHtmlStr::FileUrlToPath() {
   // has its separators turned into '/'. Escapes are decoded last.
   const int i = m_text.Find(u"://", 0);
   if (i > 0) {
+    // A URL's fragment names a place in the page, not a part of the file's name ("%23" is a
+    // '#' of the name).
+    const int fragment = m_text.Find(u'#', i + 3);
+    if (fragment >= 0) m_text.Truncate(fragment);
     m_text.Delete(0, i + 3);
     int slashes = 0;
     while (slashes < GetLength() && IsSeparator(At(slashes))) ++slashes;

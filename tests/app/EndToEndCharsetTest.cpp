@@ -145,7 +145,9 @@ TEST_F(EndToEndCharset, APageThatNamesNoCharsetOpensThroughTheProgramsChooser) {
   driver.Advance(200);
   const std::string saved = ReadBytes(page);
   EXPECT_NE(saved.find("charset=euc-jp"), std::string::npos) << saved;
-  const std::string paragraph = eucBytes.substr(eucBytes.find("<p>"), eucBytes.find("</p>") - eucBytes.find("<p>"));
+  // The paragraph's text in its bytes (the source view writes it on a line of its own).
+  const size_t text = eucBytes.find("<p>") + 3;
+  const std::string paragraph = eucBytes.substr(text, eucBytes.find("</p>") - text);
   EXPECT_NE(saved.find(paragraph), std::string::npos);
   OpenThroughTheMenu(driver, page);
   ASSERT_TRUE(driver.WaitReady());

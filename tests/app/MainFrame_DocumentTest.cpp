@@ -323,10 +323,13 @@ TEST_F(MainFrameDocument, SaveWritesTheSourceTextInItsCharset) {
     EXPECT_NE(written.Find(u"段落"), -1) << written.ToUtf8();
     EXPECT_EQ(written.Find(u"x-martian"), -1);
   }
-  // A page that declares a known charset is written exactly as prepared.
+  // A page that declares a known charset is written exactly as prepared, its lines ending as
+  // the source edit ends them (the file it replaces has no line end of its own).
   SetSourceText(kJapanesePage);
   ASSERT_TRUE(frame->SaveDocument());
-  EXPECT_EQ(ReadIn(path, u"shift_jis"), Prepared(kJapanesePage));
+  CString prepared = Prepared(kJapanesePage);
+  prepared.Replace(u"\n", u"\r\n");
+  EXPECT_EQ(ReadIn(path, u"shift_jis"), prepared);
   EXPECT_TRUE(m_display->ModalRecord().empty());
 }
 

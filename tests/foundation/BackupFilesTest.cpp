@@ -336,6 +336,32 @@ TEST_F(TimedBackupTest, EachPeriodOnTheClockAddsOneBackupAndTheFolderKeepsItsCap
   EXPECT_EQ(Backups().size(), 2u);
 }
 
+// A backup keeps the page's text: its folders are the user's alone (also when an earlier run
+// made them readable), and each backup is no more readable than the page it keeps, whatever
+// the umask; an overwrite backup is so from the moment it is made.
+TEST_F(TimedBackupTest, BackupsAreAsPrivateAsTheirPages) {
+  const std::string timed = TimedBackupFolderFromSettings().ToUtf8();
+  const std::string overwrite = OverwriteBackupFolderFromSettings().ToUtf8();
+  for (const std::string& folder : {timed, overwrite}) fs::permissions(folder, fs::perms(0755));
+  const mode_t previous = ::umask(022);
+  PrepareBackupFolder();
+  const std::string page = m_home.Root() + "/page.htm";
+  std::ofstream(page) << "<p>private</p>";
+  fs::permissions(page, fs::perms(0600));
+  m_owner.path = CString(page.c_str());
+  m_backup.StartTimedBackup();
+  CString written;
+  const BOOL wrote = m_backup.WriteTimedBackup(&written);
+  m_backup.StopTimedBackup();
+  MakeOverwriteBackup(CString(page.c_str()));
+  ::umask(previous);
+  ASSERT_TRUE(wrote);
+  for (const std::string& folder : {timed, overwrite}) EXPECT_EQ(fs::status(folder).permissions(), fs::perms(0700)) << folder;
+  EXPECT_EQ(fs::status(written.ToUtf8()).permissions(), fs::perms(0600));
+  ASSERT_TRUE(fs::exists(overwrite + "/page(back1).htm"));
+  EXPECT_EQ(fs::status(overwrite + "/page(back1).htm").permissions(), fs::perms(0600));
+}
+
 // The backup just written is never the one pruned, even when the folder's times cannot tell
 // it from the others or the capacity is 0.
 TEST(BackupPruning, TheBackupJustWrittenIsKept) {

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "tests/app/AppTestUtil.h"
@@ -278,6 +283,44 @@ TEST_F(HtmlFileTest, ReplacingKeepsPermissionsAndWritesThroughLinks) {
   EXPECT_EQ(std::filesystem::status(real).permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                 std::filesystem::perms::group_read);
+}
+
+// A page only its owner reads is never, not even for a moment, written into a file others may
+// read: the temporary file is made with the page's permissions (no later change of them is
+// seen in the folder), under a random name, so names made beforehand cannot stop a save.
+TEST_F(HtmlFileTest, TemporaryFilesArePrivateFromTheStartUnderNamesNobodyCanTake) {
+  const std::string page = m_dir.File("private.htm");
+  WriteBytes(page, "old");
+  std::filesystem::permissions(page, std::filesystem::perms(0600));
+  const std::string prefix = ".qv-save-" + std::to_string(::getpid()) + "-";
+  std::set<std::string> planted;
+  for (int n = 0; n < 1000; ++n) planted.insert(prefix + std::to_string(n) + ".tmp");
+  for (const std::string& name : planted) WriteBytes(m_dir.File(name), "planted");
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, m_dir.path().c_str(), IN_CREATE | IN_ATTRIB), 0);
+  const mode_t previous = ::umask(022);
+  const BOOL written = CHtmlFile().WriteRawUnicodeFile(m_dir.Path("private.htm"), u"AB");
+  ::umask(previous);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(ReadBytes(page), std::string("A\0B\0", 4));
+  EXPECT_EQ(std::filesystem::status(page).permissions(), std::filesystem::perms(0600));
+  std::set<std::string> created, changed;
+  alignas(inotify_event) char buffer[8192];
+  for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      if (event->len == 0) continue;
+      (event->mask & IN_CREATE ? created : changed).insert(event->name);
+    }
+  ::close(watch);
+  ASSERT_EQ(created.size(), 1u);
+  const std::string temporary = *created.begin();
+  EXPECT_EQ(temporary.rfind(prefix, 0), 0u) << temporary;
+  EXPECT_EQ(planted.count(temporary), 0u) << temporary;
+  EXPECT_EQ(changed.count(temporary), 0u) << "the temporary file's permissions changed after it was made";
+  for (const std::string& name : planted) EXPECT_EQ(ReadBytes(m_dir.File(name)), "planted");
 }
 
 }  // namespace

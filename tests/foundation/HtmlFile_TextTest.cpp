@@ -2,9 +2,11 @@
 // text in a charset without ever leaving a half-written or emptied file, URL reading of
 // file: URLs, and the new-page template.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "tests/app/AppTestUtil.h"
@@ -338,6 +340,42 @@ TEST_F(HtmlFileText, TheNewPageTemplateIsWrittenAsUtf8) {
   ASSERT_TRUE(CHtmlFile().LoadDefaultTemplate(m_dir.Path("new.htm")));
   EXPECT_EQ(ReadBytes(m_dir.File("new.htm")), stored.ToUtf8());
   AfxClearResources();
+}
+
+// The editor's own files beside a page (its design working copies) are never written through
+// a symbolic link someone put under their name: the write is refused with ELOOP and the
+// link's target keeps its bytes. A new one is the user's alone.
+TEST_F(HtmlFileText, OwnFilesRefuseALinkUnderTheirName) {
+  const std::string victim = m_dir.File("victim.txt");
+  WriteBytes(victim, "keep me");
+  std::filesystem::create_symlink(victim, m_dir.File("(~-~)quorvane-back~d.htm"));
+  std::filesystem::create_symlink(m_dir.File("nowhere"), m_dir.File("dangling.htm"));
+  CMLangConv& service = Service();
+  const CString page = u"<html><head><meta charset=utf-8></head><body>x</body></html>";
+  struct Case {
+    const char* name;
+    std::function<BOOL(const CString&)> write;
+  } cases[] = {
+      {"own text", [&](const CString& path) { return CHtmlFile().WriteOwnTextFile(path, page, service, u"utf-8"); }},
+      {"declared charset",
+       [&](const CString& path) { return CHtmlFile().WriteTextFileInDeclaredCharset(path, page, service); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* link : {"(~-~)quorvane-back~d.htm", "dangling.htm"}) {
+      EXPECT_FALSE(c.write(m_dir.Path(link))) << link;
+      EXPECT_EQ(CHtmlFile::GetLastFileError(), ELOOP) << link;
+      EXPECT_TRUE(std::filesystem::is_symlink(m_dir.File(link))) << link;
+    }
+    EXPECT_EQ(ReadBytes(victim), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("nowhere")));
+    const mode_t previous = ::umask(022);
+    const BOOL made = c.write(m_dir.Path("own.htm"));
+    ::umask(previous);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(std::filesystem::status(m_dir.File("own.htm")).permissions(), std::filesystem::perms(0600));
+    std::filesystem::remove(m_dir.File("own.htm"));
+  }
 }
 
 }  // namespace

@@ -45,6 +45,11 @@ TEST(MyCommandLineInfo, OnlyTheFirstPlainArgumentIsTheDocumentAndFlagsChangeNoth
       {"a file URL of this host", {u"FILE://localhost/tmp/x%41.html"}, u"/tmp/xA.html", TRUE},
       {"a file URL with UTF-8 escapes", {u"file:///tmp/%E8%A6%8B%E6%9C%AC.htm"}, u"/tmp/見本.htm", TRUE},
       {"only the first argument is a URL", {u"file:///tmp/a.htm", u"file:///tmp/b.htm"}, u"/tmp/a.htm", TRUE},
+      // A URL's fragment names a place in the page; an escaped '#' and a path's own are the name's.
+      {"a file URL's fragment", {u"file:///tmp/x#frag.html"}, u"/tmp/x", TRUE},
+      {"a file URL's fragment after the name", {u"file:///tmp/x.html#top"}, u"/tmp/x.html", TRUE},
+      {"an escaped number sign in a file URL", {u"file:///tmp/x%23frag.html"}, u"/tmp/x#frag.html", TRUE},
+      {"a number sign in a path", {u"/tmp/x#frag.html"}, u"/tmp/x#frag.html", TRUE},
   };
   for (const MyCommandLineInfoCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -193,6 +193,27 @@ TEST_F(SourceContTest, ReadingDecidesTheCharsetFromMarkDeclarationOrText) {
   EXPECT_NE(S(cont.GetRefusal()).find(u"文字セットが選ばれなかったため"), std::u16string::npos);
 }
 
+// A page read in a 16-bit charset is declared under the name pages use for it, which the
+// engine and browsers read; the service's own names for the two byte orders are no such name.
+TEST_F(SourceContTest, TheInsertedDeclarationUsesTheNamePagesUse) {
+  struct Case {
+    const char16_t* charset;
+    const char16_t* declared;
+  } cases[] = {
+      {u"unicode", u"charset=utf-16'"},
+      {u"unicodeFFFE", u"charset=utf-16'"},
+      {u"shift_jis", u"charset=shift_jis'"},
+      {u"utf-8", u"charset=utf-8'"},
+  };
+  for (const Case& c : cases) {
+    CSourceCont cont;
+    cont.text = u"<html><head></head><body>x</body></html>";
+    CString declared;
+    EXPECT_EQ(cont.SetMetaCharset(c.charset, declared), 1);
+    EXPECT_NE(S(cont.text).find(c.declared), std::u16string::npos) << cont.text.ToUtf8();
+  }
+}
+
 // A charset the user chooses must hold every byte of the page: one that does not would show
 // "(?)" in their place and a save would write that over the file. The container refuses it,
 // says why, and keeps its previous text; a charset that fits opens the page.

@@ -1,5 +1,7 @@
 // Snapshot undo: round trips, the order of many snapshots, dropping newer ones, damaged
 // files, and stores that share a backup folder.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +53,26 @@ class UndoStoreTest : public StateTestControl {
     }
   }
 };
+
+// The snapshots hold the page's text: nobody but the user may read them or list their
+// folders, whatever the umask, also when an older folder of undo folders was readable.
+TEST_F(UndoStoreTest, SnapshotsAndTheirFoldersAreTheUsersAlone) {
+  const mode_t previous = ::umask(022);
+  fs::create_directories(home / "Buffer_For_Undo");
+  fs::permissions(home / "Buffer_For_Undo", fs::perms(0755));
+  CUndoStore store;
+  store.Reset(Backup());
+  Snap(store, u"<p>private</p>");
+  SetText(u"<p>streamed</p>");
+  ASSERT_TRUE(store.TakeNamed(control, u"second"));
+  store.Flush();
+  ::umask(previous);
+  EXPECT_EQ(fs::status(home / "Buffer_For_Undo").permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(Folder(store)).permissions(), fs::perms::owner_all);
+  ASSERT_EQ(Files(store).size(), 2u);
+  for (const std::string& name : Files(store))
+    EXPECT_EQ(fs::status(Folder(store) / name).permissions(), fs::perms::owner_read | fs::perms::owner_write) << name;
+}
 
 TEST_F(UndoStoreTest, SnapshotRoundTripKeepsTextColoursAndLineBreaks) {
   CUndoStore store;

@@ -171,6 +171,28 @@ TEST(HtmlStrTags, ControlCharsAroundTagsKeepingPreformatted) {
   }
 }
 
+// What a save keeps of the text between tags: the line breaks, tabs and indentation the page
+// was written with (between two inline elements they are the space a reader sees); only
+// control characters no page means go.
+TEST(HtmlStrTags, StrayControlCharsAroundTagsGoLineBreaksStay) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* expected;
+  } cases[] = {
+      {u"<b>a</b>\n<b>b</b>", u"<b>a</b>\n<b>b</b>"},
+      {u"<ul>\r\n\t<li>x</li>\r\n</ul>", u"<ul>\r\n\t<li>x</li>\r\n</ul>"},
+      {u"<p>\r\n  <b> x\u00A0</b>\t \n<i>a\nb</i>", u"<p>\r\n  <b> x\u00A0</b>\t \n<i>a\nb</i>"},
+      {u"<p>\x0B\n<b>\x0C</b>\x01 <i>", u"<p>\n<b></b> <i>"},
+      {u"a\x0Bb<p>c\x0Cd", u"a\x0Bb<p>c\x0Cd"},  // not beside a tag: part of the text
+      {u"&#10;<br>&amp;\n", u"&#10;<br>&amp;\n"},
+  };
+  for (const Case& c : cases) {
+    CHtmlStr h(c.text);
+    h.RemoveStrayControlCharsAroundTags();
+    EXPECT_EQ(HtmlStrTagsS(h), c.expected) << h.GetText().ToUtf8();
+  }
+}
+
 TEST(HtmlStrTags, SetBaseHref) {
   CHtmlStr h(u"<head><title>t</title></head>");
   CString previous(u"junk");

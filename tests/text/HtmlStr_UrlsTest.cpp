@@ -111,6 +111,11 @@ TEST(HtmlStrUrls, Conversions) {
       // Without "://" only separators and escapes change.
       {&CHtmlStr::FileUrlToPath, u"/home/x%41\\y", u"/home/xA/y"},
       {&CHtmlStr::FileUrlToPath, u"file:///home/%E3%81%82.htm", u"/home/\u3042.htm"},
+      // A URL's fragment is no part of the name; an escaped '#' is, and so is a path's own.
+      {&CHtmlStr::FileUrlToPath, u"file:///home/x#frag.html", u"/home/x"},
+      {&CHtmlStr::FileUrlToPath, u"file:///home/x.html#top", u"/home/x.html"},
+      {&CHtmlStr::FileUrlToPath, u"file:///home/x%23frag.html", u"/home/x#frag.html"},
+      {&CHtmlStr::FileUrlToPath, u"/home/x#frag.html", u"/home/x#frag.html"},
   };
   for (const Rewrite& r : rewrites) {
     CHtmlStr h(r.text);
