@@ -842,7 +842,16 @@ bool LayoutView::rebuildChanged() {
   return true;
 }
 
+LayoutView::Hold LayoutView::settle() {
+  update();
+  return Hold(*this);
+}
+
 void LayoutView::update() {
+  if (m_holds > 0) return;
+  // What the layout asks on its way (the layers and hit index it makes, what the scroll
+  // listener asks) is answered from the boxes being laid out.
+  const Hold held(*this);
   if (m_document->cascade().generation() != m_cascadeGeneration) m_treeDirty = true;
   if (!m_treeDirty && !m_restyle.empty() && !rebuildChanged()) m_treeDirty = true;
   m_restyle.clear();
