@@ -47,13 +47,16 @@ struct AppliedDeclaration {
   Specificity specificity;
 };
 
+// Whether an element's sheet is one the page shows: a STYLE of CSS, or a LINK whose rel
+// names a style sheet and no alternate one (which waits for a choice the view never makes).
+bool IsSheetOwner(const Element* e);
+
 class Cascade final : public MutationObserver {
  public:
   explicit Cascade(Document* document);
   ~Cascade() override;
 
-  // The page's sheets in document order (STYLE elements, LINK elements with rel
-  // "stylesheet").
+  // The page's sheets in document order (those of IsSheetOwner).
   const std::vector<CComPtr<StyleSheet>>& sheets();
   // The sheet of a STYLE or LINK element of this page; null for others.
   StyleSheet* sheetOf(Element* owner);
@@ -172,6 +175,7 @@ class Cascade final : public MutationObserver {
 
     uint32_t groupEnd() const { return firstGroup + static_cast<uint32_t>(groups.size()); }
     void add(StyleRule* rule, uint32_t order, bool builtIn, bool isOverridden = false);
+    void noteSelectorNeeds(const ComplexSelector& complex);
     void noteSelectorNeeds(const SimpleSelector& simple);
     };
   // The built-in rules, indexed once for every page (they are the same for all).

@@ -143,10 +143,12 @@ const std::pair<std::u16string_view, uint32_t> kSystemColors[] = {
 };
 
 const std::unordered_map<std::u16string_view, uint32_t>& NamedColors() {
-  // Every CSS colour keyword and the system colours.
+  // Every CSS colour keyword and the system colours. The editor's list of names stops at
+  // those of CSS Color 3; pages also name rebeccapurple, which CSS Color 4 added.
   static const std::unordered_map<std::u16string_view, uint32_t> names = [] {
     std::unordered_map<std::u16string_view, uint32_t> all(std::begin(kSystemColors), std::end(kSystemColors));
     for (const CssColourName& c : CssColourNames()) all.emplace(c.name, c.rgb);
+    all.emplace(u"rebeccapurple", 0x663399);
     return all;
   }();
   return names;
