@@ -572,7 +572,9 @@ class LayoutBuilder {
   int m_flowDepth = 0;
 };
 
-LayoutView::LayoutView(Document* document) : m_document(document), m_measurer(DefaultTextMeasurer()) {}
+LayoutView::LayoutView(Document* document) : m_document(document), m_measurer(DefaultTextMeasurer()) {
+  if (m_document) m_document->cascade().setFontUnits(FontUnitsOf(m_measurer));
+}
 
 LayoutView::~LayoutView() {
   if (m_document) m_document->removeObserver(this);
@@ -592,6 +594,7 @@ void LayoutView::setTextMeasurer(std::shared_ptr<TextMeasurer> measurer) {
   if (!measurer) return;
   m_preparing.reset();  // its widths were measured by the measurer going
   m_measurer = std::move(measurer);
+  if (m_document) m_document->cascade().setFontUnits(FontUnitsOf(m_measurer));
   m_treeDirty = true;
 }
 

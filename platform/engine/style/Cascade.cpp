@@ -820,6 +820,11 @@ void Cascade::setViewportSize(double width, double height) {
   if (m_viewportUnitsUsed || m_mediaSizeAsked) invalidate();
 }
 
+void Cascade::setFontUnits(std::shared_ptr<FontUnitsSource> source) {
+  m_fontUnits = std::move(source);
+  invalidate();
+}
+
 void Cascade::invalidate(bool sheetsToo) {
   ++m_generation;
   m_cache.clear();

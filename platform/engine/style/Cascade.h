@@ -22,6 +22,7 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/engine/style/DeclaredValues.h"
+#include "platform/engine/style/FontUnits.h"
 #include "platform/engine/dom/MutationObserver.h"
 #include "platform/engine/dom/NodeTable.h"
 #include "platform/engine/style/Selector.h"
@@ -114,6 +115,10 @@ class Cascade final : public MutationObserver {
   void setViewportSize(double width, double height);
   double viewportWidth() const { return m_viewportWidth; }
   double viewportHeight() const { return m_viewportHeight; }
+  // What measures the faces that ch and ex refer to (null: half an em each); a change
+  // restyles the page.
+  void setFontUnits(std::shared_ptr<FontUnitsSource> source);
+  FontUnitsSource* fontUnits() const { return m_fontUnits.get(); }
   // Called by whoever reads a value with viewport units.
   void noteViewportUnits() { m_viewportUnitsUsed = true; }
 
@@ -258,6 +263,7 @@ class Cascade final : public MutationObserver {
 
   uint64_t m_generation = 0;
   double m_viewportWidth = 1024, m_viewportHeight = 768;
+  std::shared_ptr<FontUnitsSource> m_fontUnits;
   bool m_viewportUnitsUsed = false;
   bool m_mediaSizeAsked = false;  // a media query of the page asked about the view's size
   uint64_t animationFrame() const;

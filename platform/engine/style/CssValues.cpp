@@ -176,7 +176,10 @@ bool LengthUnitToPx(double n, std::u16string_view unit, const LengthContext& con
   } else if (unit == u"em") {
     v = n * context.fontPx;
   } else if (unit == u"ex" || unit == u"ch") {
-    v = n * context.fontPx / 2;
+    FontUnits face;
+    if (context.font && context.units) face = context.units->unitsOf(*context.font);
+    const double measure = unit == u"ch" ? face.zero : face.xHeight;
+    v = n * (measure > 0 ? measure : context.fontPx / 2);
   } else if (unit == u"rem") {
     v = n * context.rootFontPx * context.zoom;
   } else if (unit == u"vw" || unit == u"vh" || unit == u"vmin" || unit == u"vmax") {
