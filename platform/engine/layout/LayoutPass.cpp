@@ -99,6 +99,14 @@ int LayoutPass::constrainWidth(const LayoutBox* b, int content, int cbWidth) con
   return std::max({content, mn, 0});
 }
 
+int LayoutPass::contentSizeWidth(LayoutBox* b, ContentSize size, int room) {
+  // The content's own widths, whatever width the style gives the box.
+  const auto [mn, mx] = contentIntrinsic(b);
+  if (size == ContentSize::MinContent) return mn;
+  if (size == ContentSize::MaxContent) return std::max(mn, mx);
+  return std::min(std::max(mn, room), std::max(mn, mx));
+}
+
 int LayoutPass::constrainHeight(const LayoutBox* b, int content, int cbHeight) const {
   const BoxStyle& s = *b->style;
   int bp = b->border.vertical() + b->padding.vertical();
@@ -197,6 +205,8 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
     // CSS 2.1 §10.3 Calculating widths and margins.
     if (givenWidth >= 0) {
       content = givenWidth - bp - b->scrollbarWidth();
+    } else if (s.widthContent != ContentSize::None && b->kind != BoxKind::Inline) {
+      content = contentSizeWidth(b, s.widthContent, availWidth - b->margin.horizontal() - bp - b->scrollbarWidth());
     } else if (!s.width.isAuto() && b->kind != BoxKind::Inline) {
       content = s.width.resolve(availWidth, 0);
       if (s.boxSizing == BoxSizing::BorderBox) content -= bp;
@@ -209,7 +219,12 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
     } else {
       content = availWidth - b->margin.horizontal() - bp - b->scrollbarWidth();
     }
+    const int room = availWidth - b->margin.horizontal() - bp - b->scrollbarWidth();
+    if (s.maxWidthContent != ContentSize::None && b->kind != BoxKind::Inline)
+      content = std::min(content, contentSizeWidth(b, s.maxWidthContent, room));
     content = constrainWidth(b, content, availWidth);
+    if (s.minWidthContent != ContentSize::None && b->kind != BoxKind::Inline)
+      content = std::max(content, contentSizeWidth(b, s.minWidthContent, room));
     b->width = content + bp + b->scrollbarWidth();
     // Auto margins centre a block in flow (CSS 2.1 §10.3.3).
     if (!shrink && !b->isFloating() && !b->isOutOfFlow() && !s.isInlineLevel()) {

@@ -56,6 +56,9 @@ class LayoutPass {
   int contentMinWidth(LayoutBox* b);
   // CSS 2.1 §10.4 and §10.7: a content width or height within min and max.
   int constrainWidth(const LayoutBox* b, int contentWidth, int cbWidth) const;
+  // The content width a size named by the content gives the box with room for its content:
+  // the content's min-content or max-content width, or the one fitting the room between them.
+  int contentSizeWidth(LayoutBox* b, ContentSize size, int room);
   int constrainHeight(const LayoutBox* b, int contentHeight, int cbHeight) const;
   // CSS 2.1 §10.8.1: the ascent and descent of a line-height with its half-leadings.
   FontMetrics lineMetrics(const BoxStyle& style, int& ascent, int& descent);
