@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/layout/BlockFormattingContext.h"
+#include "platform/engine/layout/ControlLabel.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/layout/FlexFormattingContext.h"
 #include "platform/engine/layout/FloatContext.h"
@@ -442,6 +443,9 @@ std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
   if (b->kind == BoxKind::Replaced) {
     int h = 0;
     mn = mx = replacedSize(b, 0, -1, h);
+    // A picture whose max-width is a percentage shrinks with its container: it asks for no
+    // least width (CSS Sizing 3, section 5.2.2), only for its own at most.
+    if (IsPicture(b->element()) && s.maxWidth.needsBase()) mn = bp;
   } else if (!s.width.isAuto() && s.width.kind == Length::Kind::Px) {
     int w = s.width.resolve(0);
     if (s.boxSizing == BoxSizing::ContentBox) w += bp + scroll;
