@@ -165,7 +165,7 @@ int LayoutPass::quirksFillHeight(const LayoutBox* b) const {
 }
 
 void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatContext* fc, int fcX, int fcY, bool shrink,
-                           int givenWidth) {
+                           int givenWidth, int givenHeight) {
   // Whoever places the box next sets its y, and its fraction where it keeps one.
   b->yFraction = 0;
   if (!b->dirty && b->laidOutForWidth == availWidth && b->laidOutForHeight == cbHeight &&
@@ -251,6 +251,8 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       if (s.boxSizing == BoxSizing::BorderBox || (s.display == Display::TableCell && quirksMode()))
         ownHeight -= b->border.vertical() + b->padding.vertical();
       ownHeight = std::max(0, ownHeight);
+    } else if (givenHeight >= 0) {
+      ownHeight = givenHeight;
     }
     int contentBottom = 0;
     if (b->kind == BoxKind::Table) {

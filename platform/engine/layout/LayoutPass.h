@@ -35,9 +35,11 @@ class LayoutPass {
   // box's flow shares and the box's border-box origin in its coordinates (null: none).
   // shrink: an auto width shrinks to fit (CSS 2.1 §10.3.5). givenWidth: the border-box
   // width the parent's formatting context imposes (table cells, flex and grid items),
-  // -1 when the box's own style decides.
+  // -1 when the box's own style decides. givenHeight: the content height an auto height
+  // comes to before the content is laid out (a positioned box between its top and bottom),
+  // -1 when the content decides.
   void layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatContext* fc, int fcX, int fcY, bool shrink,
-                 int givenWidth);
+                 int givenWidth, int givenHeight = -1);
   // A flex or grid item laid out at a given border-box width (-1: its own width,
   // shrunk to fit when auto) and placed nowhere yet.
   void layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int borderWidth, bool shrink);
