@@ -485,15 +485,32 @@ class LayoutBuilder {
       run.clear();
       runHasContent = false;
     };
+    // CSS Tables 3, section 3.3: a run of rows, row groups and cells outside a table stands
+    // in an anonymous table of its own (which gives them the row groups and rows they lack);
+    // white space between them goes.
+    std::unique_ptr<LayoutBox> table;
+    auto closeTable = [&] {
+      if (!table) return;
+      fixTable(table.get());
+      out.push_back(std::move(table));
+    };
     for (auto& c : box->children) {
-      bool rowish = c->kind == BoxKind::Row || c->kind == BoxKind::RowGroup;
-      if (IsBlockLevel(c.get()) || rowish) {
+      const bool tablePart = c->kind == BoxKind::Row || c->kind == BoxKind::RowGroup ||
+                             (c->kind == BoxKind::Block && c->style->display == Display::TableCell);
+      if (tablePart) {
         flush();
-        if (rowish) {
-          // table parts outside a table: each becomes a block
-          c->kind = BoxKind::Block;
-          fixBlock(c.get());
-        }
+        if (!table) table = anonymous(box, BoxKind::Table, Display::Table);
+        c->parent = table.get();
+        table->children.push_back(std::move(c));
+        continue;
+      }
+      if (table && c->kind == BoxKind::Text && OnlyCollapsibleSpace(c.get())) {
+        m_view.m_boxes.erase(c->node);
+        continue;
+      }
+      closeTable();
+      if (IsBlockLevel(c.get())) {
+        flush();
         out.push_back(std::move(c));
         continue;
       }
@@ -501,6 +518,7 @@ class LayoutBuilder {
       run.push_back(std::move(c));
     }
     flush();
+    closeTable();
     box->children = std::move(out);
   }
 
