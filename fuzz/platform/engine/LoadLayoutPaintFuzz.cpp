@@ -52,8 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::CaretPlace place;
     if (view.positionFromPoint(y, y, at, &place)) view.positionOnAdjacentLine(place, true, -1, at, nullptr);
   }
+  // Each question on the running clock lays the page out anew: a few of them suffice.
   int asked = 0;
-  for (engine::Node* n = doc->documentElement(); n && asked < 64; n = n->nextInTree(doc))
+  for (engine::Node* n = doc->documentElement(); n && asked < 8; n = n->nextInTree(doc))
     if (n->isElement()) view.offsetRect(n->asElement()), ++asked;
   if (engine::Element* root = doc->documentElement()) root->outerHtml();
   return 0;
