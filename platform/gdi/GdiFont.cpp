@@ -321,6 +321,11 @@ void CGdiFont::MeasurePage() const {
       const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
       if (os2 && os2->version != 0xFFFF) m_metrics.field.average = std::max(0, int{os2->xAvgCharWidth}) * perUnit;
       m_metrics.field.box = std::max(0L, static_cast<long>(ft->bbox.xMax - ft->bbox.xMin)) * perUnit;
+      // The x-height the face states (OS/2 version 2 on), else the height of its "x".
+      if (os2 && os2->version != 0xFFFF && os2->version >= 2 && os2->sxHeight > 0)
+        m_metrics.xHeight = os2->sxHeight * perUnit;
+      else if (FT_Load_Char(ft, 'x', FT_LOAD_NO_SCALE) == 0)
+        m_metrics.xHeight = std::max(0L, static_cast<long>(ft->glyph->metrics.horiBearingY)) * perUnit;
       constexpr int kUseTypoMetrics = 1 << 7;
       if (os2 && os2->version != 0xFFFF && (os2->fsSelection & kUseTypoMetrics)) {
         ascent = os2->sTypoAscender * perUnit;
@@ -360,6 +365,12 @@ double PageTextWidth(HFONT handle, std::u16string_view text) {
   pango_layout_get_extents(layout, nullptr, &logical);
   g_object_unref(layout);
   return static_cast<double>(logical.width) / PANGO_SCALE;
+}
+
+PageFontUnits PageFontUnitsOf(HFONT handle) {
+  auto font = CGdiHandleTable::Get().FindAs<CGdiFont>(handle, GdiKind::Font);
+  if (!font || !font->IsPageFont()) return {};
+  return {PageTextWidth(handle, u"0"), font->Metrics().xHeight};
 }
 
 PageFieldWidths PageFontFieldWidths(HFONT handle) {

@@ -21,6 +21,7 @@ struct GdiFontMetrics {
   bool fixedPitch = false;
   // Page fonts: what browsers size text fields by (PageFontFieldWidths).
   PageFieldWidths field;
+  double xHeight = 0;  // page fonts: the face's x-height at its size (PageFontUnitsOf)
 };
 
 class CGdiFont : public CGdiObject {

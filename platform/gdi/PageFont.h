@@ -45,6 +45,15 @@ struct PageFieldWidths {
 };
 PageFieldWidths PageFontFieldWidths(HFONT font);
 
+// What the font-relative units ch and ex stand for in a page font's face, in pixels at its size
+// with their fractions: the advance of "0" and the x-height (the one the face states, else the
+// height of its "x"); 0 for what is no page font.
+struct PageFontUnits {
+  double zero = 0;
+  double xHeight = 0;
+};
+PageFontUnits PageFontUnitsOf(HFONT font);
+
 // The face a page's family list is drawn in (its first choice, before any per-character
 // fallback). Any thread may ask.
 std::u16string PageFontFace(std::u16string_view families, LONG weight = FW_NORMAL, bool italic = false);

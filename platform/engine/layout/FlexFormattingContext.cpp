@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/engine/layout/ControlLabel.h"
 #include "platform/engine/layout/LayoutPass.h"
 
 namespace engine {
@@ -99,6 +100,16 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
 
   collectItems(run);
   determineBaseSizes(run);
+  if (run.column && run.mainSize < 0) {
+    // §9.2 step 4: a column its items make long stands within its min-height and
+    // max-height; its items then grow or shrink to that length.
+    long long sum = 0;
+    for (size_t i = 0; i < run.items.size(); ++i)
+      sum += run.items[i].hypothetical + run.items[i].marginMain + (i > 0 ? run.mainGap : 0);
+    const int natural = static_cast<int>(std::min<long long>(sum, kMaxExtent));
+    const int limited = m_pass.constrainHeight(b, natural, -1);
+    if (limited != natural) run.mainSize = limited;
+  }
   collectLines(run);
   int usedMain = 0;
   for (Line& line : run.lines) usedMain = std::max(usedMain, resolveFlexibleLengths(run, line));
@@ -266,6 +277,8 @@ void FlexFormattingContext::determineHypotheticalCrossSizes(Run& run) {
       it.cross = c->width;
     } else {
       m_pass.layoutItem(c, run.cw, run.ownHeight, c->kind == BoxKind::Replaced ? -1 : it.target, false);
+      // A field takes the width its line gives it; a picture keeps what its proportions give.
+      if (c->kind == BoxKind::Replaced && !IsPicture(c->element())) c->width = it.target;
       it.target = c->width;
       it.cross = c->height;
     }
@@ -308,6 +321,15 @@ void FlexFormattingContext::placeLines(Run& run) {
   int crossUsed = static_cast<int>(std::min<long long>(crossGaps, kMaxExtent));
   for (const Line& line : lines) crossUsed += line.cross;
   run.crossTotal = run.crossSize >= 0 ? run.crossSize : crossUsed;
+  if (run.crossSize < 0 && !run.column) {
+    // A row its lines make tall stands within its min-height and max-height (§9.4 step 15:
+    // a single line is as tall as the container).
+    run.crossTotal = m_pass.constrainHeight(run.b, crossUsed, -1);
+    if (cs.flexWrap == FlexWrap::NoWrap && lines.size() == 1) {
+      lines[0].cross = run.crossTotal;
+      crossUsed = run.crossTotal;
+    }
+  }
   int leftover = run.crossTotal - crossUsed;
   if (cs.alignContent == FlexAlign::Stretch && leftover > 0 && !lines.empty()) {
     int each = leftover / static_cast<int>(lines.size());

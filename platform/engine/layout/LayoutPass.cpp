@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/layout/BlockFormattingContext.h"
+#include "platform/engine/layout/ControlLabel.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/layout/FlexFormattingContext.h"
 #include "platform/engine/layout/FloatContext.h"
@@ -99,6 +100,14 @@ int LayoutPass::constrainWidth(const LayoutBox* b, int content, int cbWidth) con
   return std::max({content, mn, 0});
 }
 
+int LayoutPass::contentSizeWidth(LayoutBox* b, ContentSize size, int room) {
+  // The content's own widths, whatever width the style gives the box.
+  const auto [mn, mx] = contentIntrinsic(b);
+  if (size == ContentSize::MinContent) return mn;
+  if (size == ContentSize::MaxContent) return std::max(mn, mx);
+  return std::min(std::max(mn, room), std::max(mn, mx));
+}
+
 int LayoutPass::constrainHeight(const LayoutBox* b, int content, int cbHeight) const {
   const BoxStyle& s = *b->style;
   int bp = b->border.vertical() + b->padding.vertical();
@@ -156,7 +165,7 @@ int LayoutPass::quirksFillHeight(const LayoutBox* b) const {
 }
 
 void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatContext* fc, int fcX, int fcY, bool shrink,
-                           int givenWidth) {
+                           int givenWidth, int givenHeight) {
   // Whoever places the box next sets its y, and its fraction where it keeps one.
   b->yFraction = 0;
   if (!b->dirty && b->laidOutForWidth == availWidth && b->laidOutForHeight == cbHeight &&
@@ -197,6 +206,8 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
     // CSS 2.1 §10.3 Calculating widths and margins.
     if (givenWidth >= 0) {
       content = givenWidth - bp - b->scrollbarWidth();
+    } else if (s.widthContent != ContentSize::None && b->kind != BoxKind::Inline) {
+      content = contentSizeWidth(b, s.widthContent, availWidth - b->margin.horizontal() - bp - b->scrollbarWidth());
     } else if (!s.width.isAuto() && b->kind != BoxKind::Inline) {
       content = s.width.resolve(availWidth, 0);
       if (s.boxSizing == BoxSizing::BorderBox) content -= bp;
@@ -209,7 +220,12 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
     } else {
       content = availWidth - b->margin.horizontal() - bp - b->scrollbarWidth();
     }
+    const int room = availWidth - b->margin.horizontal() - bp - b->scrollbarWidth();
+    if (s.maxWidthContent != ContentSize::None && b->kind != BoxKind::Inline)
+      content = std::min(content, contentSizeWidth(b, s.maxWidthContent, room));
     content = constrainWidth(b, content, availWidth);
+    if (s.minWidthContent != ContentSize::None && b->kind != BoxKind::Inline)
+      content = std::max(content, contentSizeWidth(b, s.minWidthContent, room));
     b->width = content + bp + b->scrollbarWidth();
     // Auto margins centre a block in flow (CSS 2.1 §10.3.3).
     if (!shrink && !b->isFloating() && !b->isOutOfFlow() && !s.isInlineLevel()) {
@@ -235,6 +251,8 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       if (s.boxSizing == BoxSizing::BorderBox || (s.display == Display::TableCell && quirksMode()))
         ownHeight -= b->border.vertical() + b->padding.vertical();
       ownHeight = std::max(0, ownHeight);
+    } else if (givenHeight >= 0) {
+      ownHeight = givenHeight;
     }
     int contentBottom = 0;
     if (b->kind == BoxKind::Table) {
@@ -427,6 +445,9 @@ std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
   if (b->kind == BoxKind::Replaced) {
     int h = 0;
     mn = mx = replacedSize(b, 0, -1, h);
+    // A picture whose max-width is a percentage shrinks with its container: it asks for no
+    // least width (CSS Sizing 3, section 5.2.2), only for its own at most.
+    if (IsPicture(b->element()) && s.maxWidth.needsBase()) mn = bp;
   } else if (!s.width.isAuto() && s.width.kind == Length::Kind::Px) {
     int w = s.width.resolve(0);
     if (s.boxSizing == BoxSizing::ContentBox) w += bp + scroll;

@@ -35,9 +35,11 @@ class LayoutPass {
   // box's flow shares and the box's border-box origin in its coordinates (null: none).
   // shrink: an auto width shrinks to fit (CSS 2.1 §10.3.5). givenWidth: the border-box
   // width the parent's formatting context imposes (table cells, flex and grid items),
-  // -1 when the box's own style decides.
+  // -1 when the box's own style decides. givenHeight: the content height an auto height
+  // comes to before the content is laid out (a positioned box between its top and bottom),
+  // -1 when the content decides.
   void layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatContext* fc, int fcX, int fcY, bool shrink,
-                 int givenWidth);
+                 int givenWidth, int givenHeight = -1);
   // A flex or grid item laid out at a given border-box width (-1: its own width,
   // shrunk to fit when auto) and placed nowhere yet.
   void layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int borderWidth, bool shrink);
@@ -56,6 +58,9 @@ class LayoutPass {
   int contentMinWidth(LayoutBox* b);
   // CSS 2.1 §10.4 and §10.7: a content width or height within min and max.
   int constrainWidth(const LayoutBox* b, int contentWidth, int cbWidth) const;
+  // The content width a size named by the content gives the box with room for its content:
+  // the content's min-content or max-content width, or the one fitting the room between them.
+  int contentSizeWidth(LayoutBox* b, ContentSize size, int room);
   int constrainHeight(const LayoutBox* b, int contentHeight, int cbHeight) const;
   // CSS 2.1 §10.8.1: the ascent and descent of a line-height with its half-leadings.
   FontMetrics lineMetrics(const BoxStyle& style, int& ascent, int& descent);

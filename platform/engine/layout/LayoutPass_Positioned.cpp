@@ -52,7 +52,14 @@ void LayoutPass::layoutOutOfFlow(LayoutBox* b) {
   bool stretch = s.width.isAuto() && leftSet && rightSet;
   int avail = stretch ? std::max(0, cbW - left - right) : cbW;
   b->placedIn = cb;
-  layoutBox(b, avail, cbH, nullptr, 0, 0, !stretch && b->kind != BoxKind::Replaced, -1);
+  // CSS 2.1 §10.6.4: an auto height between a top and a bottom is what they leave, known
+  // before the content is laid out (its percentages and stretched flex items take it).
+  int between = -1;
+  if (s.height.isAuto() && topSet && bottomSet && b->kind != BoxKind::Replaced) {
+    resolveEdges(b, avail);
+    between = std::max(0, cbH - top - bottom - b->margin.vertical() - b->border.vertical() - b->padding.vertical());
+  }
+  layoutBox(b, avail, cbH, nullptr, 0, 0, !stretch && b->kind != BoxKind::Replaced, -1, between);
   if (s.height.isAuto() && topSet && bottomSet && b->kind != BoxKind::Replaced) {
     int h = cbH - top - bottom - b->margin.vertical();
     b->height = std::max(b->height, h);

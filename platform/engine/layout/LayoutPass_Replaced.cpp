@@ -184,9 +184,26 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
     if (widthSet) w -= bpw;
     if (heightSet) h -= bph;
   }
+  // Within min-width and max-width. Measured for intrinsic widths (no containing width) a
+  // percentage has no base: the picture keeps its own width.
+  auto limitWidth = [&](int width) {
+    if (cbWidth > 0 || !s.maxWidth.needsBase()) return constrainWidth(r, width, cbWidth);
+    return std::max(width, s.minWidth.needsBase() ? 0 : constrainWidth(r, 0, cbWidth));
+  };
   if (ratio && iw > 0 && ih > 0) {
-    if (widthSet && !heightSet) h = static_cast<int>(static_cast<long long>(w) * ih / iw);
-    if (heightSet && !widthSet) w = static_cast<int>(static_cast<long long>(h) * iw / ih);
+    // CSS 2.1 §10.4: an auto side follows the other within its limits, keeping the ratio.
+    auto across = [](int side, int to, int from) { return static_cast<int>(static_cast<long long>(side) * to / from); };
+    if (!heightSet) {
+      w = limitWidth(std::max(0, w));
+      h = across(w, ih, iw);
+      if (!widthSet) {
+        const int limited = constrainHeight(r, h, cbHeight);
+        if (limited != h) w = limitWidth(across(limited, iw, ih)), h = limited;
+      }
+    } else if (!widthSet) {
+      h = constrainHeight(r, std::max(0, h), cbHeight);
+      w = across(h, iw, ih);
+    }
   }
   if (!labelLines.empty()) {
     // The content wraps within the width set, or the room the line leaves (none asked when
@@ -201,7 +218,7 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
     }
     if (!heightSet) h = ControlLineHeight(m_measurer, s) * static_cast<int>(labelLines.size());
   }
-  w = constrainWidth(r, std::max(0, w), cbWidth);
+  w = limitWidth(std::max(0, w));
   h = constrainHeight(r, std::max(0, h), cbHeight);
   height = h + bph;
   return w + bpw;

@@ -485,15 +485,32 @@ class LayoutBuilder {
       run.clear();
       runHasContent = false;
     };
+    // CSS Tables 3, section 3.3: a run of rows, row groups and cells outside a table stands
+    // in an anonymous table of its own (which gives them the row groups and rows they lack);
+    // white space between them goes.
+    std::unique_ptr<LayoutBox> table;
+    auto closeTable = [&] {
+      if (!table) return;
+      fixTable(table.get());
+      out.push_back(std::move(table));
+    };
     for (auto& c : box->children) {
-      bool rowish = c->kind == BoxKind::Row || c->kind == BoxKind::RowGroup;
-      if (IsBlockLevel(c.get()) || rowish) {
+      const bool tablePart = c->kind == BoxKind::Row || c->kind == BoxKind::RowGroup ||
+                             (c->kind == BoxKind::Block && c->style->display == Display::TableCell);
+      if (tablePart) {
         flush();
-        if (rowish) {
-          // table parts outside a table: each becomes a block
-          c->kind = BoxKind::Block;
-          fixBlock(c.get());
-        }
+        if (!table) table = anonymous(box, BoxKind::Table, Display::Table);
+        c->parent = table.get();
+        table->children.push_back(std::move(c));
+        continue;
+      }
+      if (table && c->kind == BoxKind::Text && OnlyCollapsibleSpace(c.get())) {
+        m_view.m_boxes.erase(c->node);
+        continue;
+      }
+      closeTable();
+      if (IsBlockLevel(c.get())) {
+        flush();
         out.push_back(std::move(c));
         continue;
       }
@@ -501,6 +518,7 @@ class LayoutBuilder {
       run.push_back(std::move(c));
     }
     flush();
+    closeTable();
     box->children = std::move(out);
   }
 
@@ -572,7 +590,9 @@ class LayoutBuilder {
   int m_flowDepth = 0;
 };
 
-LayoutView::LayoutView(Document* document) : m_document(document), m_measurer(DefaultTextMeasurer()) {}
+LayoutView::LayoutView(Document* document) : m_document(document), m_measurer(DefaultTextMeasurer()) {
+  if (m_document) m_document->cascade().setFontUnits(FontUnitsOf(m_measurer));
+}
 
 LayoutView::~LayoutView() {
   if (m_document) m_document->removeObserver(this);
@@ -592,6 +612,7 @@ void LayoutView::setTextMeasurer(std::shared_ptr<TextMeasurer> measurer) {
   if (!measurer) return;
   m_preparing.reset();  // its widths were measured by the measurer going
   m_measurer = std::move(measurer);
+  if (m_document) m_document->cascade().setFontUnits(FontUnitsOf(m_measurer));
   m_treeDirty = true;
 }
 
@@ -842,7 +863,16 @@ bool LayoutView::rebuildChanged() {
   return true;
 }
 
+LayoutView::Hold LayoutView::settle() {
+  update();
+  return Hold(*this);
+}
+
 void LayoutView::update() {
+  if (m_holds > 0) return;
+  // What the layout asks on its way (the layers and hit index it makes, what the scroll
+  // listener asks) is answered from the boxes being laid out.
+  const Hold held(*this);
   if (m_document->cascade().generation() != m_cascadeGeneration) m_treeDirty = true;
   if (!m_treeDirty && !m_restyle.empty() && !rebuildChanged()) m_treeDirty = true;
   m_restyle.clear();

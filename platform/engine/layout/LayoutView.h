@@ -56,6 +56,23 @@ class LayoutView final : public MutationObserver {
 
   // Lays out what changed since the last layout; every question below calls it.
   void update();
+
+  // While a painter or a walker keeps boxes of the tree, the questions it asks are answered
+  // from the tree as it stands: a change met meanwhile (a running animation's next moment
+  // among them, which makes every box anew) is laid out at the first question after the
+  // last hold ends, and the boxes kept stay alive until then.
+  class Hold {
+   public:
+    explicit Hold(LayoutView& view) : m_view(view) { ++view.m_holds; }
+    ~Hold() { --m_view.m_holds; }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    LayoutView& m_view;
+  };
+  // Lays out what changed, then holds the tree as it came out.
+  [[nodiscard]] Hold settle();
   // As update(); forced, styles and boxes are made again and the whole page laid out.
   void recalc(bool force);
   // Prepares the first layout of a very large page in pieces, so that the one step that
@@ -190,6 +207,7 @@ class LayoutView final : public MutationObserver {
   int m_scrollX = 0, m_scrollY = 0;
   std::function<void()> m_scrolled;
   bool m_treeDirty = true;
+  int m_holds = 0;  // the Holds in place; like the rest of the view, the UI thread's alone
   bool m_layoutDirty = true;
   uint64_t m_cascadeGeneration = 0;
   uint64_t m_layoutCount = 0, m_fullLayoutCount = 0;

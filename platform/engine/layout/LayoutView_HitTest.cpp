@@ -318,7 +318,7 @@ LayoutBox* LayoutView::hitBox(int x, int y) {
 }
 
 Element* LayoutView::elementFromPoint(int x, int y) {
-  update();
+  const Hold held = settle();
   if (x < 0 || y < 0 || x >= m_viewportWidth || y >= m_viewportHeight) return nullptr;
   LayoutBox* hit = hitBox(x, y);
   if (!hit) return m_document->documentElement();
@@ -387,7 +387,7 @@ static bool PlaceOnLine(LayoutView& view, LayoutBox* block, int lineIndex, int x
 }
 
 bool LayoutView::positionFromPoint(int x, int y, Boundary& out, CaretPlace* place) {
-  update();
+  const Hold held = settle();
   if (!m_root) return false;
   LayoutBox* hit = hitBox(x, y);
   LayoutBox* scope = hit;
@@ -454,7 +454,7 @@ bool PlaceAtShownEnd(TextMeasurer& measurer, LayoutBox* box, CaretPlace& out) {
 }  // namespace
 
 bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
-  update();
+  const Hold held = settle();
   if (!position.node) return false;
   // Walk forward from the position to the first thing shown; its start is the place.
   Boundary b = position;
@@ -581,7 +581,7 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
 }
 
 bool LayoutView::positionOnAdjacentLine(const CaretPlace& place, bool next, int clientX, Boundary& out, CaretPlace* outPlace) {
-  update();
+  const Hold held = settle();
   if (!m_root || !place.block || place.line < 0) return false;
   std::vector<LineRef> lines;
   CollectLines(m_root.get(), lines);

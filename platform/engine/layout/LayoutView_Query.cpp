@@ -64,6 +64,7 @@ POINT LayoutView::clientPosition(const LayoutBox* box) {
 }
 
 std::vector<RECT> LayoutView::clientRects(Element* element) {
+  const Hold held = settle();
   std::vector<RECT> out;
   LayoutBox* box = boxOf(element);
   if (!box) {
@@ -131,6 +132,7 @@ std::vector<RECT> LayoutView::boxClientRects(LayoutBox* box) {
 }
 
 std::vector<RECT> LayoutView::columnRects(Element* element) {
+  const Hold held = settle();
   std::vector<RECT> out;
   const BoxStyle* style = element ? styleOf(element) : nullptr;
   if (!style || (style->display != Display::TableColumn && style->display != Display::TableColumnGroup)) return out;
@@ -166,6 +168,7 @@ RECT LayoutView::boundingClientRect(Element* element) {
 }
 
 Element* LayoutView::offsetParent(Element* element) {
+  const Hold held = settle();
   LayoutBox* box = boxOf(element);
   if (!box || element == m_document->documentElement() || element == m_document->body()) return nullptr;
   if (box->style->position == Position::Fixed) return nullptr;
@@ -182,6 +185,7 @@ Element* LayoutView::offsetParent(Element* element) {
 }
 
 RECT LayoutView::offsetRect(Element* element) {
+  const Hold held = settle();
   LayoutBox* box = boxOf(element);
   if (!box) return {0, 0, 0, 0};
   RECT r;

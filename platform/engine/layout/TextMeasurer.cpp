@@ -23,7 +23,8 @@ class FixedMetricMeasurer final : public TextMeasurer {
  public:
   FontMetrics metrics(const FontSpec& font) override {
     const double s = std::clamp(font.sizePx, 0.0, 1e6);
-    return {static_cast<int>(std::lround(s * 0.8)), static_cast<int>(std::lround(s * 0.2)), 0, s / 2, s * 2980 / 2048};
+    return {static_cast<int>(std::lround(s * 0.8)), static_cast<int>(std::lround(s * 0.2)), 0, s / 2, s * 2980 / 2048,
+            {s / 2, s / 2}};
   }
   int width(const FontSpec& font, std::u16string_view text) override {
     const double s = std::clamp(font.sizePx, 0.0, 1e6);
@@ -40,6 +41,15 @@ class FixedMetricMeasurer final : public TextMeasurer {
   }
 };
 
+class MeasuredFontUnits final : public FontUnitsSource {
+ public:
+  explicit MeasuredFontUnits(std::shared_ptr<TextMeasurer> measurer) : m_measurer(std::move(measurer)) {}
+  FontUnits unitsOf(const FontSpec& font) override { return m_measurer->metrics(font).units; }
+
+ private:
+  std::shared_ptr<TextMeasurer> m_measurer;
+};
+
 // Read and set by the thread that lays out documents (the UI thread; a test before its layouts).
 std::shared_ptr<TextMeasurer>& DefaultSlot() {
   static std::shared_ptr<TextMeasurer> slot;
@@ -49,6 +59,10 @@ std::shared_ptr<TextMeasurer>& DefaultSlot() {
 }  // namespace
 
 std::shared_ptr<TextMeasurer> CreateFixedMetricMeasurer() { return std::make_shared<FixedMetricMeasurer>(); }
+
+std::shared_ptr<FontUnitsSource> FontUnitsOf(std::shared_ptr<TextMeasurer> measurer) {
+  return std::make_shared<MeasuredFontUnits>(std::move(measurer));
+}
 
 std::shared_ptr<TextMeasurer> DefaultTextMeasurer() {
   auto& slot = DefaultSlot();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/engine/style/FontSpec.h"
+#include "platform/engine/style/FontUnits.h"
 #include "platform/gdi/PageFont.h"
 
 namespace engine {
@@ -19,6 +20,8 @@ struct FontMetrics {
   // of the box its glyphs fit in, with their fractions; 0 where the face states none.
   double statedAverage = 0;
   double boxWidth = 0;
+  // What ch and ex stand for: the advance of "0" and the x-height, with their fractions.
+  FontUnits units;
   int height() const { return ascent + descent; }
   // The height of a line of line-height: normal.
   int lineSpacing() const { return ascent + descent + lineGap; }
@@ -38,10 +41,13 @@ class TextMeasurer {
 // wide ones (East Asian ideographs, kana, full-width forms), each rounded to whole pixels;
 // ascent s*4/5 and descent s/5, each rounded to whole pixels as a browser rounds a face's
 // metrics; no line gap; a stated average of half an em and a glyph box 1.455 em wide, as the
-// face these metrics stand for (IPAGothic) states them.
+// face these metrics stand for (IPAGothic) states them; a "0" and an x-height of half an em.
 std::shared_ptr<TextMeasurer> CreateFixedMetricMeasurer();
 // Measures with the fonts text is drawn in (the drawing layer's font configuration).
 std::shared_ptr<TextMeasurer> CreateFontMeasurer();
+
+// The faces' measures for ch and ex, as the measurer gives them.
+std::shared_ptr<FontUnitsSource> FontUnitsOf(std::shared_ptr<TextMeasurer> measurer);
 
 // The measurer new layouts take: the font measurer unless a test chose another.
 std::shared_ptr<TextMeasurer> DefaultTextMeasurer();

@@ -134,6 +134,8 @@ class FontMeasurer final : public TextMeasurer {
     const PageFieldWidths field = PageFontFieldWidths(font);
     metrics.statedAverage = field.average;
     metrics.boxWidth = field.box;
+    const PageFontUnits units = PageFontUnitsOf(font);
+    metrics.units = {units.zero, units.xHeight};
     size_t at = m_fonts.size();
     if (at < kFonts) {
       m_fonts.emplace_back();

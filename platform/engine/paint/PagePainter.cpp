@@ -48,6 +48,7 @@ class Painter {
   Painter(LayoutView& view, PaintState& state, HDC dc) : m_view(view), m_state(state), m_dc(dc) {}
 
   void paint() {
+    const LayoutView::Hold held = m_view.settle();
     LayoutBox* root = m_view.root();
     if (!root) return;
     // CSS Backgrounds 3, section 2.11.2: the canvas takes the root's background, else

@@ -139,6 +139,8 @@ std::shared_ptr<const BoxStyle> AnonymousBoxStyle(const BoxStyle& parent, Displa
   auto s = NewStyle();
   // inherited values only
   s->display = display;
+  // No margins: auto ones would take a flex line's free room.
+  for (Length& side : s->margin) side = Length::Px(0);
   s->color = parent.color;
   s->font = parent.font;
   s->fontSizePx = parent.fontSizePx;

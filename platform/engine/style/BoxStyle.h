@@ -49,6 +49,8 @@ enum class VerticalAlign : uint8_t { Baseline, Top, Middle, Bottom, TextTop, Tex
 enum class BorderStyle : uint8_t { None, Hidden, Solid, Dotted, Dashed, Double, Groove, Ridge, Inset, Outset };
 enum class ListStyle : uint8_t { Disc, Circle, Square, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman, None };
 enum class BoxSizing : uint8_t { ContentBox, BorderBox };
+// A width named by the content's own (CSS Sizing 3, section 3.2).
+enum class ContentSize : uint8_t { None, MinContent, MaxContent, FitContent };
 enum class FlexDirection : uint8_t { Row, RowReverse, Column, ColumnReverse };
 enum class FlexWrap : uint8_t { NoWrap, Wrap, WrapReverse };
 // justify-content, align-items, align-self and align-content share one set of keywords.
@@ -130,6 +132,10 @@ struct BoxStyle {
 
   Length width, height, minWidth, maxWidth, minHeight, maxHeight;
   bool minWidthAuto = true, minHeightAuto = true;  // min-width/min-height auto (read as 0 above)
+  // width, min-width and max-width named by the content's size; their lengths then stand at
+  // auto, 0 and none.
+  ContentSize widthContent = ContentSize::None, minWidthContent = ContentSize::None,
+              maxWidthContent = ContentSize::None;
   Length margin[4];   // top, right, bottom, left
   // The top and bottom margins are the tag's own defaults of the kind pages in quirks mode
   // lose at the top and bottom of BODY and of table cells (paragraphs, headings, lists).

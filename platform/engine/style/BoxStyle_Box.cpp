@@ -112,6 +112,17 @@ void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& 
   s.minWidthAuto = length(k.minWidth, Length()).isAuto();
   s.minHeightAuto = length(k.minHeight, Length()).isAuto();
   s.maxWidth = length(k.maxWidth, Length());
+  auto contentSize = [&](const StyleKey& key) {
+    std::u16string v = r.keyword(key);
+    if (v.rfind(u"-webkit-", 0) == 0) v = v.substr(8);
+    if (v == u"min-content") return ContentSize::MinContent;
+    if (v == u"max-content") return ContentSize::MaxContent;
+    if (v == u"fit-content") return ContentSize::FitContent;
+    return ContentSize::None;
+  };
+  s.widthContent = contentSize(k.width);
+  s.minWidthContent = contentSize(k.minWidth);
+  s.maxWidthContent = contentSize(k.maxWidth);
   s.maxHeight = length(k.maxHeight, Length());
   if (s.width.kind == Length::Kind::Px && s.width.value < 0) s.width = Length();
   if (s.height.kind == Length::Kind::Px && s.height.value < 0) s.height = Length();

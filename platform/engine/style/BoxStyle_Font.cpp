@@ -71,6 +71,8 @@ void ComputeFont(const StyleResolver& r, const BoxStyle* parentStyle, BoxStyle& 
   sizeContext.rootFontPx = parentStyle ? parent.rootFontPx : 16;
   sizeContext.viewportWidth = r.cascade().viewportWidth();
   sizeContext.viewportHeight = r.cascade().viewportHeight();
+  sizeContext.font = &parent.font;
+  sizeContext.units = r.cascade().fontUnits();
   double fontPx = parent.fontSizePx;
   s.fontKeyword = parentStyle ? parent.fontKeyword : 4;
   s.fontSizeAbsolute = parentStyle ? parent.fontSizeAbsolute : false;
@@ -104,6 +106,9 @@ void ComputeFont(const StyleResolver& r, const BoxStyle* parentStyle, BoxStyle& 
   context = sizeContext;
   context.fontPx = fontPx;
   context.rootFontPx = s.rootFontPx;
+  // The weight and style below are part of the face ch and ex measure; the context reads
+  // the font when a length asks, after they are set.
+  context.font = &s.font;
 
   s.font.weight = parent.font.weight;
   ParseCssFontWeight(r.keyword(k.fontWeight), parent.font.weight, s.font.weight);

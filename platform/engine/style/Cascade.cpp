@@ -154,15 +154,6 @@ bool MediaAppliesToScreen(std::u16string_view media, const MediaView& view) {
   return false;
 }
 
-bool IsSheetOwner(const Element* e) {
-  if (e->kind() != NodeKind::Element) return false;
-  if (e->is(u"style")) {
-    std::u16string type = Lower(CssParser::NormaliseText(e->attribute(u"type")));
-    return type.empty() || type == u"text/css";
-  }
-  return e->is(u"link") && IsWordIn(u"stylesheet", e->attribute(u"rel"));
-}
-
 Element* ParentElementOf(Element* e) {
   Node* p = e->parent();
   return p && p->kind() == NodeKind::Element ? static_cast<Element*>(p) : nullptr;
@@ -181,6 +172,17 @@ const std::u16string& LowerOf(const std::u16string& name, std::u16string& scratc
 }
 
 }  // namespace
+
+bool IsSheetOwner(const Element* e) {
+  if (e->kind() != NodeKind::Element) return false;
+  if (e->is(u"style")) {
+    std::u16string type = Lower(CssParser::NormaliseText(e->attribute(u"type")));
+    return type.empty() || type == u"text/css";
+  }
+  if (!e->is(u"link")) return false;
+  const std::u16string& rel = e->attribute(u"rel");
+  return IsWordIn(u"stylesheet", rel) && !IsWordIn(u"alternate", rel);
+}
 
 // The built-in rules, read once for every page: nothing changes them. Read on the thread
 // that styles pages (the UI thread) only; kept to the end of the program.
@@ -347,12 +349,7 @@ void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn, bool
     }
     const ComplexSelector& complex = *selected;
     IndexedRule entry{rule, &complex, order, builtIn, group};
-    for (const auto& compound : complex.compounds) {
-      if (compound.toLeft == CompoundSelector::Combinator::NextSibling ||
-          compound.toLeft == CompoundSelector::Combinator::FollowingSibling)
-        siblingCombinators = true;
-      for (const auto& s : compound.simples) noteSelectorNeeds(s);
-    }
+    noteSelectorNeeds(complex);
     const SimpleSelector* id = nullptr;
     const SimpleSelector* cls = nullptr;
     const SimpleSelector* type = nullptr;
@@ -368,6 +365,15 @@ void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn, bool
     else if (type) to->byTag[type->name].push_back(entry);
     else if (attribute) to->byAttribute[attribute->name].push_back(entry);
     else to->universal.push_back(entry);
+  }
+}
+
+void Cascade::RuleIndex::noteSelectorNeeds(const ComplexSelector& complex) {
+  for (const auto& compound : complex.compounds) {
+    if (compound.toLeft == CompoundSelector::Combinator::NextSibling ||
+        compound.toLeft == CompoundSelector::Combinator::FollowingSibling)
+      siblingCombinators = true;
+    for (const auto& s : compound.simples) noteSelectorNeeds(s);
   }
 }
 
@@ -398,6 +404,10 @@ void Cascade::RuleIndex::noteSelectorNeeds(const SimpleSelector& simple) {
       break;
     case Pseudo::Not:
       for (const auto& s : simple.negation) noteSelectorNeeds(s);
+      break;
+    case Pseudo::Is:
+    case Pseudo::Where:
+      for (const ComplexSelector& inner : *simple.anyOf) noteSelectorNeeds(inner);
       break;
     default: break;
   }
@@ -808,6 +818,11 @@ void Cascade::setViewportSize(double width, double height) {
   m_viewportWidth = width;
   m_viewportHeight = height;
   if (m_viewportUnitsUsed || m_mediaSizeAsked) invalidate();
+}
+
+void Cascade::setFontUnits(std::shared_ptr<FontUnitsSource> source) {
+  m_fontUnits = std::move(source);
+  invalidate();
 }
 
 void Cascade::invalidate(bool sheetsToo) {

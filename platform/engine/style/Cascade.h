@@ -22,6 +22,7 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/engine/style/DeclaredValues.h"
+#include "platform/engine/style/FontUnits.h"
 #include "platform/engine/dom/MutationObserver.h"
 #include "platform/engine/dom/NodeTable.h"
 #include "platform/engine/style/Selector.h"
@@ -47,13 +48,16 @@ struct AppliedDeclaration {
   Specificity specificity;
 };
 
+// Whether an element's sheet is one the page shows: a STYLE of CSS, or a LINK whose rel
+// names a style sheet and no alternate one (which waits for a choice the view never makes).
+bool IsSheetOwner(const Element* e);
+
 class Cascade final : public MutationObserver {
  public:
   explicit Cascade(Document* document);
   ~Cascade() override;
 
-  // The page's sheets in document order (STYLE elements, LINK elements with rel
-  // "stylesheet").
+  // The page's sheets in document order (those of IsSheetOwner).
   const std::vector<CComPtr<StyleSheet>>& sheets();
   // The sheet of a STYLE or LINK element of this page; null for others.
   StyleSheet* sheetOf(Element* owner);
@@ -111,6 +115,10 @@ class Cascade final : public MutationObserver {
   void setViewportSize(double width, double height);
   double viewportWidth() const { return m_viewportWidth; }
   double viewportHeight() const { return m_viewportHeight; }
+  // What measures the faces that ch and ex refer to (null: half an em each); a change
+  // restyles the page.
+  void setFontUnits(std::shared_ptr<FontUnitsSource> source);
+  FontUnitsSource* fontUnits() const { return m_fontUnits.get(); }
   // Called by whoever reads a value with viewport units.
   void noteViewportUnits() { m_viewportUnitsUsed = true; }
 
@@ -172,6 +180,7 @@ class Cascade final : public MutationObserver {
 
     uint32_t groupEnd() const { return firstGroup + static_cast<uint32_t>(groups.size()); }
     void add(StyleRule* rule, uint32_t order, bool builtIn, bool isOverridden = false);
+    void noteSelectorNeeds(const ComplexSelector& complex);
     void noteSelectorNeeds(const SimpleSelector& simple);
     };
   // The built-in rules, indexed once for every page (they are the same for all).
@@ -254,6 +263,7 @@ class Cascade final : public MutationObserver {
 
   uint64_t m_generation = 0;
   double m_viewportWidth = 1024, m_viewportHeight = 768;
+  std::shared_ptr<FontUnitsSource> m_fontUnits;
   bool m_viewportUnitsUsed = false;
   bool m_mediaSizeAsked = false;  // a media query of the page asked about the view's size
   uint64_t animationFrame() const;

@@ -143,10 +143,12 @@ const std::pair<std::u16string_view, uint32_t> kSystemColors[] = {
 };
 
 const std::unordered_map<std::u16string_view, uint32_t>& NamedColors() {
-  // Every CSS colour keyword and the system colours.
+  // Every CSS colour keyword and the system colours. The editor's list of names stops at
+  // those of CSS Color 3; pages also name rebeccapurple, which CSS Color 4 added.
   static const std::unordered_map<std::u16string_view, uint32_t> names = [] {
     std::unordered_map<std::u16string_view, uint32_t> all(std::begin(kSystemColors), std::end(kSystemColors));
     for (const CssColourName& c : CssColourNames()) all.emplace(c.name, c.rgb);
+    all.emplace(u"rebeccapurple", 0x663399);
     return all;
   }();
   return names;
@@ -174,7 +176,10 @@ bool LengthUnitToPx(double n, std::u16string_view unit, const LengthContext& con
   } else if (unit == u"em") {
     v = n * context.fontPx;
   } else if (unit == u"ex" || unit == u"ch") {
-    v = n * context.fontPx / 2;
+    FontUnits face;
+    if (context.font && context.units) face = context.units->unitsOf(*context.font);
+    const double measure = unit == u"ch" ? face.zero : face.xHeight;
+    v = n * (measure > 0 ? measure : context.fontPx / 2);
   } else if (unit == u"rem") {
     v = n * context.rootFontPx * context.zoom;
   } else if (unit == u"vw" || unit == u"vh" || unit == u"vmin" || unit == u"vmax") {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/style/FontUnits.h"
+
 namespace engine {
 
 struct CalcNode;
@@ -41,6 +43,9 @@ struct LengthContext {
   double rootFontPx = 16;  // the root element's font size rem refers to, before zoom
   // The view's size that vw, vh, vmin and vmax refer to.
   double viewportWidth = 1024, viewportHeight = 768;
+  // The font ch and ex refer to, and what measures its face; half an em without them.
+  const FontSpec* font = nullptr;
+  FontUnitsSource* units = nullptr;
 };
 
 // Pixels of a number with a length unit (px, pt, pc, in, cm, mm, q, em, ex, ch, rem,

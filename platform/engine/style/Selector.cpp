@@ -142,9 +142,15 @@ bool ParseNth(std::u16string_view text, int& a, int& b) {
   return readInt(after, b);
 }
 
-bool ParseCompound(Reader& r, std::vector<SimpleSelector>& out, bool& pseudoElement, int depth);
+bool ParseCompound(Reader& r, std::vector<SimpleSelector>& out, bool& pseudoElement, int depth, bool inNegation);
+bool ParseComplex(std::u16string_view text, ComplexSelector& out, int depth);
+std::vector<std::u16string_view> SplitList(std::u16string_view text);
 
-bool ParsePseudo(Reader& r, std::vector<SimpleSelector>& out, bool& pseudoElement, int depth) {
+// How deep :is() and :not() may nest: deeper selectors are taken as unreadable, so that
+// neither reading nor matching them costs the machine stack the page decides.
+constexpr int kMaxNesting = 16;
+
+bool ParsePseudo(Reader& r, std::vector<SimpleSelector>& out, bool& pseudoElement, int depth, bool inNegation) {
   ++r.i;  // ':'
   bool doubleColon = r.peek() == u':';
   if (doubleColon) ++r.i;
@@ -192,7 +198,9 @@ bool ParsePseudo(Reader& r, std::vector<SimpleSelector>& out, bool& pseudoElemen
       {u"only-of-type", Pseudo::OnlyOfType, false}, {u"nth-child", Pseudo::NthChild, true},
       {u"nth-last-child", Pseudo::NthLastChild, true}, {u"nth-of-type", Pseudo::NthOfType, true},
       {u"nth-last-of-type", Pseudo::NthLastOfType, true}, {u"empty", Pseudo::Empty, false},
-      {u"not", Pseudo::Not, true},             {u"link", Pseudo::Link, false},
+      {u"not", Pseudo::Not, true},             {u"is", Pseudo::Is, true},
+      {u"where", Pseudo::Where, true},         {u"-webkit-any", Pseudo::Is, true},
+      {u"link", Pseudo::Link, false},
       {u"lang", Pseudo::Lang, true},           {u"enabled", Pseudo::Enabled, false},
       {u"disabled", Pseudo::Disabled, false},  {u"checked", Pseudo::Checked, false},
   };
@@ -210,13 +218,25 @@ bool ParsePseudo(Reader& r, std::vector<SimpleSelector>& out, bool& pseudoElemen
       if (!ParseNth(argument, s.a, s.b)) return false;
       break;
     case Pseudo::Not: {
-      if (depth > 0) return false;  // no :not inside :not
+      if (inNegation || depth >= kMaxNesting) return false;  // no :not inside :not
       Reader inner(argument);
       inner.skipSpace();
       bool innerPseudoElement = false;
-      if (!ParseCompound(inner, s.negation, innerPseudoElement, depth + 1) || innerPseudoElement) return false;
+      if (!ParseCompound(inner, s.negation, innerPseudoElement, depth + 1, true) || innerPseudoElement) return false;
       inner.skipSpace();
       if (!inner.atEnd()) return false;
+      break;
+    }
+    case Pseudo::Is:
+    case Pseudo::Where: {
+      if (depth >= kMaxNesting) return false;
+      // A forgiving list: a selector that cannot be read is left out, the rest kept.
+      auto list = std::make_shared<std::vector<ComplexSelector>>();
+      for (std::u16string_view text : SplitList(argument)) {
+        ComplexSelector complex;
+        if (ParseComplex(text, complex, depth + 1) && !complex.pseudoElement) list->push_back(std::move(complex));
+      }
+      s.anyOf = std::move(list);
       break;
     }
     case Pseudo::Lang: {
@@ -305,7 +325,7 @@ bool ParseAttribute(Reader& r, std::vector<SimpleSelector>& out) {
   return true;
 }
 
-bool ParseCompound(Reader& r, std::vector<SimpleSelector>& out, bool& pseudoElement, int depth) {
+bool ParseCompound(Reader& r, std::vector<SimpleSelector>& out, bool& pseudoElement, int depth, bool inNegation) {
   size_t before = out.size();
   // Type or universal selector, with an optional namespace prefix.
   {
@@ -361,7 +381,7 @@ bool ParseCompound(Reader& r, std::vector<SimpleSelector>& out, bool& pseudoElem
     } else if (c == u'[') {
       if (!ParseAttribute(r, out)) return false;
     } else if (c == u':') {
-      if (!ParsePseudo(r, out, pseudoElement, depth)) return false;
+      if (!ParsePseudo(r, out, pseudoElement, depth, inNegation)) return false;
     } else {
       break;
     }
@@ -369,14 +389,14 @@ bool ParseCompound(Reader& r, std::vector<SimpleSelector>& out, bool& pseudoElem
   return out.size() > before;
 }
 
-bool ParseComplex(std::u16string_view text, ComplexSelector& out) {
+bool ParseComplex(std::u16string_view text, ComplexSelector& out, int depth) {
   Reader r(text);
   r.skipSpace();
   Combinator pending = Combinator::None;
   while (true) {
     CompoundSelector compound;
     compound.toLeft = pending;
-    if (!ParseCompound(r, compound.simples, out.pseudoElement, 0)) return false;
+    if (!ParseCompound(r, compound.simples, out.pseudoElement, depth, false)) return false;
     // Nothing may follow a pseudo-element in the same complex selector.
     if (out.pseudoElement && compound.simples.back().kind != Kind::PseudoElement) return false;
     out.compounds.push_back(std::move(compound));
@@ -401,10 +421,17 @@ bool ParseComplex(std::u16string_view text, ComplexSelector& out) {
       case Kind::Class:
       case Kind::Attribute: ++sp.b; break;
       case Kind::PseudoClass:
-        if (s.pseudo == Pseudo::Not)
+        if (s.pseudo == Pseudo::Not) {
           for (const auto& n : s.negation) self(n, self);
-        else
+        } else if (s.pseudo == Pseudo::Is) {
+          // :is() counts as its most specific selector, :where() as nothing.
+          Specificity most;
+          for (const ComplexSelector& c : *s.anyOf)
+            if (c.specificity.packed() > most.packed()) most = c.specificity;
+          sp.a += most.a, sp.b += most.b, sp.c += most.c;
+        } else if (s.pseudo != Pseudo::Where) {
           ++sp.b;
+        }
         break;
       case Kind::Type:
       case Kind::PseudoElement: ++sp.c; break;
@@ -582,6 +609,11 @@ bool SimpleMatches(const SimpleSelector& s, const Element* e) {
         if (c->kind() == NodeKind::Element || (c->kind() == NodeKind::Text && !c->data().empty())) return false;
       return true;
     case Pseudo::Not: return !CompoundMatches(s.negation, e);
+    case Pseudo::Is:
+    case Pseudo::Where:
+      for (const ComplexSelector& c : *s.anyOf)
+        if (Selector::Matches(c, e)) return true;
+      return false;
     case Pseudo::Link: return (e->is(u"a") || e->is(u"area") || e->is(u"link")) && e->hasAttribute(u"href");
     case Pseudo::Lang:
       for (const Element* x = e; x; x = ParentOf(x)) {
@@ -686,13 +718,11 @@ bool MatchFrom(const std::vector<CompoundSelector>& compounds, size_t index, con
   }
 }
 
-}  // namespace
-
-std::optional<Selector> Selector::Parse(std::u16string_view text) {
-  Selector sel;
+// The selectors of a list: the text between commas outside strings, brackets and parentheses.
+std::vector<std::u16string_view> SplitList(std::u16string_view text) {
+  std::vector<std::u16string_view> parts;
   size_t pos = 0;
   while (true) {
-    // The next comma outside strings, brackets and parentheses.
     size_t end = pos;
     int depth = 0;
     char16_t quote = 0;
@@ -712,11 +742,20 @@ std::optional<Selector> Selector::Parse(std::u16string_view text) {
       else if ((c == u')' || c == u']') && depth > 0) --depth;
       else if (c == u',' && depth == 0) break;
     }
-    ComplexSelector complex;
-    if (!ParseComplex(text.substr(pos, std::min(end, text.size()) - pos), complex)) return std::nullopt;
-    sel.m_list.push_back(std::move(complex));
-    if (end >= text.size()) break;
+    parts.push_back(text.substr(pos, std::min(end, text.size()) - pos));
+    if (end >= text.size()) return parts;
     pos = end + 1;
+  }
+}
+
+}  // namespace
+
+std::optional<Selector> Selector::Parse(std::u16string_view text) {
+  Selector sel;
+  for (std::u16string_view part : SplitList(text)) {
+    ComplexSelector complex;
+    if (!ParseComplex(part, complex, 0)) return std::nullopt;
+    sel.m_list.push_back(std::move(complex));
   }
   return sel;
 }

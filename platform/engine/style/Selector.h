@@ -1,9 +1,10 @@
 #pragma once
-// A compiled selector list (Selectors Level 3, with :not and the :nth-* family),
-// matched right to left against elements of a page. msMatchesSelector and the
+// A compiled selector list (Selectors Level 3, with :not and the :nth-* family, and the
+// forgiving lists of :is, :where and :-webkit-any of Level 4), matched right to left against elements of a page. msMatchesSelector and the
 // cascade share it. Pseudo-elements are understood but never match an element
 // itself; dynamic states (:hover, :focus, :visited …) never hold in an edited page.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 namespace engine {
 
 class Element;
+struct ComplexSelector;
 
 // (ids, classes + attributes + pseudo-classes, types + pseudo-elements), packed so
 // that a larger number is more specific.
@@ -25,7 +27,7 @@ struct SimpleSelector {
   enum class AttrOp { Exists, Equals, Includes, DashMatch, Prefix, Suffix, Substring };
   enum class Pseudo {
     Root, FirstChild, LastChild, OnlyChild, FirstOfType, LastOfType, OnlyOfType, NthChild, NthLastChild,
-    NthOfType, NthLastOfType, Empty, Not, Link, Lang, Enabled, Disabled, Checked, Never
+    NthOfType, NthLastOfType, Empty, Not, Is, Where, Link, Lang, Enabled, Disabled, Checked, Never
   };
   Kind kind = Kind::Universal;
   std::u16string name;  // type and attribute names in lower case; id, class, pseudo names as written
@@ -36,6 +38,9 @@ struct SimpleSelector {
   Pseudo pseudo = Pseudo::Never;
   int a = 0, b = 0;  // an+b
   std::vector<SimpleSelector> negation;  // the compound inside :not()
+  // The selectors inside :is(), :where() or :-webkit-any() that could be read; those that
+  // could not are left out, and with none left nothing matches.
+  std::shared_ptr<const std::vector<ComplexSelector>> anyOf;
 };
 
 struct CompoundSelector {

@@ -372,10 +372,13 @@ void StyleSheet::refresh() {
   std::u16string href = m_owner->attribute(u"href");
   Document* doc = m_owner->ownerDocument();
   std::u16string url = ResolveUrl(doc ? doc->url() : std::u16string(), href);
-  if (m_loaded && href == m_href && url == m_url) return;
+  // Only a sheet the page shows is read: not an icon, a preload or an alternate sheet.
+  const bool shown = IsSheetOwner(m_owner);
+  if (m_loaded && href == m_href && url == m_url && shown == m_fetched) return;
   m_href = href;
   m_url = url;
-  parse(currentSourceText(), {});
+  m_fetched = shown;
+  parse(shown ? currentSourceText() : std::u16string(), {});
 }
 
 void StyleSheet::parse(std::u16string text, const std::vector<StyleRule*>& keep) {

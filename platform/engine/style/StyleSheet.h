@@ -142,6 +142,7 @@ class StyleSheet final : public CRefCounted, public IHTMLStyleSheet {
   std::u16string m_text;
   bool m_loaded = false;
   bool m_waiting = false;  // its text is still on its way from a web server
+  bool m_fetched = false;  // a LINK's text was read (only a shown sheet's is)
   int m_depth = 0;
   std::vector<CComPtr<StyleRule>> m_rules;
   std::vector<CComPtr<StyleSheet>> m_imports;

@@ -156,6 +156,28 @@ const enginetest::LayoutCase kLayoutFlexCases[] = {
      u"<div style='display:flex;width:300px'><div id=n style='display:flex;column-gap:8px'><div style='width:40px'></div>"
      u"<div style='width:60px'></div></div><div id=a style='width:50px'></div></div>",
      {{u"n", "0,0,108,0"}, {u"a", "108,0,50,0"}}},
+    {"a bare text run is an item as wide as its text",
+     u"<div style='display:flex;align-items:center'>Title<a id=a>#</a></div>", {{u"a", "40,0,8,16"}}},
+    {"a row with only a min-height centres its items in that height",
+     u"<div id=c style='display:flex;align-items:center;min-height:300px'><div id=a style='width:10px;height:20px'></div></div>",
+     {{u"c", "0,0,800,300"}, {u"a", "0,140,10,20"}}},
+    {"a column with only a min-height centres its items along it",
+     u"<div id=c style='display:flex;flex-direction:column;justify-content:center;min-height:300px'>"
+     u"<div id=a style='height:20px'></div></div>",
+     {{u"c", "0,0,800,300"}, {u"a", "0,140,800,20"}}},
+    {"a column's items grow into its min-height",
+     u"<div style='display:flex;flex-direction:column;min-height:300px'><div id=a style='flex-grow:1'></div></div>",
+     {{u"a", "0,0,800,300"}}},
+    {"a column's items shrink to its max-height",
+     u"<div style='display:flex;flex-direction:column;max-height:100px'><div id=a style='height:300px'></div></div>",
+     {{u"a", "0,0,800,100"}}},
+    {"items stretch over a height given by top and bottom",
+     u"<div style='position:absolute;top:0;bottom:0;left:0;width:100px;display:flex'><div id=a style='width:10px'></div></div>",
+     {{u"a", "0,0,10,600"}}},
+    {"a field grows from the basis its percentage width gives",
+     u"<div style='display:flex;width:300px'><input id=i style='flex:1 1 auto;width:1%;border:0;padding:0'>"
+     u"<div id=b style='width:50px'></div></div>",
+     {{u"i", "0,0,250,14"}, {u"b", "250,0,50,14"}}},
 };
 
 }  // namespace

@@ -47,6 +47,7 @@ TEST(CssValues, Colors) {
       {u"red", 0x0000FF},
       {u"  Navy ", 0x800000},
       {u"cornflowerblue", 0xED9564},
+      {u"RebeccaPurple", 0x993366},  // of CSS Color 4, which the editor's own list lacks
       {u"ButtonFace", 0xF0F0F0},
       {u"transparent", std::nullopt},
       {u"notacolour", std::nullopt},

@@ -81,6 +81,31 @@ TEST(Selector, MatchesLevel3Cases) {
   for (const auto& c : cases) EXPECT_EQ(Matches(doc, c.id, c.selector), c.match) << Narrow(c.selector) << " on " << Narrow(c.id);
 }
 
+TEST(Selector, MatchesForgivingListsOfLevel4) {
+  auto doc = Load(kSelectorPage);
+  struct Case {
+    const char16_t* id;
+    const char16_t* selector;
+    bool match;
+  };
+  const Case cases[] = {
+      {u"p1", u":is(p, span)", true},           {u"s1", u":is(p, span)", true},
+      {u"l1", u":is(p, span)", false},          {u"p1", u":where(.a, .b)", true},
+      {u"p2", u":where(.a, .b)", true},         {u"p3", u":where(.a, .b)", false},
+      {u"p1", u":-webkit-any(.a, #none)", true}, {u"p2", u"p:-webkit-any(.a)", false},
+      // Complex selectors inside, matched with the element as their subject.
+      {u"l2", u":is(ul > li + li)", true},      {u"l1", u":is(ul > li + li)", false},
+      {u"l1", u"div :is(#list, #none) > li", true},
+      // What cannot be read is left out; the rest still matches.
+      {u"p1", u":is(p::before, !!, .a)", true}, {u"p1", u":is(!!)", false},
+      {u"p1", u":where()", false},
+      // Nested in each other and in :not.
+      {u"p1", u":is(:where(.a), .b):not(:is(span))", true}, {u"p2", u"p:not(:is(.a, .c))", true},
+      {u"p1", u"p:not(:is(.a, .c))", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Matches(doc, c.id, c.selector), c.match) << Narrow(c.selector) << " on " << Narrow(c.id);
+}
+
 TEST(Selector, RootAndCommentsAreNotElementsToSiblings) {
   auto doc = Load(u"<body><p id=a></p><!--x--><p id=b></p></body>");
   EXPECT_TRUE(Matches(doc, u"b", u"#a + p"));
@@ -111,7 +136,11 @@ TEST(Selector, SpecificityCountsIdsClassesAndTypes) {
   const Case cases[] = {{u"*", 0, 0, 0},           {u"li", 0, 0, 1},          {u"ul li", 0, 0, 2},
                         {u"ul ol+li", 0, 0, 3},    {u"h1 + *[rel=up]", 0, 1, 1}, {u"ul ol li.red", 0, 1, 3},
                         {u"li.red.level", 0, 2, 1}, {u"#x34y", 1, 0, 0},      {u"#s12:not(FOO)", 1, 0, 1},
-                        {u"p::first-line", 0, 0, 2}, {u"a:hover", 0, 1, 1}};
+                        {u"p::first-line", 0, 0, 2}, {u"a:hover", 0, 1, 1},
+                        // :is() counts as its most specific selector, :where() as nothing.
+                        {u":is(#a, .b) p", 1, 0, 1}, {u":where(#a, .b) p", 0, 0, 1},
+                        {u":-webkit-any(.a, span)", 0, 1, 0}, {u"p:is(x, :bad(1), .c.d)", 0, 2, 1},
+                        {u":where(:is(#a))", 0, 0, 0}};
   for (const auto& c : cases) {
     auto sel = Selector::Parse(c.text);
     ASSERT_TRUE(sel) << Narrow(c.text);

@@ -137,6 +137,39 @@ TEST(StyleSheets, MissingAndCyclicImportsGiveEmptySheets) {
   EXPECT_EQ(StyleSheetRules(SheetAt(again, 0)), "");  // the cycle stops here
 }
 
+TEST(StyleSheets, OnlyLinksToShownSheetsAreRead) {
+  // A page links icons, preloads and alternate sheets beside its sheets: only the sheets
+  // are read, however the file behind the others looks.
+  ScratchFolder dir("qv_style_");
+  dir.write("s.css", "p { color: red }");
+  struct Case {
+    const char* rel;
+    bool read;
+  };
+  const Case cases[] = {
+      {"stylesheet", true},  {"STYLESHEET", true},           {" prefetch  stylesheet ", true},
+      {"icon", false},       {"preload", false},             {"alternate stylesheet", false},
+      {"stylesheets", false}, {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rel);
+    dir.write("page.html", std::string("<head><link id=l rel='") + c.rel + "' href=s.css></head><body><p>x</p></body>");
+    auto doc = Document::Create();
+    ASSERT_EQ(S_OK, doc->loadFromFile(dir.file("page.html")));
+    StyleSheet* sheet = doc->cascade().sheetOf(doc->elementById(u"l"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->rules().size(), c.read ? 1u : 0u);
+    EXPECT_EQ(StyleSheetLength(Sheets(doc)), c.read ? 1 : 0);
+  }
+  // A link that becomes a sheet is read then.
+  dir.write("page.html", "<head><link id=l rel=icon href=s.css></head>");
+  auto doc = Document::Create();
+  ASSERT_EQ(S_OK, doc->loadFromFile(dir.file("page.html")));
+  Element* link = doc->elementById(u"l");
+  link->setAttribute(u"rel", u"stylesheet");
+  EXPECT_EQ(doc->cascade().sheetOf(link)->rules().size(), 1u);
+}
+
 TEST(StyleSheets, AddRuleIsFoundBySelectorTextAndReachesTheMarkup) {
   auto doc = Load(u"<head><style>\np { color: red }\n@media screen {\n  h1 { margin: 0 }\n}\n</style></head><body></body>");
   auto sheet = SheetAt(Sheets(doc), 0);
