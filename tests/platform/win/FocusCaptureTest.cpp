@@ -120,6 +120,40 @@ TEST(Input, TrackMouseEventGivesOneLeave) {
   EXPECT_FALSE(TrackMouseEvent(&hover));
 }
 
+TEST(Input, TheWheelTurnsWhatThePointerIsOverElseTheFocus) {
+  TestWindows windows;
+  HWND top = windows.Top(0, 0, 300, 300, WS_POPUP | WS_VISIBLE);
+  HWND focused = windows.Child(top, 1, 0, 0, 100, 100);
+  HWND other = windows.Child(top, 2, 150, 0, 100, 100);
+  windows.Pump();
+  SetFocus(focused);
+  struct Case {
+    const char* where;
+    POINT pointer;
+    bool otherEnabled;
+    HWND expected;
+  };
+  const Case cases[] = {
+      {"over the other window", {160, 10}, true, other},
+      {"over the focused window", {10, 10}, true, focused},
+      {"over no window of the program", {1000, 1000}, true, focused},
+      {"over a window that takes no input", {160, 10}, false, focused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    EnableWindow(other, c.otherEnabled);
+    windows.Pump();
+    windows.Clear();
+    InjectMouseWheel(-WHEEL_DELTA, c.pointer);
+    windows.Pump();
+    std::vector<Received> turns;
+    for (const Received& r : windows.Log())
+      if (r.message == WM_MOUSEWHEEL) turns.push_back(r);
+    ASSERT_FALSE(turns.empty());
+    EXPECT_EQ(turns.front().hwnd, c.expected);
+  }
+}
+
 TEST(Input, DoubleClicksNeedTheClassStyleAndTheClock) {
   ManualClock clock;
   TestWindows windows;
