@@ -34,10 +34,14 @@ void CMyA_Dial::OnAreaMessage(int kind, int mode, CMyAreaMsg* msg) {
     case WM_LBUTTONDOWN:
       ::SetCapture(msg->hwnd);
       CaptureMouse();
+      // A click turns the dial to point where it was made; a drag then sweeps on from there.
+      angle = PointDirection(POINT{x, y});
+      WrapDegrees(angle);
       pressAngle = angle;
       dragging = TRUE;
       pressPoint.Set(x, y);
       if (auto* pair = dynamic_cast<CMyA_Dials*>(GetParent())) pair->SetActiveDial(this);
+      NotifyTurned();
       break;
     case WM_MOUSEMOVE:
       if (dragging) {
