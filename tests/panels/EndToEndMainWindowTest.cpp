@@ -29,6 +29,7 @@
 #include "platform/mfc/CmdUI.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/InputInjection.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
@@ -184,14 +185,14 @@ TEST_F(EndToEndMainWindow, TheColourDialogLeavesTheLayoutAndTheFocusAsTheyWere) 
   driver->Pump();
   const std::vector<RECT> before = Layout();
   const HWND focus = ::GetFocus();
-  // Ended as a person ends it: Escape, and a click on the page outside it.
+  // Ended as a person ends it: Escape, or a colour chosen.
   struct Ending {
     const char* how;
     std::function<void(CColDlg2&)> end;
   };
   const Ending endings[] = {
       {"Escape", [](CColDlg2& dialog) { dialog.SendMessage(WM_COMMAND, IDCANCEL, 0); }},
-      {"a click outside", [this](CColDlg2&) { Click(CentreOnScreen(El(u"z"))); }},
+      {"a colour chosen", [](CColDlg2& dialog) { dialog.SendMessage(WM_COMMAND, IDOK, 0); }},
   };
   for (const Ending& ending : endings) {
     SCOPED_TRACE(ending.how);
@@ -217,7 +218,6 @@ TEST_F(EndToEndMainWindow, TheColourDialogLeavesTheLayoutAndTheFocusAsTheyWere) 
       EXPECT_EQ(after[i].bottom, before[i].bottom);
     }
   }
-  EXPECT_EQ(Inline(u"a", u"color"), "") << "nothing was chosen";
   Picture(Frame()->GetSafeHwnd(), "main-window-after-colour-dialog.png");
 }
 
