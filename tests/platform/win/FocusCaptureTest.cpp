@@ -132,12 +132,14 @@ TEST(Input, TheWheelTurnsWhatThePointerIsOverElseTheFocus) {
     POINT pointer;
     bool otherEnabled;
     HWND expected;
+    HWND spared;
   };
   const Case cases[] = {
-      {"over the other window", {160, 10}, true, other},
-      {"over the focused window", {10, 10}, true, focused},
-      {"over no window of the program", {1000, 1000}, true, focused},
-      {"over a window that takes no input", {160, 10}, false, focused},
+      {"over the other window", {160, 10}, true, other, focused},
+      {"over the focused window", {10, 10}, true, focused, other},
+      {"over no window of the program", {1000, 1000}, true, focused, other},
+      // A child that takes no input leaves the point to the window that holds it.
+      {"over a window that takes no input", {160, 10}, false, top, focused},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
@@ -146,11 +148,9 @@ TEST(Input, TheWheelTurnsWhatThePointerIsOverElseTheFocus) {
     windows.Clear();
     InjectMouseWheel(-WHEEL_DELTA, c.pointer);
     windows.Pump();
-    std::vector<Received> turns;
-    for (const Received& r : windows.Log())
-      if (r.message == WM_MOUSEWHEEL) turns.push_back(r);
-    ASSERT_FALSE(turns.empty());
-    EXPECT_EQ(turns.front().hwnd, c.expected);
+    // An unhandled turn goes on up to the parent: the window turned first and not the spared one.
+    EXPECT_EQ(windows.Only({WM_MOUSEWHEEL}, c.expected).size(), 1u);
+    EXPECT_TRUE(windows.Only({WM_MOUSEWHEEL}, c.spared).empty());
   }
 }
 
