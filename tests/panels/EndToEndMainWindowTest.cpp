@@ -26,7 +26,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/host/DocumentView.h"
-#include "platform/mfc/CmdUI.h"
+#include "platform/mfc/ToolBar.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/InputInjection.h"
 #include "platform/win/MessageBox.h"
@@ -222,6 +222,21 @@ TEST_F(EndToEndMainWindow, TheColourDialogLeavesTheLayoutAndTheFocusAsTheyWere) 
 }
 
 TEST_F(EndToEndMainWindow, ARowInsertedFromTheTableBarShowsOnThePage) {
+  // The shown tool bar that holds 表のＧＵＩ編集 and the button's index there.
+  CToolBar* guiBar = nullptr;
+  int guiIndex = -1;
+  for (CControlBar* controlBar : Frame()->GetControlBars())
+    if (auto* toolBar = dynamic_cast<CToolBar*>(controlBar);
+        toolBar && toolBar->IsVisible() && toolBar->CommandToIndex(command::kTableGuiEdit) >= 0) {
+      guiBar = toolBar;
+      guiIndex = toolBar->CommandToIndex(command::kTableGuiEdit);
+    }
+  ASSERT_NE(guiBar, nullptr) << "the button is on a shown tool bar";
+  auto buttonState = [guiBar, guiIndex] {
+    TBBUTTON button{};
+    guiBar->GetToolBarCtrl().GetButton(guiIndex, &button);
+    return static_cast<int>(button.fsState);
+  };
   driver->Command(command::kTableGuiEdit);
   auto* bar = dynamic_cast<CEditTableLive*>(Frame()->GetTableBar());
   ASSERT_NE(bar, nullptr);
@@ -243,13 +258,13 @@ TEST_F(EndToEndMainWindow, ARowInsertedFromTheTableBarShowsOnThePage) {
   CElementPtr(static_cast<IHTMLElement*>(found[1])).GetRect(inserted);
   EXPECT_GE(inserted.bottom - inserted.top, rowHeight - 2) << "as tall as a row of text";
   Picture(Frame()->GetSafeHwnd(), "main-window-table-row-inserted.png");
-  // Ending table editing lets the menu's button up again.
+  // The tool bar's button stays pressed while table editing goes on, and comes up when it ends.
+  driver->Advance(300);
+  EXPECT_NE(buttonState() & TBSTATE_CHECKED, 0);
   bar->SendMessage(WM_COMMAND, IDCANCEL);
-  driver->Pump();
-  CTestCmdUI ui;
-  ui.m_nID = command::kTableGuiEdit;
-  ui.DoUpdate(Frame(), TRUE);
-  EXPECT_EQ(ui.m_nCheck, 0);
+  driver->Advance(300);
+  EXPECT_FALSE(bar->IsShown());
+  EXPECT_EQ(buttonState() & (TBSTATE_CHECKED | TBSTATE_PRESSED), 0);
 }
 
 }  // namespace
