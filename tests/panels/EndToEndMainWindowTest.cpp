@@ -18,6 +18,9 @@
 #include "panels/Assists.h"
 #include "panels/ColDlg2.h"
 #include "panels/EditTableLive.h"
+#include "panels/TB_Gradation.h"
+#include "panels/TB_RGradation.h"
+#include "panels/TL_CellStyle.h"
 #include "panels/TB_Slider.h"
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Utf.h"
@@ -177,6 +180,44 @@ TEST_F(EndToEndMainWindow, AStepFromAnUnsetValueMovesFromTheValueInForce) {
     CElementPtr(El(u"a")).RemoveStyleProperty(c.property);
     driver->Pump();
   }
+}
+
+TEST_F(EndToEndMainWindow, ColourPanelsAreHeadedByWhatTheyColour) {
+  // The colour panel's template is headed for borders; the panels that hold one for another
+  // colour head it with that colour.
+  driver->Command(command::kTableGuiEdit);
+  auto* tableBar = dynamic_cast<CEditTableLive*>(Frame()->GetTableBar());
+  ASSERT_NE(tableBar, nullptr);
+  auto* cellStyle = dynamic_cast<CTL_CellStyle*>(tableBar->GetAssists()->FindPanel(116));
+  ASSERT_NE(cellStyle, nullptr);
+  auto* linear = dynamic_cast<CTB_Gradation*>(Frame()->GetAssistPanel(command::kGradient));
+  ASSERT_NE(linear, nullptr);
+  struct Case {
+    const char* what;
+    CTB_Color* panel;
+    const char16_t* heading;
+  };
+  const Case cases[] = {
+      {"cell text", &cellStyle->m_textColor.m_panel, u"色："},
+      {"cell lines", &cellStyle->m_lineColor.m_panel, u"線色："},
+      {"cell background", &cellStyle->m_backColor.m_panel, u"背景色："},
+      {"gradient stop", &linear->m_colour, u"色の選択："},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CString heading;
+    c.panel->GetDlgItemText(CTB_Color::IDC_TITLE, heading);
+    EXPECT_EQ(Utf16ToUtf8(heading.GetString()), Utf16ToUtf8(c.heading));
+  }
+  const RECT anchor{100, 100, 124, 122};
+  cellStyle->m_backColor.m_panel.ShowAt(&anchor);
+  driver->Pump();
+  Picture(cellStyle->m_backColor.m_panel.GetSafeHwnd(), "main-window-cell-background-colour.png");
+  cellStyle->m_backColor.m_panel.HidePanel();
+  tableBar->SendMessage(WM_COMMAND, IDCANCEL);
+  Frame()->GetToolBars()->GetAssists()->ShowPanelFor(command::kRadialGradient, &anchor);
+  driver->Pump();
+  Picture(Frame()->GetAssistPanel(command::kRadialGradient)->GetSafeHwnd(), "main-window-radial-gradient.png");
 }
 
 TEST_F(EndToEndMainWindow, TheColourDialogLeavesTheLayoutAndTheFocusAsTheyWere) {
