@@ -3,7 +3,6 @@
 // new-page template and the icon.
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
