@@ -2,6 +2,7 @@
 // bars, the settings and view-alignment dialogs and the help command.
 #include "app/AppSettings.h"
 #include "app/HelpFolder.h"
+#include "app/HelpViewer.h"
 #include "app/MainFrame.h"
 #include "app/MyMenu.h"
 #include "foundation/Settings.h"
@@ -9,7 +10,7 @@
 #include "app/ToolBars.h"
 #include "app/ViewAlignment.h"
 #include "platform/mfc/CmdUI.h"
-#include "platform/win/ShellHelp.h"
+#include "platform/mfc/WinApp.h"
 
 void CMainFrame::CreateBarsAndMenu() {
   if (m_toolBars) return;
@@ -104,7 +105,6 @@ void CMainFrame::OnHelp() {
   if (!findFolder) return;
   CString folder;
   findFolder(folder);
-  // The pages ship as QV_Help/ beside the program; when they are missing the help viewer
-  // tells the user so.
-  ::HtmlHelpW(GetSafeHwnd(), folder + u"/QV_Help.chm", HH_DISPLAY_TOPIC, 0);
+  CWaitCursor wait;
+  CHelpViewer::Show(GetSafeHwnd(), folder);
 }

@@ -139,41 +139,35 @@ void CHighlightCaret::SetRange(IHTMLDOMRange* range) {
   place.Release();
   caretRange->cloneRange(&place);
   caret.ExtendByChars(1);
-  // The character to highlight must show, on the caret's own line: a blank the line does not
-  // show (the one before a paragraph's end tag) or the first character of the next line would
-  // leave the caret invisible, or show it where nothing is typed.
+  // In a text the caret is the engine's one-pixel bar wherever it stands: a highlighted
+  // character would read as a one-character selection.
   LONG caretX = 0, caretY = 0, fromX = 0, fromY = 0, toX = 0, toY = 0;
   // A place the page does not lay out (none yet, or the document itself) gets no bar, nor
   // does one between elements: the engine's caret standing at an element keeps the element's
-  // page from ever going (the bar is for the end of a text).
+  // page from ever going (the bar is for a text).
   CComPtr<IHTMLDOMNode> placeNode;
   place->get_startContainer(&placeNode);
   LONG placeType = 0;
   if (placeNode) placeNode->get_nodeType(&placeType);
   const bool placed = (placeType == 1 || placeType == 3) && PixelOf(place, true, caretX, caretY);
-  const bool laidOut = placeType == 3 && placed;
-  // The character must also begin where the caret stands: the next text may lie beside it on the
-  // same height in another box (the next table cell), where the caret would seem to be.
+  inText = placeType == 3 && placed ? 1 : 0;
+  // Between elements (before an image, behind a line break) the next character stands for the
+  // caret when it begins where the caret stands, on its line; in another box or on another line
+  // (behind a line break that ends a table cell) the caret shows nothing rather than a character
+  // where typing would not go.
   LONG charX = 0, charY = 0;
   CComPtr<IHTMLElement> charFlow;
   const bool found = !caret.IsCollapsed() && placed && PixelOf(caretRange, true, fromX, fromY) &&
                      PixelOf(caretRange, false, toX, toY) && PixelOfLastCharStart(caretRange, charX, charY, charFlow);
-  const bool shows = found && fromY == caretY && toY == caretY && toX > fromX && charX - caretX <= 1 &&
-                     caretX - charX <= 1;
-  atLineEnd = laidOut && !shows ? 1 : 0;
-  // Between elements (before an image, behind a line break) the next character stands for the
-  // caret when it is on the caret's line; in another box or on another line (behind a line break
-  // that ends a table cell) the caret shows nothing rather than a character where typing would
-  // not go.
   const bool elsewhere =
       !found || charY != caretY || !charFlow || !engine_com::SameObject(charFlow, FlowOf(place));
-  nothingShown = placed && !laidOut && elsewhere ? 1 : 0;
+  nothingShown = placed && !inText && elsewhere ? 1 : 0;
   // A caret that rests after its time-out blinks again.
   placedAt = GetTickCount();
   StartBlink();
-  if (atLineEnd || nothingShown) {
+  if (inText || nothingShown) {
     RemoveSegment();
-    if (atLineEnd) ShowBar(true);
+    if (inText) ShowBar(true);
     return;
   }
   // Whatever showed the engine's caret before (typing shows it where the character goes in)
@@ -185,7 +179,7 @@ void CHighlightCaret::SetRange(IHTMLDOMRange* range) {
 void CHighlightCaret::Show() {
   shown = 1;
   if (!caretRange || nothingShown) return;
-  if (atLineEnd) {
+  if (inText) {
     ShowBar(true);
     return;
   }

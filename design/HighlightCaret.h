@@ -1,16 +1,13 @@
 #pragma once
-// CHighlightCaret: the design view's caret, a one-character highlight segment (white on blue)
-// after the caret position that the blinker turns on and off every 500 ms. Placed and then
-// left alone for the desktop's caret time-out, it rests shown and its timer stops, so an idle
-// editor repaints nothing; the next placing blinks it again. Where no character
-// follows on the caret's line, right where the caret stands (at the end of a line or paragraph,
-// before a line break, at the end of a table cell, at the end of the page) there is nothing to
-// highlight: the caret is then the engine's bar at that place, blinking with the same blinker.
-// Either way the engine's caret shows nowhere else, so no second caret stays behind where typing
-// began. The bar stands only in a text (at an element it would keep the page alive): a caret
-// between an element's children is taken into the text beside it, and where there is none and
-// the next character lies in another box or on another line (behind a line break that ends a
-// table cell) the caret shows nothing.
+// CHighlightCaret: the design view's caret. In a text it is the engine's one-pixel bar at the
+// caret's place, which the blinker turns on and off every 500 ms. Placed and then left alone for
+// the desktop's caret time-out, it rests shown and its timer stops, so an idle editor repaints
+// nothing; the next placing blinks it again. The bar stands only in a text (at an element it
+// would keep the page alive): a caret between an element's children is taken into the text
+// beside it; where there is none, the next character on the caret's line is highlighted (white
+// on blue) in its stead, and where that lies in another box or on another line (behind a line
+// break that ends a table cell) the caret shows nothing. Either way the engine's caret shows
+// nowhere else, so no second caret stays behind where typing began.
 //
 // Threads: UI thread only; the blinker's ticks come through the application's timer table on the
 // same thread.
@@ -45,9 +42,9 @@ class CHighlightCaret : public CHighLight {
   int blinking = 0;
   int timerRunning = 0;
   CComPtr<IHTMLDOMRange> caretRange;
-  // The caret's own place (collapsed) and whether it stands at a line's end, shown as a bar.
+  // The caret's own place (collapsed) and whether it stands in a text, shown as the bar.
   CComPtr<IHTMLDOMRange> place;
-  int atLineEnd = 0;
+  int inText = 0;
   int nothingShown = 0;  // the place shows no character to highlight and may hold no bar
   int barShown = 0;  // this caret lit the engine's bar and has not put it out
   int shown = 0;

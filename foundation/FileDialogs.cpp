@@ -42,7 +42,9 @@ std::u16string HtmlFileFilter() {
 
 std::u16string CssFileFilter() { return Pairs({u"CSS Files (*.css )", u"*.css", u"All Files (*.*)", u"*.*"}); }
 
-std::u16string ImageFileFilter() { return Pairs({u"Image Files (*.gif, *.jpg, *.avi)", u"*.gif;*.jpg;*.avi"}); }
+std::u16string ImageFileFilter() {
+  return Pairs({u"Image Files (*.gif, *.jpg, *.jpeg, *.png, *.svg)", u"*.gif;*.jpg;*.jpeg;*.png;*.svg"});
+}
 
 std::u16string BuildFileFilter(int bits) {
   std::u16string pieces;

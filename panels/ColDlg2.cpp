@@ -430,11 +430,15 @@ void CColDlg2::EndModal(CWnd* owner) {
 
 BOOL CColDlg2::RunModal(CWnd* owner) {
   if (!m_hWnd) return FALSE;
+  // Keys go back where they went before the dialog took them: disabling the windows under it
+  // took the focus from them, and hiding it gives it to no one.
+  const HWND focus = ::GetFocus();
   BeginModal(owner);
   if (m_page == kPageExisting) RefreshExisting();
   ShowWindow(SW_SHOW);
   const int result = RunModalLoop(0);
   EndModal(owner);
+  if (focus && ::IsWindow(focus) && ::IsWindowVisible(focus)) ::SetFocus(focus);
   return result == 1;
 }
 

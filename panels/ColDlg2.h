@@ -33,7 +33,7 @@ class CColDlg2 : public CTB_ColPick {
   ~CColDlg2() override;
 
   // Runs the dialog modally over the owner (the main frame and the owner disabled meanwhile);
-  // true when it ended with a chosen colour.
+  // true when it ended with a chosen colour. The focus goes back where it was.
   BOOL RunModal(CWnd* owner);
   // Shows the dialog modelessly, closing on a click or key in any other window.
   void ShowRefreshed();

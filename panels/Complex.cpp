@@ -23,6 +23,21 @@ constexpr const char16_t* kKnownUnits[] = {u"in", u"cm", u"mm", u"px", u"%",  u"
 
 double ToNumber(const CString& text) { return std::atof(text.ToUtf8().c_str()); }
 
+// The step of one arrow click from 0, where scaling would stay at 0: a whole pixel, point,
+// millimetre, percent or viewport unit, a tenth of the larger units.
+struct UnitStep {
+  const char16_t* unit;
+  double step;
+};
+constexpr UnitStep kStepsFromZero[] = {{u"in", 0.1}, {u"cm", 0.1}, {u"pc", 0.1}, {u"em", 0.1},
+                                       {u"ex", 0.1}, {u"rem", 0.1}, {u"ch", 0.1}};
+
+double StepFromZero(const CString& unit) {
+  for (const UnitStep& entry : kStepsFromZero)
+    if (unit == entry.unit) return entry.step;
+  return 1;
+}
+
 
 }  // namespace
 
@@ -318,7 +333,14 @@ void CComplex::RecentreSlider(const CString& property, double value) {
 }
 
 void CComplex::SpinStep(BOOL up) {
-  const double value = ToNumber(TextOf(m_editId)) * (up ? 1.1 : 0.9);
+  const double number = ToNumber(TextOf(m_editId));
+  double value = number * (up ? 1.1 : 0.9);
+  // Only a step of its own moves a value off 0 (an unset margin, a letter spacing of normal);
+  // down from 0 only where the slider takes negative values.
+  if (number == 0) {
+    const double step = StepFromZero(ListText());
+    value = up ? step : (m_flags & 4) ? -step : 0;
+  }
   SetEditNumber(value);
   RecentreSlider(m_property, value);
 }

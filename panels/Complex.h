@@ -75,6 +75,8 @@ class CComplex : public CObject {
   void SyncSliderFromEdit(IHTMLElement* element);
   void RecentreOnText(const CString& property, const CString& text, int flags, IHTMLElement* element);
   void RecentreSlider(const CString& property, double value);
+  // One arrow click: the number grows or shrinks by a tenth; from 0 it moves by the unit's own
+  // step (1 px, a tenth of an em or cm), downwards only where negative values are allowed (flag 4).
   void SpinStep(BOOL up);
   void SelectPx();
   void RestoreUnit();

@@ -39,7 +39,8 @@ void CGradientStopsPanel::CreateStops() {
   m_rail.SetOwnerWnd(m_hWnd);
   m_rail.Assign(client.left, 10, client.right, 110);
   m_rail.InitStops();
-  m_colour.Create(CTB_Color::IDD, this);
+  // The colour panel's template is headed for borders; here it edits a stop's colour.
+  if (m_colour.Create(CTB_Color::IDD, this)) m_colour.SetTitle(u"色の選択：");
   m_pop.CreatePop(m_popRect, this);
 }
 

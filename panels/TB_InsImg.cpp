@@ -195,6 +195,9 @@ void CTB_InsImg::ListFolderImages(const CString& folder, CStrArray& files) {
   CFindDataArray found;
   ListFolderFilesByExtension(found, folder, u"jpg");
   ListFolderFilesByExtension(found, folder, u"gif");
+  ListFolderFilesByExtension(found, folder, u"jpeg");
+  ListFolderFilesByExtension(found, folder, u"png");
+  ListFolderFilesByExtension(found, folder, u"svg");
   CStrArray names;
   CollectFileNames(found, names);
   for (INT_PTR i = 0; i < names.GetSize(); ++i) files.AddStr(folder + u"/" + names[i]);

@@ -47,7 +47,7 @@ class CTB_InsImg : public CTB_Base, public IImgBoxChooserHost {
   static CString MakeRelative(const CString& path);
   // A path ending in kWholeFolderName is cut to its folder: TRUE. Any other path: FALSE.
   static BOOL ResolveFolderChoice(CString& path);
-  // Every jpg and then every gif picture of the folder, as paths, without repeats.
+  // Every jpg, gif, jpeg, png and svg picture of the folder, in that order, as paths, without repeats.
   static void ListFolderImages(const CString& folder, CStrArray& files);
   // The tool tip of a control of the panel; "" for any other id.
   static CString TipTextOf(int controlId);

@@ -6,6 +6,7 @@
 #include "panels/PanelCodes.h"
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Controls.h"
 #include "text/HtmlStr.h"
@@ -20,6 +21,29 @@ BEGIN_MESSAGE_MAP(CTB_Slider, CTB_Base)
 END_MESSAGE_MAP()
 
 namespace {
+
+// Computed font sizes come in points (a pixel is three quarters of one).
+constexpr double kPixelsPerPoint = 4.0 / 3.0;
+
+// The height of a line of "normal" line height in the element's computed font: the font's
+// height with its external leading, as text is laid out.
+double NormalLineHeightPx(const CElementPtr& element, double fontPx) {
+  CString face;
+  element.GetComputedFontName(face);
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  if (!dc) return fontPx;
+  HFONT font = ::CreateFontW(-static_cast<int>(fontPx + 0.5), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                             face.IsEmpty() ? nullptr : static_cast<LPCWSTR>(face));
+  HGDIOBJ previous = font ? ::SelectObject(dc, font) : nullptr;
+  TEXTMETRICW metrics{};
+  const bool measured = font && ::GetTextMetricsW(dc, &metrics);
+  if (font) {
+    ::SelectObject(dc, previous);
+    ::DeleteObject(font);
+  }
+  ::DeleteDC(dc);
+  return measured && metrics.tmHeight > 0 ? metrics.tmHeight + metrics.tmExternalLeading : fontPx;
+}
 
 }  // namespace
 
@@ -48,8 +72,25 @@ void CTB_Slider::BindToElement(const CString& property, IHTMLElement* element) {
   m_property = property;
   m_target = element;
   CString value;
-  if (element) CElementPtr(element).GetStyleValue(property, value);
+  if (element) {
+    CElementPtr(element).GetStyleValue(property, value);
+    value = ValueInForce(property, value, element);
+  }
   m_editor.SetValue(property, value, 2);
+}
+
+CString CTB_Slider::ValueInForce(const CString& property, const CString& value, IHTMLElement* element) {
+  const CHtmlStr text(value);
+  const bool lineHeight = property.CompareNoCase(u"line-height") == 0;
+  // A length keeps its number and unit; a line height without unit is a factor of the font.
+  if (text.HasNumber() && !(lineHeight && text.GetUnitPart().Trim().IsEmpty())) return value;
+  if (!element || (!lineHeight && property.CompareNoCase(u"font-size") != 0)) return value;
+  const CElementPtr target(element);
+  const double fontPx = target.GetComputedFontSizePt() * kPixelsPerPoint;
+  if (fontPx <= 0) return value;
+  double px = fontPx;
+  if (lineHeight) px = text.HasNumber() ? text.GetNumberValue() * fontPx : NormalLineHeightPx(target, fontPx);
+  return CComplex::TrimNumber(CComplex::FormatNumber(px)) + u"px";
 }
 
 void CTB_Slider::CommitValue(IHTMLElement* element, int) { m_editor.CommitValue(element, m_property); }

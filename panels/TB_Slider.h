@@ -29,7 +29,8 @@ class CTB_Slider : public CTB_Base {
   CString& GetParameter(CString& out) override;
   // Marked dirty; detail 1 writes the trackbar's value, detail 2 the converted value.
   void Exchange(IHTMLElement* element, int detail) override;
-  // Stores property and target and loads the element's value of the property.
+  // Stores property and target and loads the element's value of the property, the value in
+  // force where the style names no length (ValueInForce).
   void BindToElement(const CString& property, IHTMLElement* element) override;
 
   // ---- the slider's own operations, in their order ----
@@ -51,6 +52,11 @@ class CTB_Slider : public CTB_Base {
   BOOL IsEditFocused() const;
   BOOL IsUnitListFocused() const;
   static int MaxOffsetSize(IHTMLElement* element);
+  // What a panel starts from for the element's value of the property: the value itself when it
+  // is a length; for a font size or line height that names none ("medium", "normal", nothing,
+  // a line height's bare factor), the pixels the element's text is drawn with, so that a step
+  // moves from what the user sees rather than from 0.
+  static CString ValueInForce(const CString& property, const CString& value, IHTMLElement* element);
 
   // ---- writing (detail 1: the trackbar moved, 2: the unit changed; others write nothing) ----
   void ApplyToSelection(int detail);

@@ -20,6 +20,11 @@ BOOL CWColButton::Attach(UINT id, CWnd* panel) {
   m_panel.SetOwnerAndText(nullptr, CHtmlStr::FormatHexColor(faceColor));
   m_panel.Create(CTB_Color::IDD, this);
   m_panel.SetColorButton(this);
+  // The panel's template is headed for borders; a button that names its colour (the cell
+  // style's 背景色, 線色) heads the panel with that name instead.
+  CString name;
+  GetWindowText(name);
+  if (!name.IsEmpty()) m_panel.SetTitle(name + u"：");
   return TRUE;
 }
 

@@ -16,7 +16,7 @@ class CWColButton : public CColButton {
   ~CWColButton() override;
 
   // Takes over the dialog item `id` of `panel` and makes the colour panel (template 212) with
-  // the button as its parent.
+  // the button as its parent, headed by the button's text when it has one.
   BOOL Attach(UINT id, CWnd* panel);
   // The face colour, repainted at once.
   void SetColor(COLORREF colour);

@@ -219,7 +219,7 @@ DialogTemplate RadialGradient() {
   constexpr DWORD kTrackbar = WS_VISIBLE | WS_TABSTOP | TBS_NOTICKS | TBS_BOTH;
   DialogTemplate t = Panel(316, 158);
   t.items = {
-      {0xFFFF, u"Static", u"放射グラデ：", kStatic, 0, 2, 1, 60, 8},
+      {0xFFFF, u"Static", u"放射グラデ：", kStatic, 0, 2, 1, 80, 8},
       {1012, u"ComboBox", u"", kDropList, 0, 124, 78, 50, 60},
       {1016, u"Edit", u"", kEdit, 0, 178, 78, 64, 12},
       {1017, u"Edit", u"", kEdit, 0, 246, 78, 66, 12},

@@ -458,6 +458,7 @@ void RegisterMainResources() {
   AfxRegisterMenuResource(kMainMenu, MainMenu());
   AfxRegisterMenuResource(kContextMenus, ContextMenus());
   AfxRegisterAcceleratorResource(kMainMenu, {
+      {FVIRTKEY | FCONTROL, 'N', command::kFileNew},
       {FVIRTKEY | FCONTROL, 'O', command::kFileOpen},
       {FVIRTKEY | FCONTROL, 'S', command::kFileSave},
   });

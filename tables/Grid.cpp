@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/com/ComBSTR.h"
 #include "tables/LocElemA.h"
 #include "tables/TableElementPtr.h"
 
@@ -270,4 +271,10 @@ CElementPtr CGrid::CreateInTable(LPCWSTR tag) const {
   CElementPtr created;
   if (document) created.CreateElementIn(tag, document);
   return created;
+}
+
+CElementPtr CGrid::CreateInsertedCell() const {
+  CElementPtr cell = CreateInTable(u"TD");
+  if (!cell.IsEmpty()) cell->put_innerHTML(CComBSTR(u"&nbsp;"));
+  return cell;
 }

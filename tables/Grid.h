@@ -112,5 +112,8 @@ class CGrid {
  private:
   // A new element of the tag in the table's document; empty when it cannot be made.
   CElementPtr CreateInTable(LPCWSTR tag) const;
+  // A new cell of an inserted row or column. It holds a no-break space: an empty cell is drawn
+  // almost without height or width, and the insertion would look as if nothing happened.
+  CElementPtr CreateInsertedCell() const;
   bool InGrid(int row, int column) const;
 };

@@ -56,8 +56,8 @@ void CGrid::CELa::InsertRowBefore(int a, CGrid& grid) const {
       SetSpanAttribute(clone, u"rowSpan", grown);
       tr.AppendChild(clone.m_element);
       e.elem.RemoveFromParent();
-    } else {
-      tr.AppendNewChildren(u"TD", 1);
+    } else if (CElementPtr td = grid.CreateInsertedCell(); !td.IsEmpty()) {
+      tr.AppendChild(td.m_element);
     }
   }
   CElementPtr before = CTableElementPtr(grid.table).GetTableRow(a);
@@ -84,7 +84,7 @@ void CGrid::CELa::InsertColumnBefore(int a, const CIntArray& columns, CGrid& gri
       SetSpanAttribute(e.elem, u"colSpan", widened);
       grid.WidenSpanEntries(a, c, e, widened);
     } else {
-      CElementPtr td = grid.CreateInTable(u"TD");
+      CElementPtr td = grid.CreateInsertedCell();
       if (!td.IsEmpty()) e.elem.InsertBefore(td.m_element);
     }
   }

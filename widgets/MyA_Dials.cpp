@@ -1,6 +1,7 @@
 #include "widgets/MyA_Dials.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/win/Window.h"
 
@@ -31,14 +32,24 @@ void CMyA_Dial::OnAreaMessage(int kind, int mode, CMyAreaMsg* msg) {
   int x = 0, y = 0;
   PointFromLParam(msg, x, y);
   switch (msg->message) {
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
       ::SetCapture(msg->hwnd);
       CaptureMouse();
+      // A click turns the dial to point where it was made (at its very centre it points
+      // nowhere and only chooses the dial); a drag then sweeps on from there.
+      const MyPointF c = CenterF();
+      const bool turned = std::abs(static_cast<float>(x) - c.x) + std::abs(static_cast<float>(y) - c.y) > 3;
+      if (turned) {
+        angle = PointDirection(POINT{x, y});
+        WrapDegrees(angle);
+      }
       pressAngle = angle;
       dragging = TRUE;
       pressPoint.Set(x, y);
       if (auto* pair = dynamic_cast<CMyA_Dials*>(GetParent())) pair->SetActiveDial(this);
+      if (turned) NotifyTurned();
       break;
+    }
     case WM_MOUSEMOVE:
       if (dragging) {
         TurnTo(pressPoint, POINT{x, y});

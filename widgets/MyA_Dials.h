@@ -16,7 +16,8 @@ class CMyA_Dial : public CMyArea {
   void SetKeywordIndex(int index) { angle = static_cast<float>((index - 1) * 45 - 90); }
   void SetCssDegrees(float degrees);
   void NotifyTurned() { PostToOwner(60, 0); }
-  // The dial follows the mouse by the angle swept round its centre since the press.
+  // A press turns the dial to point at it; the dial then follows the mouse by the angle swept
+  // round its centre since the press.
   void TurnTo(const POINT& press, const POINT& now);
   float PointDirection(const POINT& p) const;
   void OnAreaMessage(int kind, int mode, CMyAreaMsg* msg) override;

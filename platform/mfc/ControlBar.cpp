@@ -26,8 +26,18 @@ LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
 
 void CControlBar::JoinFrame(CWnd* parent) {
   if (!parent) return;
-  m_pDockSite = parent->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(parent) : parent->GetParentFrame();
-  if (m_pDockSite) m_pDockSite->m_listControlBars.push_back(this);
+  // Only a frame that holds the bar among its own children lays it out. A bar inside a pop-up
+  // the frame owns (a dialog's tool bar) stays where its window puts it: in the frame's list it
+  // would take a row of the frame's own layout whenever the pop-up shows.
+  for (HWND hwnd = parent->GetSafeHwnd(); hwnd; hwnd = ::GetParent(hwnd)) {
+    CWnd* wnd = FromHandlePermanent(hwnd);
+    if (wnd && wnd->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
+      m_pDockSite = static_cast<CFrameWnd*>(wnd);
+      m_pDockSite->m_listControlBars.push_back(this);
+      return;
+    }
+    if (!(::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) return;
+  }
 }
 
 void CControlBar::OnDestroy() {

@@ -56,7 +56,8 @@ class CControlBar : public CWnd {
  protected:
   // Splits a combined style into the window's part (returned) and the bar's part (kept).
   DWORD TakeBarStyle(DWORD style);
-  // Joins the frame that holds `parent` (the parent itself when it is one) as its last bar.
+  // Joins the frame that holds `parent` among its children (the parent itself when it is one)
+  // as its last bar; a bar inside a pop-up joins none.
   void JoinFrame(CWnd* parent);
   static const AFX_MSGMAP* GetThisMessageMap();
   const AFX_MSGMAP* GetMessageMap() const override;

@@ -520,7 +520,11 @@ void InjectMouseWheel(int delta, POINT screen) {
   Guard guard(Lock());
   InputState& in = Input();
   in.cursor = screen;
-  Window* target = KeyboardTargetLocked(in);
+  // The turn scrolls what the pointer is over, as desktops do now; where that is no window of
+  // the program, or one that takes no input, the window with the keyboard focus.
+  bool captured = false;
+  Window* target = PointerTargetLocked(screen, captured);
+  if (!target || (target->style & WS_DISABLED)) target = KeyboardTargetLocked(in);
   if (!target) return;
   MSG msg{target->handle, WM_MOUSEWHEEL,
           MAKEWPARAM(static_cast<WORD>(MouseKeysLocked()), static_cast<WORD>(delta)),

@@ -13,7 +13,8 @@ void InjectMouseButton(MouseButton button, bool down, POINT screen);
 // desktop): a tracked window gets its WM_MOUSELEAVE. Nothing while a window has the capture,
 // which keeps the pointer's moves.
 void InjectMouseLeave();
-// `delta` in wheel units: 120 per notch, positive away from the user.
+// `delta` in wheel units: 120 per notch, positive away from the user. The turn goes to the
+// window under the pointer (the capture's, while a window holds it), else to the keyboard focus.
 void InjectMouseWheel(int delta, POINT screen);
 // A key press or release. `character` is what the key types with the current modifiers (0 if
 // none); TranslateMessage turns it into WM_CHAR. When 0, printable keys and control keys

@@ -1,6 +1,6 @@
 // Highlight segments and the blinking caret on a real page: the segment's colours over the text it
-// covers, one segment after repeated placing, the caret's one-character segment and its blink on
-// the application's timer table under a manual clock, and the variant helper.
+// covers, one segment after repeated placing, the caret as the engine's bar and its blink on the
+// application's timer table under a manual clock, and the variant helper.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -91,6 +91,27 @@ class HighLightTest : public ::testing::Test {
     return n;
   }
 
+  // Whether the engine's caret, the design caret's bar, is shown; where it stands.
+  bool BarShown(POINT* at = nullptr) {
+    CComQIPtr<IDisplayServices> services(page.p);
+    CComPtr<IHTMLCaret> bar;
+    if (services) services->GetCaret(&bar);
+    BOOL visible = FALSE;
+    if (bar) bar->IsVisible(&visible);
+    if (bar && at) bar->GetLocation(at, FALSE);
+    return visible != FALSE;
+  }
+  // The pixel position of the boundary before character `offset` of the element's first text.
+  POINT BoundaryAt(const char16_t* id, int offset) {
+    CComPtr<IHTMLDOMNode> text;
+    Chars(id, 0, 0)->get_startContainer(&text);
+    CMarkupPtr at;
+    at.MoveToDomBoundary(text, offset);
+    LONG x = 0, y = 0;
+    at.GetPixelPos(x, y, nullptr);
+    return POINT{x, y};
+  }
+
   static inline DWORD s_now = 0;  // the manual clock; the test thread only
   ScopedServiceOverride<TimeSource> clock{g_timeSource, [] { return s_now; }};
   std::unique_ptr<CQuorvaneApp> app;
@@ -144,7 +165,7 @@ TEST_F(HighLightTest, ANullPointerLeavesTheSegmentAsItWas) {
   highlight.RemoveSegment();
 }
 
-TEST_F(HighLightTest, TheCaretCoversOneCharacterAndBlinksEveryHalfSecond) {
+TEST_F(HighLightTest, InsideATextTheCaretIsTheEnginesBarAndBlinksEveryHalfSecond) {
   CHighlightCaret caret;
   // A caret that never blinked stops without removing anything.
   caret.Stop();
@@ -154,9 +175,10 @@ TEST_F(HighLightTest, TheCaretCoversOneCharacterAndBlinksEveryHalfSecond) {
   caret.SetRange(Chars(u"p1", 6, 6));  // before "bold"
   EXPECT_EQ(1, caret.IsBlinking());
   EXPECT_EQ(1, app->GetAppTimerCount());
-  int left = 0, right = 0;
-  ASSERT_GT(Count(kHighLightBlue, &left, &right), 0) << "visible at once";
-  EXPECT_LT(right - left, 16) << "one character wide";
+  EXPECT_EQ(0, Count(kHighLightBlue)) << "no character is highlighted as if selected";
+  POINT at{};
+  ASSERT_TRUE(BarShown(&at)) << "visible at once";
+  EXPECT_EQ(at.x, BoundaryAt(u"p1", 6).x) << "between the two characters";
   {
     painttest::Picture pic(page, kWidth, kHeight);
     cairo_surface_write_to_png(pic.surface, "highlight-caret.png");
@@ -165,28 +187,31 @@ TEST_F(HighLightTest, TheCaretCoversOneCharacterAndBlinksEveryHalfSecond) {
   const char* expected[] = {"shown", "hidden", "shown", "hidden", "shown"};
   for (const char* phase : expected) {
     Advance(500);
-    EXPECT_EQ(std::string(phase), Count(kHighLightBlue) > 0 ? "shown" : "hidden") << "at " << s_now;
+    EXPECT_EQ(std::string(phase), BarShown() ? "shown" : "hidden") << "at " << s_now;
   }
   // Between ticks nothing changes.
   Advance(200);
-  EXPECT_GT(Count(kHighLightBlue), 0);
+  EXPECT_TRUE(BarShown());
 
   caret.Stop();
-  EXPECT_EQ(0, Count(kHighLightBlue));
+  EXPECT_FALSE(BarShown());
   EXPECT_EQ(0, app->GetAppTimerCount());
   Advance(1500);
-  EXPECT_EQ(0, Count(kHighLightBlue)) << "no tick shows a stopped caret";
+  EXPECT_FALSE(BarShown()) << "no tick shows a stopped caret";
 
-  // Placed again it blinks again.
+  // Placed again it blinks again, at its new place.
   caret.SetRange(Chars(u"p2", 0, 0));
   EXPECT_EQ(1, app->GetAppTimerCount());
-  EXPECT_GT(Count(kHighLightBlue, nullptr, nullptr, 18, kHeight), 0);
+  ASSERT_TRUE(BarShown(&at));
+  EXPECT_EQ(at.x, BoundaryAt(u"p2", 0).x);
+  EXPECT_GE(at.y, 18) << "on the second paragraph's line";
+  EXPECT_EQ(0, Count(kHighLightBlue, nullptr, nullptr, 18, kHeight));
   caret.Stop();
 }
 
-// Where no character follows on the caret's line there is nothing to highlight: the caret is the
-// engine's bar at the end of the text, blinking with the same blinker, and it goes out when the
-// caret moves on to a character or stops.
+// Where no character follows on the caret's line, the bar stands at the end of the text, not
+// over the next paragraph's first character; it blinks with the same blinker, follows the caret
+// and goes out when the caret stops.
 TEST_F(HighLightTest, AtTheEndOfATextTheCaretIsTheEnginesBarThere) {
   CComQIPtr<IDisplayServices> services(page.p);
   ASSERT_TRUE(services);
@@ -224,10 +249,12 @@ TEST_F(HighLightTest, AtTheEndOfATextTheCaretIsTheEnginesBarThere) {
   EXPECT_FALSE(barShown());
   Advance(500);
   EXPECT_TRUE(barShown());
-  // Moved before a character, the caret is the highlight again and the bar goes.
+  // Moved before a character, the bar moves with it and still nothing is highlighted.
   caret.SetRange(Chars(u"p1", 0, 0));
-  EXPECT_GT(Count(kHighLightBlue), 0);
-  EXPECT_FALSE(barShown());
+  EXPECT_EQ(0, Count(kHighLightBlue));
+  EXPECT_TRUE(barShown());
+  ASSERT_EQ(S_OK, engineCaret->GetLocation(&at, FALSE));
+  EXPECT_LT(at.x, x0);
   caret.SetRange(Chars(u"p2", 19, 19));
   EXPECT_TRUE(barShown());
   caret.Stop();
@@ -281,17 +308,18 @@ TEST_F(HighLightTest, AtTheEndOfACellTheCaretIsTheBarNotTheNextCellsCharacter) {
   EXPECT_EQ(0, Count(kHighLightBlue, nullptr, nullptr, 0, 60)) << "nothing of the second cell is highlighted";
   engineCaret->IsVisible(&visible);
   EXPECT_TRUE(visible) << "the bar behind the typed text";
-  // Inside the cell's text the caret is the highlight as ever.
+  // Inside the cell's text the caret is the bar there, in the first cell.
   caret.SetRange(Chars(u"c1", 1, 1));
-  int left = 0, right = 0;
-  EXPECT_GT(Count(kHighLightBlue, &left, &right, 0, 30), 0);
+  EXPECT_EQ(0, Count(kHighLightBlue, nullptr, nullptr, 0, 30));
+  POINT at{};
+  ASSERT_TRUE(BarShown(&at));
   RECT second{};
   ById(page, u"c2").GetBoundingClientRect(second);
-  EXPECT_LT(right, second.left);
+  EXPECT_LT(at.x, second.left);
   caret.Stop();
 }
 
-// Placed and left alone, the caret (the highlight, or the engine's bar at a text's end) blinks
+// Placed and left alone, the caret (the engine's bar, inside a text or at its end) blinks
 // for the desktop's time-out, then rests shown with its timer stopped: an idle editor repaints
 // nothing. The next placing blinks it again.
 TEST_F(HighLightTest, ACaretLeftAloneRestsShownAndBlinksAgainWhenPlaced) {
@@ -302,14 +330,13 @@ TEST_F(HighLightTest, ACaretLeftAloneRestsShownAndBlinksAgainWhenPlaced) {
   const struct {
     const char* where;
     int offset;
-    bool bar;
-  } places[] = {{"before a character", 6, false}, {"at the paragraph's end", 16, true}};
+  } places[] = {{"before a character", 6}, {"at the paragraph's end", 16}};
   for (const auto& place : places) {
     SCOPED_TRACE(place.where);
     auto shown = [&] {
       BOOL visible = FALSE;
       engineCaret->IsVisible(&visible);
-      return place.bar ? visible != FALSE : Count(kHighLightBlue) > 0;
+      return visible != FALSE;
     };
     CHighlightCaret caret;
     caret.SetRange(Chars(u"p1", place.offset, place.offset));
@@ -334,10 +361,10 @@ TEST_F(HighLightTest, ACaretLeftAloneRestsShownAndBlinksAgainWhenPlaced) {
 TEST_F(HighLightTest, ATickFindingTheCaretNotBlinkingHidesItAndStopsTheTimer) {
   CHighlightCaret caret;
   caret.SetRange(Chars(u"p1", 0, 0));
-  ASSERT_GT(Count(kHighLightBlue), 0);
+  ASSERT_TRUE(BarShown());
   caret.blinking = 0;  // as if stopped between two ticks without stopping the timer
   Advance(500);
-  EXPECT_EQ(0, Count(kHighLightBlue));
+  EXPECT_FALSE(BarShown());
   EXPECT_EQ(0, app->GetAppTimerCount());
   EXPECT_EQ(0, caret.timerRunning);
   // The blink starts again on the next placing.

@@ -87,7 +87,7 @@ class SelTest : public DesignViewPage {
   std::unique_ptr<Owner> owner;
 };
 
-TEST_F(SelTest, TextShowsGreenWhereItIsAndACaretShowsBlueAtTheActiveEnd) {
+TEST_F(SelTest, TextShowsGreenWhereItIsAndACaretIsTheBarAtTheActiveEnd) {
   CSel sel(owner.get());
   sel.SetRange(Chars(u"p1", 6, 10), 1);  // "bold"
   EXPECT_EQ(1, owner->syncs);
@@ -102,32 +102,44 @@ TEST_F(SelTest, TextShowsGreenWhereItIsAndACaretShowsBlueAtTheActiveEnd) {
     EXPECT_EQ(0, picture.Count(kSelBlue, 0, 100));
     EXPECT_EQ(0, picture.Count(kSelGreen, bottom, 100)) << "the second line is not selected";
   }
-  // "Hello " stands before the highlight: the same span placed as a caret at its start shows
-  // blue where the green began, and at its end (the active end) where the green ended.
+  // "Hello " stands before the highlight: the same span placed as a caret at its start is the
+  // engine's bar where the green began, and at its end (the active end) where the green ended.
+  CComQIPtr<IDisplayServices> services(static_cast<IHTMLDocument2*>(Page()));
+  ASSERT_TRUE(services);
+  CComPtr<IHTMLCaret> bar;
+  services->GetCaret(&bar);
+  ASSERT_TRUE(bar);
+  auto barAt = [&bar](POINT& at) {
+    BOOL visible = FALSE;
+    bar->IsVisible(&visible);
+    bar->GetLocation(&at, FALSE);
+    return visible != FALSE;
+  };
   sel.SetRange(Chars(u"p1", 6, 6), 0);
   EXPECT_EQ(1, owner->syncs) << "no notify, no sync";
   {
     SelPixels picture(PageWindow());
     cairo_surface_write_to_png(picture.surface, "own-caret.png");
-    int caretLeft = 0, caretRight = 0;
     EXPECT_EQ(0, picture.Count(kSelGreen, 0, 100));
-    ASSERT_GT(picture.Count(kSelBlue, top, bottom, &caretLeft, &caretRight), 0);
-    EXPECT_NEAR(left, caretLeft, 2);
-    EXPECT_LT(caretRight - caretLeft, 16);
+    EXPECT_EQ(0, picture.Count(kSelBlue, 0, 100)) << "no character highlighted as if selected";
+    POINT at{};
+    ASSERT_TRUE(barAt(at));
+    EXPECT_NEAR(left, at.x, 2);
   }
   sel.SetRange(Chars(u"p1", 6, 10), 0);
   sel.SetStartActive(0);
   sel.HideHighlight();
   sel.ShowCaret();
   {
-    SelPixels picture(PageWindow());
-    int caretLeft = 0;
-    ASSERT_GT(picture.Count(kSelBlue, top, bottom, &caretLeft), 0);
-    EXPECT_NEAR(right + 1, caretLeft, 2) << "the caret covers the character after the end";
+    POINT at{};
+    ASSERT_TRUE(barAt(at));
+    EXPECT_NEAR(right + 1, at.x, 2) << "the caret stands behind the end";
   }
   sel.HideAll();
   SelPixels picture(PageWindow());
   EXPECT_EQ(0, picture.Count(kSelBlue, 0, 100) + picture.Count(kSelGreen, 0, 100));
+  POINT at{};
+  EXPECT_FALSE(barAt(at));
 }
 
 TEST_F(SelTest, ASelectionOfControlCharactersOnlyShowsAsACaret) {
@@ -136,10 +148,11 @@ TEST_F(SelTest, ASelectionOfControlCharactersOnlyShowsAsACaret) {
   sel.SetRange(Chars(u"p2", 2, 3), 0);
   EXPECT_EQ(0, sel.HasText());
   EXPECT_FALSE(sel.highlight.HasSegment());
-  EXPECT_TRUE(sel.caret.HasSegment());
+  EXPECT_EQ(1, sel.caret.barShown) << "the caret's bar";
   sel.SetRange(Chars(u"p2", 1, 3), 0);  // "b\t": a letter counts
   EXPECT_EQ(1, sel.HasText());
   EXPECT_TRUE(sel.highlight.HasSegment());
+  EXPECT_EQ(0, sel.caret.barShown);
   EXPECT_FALSE(sel.caret.HasSegment());
 }
 

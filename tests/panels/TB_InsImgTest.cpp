@@ -167,7 +167,7 @@ TEST_F(TB_InsImgTest, TheDialogAddsAWholeFolderSeveralFilesOrOneFile) {
     EXPECT_EQ(m_requests.back().title, u"画像を含むフォルダまたは画像ファイルを指定：") << c.what;
     EXPECT_EQ(m_requests.back().fileName, wholeFolder) << c.what;
     ASSERT_FALSE(m_requests.back().filters.empty()) << c.what;
-    EXPECT_EQ(m_requests.back().filters[0].first, u"Image Files (*.gif, *.jpg, *.avi)") << c.what;
+    EXPECT_EQ(m_requests.back().filters[0].first, u"Image Files (*.gif, *.jpg, *.jpeg, *.png, *.svg)") << c.what;
     std::vector<std::u16string> titles = Titles(m_panel.m_box);
     std::vector<std::u16string> classes = Classes(m_panel.m_box);
     ASSERT_EQ(titles.size(), before + c.titles.size()) << c.what;

@@ -10,6 +10,7 @@
 #include "resources/Resources.h"
 #include "tests/element/ToolkitTestUtil.h"
 #include "tests/panels/PanelTestSupport.h"
+#include "text/HtmlStr.h"
 
 namespace {
 
@@ -176,6 +177,56 @@ TEST_F(TB_SliderTest, SpinStepsScaleTheNumberAndWriteNothing) {
   change.iDelta = 1;
   EXPECT_EQ(m_slider.SendMessage(WM_NOTIFY, CTB_Slider::IDC_SPIN, reinterpret_cast<LPARAM>(&change)), 1);
   EXPECT_EQ(Text(CTB_Slider::IDC_NUMBER), CString(u"10.890"));
+}
+
+TEST_F(TB_SliderTest, SpinStepsFromZeroMoveByTheUnitsOwnStep) {
+  // Scaling would leave 0 where it is: an unset margin or a letter spacing of normal.
+  struct Case {
+    const char16_t* unit;
+    int flags;
+    BOOL up;
+    const char16_t* number;
+  };
+  const Case cases[] = {
+      {u"px", 2, TRUE, u"1.000"},  {u"pt", 2, TRUE, u"1.000"},   {u"em", 2, TRUE, u"0.100"},
+      {u"cm", 2, TRUE, u"0.100"},  {u"%", 2, TRUE, u"1.000"},    {u"px", 2, FALSE, u"0.000"},
+      {u"px", 7, FALSE, u"-1.000"}, {u"rem", 7, FALSE, u"-0.100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << CString(c.unit).ToUtf8() << " flags " << c.flags << (c.up ? " up" : " down"));
+    Editor().SetValue(u"margin-left", CString(u"0") + c.unit, c.flags);
+    SelectUnit(c.unit);
+    Editor().SpinStep(c.up);
+    EXPECT_EQ(Text(CTB_Slider::IDC_NUMBER), CString(c.number));
+  }
+}
+
+TEST_F(TB_SliderTest, APanelStartsFromTheValueInForceWhereTheStyleNamesNoLength) {
+  // The box's text is 16px; a line of normal height is taller than its font, shorter than twice it.
+  struct Case {
+    const char16_t* property;
+    const char16_t* value;
+    const char16_t* start;  // null: a normal line height, measured
+  };
+  const Case cases[] = {
+      {u"font-size", u"", u"16px"},        {u"font-size", u"medium", u"16px"},
+      {u"font-size", u"2em", u"2em"},      {u"line-height", u"1.5", u"24px"},
+      {u"line-height", u"20px", u"20px"},  {u"line-height", u"normal", nullptr},
+      {u"margin-left", u"", u""},          {u"letter-spacing", u"normal", u"normal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << CString(c.property).ToUtf8() << ": " << CString(c.value).ToUtf8());
+    const CString start = CTB_Slider::ValueInForce(c.property, c.value, m_box);
+    if (c.start) {
+      EXPECT_EQ(start, CString(c.start));
+      continue;
+    }
+    const double px = CHtmlStr(start).GetNumberValue();
+    EXPECT_EQ(CHtmlStr(start).GetUnitPart(), CString(u"px"));
+    EXPECT_GT(px, 16);
+    EXPECT_LT(px, 32);
+  }
+  EXPECT_EQ(CTB_Slider::ValueInForce(u"font-size", u"", nullptr), CString());
 }
 
 TEST_F(TB_SliderTest, TheReadTextsFollowTheUnitList) {

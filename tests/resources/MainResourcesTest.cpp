@@ -152,16 +152,20 @@ TEST_F(MainResources, EachSynchronisationStateHasAnIconOfAHueOfItsOwn) {
     }
 }
 
-TEST_F(MainResources, AcceleratorsOpenAndSaveOnly) {
+TEST_F(MainResources, AcceleratorsAreTheKeysTheFileMenuShows) {
   HACCEL table = LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCEW(128));
   ASSERT_NE(nullptr, table);
   ACCEL entries[8] = {};
-  ASSERT_EQ(2, CopyAcceleratorTableW(table, entries, 8));
-  EXPECT_EQ(FVIRTKEY | FCONTROL, entries[0].fVirt & ~FNOINVERT);
-  EXPECT_EQ('O', entries[0].key);
-  EXPECT_EQ(57601, entries[0].cmd);
-  EXPECT_EQ('S', entries[1].key);
-  EXPECT_EQ(57603, entries[1].cmd);
+  // New, Open and Save, each Ctrl and the letter the File menu's item names after its tab.
+  const ACCEL expected[] = {{FVIRTKEY | FCONTROL, 'N', 57600}, {FVIRTKEY | FCONTROL, 'O', 57601},
+                            {FVIRTKEY | FCONTROL, 'S', 57603}};
+  ASSERT_EQ(3, CopyAcceleratorTableW(table, entries, 8));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(static_cast<char>(expected[i].key));
+    EXPECT_EQ(expected[i].fVirt, entries[i].fVirt & ~FNOINVERT);
+    EXPECT_EQ(expected[i].key, entries[i].key);
+    EXPECT_EQ(expected[i].cmd, entries[i].cmd);
+  }
   DestroyAcceleratorTable(table);
 }
 

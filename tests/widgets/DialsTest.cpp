@@ -2,6 +2,8 @@
 // dragging, loading a parsed direction, and the dials on pixels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/gdi/GdiPlusGraphics.h"
 #include "tests/widgets/OwnerWindow.h"
 #include "tests/widgets/WidgetCanvas.h"
@@ -76,7 +78,7 @@ TEST_F(DialsTest, TurningBySweepingRoundTheCentre) {
   Mouse(WM_MOUSEMOVE, 75, 62);
   Mouse(WM_MOUSEMOVE, 50, 98);
   EXPECT_NEAR(pair.keywordDial->angle, 90, 0.01);
-  EXPECT_EQ(owner.TakeCodes(), (std::vector<WPARAM>{60, 60}));
+  EXPECT_EQ(owner.TakeCodes(), (std::vector<WPARAM>{60, 60, 60}));
   // Far outside the window the capture still turns it: to the left of the centre is 180.
   Mouse(WM_LBUTTONUP, -300, 50);
   EXPECT_NEAR(pair.keywordDial->angle, 180, 0.01);
@@ -85,6 +87,34 @@ TEST_F(DialsTest, TurningBySweepingRoundTheCentre) {
   // Without a press, moves turn nothing.
   Mouse(WM_MOUSEMOVE, 50, 2);
   EXPECT_NEAR(pair.keywordDial->angle, 180, 0.01);
+}
+
+TEST_F(DialsTest, AClickTurnsTheDialToPointWhereItWasMade) {
+  struct Case {
+    const char* where;
+    POINT at;
+    bool keyword;
+    float angle;
+  };
+  const Case cases[] = {
+      {"keyword dial, top", {50, 2}, true, -90},      {"keyword dial, left", {2, 50}, true, 180},
+      {"keyword dial, bottom", {50, 98}, true, 90},   {"keyword dial, right", {98, 50}, true, 0},
+      {"degree dial, bottom", {200, 97}, false, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Mouse(WM_LBUTTONDOWN, c.at.x, c.at.y);
+    Mouse(WM_LBUTTONUP, c.at.x, c.at.y);
+    CMyA_Dial* dial = c.keyword ? pair.keywordDial : pair.degreeDial;
+    // Angles a whole turn apart point the same way.
+    EXPECT_NEAR(std::remainder(dial->angle - c.angle, 360.0f), 0, 1.5) << dial->angle;
+    EXPECT_EQ(pair.degreeMode, c.keyword ? FALSE : TRUE) << "the clicked dial is the one shown";
+    EXPECT_EQ(owner.TakeCodes(), std::vector<WPARAM>{60}) << "reported once";
+  }
+  Mouse(WM_LBUTTONDOWN, 50, 2);
+  Mouse(WM_LBUTTONUP, 50, 2);
+  EXPECT_EQ(pair.GetDirectionText(), CString(u"to top"));
+  owner.TakeCodes();
 }
 
 TEST_F(DialsTest, LoadedDirectionIsTheOneShown) {

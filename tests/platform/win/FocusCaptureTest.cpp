@@ -120,6 +120,40 @@ TEST(Input, TrackMouseEventGivesOneLeave) {
   EXPECT_FALSE(TrackMouseEvent(&hover));
 }
 
+TEST(Input, TheWheelTurnsWhatThePointerIsOverElseTheFocus) {
+  TestWindows windows;
+  HWND top = windows.Top(0, 0, 300, 300, WS_POPUP | WS_VISIBLE);
+  HWND focused = windows.Child(top, 1, 0, 0, 100, 100);
+  HWND other = windows.Child(top, 2, 150, 0, 100, 100);
+  windows.Pump();
+  SetFocus(focused);
+  struct Case {
+    const char* where;
+    POINT pointer;
+    bool otherEnabled;
+    HWND expected;
+    HWND spared;
+  };
+  const Case cases[] = {
+      {"over the other window", {160, 10}, true, other, focused},
+      {"over the focused window", {10, 10}, true, focused, other},
+      {"over no window of the program", {1000, 1000}, true, focused, other},
+      // A child that takes no input leaves the point to the window that holds it.
+      {"over a window that takes no input", {160, 10}, false, top, focused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    EnableWindow(other, c.otherEnabled);
+    windows.Pump();
+    windows.Clear();
+    InjectMouseWheel(-WHEEL_DELTA, c.pointer);
+    windows.Pump();
+    // An unhandled turn goes on up to the parent: the window turned first and not the spared one.
+    EXPECT_EQ(windows.Only({WM_MOUSEWHEEL}, c.expected).size(), 1u);
+    EXPECT_TRUE(windows.Only({WM_MOUSEWHEEL}, c.spared).empty());
+  }
+}
+
 TEST(Input, DoubleClicksNeedTheClassStyleAndTheClock) {
   ManualClock clock;
   TestWindows windows;
