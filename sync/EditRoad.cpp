@@ -102,6 +102,10 @@ BOOL CEditRoad::OnWholeSourceWritten(CRichSView& edit, bool pageOpened) {
     if (!m_pendingStepTaken) {
       edit.TakeUndoSnapshot(m_pendingLabel);
       m_pendingStepTaken = true;
+    } else if (edit.ChangedSinceSnapshot()) {
+      // The step was taken before (an undo came first): the text written now from the page
+      // the refresh showed is the one undo must come back to.
+      edit.TakeUndoSnapshot(u"全更新");
     }
   }
   PlaceDesignCaretAtSource();
