@@ -98,17 +98,33 @@ int FindCaretBetween(const CRichSView& edit, const BreaklessText& before, const 
   int best = -1;
   for (size_t i = text.text.find(context); i != std::u16string::npos; i = text.text.find(context, i + 1)) {
     const size_t caret = i + before.text.size();
-    // The caret stands after the last character before it (before a line break the update put
-    // there), or at the first character after it.
-    const int here = before.text.empty() ? text.offsets[caret] : text.offsets[caret - 1] + 1;
+    // The caret stands at the first character after it (after a line break the update put
+    // there), or after the last character before it.
+    const int here = after.text.empty() ? text.offsets[caret - 1] + 1 : text.offsets[caret];
     if (best < 0 || std::abs(from + here - near) < std::abs(best - near)) best = from + here;
   }
   return best;
 }
 
 // The caret's place whose surrounding text is `context` (`before` characters of it before the
-// caret), looked for as a whole, then by the text after it, then by the text before it.
+// caret), the one nearest `near` within a few thousand characters; -1 when there is none.
+int FindExactContext(const CRichSView& edit, const CString& context, int before, int near) {
+  constexpr int kReach = 4096;
+  const int from = std::max(0, near - kReach);
+  const CString window = edit.GetRangeText(from, near + kReach);
+  const int target = near - from;
+  int best = -1;
+  for (int i = context.IsEmpty() ? -1 : window.Find(context); i >= 0; i = window.Find(context, i + 1)) {
+    const int caretHere = i + before;
+    if (best < 0 || std::abs(caretHere - target) < std::abs(best - target)) best = caretHere;
+  }
+  return best < 0 ? -1 : from + best;
+}
+
+// The same, looked for as it stands, then without line breaks as a whole, by the text after
+// the caret and by the text before it.
 int FindCaretContext(const CRichSView& edit, const CString& context, int before, int near) {
+  if (const int exact = FindExactContext(edit, context, before, near); exact >= 0) return exact;
   const BreaklessText head = WithoutBreaks(context, 0, before);
   const BreaklessText tail = WithoutBreaks(context, before);
   const BreaklessText none;
@@ -272,8 +288,12 @@ void CMainFrame::RestoreSourceView() {
   // one. The text around it is looked for near its offset, then near its distance from the
   // end; the nearest place wins, and where it is found nowhere the offset stands.
   const int end = SourceTextEnd(*edit);
+  // After an edit the update writes its own line breaks around what was inserted: the text is
+  // then also looked for without them.
+  const bool edited = m_viewSync->GetEditRoad().AwaitsFollowUp();
   const auto find = [&](int near) {
-    return FindCaretContext(*edit, parts.caretContext, parts.caretContextBefore, near);
+    return edited ? FindCaretContext(*edit, parts.caretContext, parts.caretContextBefore, near)
+                  : FindExactContext(*edit, parts.caretContext, parts.caretContextBefore, near);
   };
   const int at = find(std::min(caret, end));
   const int found = at >= 0 ? at : find(std::max(0, end - parts.savedCaretFromEnd));

@@ -96,20 +96,18 @@ BOOL CEditRoad::OnWholeSourceWritten(CRichSView& edit, bool pageOpened) {
     m_followsPending = 0;
     return FALSE;
   }
-  const bool follows = m_followsPending > 0;
-  if (follows) {
-    --m_followsPending;
-    if (!m_pendingStepTaken) {
-      edit.TakeUndoSnapshot(m_pendingLabel);
-      m_pendingStepTaken = true;
-    } else if (edit.ChangedSinceSnapshot()) {
-      // The step was taken before (an undo came first): the text written now from the page
-      // the refresh showed is the one undo must come back to.
-      edit.TakeUndoSnapshot(u"全更新");
-    }
+  if (m_followsPending == 0) return FALSE;
+  --m_followsPending;
+  if (!m_pendingStepTaken) {
+    edit.TakeUndoSnapshot(m_pendingLabel);
+    m_pendingStepTaken = true;
+  } else if (edit.ChangedSinceSnapshot()) {
+    // The step was taken before (an undo came first): the text written now from the page the
+    // refresh showed is the one undo must come back to.
+    edit.TakeUndoSnapshot(u"全更新");
   }
   PlaceDesignCaretAtSource();
-  return follows ? TRUE : FALSE;
+  return TRUE;
 }
 
 BOOL CEditRoad::Undo() { return HistoryStep(&CRichSView::Undo); }

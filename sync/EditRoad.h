@@ -53,10 +53,12 @@ class CEditRoad {
   // the newest snapshot, or the one undo brought back, holds no step of its own.
   void CommitSourceTyping();
   // The source was written anew from the design page: TRUE when that was an edit's follow-up,
-  // whose undo step is then taken (once) on the history kept; FALSE for a full update of its
-  // own, which starts a new history. The design caret is then placed at the source's, unless
-  // the update wrote a page being opened, which no edit waits for.
+  // whose undo step is then taken (once) on the history kept, and the design caret placed at
+  // the source's; FALSE for a full update of its own (a page opened, the user's [↓]), which
+  // starts a new history and leaves the design view's selection to the update.
   BOOL OnWholeSourceWritten(CRichSView& edit, bool pageOpened);
+  // A full update to come follows an edit.
+  bool AwaitsFollowUp() const { return m_followsPending > 0; }
   // Undo and redo of the source text; TRUE when a snapshot was read back.
   BOOL Undo();
   BOOL Redo();
