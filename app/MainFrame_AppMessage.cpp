@@ -57,8 +57,7 @@ void CMainFrame::OnColourDone(CColJob* job) {
     delete job;
     return;
   }
-  // A result applied after typing is one more step of undo. A result that finds the text as the
-  // newest snapshot or the one undo brought back holds no step of its own: the colouring asked
-  // for after a quick undo would otherwise become the newest step and drop the steps to redo.
-  if (edit->ApplyColourResult(job) && edit->ChangedSinceSnapshot()) edit->TakeUndoSnapshot(u"文字の編集");
+  // A result applied after typing closes its step of undo. The colouring asked for after a
+  // quick undo finds the text undo brought back: a step then would drop the steps to redo.
+  if (edit->ApplyColourResult(job)) m_viewSync->GetEditRoad().CommitSourceTyping();
 }

@@ -58,6 +58,5 @@ void CMainFrame::OnClassClear() {
     return;
   }
   view->OnClearClass();
-  OnUpdateAllDesignToSource();
-  MarkModified();
+  m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"Class Clear"});
 }

@@ -1,7 +1,7 @@
 // The insertion commands of the tool bars and the design view's "ins" menu, the Insert menu
 // whose items are handled by their own text, and the META pop-up with its dialogs. Every
-// snippet goes in at the source view's caret as one undoable edit; the design view follows
-// through the refresh that is scheduled after it.
+// snippet goes in at the source view's caret as one undoable edit of the edit road, which
+// brings the design view in step after the refresh delay and leaves the caret after it.
 #include <algorithm>
 #include <memory>
 
@@ -30,7 +30,6 @@
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
-#include "tables/DesignCaretInsertion.h"
 #include "text/HtmlStr.h"
 
 // ---- routing of the Insert menu ------------------------------------------------------------------
@@ -91,8 +90,7 @@ void CMainFrame::InsertTemplate(const CString& itemText) {
   helper.m_document = document;
   helper.AppendToLastStyleSheet(design->css);
   helper.InsertHtmlAtSelection(design->html);
-  MarkModified();
-  ScheduleRoundTripUpdate();
+  m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeQueued, nullptr, u"テンプレート"});
 }
 
 // ---- writing at the source caret -------------------------------------------------------------
@@ -104,13 +102,7 @@ BOOL CMainFrame::WriteAtSourceCaret(const CString& text) {
     CheckInSync();
     return FALSE;
   }
-  if (!text.IsEmpty()) {
-    KeepPageTextAtDesignCaret(*this, *edit);
-    edit->ReplaceSel(text);
-    MarkModifiedOnEdit();
-  }
-  ScheduleDesignRefresh();
-  return !text.IsEmpty();
+  return m_viewSync->GetEditRoad().InsertAtSourceCaret(text, u"挿入");
 }
 
 CString CMainFrame::BuildElementMarkup(LPCWSTR tagName, LPCWSTR attributes) const {
@@ -195,9 +187,7 @@ void CMainFrame::OnInsertDropDownList() {
     LONG start = 0, end = 0;
     edit->GetSel(start, end);
     if (edit->GetRangeText(start, std::min(end, start + 7)).CompareNoCase(u"<select") == 0) {
-      edit->ReplaceSel(dialog.m_html);
-      MarkModifiedOnEdit();
-      ScheduleDesignRefresh();
+      m_viewSync->GetEditRoad().ReplaceSourceRange(start, end, dialog.m_html, u"選択リスト");
       return;
     }
   }

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/AppNotify.h"
 #include "foundation/AsyncProc.h"
@@ -65,9 +68,47 @@ CString TextAroundCaret(const CRichSView& edit, int caret, int* before) {
   return edit.GetRangeText(from, caret + kCaretContext);
 }
 
+// A text without its line breaks, with the offset each of its characters had.
+struct BreaklessText {
+  std::u16string text;
+  std::vector<int> offsets;
+};
+
+BreaklessText WithoutBreaks(const CString& text, int from = 0, int to = -1) {
+  BreaklessText result;
+  const int end = to < 0 ? text.GetLength() : to;
+  for (int i = from; i < end; ++i) {
+    if (text[i] == u'\r' || text[i] == u'\n') continue;
+    result.text += text[i];
+    result.offsets.push_back(i);
+  }
+  return result;
+}
+
+// The caret's place between `before` and `after` (either may be empty), the one nearest `near`
+// within a few thousand characters; -1 when there is none. The update writes its own line
+// breaks around tags, so they are not compared.
+int FindCaretBetween(const CRichSView& edit, const BreaklessText& before, const BreaklessText& after, int near) {
+  constexpr int kReach = 4096;
+  const int from = std::max(0, near - kReach);
+  const CString window = edit.GetRangeText(from, near + kReach);
+  const BreaklessText text = WithoutBreaks(window);
+  const std::u16string context = before.text + after.text;
+  if (context.empty()) return -1;
+  int best = -1;
+  for (size_t i = text.text.find(context); i != std::u16string::npos; i = text.text.find(context, i + 1)) {
+    const size_t caret = i + before.text.size();
+    // The caret stands at the first character after it (after a line break the update put
+    // there), or after the last character before it.
+    const int here = after.text.empty() ? text.offsets[caret - 1] + 1 : text.offsets[caret];
+    if (best < 0 || std::abs(from + here - near) < std::abs(best - near)) best = from + here;
+  }
+  return best;
+}
+
 // The caret's place whose surrounding text is `context` (`before` characters of it before the
 // caret), the one nearest `near` within a few thousand characters; -1 when there is none.
-int FindCaretContext(const CRichSView& edit, const CString& context, int before, int near) {
+int FindExactContext(const CRichSView& edit, const CString& context, int before, int near) {
   constexpr int kReach = 4096;
   const int from = std::max(0, near - kReach);
   const CString window = edit.GetRangeText(from, near + kReach);
@@ -78,6 +119,20 @@ int FindCaretContext(const CRichSView& edit, const CString& context, int before,
     if (best < 0 || std::abs(caretHere - target) < std::abs(best - target)) best = caretHere;
   }
   return best < 0 ? -1 : from + best;
+}
+
+// The same, looked for as it stands, then without line breaks as a whole, by the text after
+// the caret and by the text before it.
+int FindCaretContext(const CRichSView& edit, const CString& context, int before, int near) {
+  if (const int exact = FindExactContext(edit, context, before, near); exact >= 0) return exact;
+  const BreaklessText head = WithoutBreaks(context, 0, before);
+  const BreaklessText tail = WithoutBreaks(context, before);
+  const BreaklessText none;
+  for (const auto& [left, right] : {std::pair{&head, &tail}, std::pair{&none, &tail}, std::pair{&head, &none}}) {
+    const int at = FindCaretBetween(edit, *left, *right, near);
+    if (at >= 0) return at;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -97,6 +152,13 @@ void CMainFrame::MakeViewSync() {
       [this] { SetSyncStateDesignChanged(); },
       [this] { SetSyncStateSourceChanged(); },
       [this](LPCWSTR label) { TakeSourceSnapshot(label); },
+      CEditRoadLinks{
+          [this] { MarkModified(); },
+          [this] { OnUpdateAllDesignToSource(); },
+          [this] { ScheduleDesignRefresh(); },
+          [this] { ScheduleRoundTripUpdate(); },
+          [this] { return IsDesignViewActive(); },
+      },
   });
   // The analysis and CSS windows follow the design selection and the regenerated elements.
   CViewSync::Hooks& hooks = m_viewSync->GetHooks();
@@ -230,8 +292,12 @@ void CMainFrame::RestoreSourceView() {
   // one. The text around it is looked for near its offset, then near its distance from the
   // end; the nearest place wins, and where it is found nowhere the offset stands.
   const int end = SourceTextEnd(*edit);
+  // After an edit the update writes its own line breaks around what was inserted: the text is
+  // then also looked for without them.
+  const bool edited = m_viewSync->GetEditRoad().AwaitsFollowUp();
   const auto find = [&](int near) {
-    return FindCaretContext(*edit, parts.caretContext, parts.caretContextBefore, near);
+    return edited ? FindCaretContext(*edit, parts.caretContext, parts.caretContextBefore, near)
+                  : FindExactContext(*edit, parts.caretContext, parts.caretContextBefore, near);
   };
   const int at = find(std::min(caret, end));
   const int found = at >= 0 ? at : find(std::max(0, end - parts.savedCaretFromEnd));
@@ -349,11 +415,14 @@ void CMainFrame::CompleteFullUpdate(CRichSView* edit) {
   SetSyncStateInSync();
   RestoreDesignScroll();
   RestoreSourceView();
-  // A rewritten source starts a new undo history, and its places are new.
-  ClearCaretHistories();
-  edit->ResetUndoSnapshots();
-  JournalUndoFolder(edit->GetUndoStore().GetFolder());
-  edit->TakeUndoSnapshot(u"全更新");
+  // The follow-up of an edit keeps the history, with the edit's step; any other rewritten
+  // source starts a new undo history, and its places are new.
+  if (!m_viewSync->GetEditRoad().OnWholeSourceWritten(*edit, m_openInProgress)) {
+    ClearCaretHistories();
+    edit->ResetUndoSnapshots();
+    JournalUndoFolder(edit->GetUndoStore().GetFolder());
+    edit->TakeUndoSnapshot(u"全更新");
+  }
   ReloadCssSheets();
 }
 
@@ -433,10 +502,10 @@ namespace {
 // so at depth 0 the store reads back the text the control already shows (and a redo the one
 // just restored): such a step changes nothing and the next one is taken, until the text
 // changes or no snapshot is left. TRUE when any snapshot was read back.
-BOOL StepToOtherText(CRichSView& edit, BOOL (CRichSView::*step)()) {
+BOOL StepToOtherText(CEditRoad& road, CRichSView& edit, BOOL (CEditRoad::*step)()) {
   const CString before = edit.GetRangeText(0, edit.GetTextLength());
   BOOL restored = FALSE;
-  while ((edit.*step)()) {
+  while ((road.*step)()) {
     restored = TRUE;
     if (edit.GetRangeText(0, edit.GetTextLength()) != before) break;
   }
@@ -455,14 +524,14 @@ void CMainFrame::OnEditUndo() {
   RouteToSourcePane(u"元に戻せるのはソースウィンドウ（下）のみです！ ");
   RecordOpenPanelEdits();
   CRichSView* edit = GetSourceEdit();
-  if (edit && StepToOtherText(*edit, &CRichSView::Undo)) SetSyncStateUndone();
+  if (edit && StepToOtherText(m_viewSync->GetEditRoad(), *edit, &CEditRoad::Undo)) SetSyncStateUndone();
 }
 
 void CMainFrame::OnEditRedo() {
   RouteToSourcePane(u"やり直しできるのはソースウィンドウ（下）のみです！ ");
   RecordOpenPanelEdits();
   CRichSView* edit = GetSourceEdit();
-  if (edit && StepToOtherText(*edit, &CRichSView::Redo)) SetSyncStateUndone();
+  if (edit && StepToOtherText(m_viewSync->GetEditRoad(), *edit, &CEditRoad::Redo)) SetSyncStateUndone();
 }
 
 void CMainFrame::OnUpdateEditUndo(CCmdUI* cmdUI) {

@@ -35,6 +35,13 @@ void ReanalyseAndMarkModified(CDesignView& view) {
   MarkModified(view);
 }
 
+// A chosen element was removed from its parent: the parent's source is regenerated once and
+// the removal is one undo step.
+void CommitElementRemoval(IHTMLElement* parent) {
+  if (IViewSync* sync = g_viewSync.Get())
+    sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, parent, u"文字削除(Design)"});
+}
+
 // The frame's command, as its menu sends it.
 void FrameCommand(UINT id) {
   if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && frame->GetFrameWnd()->GetSafeHwnd())
@@ -112,8 +119,6 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
 
 int CDesignView::OnKeyDown(const MSG* msg) {
   if (!msg || msg->message != WM_KEYDOWN) return 0;
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  IViewSync* sync = g_viewSync.Get();
   switch (msg->wParam) {
     case VK_BACK: {
       CComPtr<IHTMLElement> selected;
@@ -128,9 +133,7 @@ int CDesignView::OnKeyDown(const MSG* msg) {
           CComQIPtr<IHTMLDOMNode> node(static_cast<IHTMLElement*>(previous));
           CComPtr<IHTMLDOMNode> removed;
           if (node) node->removeNode(VARIANT_TRUE, &removed);
-          if (sync && parent) sync->UpdateSourceOfElement(parent);
-          if (frame) frame->TakeSourceSnapshot(u"文字削除(Design)");
-          MarkModified(*this);
+          CommitElementRemoval(parent);
         }
       } else {
         m_selectDrag->Backspace();
@@ -161,9 +164,7 @@ int CDesignView::OnKeyDown(const MSG* msg) {
           SelectElement(neighbour);
         else
           ClearSelectedElement();
-        if (sync && parent) sync->UpdateSourceOfElement(parent);
-        if (frame) frame->TakeSourceSnapshot(u"文字削除(Design)");
-        MarkModified(*this);
+        CommitElementRemoval(parent);
       } else {
         m_selectDrag->DeleteForward();
         ReanalyseAndMarkModified(*this);

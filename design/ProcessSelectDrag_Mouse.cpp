@@ -2,6 +2,7 @@
 // hit tests they decide by, the selection following the mouse or extended by Shift+click,
 // the drag of the selection or the selected element, and the hover cursor.
 #include "foundation/IMainFrameHost.h"
+#include "foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"
@@ -309,11 +310,10 @@ void CProcessSelectDrag::EndPositionDrag() {
   element.GetStyleText(style);
   // A press without a move changed nothing and records nothing.
   if (style == positionStyle) return;
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  if (!frame) return;
+  IViewSync* sync = g_viewSync.Get();
+  if (!sync) return;
   // As the 2-D Edit window's own edits: the page alone would lose the move on saving.
-  frame->SetModifiedAndRefresh(element.m_element);
-  frame->TakeSourceSnapshot(u"StyleEdit");
+  sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, element.m_element, u"StyleEdit"});
   // The source selection and the 2-D Edit window follow the element to its new place.
   TellViewSyncSelected(element);
 }

@@ -5,6 +5,7 @@
 #include "dialogs/SelectionNameList.h"
 #include "document/MarkupPtr.h"
 #include "foundation/IMainFrameHost.h"
+#include "foundation/IViewSync.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ void CClassClearDlg::OnOK() {
   if (m_classes.GetSize() > 0 && frame && PlaceAroundDesignSelection(start, end)) {
     CPaste paste;
     for (INT_PTR i = 0; i < m_classes.GetSize(); ++i) paste.RemoveClassBetween(start, end, m_classes[i].GetString());
-    frame->OnUpdateAllDesignToSource();
-    frame->MarkModified();
+    if (IViewSync* sync = g_viewSync.Get())
+      sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"Class Clear"});
   }
   CBitDialog::OnOK();
 }

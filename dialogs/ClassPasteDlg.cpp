@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/IMainFrameHost.h"
+#include "foundation/IViewSync.h"
 #include "css/Cascade.h"
 #include "design/DPaste.h"
 #include "design/DRange.h"
@@ -125,8 +126,8 @@ void CClassPasteDlg::OnOK() {
   }
   if (range.IsEmpty()) return;
   DPaste().PasteClassToRange(range, m_classes, m_invasion, nullptr, 0);
-  frame->SetModifiedAndRefresh(refresh);
+  if (IViewSync* sync = g_viewSync.Get())
+    sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, refresh.m_element, u"Class Paste"});
   mark.RestoreDesignSelection();
-  frame->TakeSourceSnapshot(u"Class Paste");
   CBitDialog::OnOK();
 }

@@ -10,6 +10,27 @@
 struct IHTMLElement;
 class CElementPtr;
 
+// One edit of the page, described by the part that made it once it is done: where it was
+// made, how the other view follows, and the name of its undo step.
+struct CEditCommit {
+  enum class Follow {
+    // The design page changed inside one element: its source is regenerated now.
+    Element,
+    // The whole other view is written anew now.
+    WholeNow,
+    // The whole other view is written anew after the refresh delay.
+    WholeQueued,
+  };
+  // The view the edit was made in.
+  bool fromDesign = true;
+  Follow follow = Follow::Element;
+  // With Follow::Element, the element whose source is regenerated (or its nearest ancestor
+  // the element tree knows); null leaves the source out of step, as a failed regeneration.
+  IHTMLElement* element = nullptr;
+  // The undo step's name, for the reader of the calling code.
+  LPCWSTR label = u"";
+};
+
 class IViewSync {
  public:
   virtual ~IViewSync() = default;
@@ -32,6 +53,9 @@ class IViewSync {
   // selected.
   virtual void OnDesignElementSelected(const CElementPtr& element) = 0;
   virtual void SelectElementInSource(IHTMLElement* element) = 0;
+  // The one road of an edit (sync/EditRoad.h): marks the document, brings the other view in
+  // step, takes exactly one undo step, places both carets and repaints.
+  virtual void CommitEdit(const CEditCommit& edit) = 0;
 };
 
 // The frame's synchronisation unit while the frame exists: set by the frame's constructor,

@@ -2,6 +2,7 @@
 
 #include "foundation/HtmlFile.h"
 #include "foundation/IMainFrameHost.h"
+#include "foundation/IViewSync.h"
 #include "document/DispArray.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
@@ -250,8 +251,8 @@ bool CWizBase::WriteToSource(const CStrArray& selectors, const CStrArray& declar
   }
   if (relativizeLinks) markup = wizardtext::RelativizeLinks(markup, documentUrl);
   edit->ReplaceSel(wizardtext::RelativizeUrls(markup, documentUrl));
-  host->MarkModified();
-  host->ScheduleDesignRefresh();
+  if (IViewSync* sync = g_viewSync.Get())
+    sync->CommitEdit(CEditCommit{false, CEditCommit::Follow::WholeQueued, nullptr, u"ウィザード"});
   return true;
 }
 

@@ -5,11 +5,16 @@
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
+#include "platform/win/Keys.h"
 #include "platform/win/Timer.h"
 #include "sync/ViewSync.h"
 
 void CUpdateLocA::OnKey(UINT key) {
   if (!IsEditKey(key)) return;
+  // Backspace and Delete on a chosen element remove an element, which the design view commits
+  // through the edit road itself: queued as well, it would be regenerated and stepped twice.
+  CDesignView* view = m_sync.GetDesignView();
+  if ((key == VK_BACK || key == VK_DELETE) && view && view->GetSelectedElement(nullptr)) return;
   if (QueueCaretElement(&key) == 1)
     StartTimer();
   else

@@ -31,7 +31,8 @@ CViewSync::CViewSync(CViewSyncLinks links)
       m_designQueue(std::make_unique<CUpdateLocA>(*this)),
       m_sourceQueue(std::make_unique<CUpdateLocA2>(*this)),
       m_designToSource(std::make_unique<CDelayer>([this] { SyncDesignToSourcePartial(); })),
-      m_sourceToDesign(std::make_unique<CDelayer>([this] { SyncSourceToDesignPartial(); })) {
+      m_sourceToDesign(std::make_unique<CDelayer>([this] { SyncSourceToDesignPartial(); })),
+      m_road(std::make_unique<CEditRoad>(*this, m_links.road)) {
   // What the element tree asks of the views around it.
   CETreeServices& services = m_links.tree.m_services;
   services.keptProlog = [this] {
@@ -122,6 +123,8 @@ void CViewSync::SelectElementInSource(IHTMLElement* element) {
   const int index = tree.IndexOfElement(element);
   if (index >= 0) tree.SelectNodeInSource(CETreeNodeView(edit->GetSafeHwnd()), index);
 }
+
+void CViewSync::CommitEdit(const CEditCommit& edit) { m_road->Commit(edit); }
 
 void CViewSync::OnDelayedDesignToSource() { m_designToSource->Request(); }
 

@@ -15,6 +15,7 @@
 
 #include "foundation/IViewSync.h"
 #include "platform/win/WinTypes.h"
+#include "sync/EditRoad.h"
 
 class CDelayer;
 class CDesignView;
@@ -36,6 +37,8 @@ struct CViewSyncLinks {
   std::function<void()> sourceChanged;
   // An undo snapshot of the source text, named for the reader of the calling code.
   std::function<void(LPCWSTR label)> takeSourceSnapshot;
+  // What the edit road feeds beside the unit.
+  CEditRoadLinks road;
 };
 
 class CViewSync final : public IViewSync {
@@ -69,6 +72,10 @@ class CViewSync final : public IViewSync {
   void SetSyncStateSourceChanged() override;
   void OnDesignElementSelected(const CElementPtr& element) override;
   void SelectElementInSource(IHTMLElement* element) override;
+  void CommitEdit(const CEditCommit& edit) override;
+
+  // The one road of an edit, built with the unit.
+  CEditRoad& GetEditRoad() { return *m_road; }
 
   // ---- Keys (the one route) ----
   // Every key press and mouse button press of the message loop, before any window handles
@@ -118,6 +125,7 @@ class CViewSync final : public IViewSync {
   std::unique_ptr<CUpdateLocA2> m_sourceQueue;
   std::unique_ptr<CDelayer> m_designToSource;
   std::unique_ptr<CDelayer> m_sourceToDesign;
+  std::unique_ptr<CEditRoad> m_road;
   std::unique_ptr<CETreeNodeView> m_treeView;
   HWND m_treeViewWindow = nullptr;
 };

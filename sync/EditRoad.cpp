@@ -1,0 +1,161 @@
+#include "sync/EditRoad.h"
+
+#include <algorithm>
+
+#include "design/DesignView.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/engine/positions/MarkupInterfaces.h"
+#include "source/RichSView.h"
+#include "sync/ViewSync.h"
+
+namespace {
+
+// Whether the design view's own selection is a caret or a chosen element, not text: a command
+// given then keeps every character of the page.
+bool DesignHoldsNoText(CDesignView* view) {
+  if (!view) return false;
+  if (view->GetSelectedElement(nullptr)) return true;
+  CComPtr<IHTMLDOMRange> range;
+  view->GetSelectionRange(&range);
+  VARIANT_BOOL collapsed = VARIANT_TRUE;
+  if (range) range->get_collapsed(&collapsed);
+  return collapsed != VARIANT_FALSE;
+}
+
+}  // namespace
+
+CEditRoad::CEditRoad(CViewSync& sync, CEditRoadLinks links) : m_sync(sync), m_links(std::move(links)) {}
+
+void CEditRoad::Commit(const CEditCommit& edit) {
+  // An earlier edit still waiting for its follow-up keeps a step of its own.
+  SettlePendingStep();
+  if (m_links.markModified) m_links.markModified();
+  switch (edit.follow) {
+    case CEditCommit::Follow::Element:
+      // The edit reached the page's elements, not its window: the page shows it once painted.
+      if (CDesignView* view = m_sync.GetDesignView()) view->RepaintPage();
+      // A failed regeneration leaves the source out of date, so the signal must say so.
+      if (!edit.element || !m_sync.UpdateSourceOfElement(edit.element)) m_sync.SetSyncStateDesignChanged();
+      TakeStep(edit.label);
+      // The source caret follows the design caret, as after a click.
+      m_sync.OnDelayedDesignToSource();
+      return;
+    case CEditCommit::Follow::WholeNow:
+      // The source is written anew before the call returns; a page too large for that goes
+      // on in slices and ends as any full update does.
+      AwaitFollowUps(1, edit.label);
+      if (m_links.wholeSourceNow) m_links.wholeSourceNow();
+      return;
+    case CEditCommit::Follow::WholeQueued:
+      if (edit.fromDesign) {
+        AwaitFollowUps(2, edit.label);
+        if (m_links.roundTripQueued) m_links.roundTripQueued();
+      } else {
+        AwaitFollowUps(1, edit.label);
+        if (m_links.wholeDesignQueued) m_links.wholeDesignQueued();
+      }
+      return;
+  }
+}
+
+void CEditRoad::AwaitFollowUps(int count, LPCWSTR label) {
+  // A refresh asked for again while one waits replaces it: the updates still to come are as
+  // many as the latest edit asks for.
+  m_followsPending = count;
+  m_pendingLabel = label;
+  m_pendingStepTaken = false;
+}
+
+BOOL CEditRoad::InsertAtSourceCaret(const CString& text, LPCWSTR label) {
+  CRichSView* edit = m_sync.GetSourceEdit();
+  if (!edit || text.IsEmpty()) return FALSE;
+  LONG start = 0, end = 0;
+  edit->GetSel(start, end);
+  if (end != start && m_links.designActive && m_links.designActive() && DesignHoldsNoText(m_sync.GetDesignView()))
+    end = start;
+  return ReplaceSourceRange(start, end, text, label);
+}
+
+BOOL CEditRoad::ReplaceSourceRange(int start, int end, const CString& text, LPCWSTR label) {
+  CRichSView* edit = m_sync.GetSourceEdit();
+  if (!edit) return FALSE;
+  // The control leaves its caret after what it wrote.
+  edit->SetSel(start, end);
+  edit->ReplaceSel(text);
+  Commit(CEditCommit{false, CEditCommit::Follow::WholeQueued, nullptr, label});
+  return TRUE;
+}
+
+void CEditRoad::CommitSourceTyping() {
+  CRichSView* edit = m_sync.GetSourceEdit();
+  if (edit && edit->ChangedSinceSnapshot()) TakeStep(u"文字の編集");
+}
+
+BOOL CEditRoad::OnWholeSourceWritten(CRichSView& edit, bool pageOpened) {
+  if (pageOpened) {
+    m_followsPending = 0;
+    return FALSE;
+  }
+  if (m_followsPending == 0) return FALSE;
+  --m_followsPending;
+  if (!m_pendingStepTaken) {
+    edit.TakeUndoSnapshot(m_pendingLabel);
+    m_pendingStepTaken = true;
+  } else if (edit.ChangedSinceSnapshot()) {
+    // The step was taken before (an undo came first): the text written now from the page the
+    // refresh showed is the one undo must come back to.
+    edit.TakeUndoSnapshot(u"全更新");
+  }
+  PlaceDesignCaretAtSource();
+  return TRUE;
+}
+
+BOOL CEditRoad::Undo() { return HistoryStep(&CRichSView::Undo); }
+
+BOOL CEditRoad::Redo() { return HistoryStep(&CRichSView::Redo); }
+
+BOOL CEditRoad::HistoryStep(BOOL (CRichSView::*step)()) {
+  CRichSView* edit = m_sync.GetSourceEdit();
+  if (!edit) return FALSE;
+  SettlePendingStep();
+  LONG start = 0, end = 0;
+  edit->GetSel(start, end);
+  if (start != m_historyLeftStart || end != m_historyLeftEnd) {
+    m_historyCaretStart = start;
+    m_historyCaretEnd = end;
+  }
+  const BOOL restored = (edit->*step)();
+  const int length = edit->GetTextLength();
+  edit->SetSel(std::min(m_historyCaretStart, length), std::min(m_historyCaretEnd, length));
+  edit->GetSel(start, end);
+  m_historyLeftStart = start;
+  m_historyLeftEnd = end;
+  return restored;
+}
+
+void CEditRoad::TakeStep(LPCWSTR label) {
+  if (CRichSView* edit = m_sync.GetSourceEdit()) edit->TakeUndoSnapshot(label);
+}
+
+void CEditRoad::SettlePendingStep() {
+  if (m_followsPending == 0 || m_pendingStepTaken) return;
+  TakeStep(m_pendingLabel);
+  m_pendingStepTaken = true;
+}
+
+void CEditRoad::PlaceDesignCaretAtSource() {
+  m_sync.SyncSourceToDesignPartial();
+  // A caret in the source is a caret in the design view too: the carry-over shows a caret as
+  // the character after it chosen, which the next command would take for selected text.
+  CRichSView* edit = m_sync.GetSourceEdit();
+  CDesignView* view = m_sync.GetDesignView();
+  if (!edit || !view || view->GetSelectedElement(nullptr)) return;
+  LONG start = 0, end = 0;
+  edit->GetSel(start, end);
+  if (start != end) return;
+  CComPtr<IHTMLDOMRange> range;
+  view->GetSelectionRange(&range);
+  if (!range) return;
+  range->collapse(VARIANT_TRUE);
+  view->SetSelectionRange(range);
+}

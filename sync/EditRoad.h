@@ -1,0 +1,92 @@
+#pragma once
+// CEditRoad: the one road of an edit of the page. A view, command or dialog that changed the
+// page commits what it did (where, how the other view follows, its undo step's name); the
+// road marks the document, brings the other view in step (now, or after the refresh delay as
+// the timing of that kind of edit wants), takes exactly one undo step, places both carets and
+// repaints. Undo and redo are steps of the same road.
+//
+// An edit whose other view follows after the refresh delay takes its undo step when the
+// source is written anew from the design page: the step then holds the text the user will go
+// on editing, and that full update keeps the history instead of starting a new one.
+//
+// Threads: UI thread only.
+#include <functional>
+
+#include "foundation/IViewSync.h"
+#include "platform/mfc/String.h"
+
+class CRichSView;
+class CViewSync;
+
+// What the road feeds beside the synchronisation unit: the frame's document and full updates.
+struct CEditRoadLinks {
+  // The user changed the document (the save question, the crash journal).
+  std::function<void()> markModified;
+  // The whole source written anew from the design page, now.
+  std::function<void()> wholeSourceNow;
+  // The design page reloaded from the source after the refresh delay; the source is then
+  // written anew from it.
+  std::function<void()> wholeDesignQueued;
+  // The whole source written anew from the design page, then the page reloaded from it.
+  std::function<void()> roundTripQueued;
+  // The design view is the active one.
+  std::function<bool()> designActive;
+};
+
+class CEditRoad {
+ public:
+  CEditRoad(CViewSync& sync, CEditRoadLinks links);
+  CEditRoad(const CEditRoad&) = delete;
+  CEditRoad& operator=(const CEditRoad&) = delete;
+
+  void Commit(const CEditCommit& edit);
+
+  // Writes the text at the source caret as one edit of the source view (over the source
+  // selection, unless the design view is active with a caret or a chosen element there:
+  // nothing of the page goes then); the caret stands after it. FALSE when nothing was written.
+  BOOL InsertAtSourceCaret(const CString& text, LPCWSTR label);
+  // The same in place of [start, end) of the source text.
+  BOOL ReplaceSourceRange(int start, int end, const CString& text, LPCWSTR label);
+
+  // Typing in the source view, which the source queue carries to the design page: its undo
+  // step is taken once its colours came, so that a run of keys is one step. A text that is
+  // the newest snapshot, or the one undo brought back, holds no step of its own.
+  void CommitSourceTyping();
+  // The source was written anew from the design page: TRUE when that was an edit's follow-up,
+  // whose undo step is then taken (once) on the history kept, and the design caret placed at
+  // the source's; FALSE for a full update of its own (a page opened, the user's [↓]), which
+  // starts a new history and leaves the design view's selection to the update.
+  BOOL OnWholeSourceWritten(CRichSView& edit, bool pageOpened);
+  // A full update to come follows an edit.
+  bool AwaitsFollowUp() const { return m_followsPending > 0; }
+  // Undo and redo of the source text; TRUE when a snapshot was read back.
+  BOOL Undo();
+  BOOL Redo();
+
+ private:
+  // The undo step of the edit is taken at the next `count` full updates' first.
+  void AwaitFollowUps(int count, LPCWSTR label);
+  // One undo step of the source text as it is now.
+  void TakeStep(LPCWSTR label);
+  // One undo or redo step of the source text. The caret stays where the first of a run of
+  // steps found it, as far as each restored text reaches: a step back to a shorter text must
+  // not leave it at that text's end for the step forward.
+  BOOL HistoryStep(BOOL (CRichSView::*step)());
+  // Before a history step: an edit waiting for its follow-up takes its undo step now, so that
+  // the follow-up neither drops what redo would bring back nor adds a step.
+  void SettlePendingStep();
+  // The design caret (or chosen element) placed where the source caret stands.
+  void PlaceDesignCaretAtSource();
+
+  CViewSync& m_sync;
+  CEditRoadLinks m_links;
+  // Full updates still to come that follow an edit (a round trip writes the source twice).
+  int m_followsPending = 0;
+  // The pending edit's undo step: its name, and whether it was already taken.
+  CString m_pendingLabel;
+  bool m_pendingStepTaken = false;
+  // The caret the run of history steps keeps, and the one the last step left: a caret found
+  // elsewhere was moved by the user, and a new run begins there.
+  int m_historyCaretStart = -1, m_historyCaretEnd = -1;
+  int m_historyLeftStart = -1, m_historyLeftEnd = -1;
+};

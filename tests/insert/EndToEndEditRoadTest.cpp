@@ -1,0 +1,233 @@
+// Every kind of edit on one page of the running editor, one after the other as a person makes
+// them: after each the source is whole, the caret stands where the edit put it, undo brings
+// back the source as it was before, byte for byte, and redo the source after it. Insertions in
+// a row land one after the other at the caret.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/MainFrame.h"
+#include "design/DesignView.h"
+#include "document/MarkupPtr.h"
+#include "insert/WizTable.h"
+#include "platform/base/Utf.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/host/DocumentView.h"
+#include "platform/win/Controls.h"
+#include "platform/win/InputInjection.h"
+#include "platform/win/Keys.h"
+#include "platform/win/Window.h"
+#include "resources/CommandIds.h"
+#include "source/RichSView.h"
+#include "tests/dialogs/SharedEditorTest.h"
+#include "tests/dialogs/WhenModal.h"
+
+namespace {
+
+const char kRoadPage[] =
+    "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
+    "<meta http-equiv=\"x-ua-compatible\" content=\"IE=edge\">\n<title>編集の見本</title>\n</head>\n"
+    "<body>\n<div id=\"t\">abcdef</div>\n<p id=\"a\" class=\"n\">りんご</p>\n<p id=\"b\">みかん</p>\n"
+    "<p id=\"c\" class=\"k m\">ばなな</p>\n<p id=\"d\">いちご</p>\n</body>\n</html>\n";
+
+// The source without its line breaks, which the full update places as it likes.
+std::string RoadOneLine(std::u16string text) {
+  std::erase_if(text, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+  return Utf16ToUtf8(text);
+}
+
+class EndToEndEditRoad : public SharedEditorTest {
+ protected:
+  struct Case {
+    const char* what;
+    // Puts the user where the edit is made.
+    std::function<void()> place;
+    std::function<void()> edit;
+    // What stands just before and just after the source caret once the other view followed
+    // ("" checks nothing on that side).
+    const char* before;
+    const char* after;
+  };
+
+  engine::Document* Page() const { return driver->DesignDocument(); }
+  CDesignView* View() const { return Frame()->GetDesignView(); }
+  HWND PageWindow() const { return View()->GetDocumentView()->window(); }
+  IHTMLElement* El(const char16_t* id) const { return static_cast<IHTMLElement*>(Page()->elementById(id)); }
+
+  // Lets the editor's clock run with its threads (colouring, completion) working meanwhile,
+  // then waits until the design view shows the page in step with the source.
+  void Settle(int ms = 2500) {
+    for (int ran = 0; ran < ms; ran += 50) {
+      driver->Advance(50, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(driver->WaitReady());
+  }
+  // A click just right of the character boundary of the element's text child, as a person
+  // places the design caret.
+  void ClickAt(const char16_t* id, int child, LONG offset) {
+    Frame()->ActivateDesignPane();
+    auto* text = static_cast<IHTMLDOMNode*>(Page()->elementById(id)->child(child));
+    ASSERT_NE(text, nullptr);
+    CMarkupPtr pointer;
+    pointer.Create(static_cast<IHTMLDocument2*>(Page()));
+    pointer.MoveToDomBoundary(text, offset);
+    LONG x = 0, y = 0;
+    pointer.GetPixelPos(x, y, nullptr);
+    POINT at{x + 1, y - 5};
+    ::ClientToScreen(PageWindow(), &at);
+    driver->Advance(1000);
+    InjectMouseMove(at);
+    InjectMouseButton(MouseButton::Left, true, at);
+    InjectMouseButton(MouseButton::Left, false, at);
+    driver->Pump();
+    driver->Advance(1500);
+  }
+  // The source caret just after the first `before` that follows the last insertion.
+  void SourceCaretAt(const std::u16string& before) {
+    Frame()->ActivateSourcePane();
+    ::SetFocus(driver->SourceWindow());
+    const std::u16string source = Source();
+    const size_t at = source.find(before, source.rfind(u"</table>"));
+    ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(before);
+    const LONG caret = static_cast<LONG>(at + before.size());
+    driver->SourceEdit()->SetSel(caret, caret);
+  }
+  void CtrlKeyInSource(UINT vk) {
+    Frame()->ActivateSourcePane();
+    ::SetFocus(driver->SourceWindow());
+    InjectKey(VK_CONTROL, true);
+    InjectKey(vk, true);
+    InjectKey(vk, false);
+    InjectKey(VK_CONTROL, false);
+    driver->Pump();
+  }
+  LONG SourceCaret() const {
+    LONG start = 0, end = 0;
+    driver->SourceEdit()->GetSel(start, end);
+    return start;
+  }
+  // The source as a parser would refuse it: a tag left open or cut in two, an escaped tag, or
+  // the page's end missing or doubled.
+  static void ExpectWhole(const std::string& source) {
+    EXPECT_EQ(std::count(source.begin(), source.end(), '<'), std::count(source.begin(), source.end(), '>')) << source;
+    EXPECT_EQ(source.find("&lt;"), std::string::npos) << source;
+    const size_t body = source.find("</body>");
+    ASSERT_NE(body, std::string::npos) << source;
+    EXPECT_EQ(source.find("</body>", body + 1), std::string::npos) << source;
+    EXPECT_EQ(source.rfind("</html>"), source.find("</html>")) << source;
+  }
+  // A dialog of the table wizard answered with its defaults.
+  void RunTableWizard() {
+    bool ran = false;
+    modalstep::WhenModal<CWizTable>([&](CWizTable& wizard) {
+      engine::DocumentView* view = wizard.GetDocumentView();
+      engine::Document* page = view ? view->document() : nullptr;
+      if (!page || page->readyState() != u"complete" || !page->elementById(u"ButtonOK")) return false;
+      wizard.OnButtonOK(nullptr);
+      ran = true;
+      return true;
+    });
+    driver->Command(command::kWizardTable);
+    EXPECT_TRUE(ran);
+  }
+  // The class dialog of the template, its list's row of that name chosen and OK pressed.
+  void RunClassDialog(UINT templateId, int listId, const std::u16string& name) {
+    CDialog* dialog = Frame()->GetClassDialog(templateId);
+    ASSERT_NE(dialog, nullptr);
+    dialog->ShowWindow(SW_SHOW);
+    driver->Pump();
+    CWnd* list = dialog->GetDlgItem(listId);
+    const int count = static_cast<int>(list->SendMessage(LB_GETCOUNT));
+    for (int i = 0; i < count; ++i) {
+      std::u16string text(static_cast<size_t>(list->SendMessage(LB_GETTEXTLEN, i)) + 1, u'\0');
+      list->SendMessage(LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+      if (std::u16string(text.c_str()) == name) list->SendMessage(LB_SETSEL, TRUE, static_cast<LPARAM>(i));
+    }
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+    driver->Pump();
+  }
+
+  void RunCase(const Case& c) {
+    SCOPED_TRACE(c.what);
+    c.place();
+    if (HasFatalFailure()) return;
+    const std::u16string before = Source();
+    c.edit();
+    Settle();
+    if (HasFatalFailure()) return;
+    const std::u16string after = Source();
+    EXPECT_NE(after, before) << "the edit changed nothing";
+    ExpectWhole(RoadOneLine(after));
+    const LONG caret = SourceCaret();
+    const std::string left = RoadOneLine(after.substr(0, static_cast<size_t>(caret)));
+    const std::string right = RoadOneLine(after.substr(static_cast<size_t>(caret)));
+    EXPECT_TRUE(left.ends_with(c.before)) << "before the caret: …" << left.substr(left.size() - std::min<size_t>(left.size(), 60));
+    EXPECT_TRUE(right.starts_with(c.after)) << "after the caret: " << right.substr(0, 60) << "…";
+
+    CtrlKeyInSource('Z');
+    EXPECT_EQ(RoadOneLine(Source()), RoadOneLine(before)) << "undo";
+    EXPECT_TRUE(Source() == before) << "undo restores the source byte for byte";
+    CtrlKeyInSource('R');
+    EXPECT_TRUE(Source() == after) << "redo brings back the source after the edit: " << RoadOneLine(Source());
+    // The design view takes the source as redo left it, for the next edit.
+    driver->Command(command::kUpdateAllSourceToDesign);
+    ASSERT_TRUE(driver->WaitReady());
+  }
+};
+
+TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
+  OpenPage(kRoadPage);
+  ASSERT_FALSE(HasFatalFailure());
+  Settle(3000);
+  const auto nothing = [] {};
+  const auto command = [this](UINT id) { return [this, id] { driver->Command(id); }; };
+  const Case cases[] = {
+      {"class paste", [&] { View()->SelectElement(El(u"c")); }, [&] { RunClassDialog(165, 1019, u"n"); }, "", ""},
+      {"class clear", [&] { View()->SelectElement(El(u"c")); }, [&] { RunClassDialog(166, 1020, u"m"); }, "", ""},
+      {"a line break at the design caret", [&] { ClickAt(u"t", 0, 3); }, command(command::kInsertLineBreak), "abc<br>",
+       "def"},
+      {"a second line break after the first", nothing, command(command::kInsertLineBreak), "abc<br><br>", "def"},
+      {"a horizontal rule", nothing, command(command::kInsertHorizontalRule), "", "def"},
+      {"a button", nothing, command(command::kInsertButton), "</button>", "def"},
+      {"a heading", nothing, command(command::kInsertHeading), "", "def"},
+      {"an inline frame", nothing, command(command::kInsertInlineFrame), "</iframe>", "def"},
+      {"a centring", nothing, command(command::kInsertCentred), "<center></center>", "def"},
+      {"a table", nothing, command(command::kInsertTable), "</table>", "def"},
+      {"a list", nothing, command(command::kInsertList), "", "def"},
+      {"a form", nothing, command(command::kInsertForm), "</form>", "def"},
+      {"a style block", nothing, command(command::kInsertStyle), "</style>", "def"},
+      {"the table wizard with its defaults", nothing, [&] { RunTableWizard(); }, "</table>", "def"},
+      {"a character typed in the source", [&] { SourceCaretAt(u"d"); },
+       [&] { driver->TypeText(driver->SourceWindow(), u"q"); }, "dq", "ef"},
+      {"a character typed in the design view", [&] { ClickAt(u"a", 0, 1); },
+       [&] { driver->TypeText(PageWindow(), u"x"); }, "", ""},
+      {"Enter in the design view", [&] { ClickAt(u"a", 0, 2); }, [&] { driver->PressKey(PageWindow(), VK_RETURN); },
+       "", ""},
+      {"Backspace on a chosen element", [&] { View()->SelectElement(El(u"c")); },
+       [&] { driver->PressKey(PageWindow(), VK_BACK); }, "", ""},
+      {"Delete on a chosen element", [&] { View()->SelectElement(El(u"d")); },
+       [&] { driver->PressKey(PageWindow(), VK_DELETE); }, "", ""},
+  };
+  for (const Case& c : cases) {
+    RunCase(c);
+    if (HasFatalFailure()) return;
+  }
+  // The insertions stand in the order they were made, each after the one before.
+  const std::string source = RoadOneLine(Source());
+  size_t previous = source.find("abc<br><br>");
+  for (const char* written : {"<hr", "</button>", "</iframe>", "<center>", "</table>", "</form>", "</style>", "</table>"}) {
+    const size_t at = source.find(written, previous);
+    EXPECT_NE(at, std::string::npos) << written << " after the one before in " << source;
+    if (at != std::string::npos) previous = at;
+  }
+}
+
+}  // namespace
