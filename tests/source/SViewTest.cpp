@@ -46,8 +46,10 @@ TEST_F(SViewTest, InitialUpdateCreatesTheSourceControlOnce) {
   char16_t name[64] = {};
   GetClassNameW(control.GetSafeHwnd(), name, 64);
   EXPECT_EQ(CString(name), CString(u"RICHEDIT50W"));
+  // Made under its window name, which a rich-text control would show as its text: the pane
+  // shows nothing until it is given a page.
   GetWindowTextW(control.GetSafeHwnd(), name, 64);
-  EXPECT_EQ(CString(name), CString(u"RichSourceView"));
+  EXPECT_EQ(CString(name), CString(u""));
   EXPECT_EQ(control.GetStyle() & 0xFFFF0FFF, 0x50A00004u & 0xFFFF0FFF);
   EXPECT_EQ(control.GetParent(), view);
 }
