@@ -19,7 +19,7 @@
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ const char kStatusBarPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>状態の見本</title>\n</head>\n"
     "<body>\n<p id=\"p\">りんごとみかん</p>\n</body>\n</html>\n";
 
-class EndToEndStatusBar : public EndToEndPageTest {
+class EndToEndStatusBar : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { OpenPage("qv-statusbar-e2e", kStatusBarPage); }
 
