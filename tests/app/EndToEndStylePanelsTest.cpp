@@ -47,7 +47,7 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndSharedPageTest.h"
+#include "tests/app/EndToEndPage.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ const char kStylePanelsPage[] =
     "<div id=\"box\" style=\"width:200px;height:60px;border:2px solid black;padding:4px;margin:2px\">箱</div>\n"
     "<p id=\"c\">おわり</p>\n</body>\n</html>\n";
 
-class EndToEndStylePanels : public EndToEndSharedPageTest {
+class EndToEndStylePanels : public EndToEndPageTest {
  protected:
   void SetUp() override {
     WritePage("qv-style-panels", kStylePanelsPage);
