@@ -110,15 +110,17 @@ function(qv_test_headers)
   qv_precompile(qv_test_headers ${PROJECT_SOURCE_DIR}/tests/PrecompiledTestHeaders.h)
 endfunction()
 
-# qv_test(<name> LIBS <libs...> [SHARDS <n>] [COST <seconds>])
+# qv_test(<name> LIBS <libs...> [SHARDS <n>] [SUITE_SHARDS] [COST <seconds>])
 # Builds every .cpp of the calling tests folder into one GoogleTest binary registered with CTest.
 # A binary whose cases take long is registered as <n> shards (GoogleTest's own sharding: each
-# shard runs every n-th case), so that CTest spreads its cases over the cores; COST is the
+# shard runs every n-th case; with SUITE_SHARDS each shard runs whole suites instead, see
+# tests/support/SuiteShards.h, so that a suite sharing one editor starts it once), so that
+# CTest spreads its cases over the cores; COST is the
 # binary's whole running time in seconds, which lets CTest start the longest shards first (a
 # fresh clone has no times of an earlier run). The costs of all programs come from one run of the
 # whole suite, so that they compare; shards of more than a minute or two call for more shards.
 function(qv_test name)
-  cmake_parse_arguments(ARG "" "SHARDS;COST" "LIBS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "SUITE_SHARDS" "SHARDS;COST" "LIBS;PCH" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -133,7 +135,11 @@ function(qv_test name)
   # The files compile in batches, as the libraries do; the batches are made once the folder has
   # added all its sources (see qv_test_batches).
   cmake_language(EVAL CODE "cmake_language(DEFER CALL qv_test_batches [[${name}]])")
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  set(main GTest::gtest_main)
+  if(ARG_SUITE_SHARDS)
+    set(main qv_suite_shards_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_test_support ${main} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE QV_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   if(ARG_PCH)
     # A program whose files mostly read the same heavy headers of the tree (the frame, the

@@ -37,7 +37,7 @@
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
 #include "source/UndoStore.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ const char k2DEditPage[] =
     "<span id=\"inner\">絶対</span></div>\n"
     "</div>\n</body>\n</html>\n";
 
-class EndToEnd2DEdit : public EndToEndPageTest {
+class EndToEnd2DEdit : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     WritePage("qv-2dedit", k2DEditPage);

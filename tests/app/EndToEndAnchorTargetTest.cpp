@@ -13,7 +13,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ const char kAnchorTargetPage[] =
     "<a id=\"away\" href=\"other.html#sec\">よそへ</a> ふつうの文</p>\n"
     "<p>あいだの段落</p>\n<p><a name=\"mark\" id=\"named\">目印</a></p>\n<h2 id=\"sec\">二つ目の節</h2>\n</body>\n</html>\n";
 
-class EndToEndAnchorTarget : public EndToEndPageTest {
+class EndToEndAnchorTarget : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { OpenPage("qv-anchor-e2e", kAnchorTargetPage); }
 

@@ -41,7 +41,7 @@
 #include "platform/win/Thread.h"
 #include "platform/win/Timer.h"
 #include "platform/win/Window.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 #include "tests/app/EndToEndScreen.h"
 #include "tests/app/MenuWatch.h"
 #include "text/IntArray.h"
@@ -533,7 +533,7 @@ TEST(EndToEndBars, TheViewAlignmentChosenInTheDialogBuildsTheLayoutAtTheNextStar
   driver.Close();
 }
 
-class EndToEndStyleCommands : public EndToEndPageTest {
+class EndToEndStyleCommands : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { OpenPage("qv-style-commands", kBarsPage); }
 };

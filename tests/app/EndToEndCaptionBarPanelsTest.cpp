@@ -29,7 +29,7 @@
 #include "platform/win/Thread.h"
 #include "platform/win/Timer.h"
 #include "platform/win/Window.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void CaptionBarPanelsInNextModal(std::function<bool()> step) {
   ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, timer, reinterpret_cast<LPARAM>(&CaptionBarPanelsRunModalStep));
 }
 
-class EndToEndCaptionBarPanels : public EndToEndPageTest {
+class EndToEndCaptionBarPanels : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { OpenPage("qv-caption-panels-e2e", CaptionBarPanelsPageHtml()); }
 

@@ -25,7 +25,7 @@
 #include "source/KeyPop.h"
 #include "source/KeyPopColour.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ const char kCompletionPage[] =
     "<h1 class=\"head\">見出し</h1>\n<div id=\"box\">箱の中</div>\n"
     "<p title=\"説明\">段落の<b>太字</b>です。</p>\n</body>\n</html>\n";
 
-class EndToEndCompletion : public EndToEndPageTest {
+class EndToEndCompletion : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     OpenPage("qv-completion-e2e", kCompletionPage);

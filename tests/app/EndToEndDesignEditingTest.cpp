@@ -17,7 +17,7 @@
 #include "platform/engine/host/DocumentView.h"
 #include "platform/win/InputInjection.h"
 #include "platform/win/Window.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 #include "tests/app/EndToEndTree.h"
 
 namespace {
@@ -28,7 +28,7 @@ const char kEditingPage[] =
     "<body>\n  <h1 id=\"h\">見出し</h1>\n  <p id=\"a\">最初の段落 first</p>\n  <p id=\"b\">second 二番目</p>\n"
     "  <p id=\"z\">last 最後</p>\n</body>\n</html>\n";
 
-class EndToEndDesignEditing : public EndToEndPageTest {
+class EndToEndDesignEditing : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { OpenPage("qv-design-editing-e2e", kEditingPage); }
 

@@ -24,7 +24,7 @@
 #include "platform/win/InputInjection.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string ParagraphsPage(bool standards) {
 // One way of scrolling, done on the running editor.
 enum class Way { Wheel, PageDown, DownArrowKey, BarArrow, BarTrack, BarThumb };
 
-class EndToEndDesignScroll : public EndToEndPageTest {
+class EndToEndDesignScroll : public EndToEndSharedPageTest {
  protected:
   IHTMLDocument2* Doc() const { return static_cast<IHTMLDocument2*>(driver->DesignDocument()); }
   int ScrollTop() const {

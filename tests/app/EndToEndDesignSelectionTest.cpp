@@ -31,7 +31,7 @@
 #include "platform/win/InputInjection.h"
 #include "platform/win/Window.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 #include "tests/design/DropCaretTarget.h"
 
 namespace {
@@ -68,7 +68,7 @@ int Count(cairo_surface_t* surface, uint32_t colour, int top, int bottom) {
 
 constexpr uint32_t kGreen = 0x008000, kYellow = 0xFFFF00, kRed = 0xFF0000;
 
-class EndToEndDesignSelection : public EndToEndPageTest {
+class EndToEndDesignSelection : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { OpenPage("qv-design-selection-e2e", DesignSelectionPageHtml()); }
 

@@ -25,7 +25,7 @@
 #include "platform/win/MessageBox.h"
 #include "source/RichSView.h"
 #include "tests/app/ClipboardHeldElsewhere.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ size_t Count(const std::u16string& text, const std::u16string& part) {
   return n;
 }
 
-class EndToEndEditCommands : public EndToEndPageTest {
+class EndToEndEditCommands : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { OpenPage("qv-editcmds-e2e", kEditCommandsPage); }
 
@@ -279,6 +279,8 @@ TEST_F(EndToEndEditCommands, EveryItemOfTheMainMenuRunsOrIsDisabled) {
 // The class paste item is enabled once a maker of the class dialogs is registered (the program's
 // start-up registers the real one); its dialog is made once and shown each time.
 TEST_F(EndToEndEditCommands, ClassPasteShowsTheRegisteredDialog) {
+  // The suite's later cases find the start-up's maker again.
+  const CMainFrame::ClassDialogMaker startUps = g_classDialogMaker.Get();
   EXPECT_TRUE(Enabled(32909));
   CMainFrame::SetClassDialogMaker(nullptr);
   EXPECT_FALSE(Enabled(32909));
@@ -293,7 +295,7 @@ TEST_F(EndToEndEditCommands, ClassPasteShowsTheRegisteredDialog) {
   EXPECT_EQ(Frame()->GetClassDialog(165), dialog);
   EXPECT_TRUE(IsWindowVisible(dialog->GetSafeHwnd()));
   EXPECT_EQ(Frame()->GetClassDialog(200), nullptr);
-  CMainFrame::SetClassDialogMaker(nullptr);
+  CMainFrame::SetClassDialogMaker(startUps);
 }
 
 TEST_F(EndToEndEditCommands, TheStatusBarItemShowsAndHidesTheBar) {

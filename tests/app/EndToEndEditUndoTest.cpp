@@ -19,7 +19,7 @@
 #include "source/FindDlg.h"
 #include "source/RichSView.h"
 #include "source/UndoStore.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ const char kUndoKeysPage[] =
     "<meta http-equiv=\"x-ua-compatible\" content=\"IE=edge\">\n<title>取り消しの見本</title>\n</head>\n"
     "<body>\n<p id=\"a\">りんごとみかん</p>\n<p id=\"b\">ばなな</p>\n</body>\n</html>\n";
 
-class EndToEndEditUndo : public EndToEndPageTest {
+class EndToEndEditUndo : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     OpenPage("qv-edit-undo-e2e", kUndoKeysPage);

@@ -17,7 +17,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/host/DocumentView.h"
 #include "platform/win/Message.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 #include "tests/platform/engine/HostTestUtil.h"
 
 namespace {
@@ -29,7 +29,7 @@ const char kEventSinksPage[] =
     "<div id=\"box\" style=\"position:absolute;left:20px;top:20px;width:200px;height:60px\">箱</div>\n"
     "</body>\n</html>\n";
 
-class EndToEndEventSinks : public EndToEndPageTest {
+class EndToEndEventSinks : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     OpenPage("qv-sinks-e2e", kEventSinksPage);

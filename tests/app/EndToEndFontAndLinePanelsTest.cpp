@@ -48,7 +48,7 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ const char kFontAndLinePanelsPage[] =
     "<div id=\"box\" style=\"width:300px;column-count:2;background:yellow\">一つ目の段落。二つ目の段落。三つ目。</div>\n"
     "<p id=\"c\">おわり</p>\n</body>\n</html>\n";
 
-class EndToEndFontAndLinePanels : public EndToEndPageTest {
+class EndToEndFontAndLinePanels : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     WritePage("qv-font-and-line-panels", kFontAndLinePanelsPage);

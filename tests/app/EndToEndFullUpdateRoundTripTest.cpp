@@ -10,7 +10,7 @@
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ const RoundTripCase kRoundTripCases[] = {
     {"Plaintext", "<plaintext id=\"t\">a <b>x</b> & y"},
 };
 
-class EndToEndFullUpdateRoundTrip : public EndToEndPageTest, public ::testing::WithParamInterface<RoundTripCase> {};
+class EndToEndFullUpdateRoundTrip : public EndToEndSharedPageTest, public ::testing::WithParamInterface<RoundTripCase> {};
 
 TEST_P(EndToEndFullUpdateRoundTrip, TheSourceGivesThePageBackAndAnotherRoundChangesNothing) {
   const std::string page = std::string("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n") +

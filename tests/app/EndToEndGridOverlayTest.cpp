@@ -27,7 +27,7 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "tables/GridOverlay.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ std::string Placement(const CElementPtr& cell) {
   return row.ToUtf8() + "," + column.ToUtf8();
 }
 
-class EndToEndGridOverlay : public EndToEndPageTest {
+class EndToEndGridOverlay : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     OpenPage("qv-grid-overlay-e2e", GridOverlayPageHtml());

@@ -15,7 +15,7 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ const char kInsertCaretPage[] =
     "<meta http-equiv=\"x-ua-compatible\" content=\"IE=edge\">\n<title>挿入の見本</title>\n</head>\n"
     "<body>\n<h1 id=\"h\">日本語の見出し</h1>\n<p id=\"p\">りんごとみかん</p>\n</body>\n</html>\n";
 
-class EndToEndInsertCaret : public EndToEndPageTest {
+class EndToEndInsertCaret : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     OpenPage("qv-insert-caret-e2e", kInsertCaretPage);

@@ -37,7 +37,7 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ const char kLinkPanelPage[] =
     "<p><a name=\"\" id=\"\">空の名前</a></p>\n<p><a href=\"old.html\">古い<b>リンク</b></a></p>\n"
     "</body>\n</html>\n";
 
-class EndToEndLinkPanel : public EndToEndPageTest {
+class EndToEndLinkPanel : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     WritePage("qv-link-panel", kLinkPanelPage);

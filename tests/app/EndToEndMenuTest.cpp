@@ -27,7 +27,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 #include "tests/app/EndToEndScreen.h"
 #include "tests/app/MenuWatch.h"
 
@@ -60,7 +60,7 @@ POINT FirstRow(HWND popup) {
   return POINT{(r.left + r.right) / 2, r.top + 10};
 }
 
-class EndToEndMenu : public EndToEndPageTest {
+class EndToEndMenu : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     OpenPage("qv-menu-e2e", kMenuPage);

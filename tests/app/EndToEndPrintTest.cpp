@@ -17,7 +17,7 @@
 #include "platform/gdi/PrinterDC.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/MessageBox.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ const char kPrintPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>印刷の見本</title>\n</head>\n"
     "<body>\n<p id=\"a\">りんごとみかん</p>\n<p>printed paragraph</p>\n</body>\n</html>\n";
 
-class EndToEndPrint : public EndToEndPageTest {
+class EndToEndPrint : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     OpenPage("qv-print-e2e", kPrintPage);

@@ -25,7 +25,7 @@
 #include "platform/win/Window.h"
 #include "source/RichEditOleCallback.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ const char kSourceDragPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>ドラッグの見本</title>\n</head>\n"
     "<body>\n<p id=\"a\">りんごとみかん</p>\n<p id=\"b\">ばなな</p>\n</body>\n</html>\n";
 
-class EndToEndSourceDrag : public EndToEndPageTest {
+class EndToEndSourceDrag : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     OpenPage("qv-sdrag-e2e", kSourceDragPage);

@@ -20,7 +20,7 @@
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::string Padded(int value) {
   return std::string(digits.size() < 5 ? 5 - digits.size() : 0, ' ') + digits;
 }
 
-class EndToEndStatusBar : public EndToEndPageTest {
+class EndToEndStatusBar : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { OpenPage("qv-statusbar-e2e", kStatusBarPage); }
 

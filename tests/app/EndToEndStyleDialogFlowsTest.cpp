@@ -30,7 +30,7 @@
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 #include "tests/dialogs/WhenModal.h"
 #include "tests/windows/StyleDialogTestUtil.h"
 #include "windows/AttrDialog.h"
@@ -99,7 +99,7 @@ void Press(CWnd& dialog, int id, UINT code = BN_CLICKED) {
   dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(dialog.GetDlgItem(id)->GetSafeHwnd()));
 }
 
-class EndToEndStyleDialogFlows : public EndToEndPageTest {
+class EndToEndStyleDialogFlows : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { OpenPage("qv-styleflows-e2e", kStyleDialogFlowsPage); }
   std::u16string Attribute(const char16_t* id, const char16_t* name) {

@@ -31,7 +31,7 @@
 #include "windows/SelectorDlg.h"
 #include "windows/StyleClearDlg.h"
 #include "windows/StyleDialog.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ std::string U8(const std::u16string& text) { return Utf16ToUtf8(text); }
 
 engine::FormControls& Forms(engine::Element* e) { return e->ownerDocument()->host().forms(); }
 
-class EndToEndStyleDialogsTest : public EndToEndPageTest {
+class EndToEndStyleDialogsTest : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { OpenPage("qv-styledlg-e2e", kStyleDialogsPage); }
 

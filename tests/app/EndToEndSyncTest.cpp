@@ -14,7 +14,7 @@
 #include "platform/imm/ImeInjection.h"
 #include "platform/win/Window.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 #include "tests/app/EndToEndTree.h"
 
 namespace {
@@ -27,7 +27,7 @@ const char kSyncPage[] =
     "<ul>\n<li>りんご</li>\n<li>ミカン</li>\n</ul>\n"
     "<table border=\"1\"><tr><td>お茶</td><td>百二十円</td></tr></table>\n</body>\n</html>\n";
 
-class EndToEndSync : public EndToEndPageTest {
+class EndToEndSync : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     OpenPage("qv-sync-e2e", kSyncPage);

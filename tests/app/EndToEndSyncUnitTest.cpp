@@ -24,7 +24,7 @@
 #include "sync/UpdateLocA.h"
 #include "sync/UpdateLocA2.h"
 #include "sync/ViewSync.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ const char kSyncUnitPage[] =
     "<body>\n<h1>見出し</h1>\n<p id=\"p\">これは日本語の段落です。</p>\n"
     "<ul>\n<li id=\"li\">りんご</li>\n</ul>\n</body>\n</html>\n";
 
-class EndToEndSyncUnit : public EndToEndPageTest {
+class EndToEndSyncUnit : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { OpenPage("qv-sync-unit-e2e", kSyncUnitPage); }
   void TearDown() override {

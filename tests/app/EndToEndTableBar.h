@@ -15,9 +15,9 @@
 #include "platform/win/InputInjection.h"
 #include "platform/win/Window.h"
 #include "tables/TableElementPtr.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
-class EndToEndTableBarTest : public EndToEndPageTest {
+class EndToEndTableBarTest : public EndToEndSharedPageTest {
  protected:
   CEditTableLive* Bar() const { return dynamic_cast<CEditTableLive*>(Frame()->GetTableBar()); }
   CElementPtr El(const char16_t* id) const {

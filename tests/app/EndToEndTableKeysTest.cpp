@@ -84,7 +84,7 @@ std::string TextKeysPage() {
          "</body>\n</html>\n";
 }
 
-class EndToEndTableTextKeys : public EndToEndPageTest {
+class EndToEndTableTextKeys : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     OpenPage("table-text-keys.html", TextKeysPage());

@@ -35,7 +35,7 @@
 #include "tables/TableElementPtr.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ class CellDropRecorder final : public CRefCounted, public IDropTarget {
   }
 };
 
-class EndToEndTable : public EndToEndPageTest {
+class EndToEndTable : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     RegisterTableEditing();

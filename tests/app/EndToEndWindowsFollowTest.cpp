@@ -17,7 +17,7 @@
 #include "resources/CommandIds.h"
 #include "source/ETreeImpl.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 #include "windows/Anal.h"
 #include "windows/Css.h"
 #include "windows/CssListText.h"
@@ -36,7 +36,7 @@ const char kFollowPage[] =
     "<p id=\"p2\">二番目の段落。</p>\n<ul><li id=\"li1\">一つ目</li><li id=\"li2\">二つ目</li></ul>\n</div>\n"
     "</body>\n</html>\n";
 
-class EndToEndWindowsFollow : public EndToEndPageTest {
+class EndToEndWindowsFollow : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { OpenPage("qv-windows-follow-e2e", kFollowPage); }
 
