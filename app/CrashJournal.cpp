@@ -23,7 +23,9 @@ namespace {
 
 constexpr char kTextMagic[4] = {'Q', 'V', 'J', 'T'};
 constexpr char kEditsMagic[4] = {'Q', 'V', 'J', 'E'};
+constexpr char kDesignMagic[4] = {'Q', 'V', 'J', 'D'};
 constexpr size_t kTextHeader = 4 + 4 + 8;
+constexpr size_t kDesignHeader = 4 + 8;
 constexpr size_t kEditsHeader = 4 + 4;
 constexpr size_t kEditHeader = 4 + 4 + 4;
 // The changes are written anew as one text once they weigh more than the text or than this.
@@ -144,6 +146,7 @@ BOOL CCrashJournal::Begin(const CString& sessionsFolder) {
   m_lockFd = lock;
   m_recordFd = record;
   m_modified = -1;
+  m_designPage = false;
   m_noted.clear();
   Append("pid", std::to_string(::getpid()));
   InstallFatalSignalMarks();
@@ -226,6 +229,31 @@ void CCrashJournal::Forget() {
   m_editsFd = -1;
   ::unlink((m_folder + "/text").c_str());
   ::unlink((m_folder + "/edits").c_str());
+  ForgetDesignPage();
+}
+
+void CCrashJournal::ForgetDesignPage() {
+  if (!m_designPage) return;
+  ::unlink((m_folder + "/design").c_str());
+  m_designPage = false;
+}
+
+void CCrashJournal::NoteDesignPage(std::u16string_view html) {
+  if (!IsOpen()) return;
+  // Paragraph breaks as the source edit holds them, so that the page reads back like a text.
+  std::u16string page;
+  page.reserve(html.size());
+  for (size_t i = 0; i < html.size(); ++i) {
+    if (html[i] == u'\r' && i + 1 < html.size() && html[i + 1] == u'\n') continue;
+    page.push_back(html[i] == u'\n' ? u'\r' : html[i]);
+  }
+  std::string bytes(kDesignMagic, 4);
+  PutU64(bytes, page.size());
+  bytes.reserve(bytes.size() + page.size() * 2);
+  PutUnits(bytes, page);
+  // Written whole and renamed into place: a kill in the middle leaves the page of the edit
+  // before, which is still newer than the text.
+  if (ReplaceFile(m_folder + "/design", bytes)) m_designPage = true;
 }
 
 bool CCrashJournal::WriteText(const CRichText& text) {
@@ -250,6 +278,9 @@ bool CCrashJournal::WriteText(const CRichText& text) {
 
 void CCrashJournal::OnTextReplaced(const CRichText& text, LONG from, LONG to, std::u16string_view inserted) {
   if (!IsOpen()) return;
+  // The source text now holds the design view's edits (it was written from the page), or
+  // changed after them: the page no longer stands in for it.
+  ForgetDesignPage();
   if (m_editsFd < 0) {
     WriteText(text);
     return;
@@ -268,6 +299,14 @@ void CCrashJournal::OnTextReplaced(const CRichText& text, LONG from, LONG to, st
 
 bool CCrashJournal::ReadText(const std::string& folder, std::u16string& text) {
   std::string bytes;
+  if (ReadFile(folder + "/design", bytes) && bytes.size() >= kDesignHeader &&
+      bytes.compare(0, 4, kDesignMagic, 4) == 0) {
+    const uint64_t count = GetLe(bytes, 4, 8);
+    if (count <= (bytes.size() - kDesignHeader) / 2) {
+      text = GetUnits(bytes, kDesignHeader, static_cast<size_t>(count));
+      return true;
+    }
+  }
   if (!ReadFile(folder + "/text", bytes) || bytes.size() < kTextHeader || bytes.compare(0, 4, kTextMagic, 4) != 0)
     return false;
   const uint64_t generation = GetLe(bytes, 4, 4);
