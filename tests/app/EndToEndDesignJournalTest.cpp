@@ -44,7 +44,7 @@ const DesignTyping kTypings[] = {
     {"letters and spaces, as many as a kill once took", u"a", 5, u"the lazy dog jumps over fox",
      {u"Firstthe lazy dog jumps over fox"}},
     {"Japanese and punctuation, which no key of their own makes", u"b", 3, u"日本語、です!", {u"Sec日本語、です!ond"}},
-    {"Enter splitting the paragraph between typed words", u"c", 5, u"one\rtwo", {u"Thirdone", u"two paragraph"}},
+    {"Enter breaking the line between typed words", u"c", 5, u"one\rtwo", {u"Thirdone", u"two paragraph"}},
     {"Backspace taking typed characters back", u"d", 6, u"xyz\b\bq", {u"Fourthxq"}},
 };
 
