@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -73,11 +74,12 @@ bool WriteAll(int fd, const char* bytes, size_t count) {
 
 // Writes the file whole under a temporary name and renames it over `path`: a kill in the
 // middle leaves the old one.
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
+// The file is the header followed by the body.
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string_view body = {}) {
   const std::string temporary = path + ".new";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const bool written = WriteAll(fd, bytes.data(), bytes.size());
+  const bool written = WriteAll(fd, bytes.data(), bytes.size()) && WriteAll(fd, body.data(), body.size());
   if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;
@@ -240,20 +242,16 @@ void CCrashJournal::ForgetDesignPage() {
 
 void CCrashJournal::NoteDesignPage(std::u16string_view html) {
   if (!IsOpen()) return;
-  // Paragraph breaks as the source edit holds them, so that the page reads back like a text.
-  std::u16string page;
-  page.reserve(html.size());
-  for (size_t i = 0; i < html.size(); ++i) {
-    if (html[i] == u'\r' && i + 1 < html.size() && html[i + 1] == u'\n') continue;
-    page.push_back(html[i] == u'\n' ? u'\r' : html[i]);
-  }
-  std::string bytes(kDesignMagic, 4);
-  PutU64(bytes, page.size());
-  bytes.reserve(bytes.size() + page.size() * 2);
-  PutUnits(bytes, page);
+  // This runs per key on pages of any size: the units go out as they are in memory (the
+  // little-endian order of the journal), and the breaks are made the text's when read back.
+  static_assert(std::endian::native == std::endian::little, "the journal's units are written as they are in memory");
+  std::string header(kDesignMagic, 4);
+  PutU64(header, html.size());
   // Written whole and renamed into place: a kill in the middle leaves the page of the edit
   // before, which is still newer than the text.
-  if (ReplaceFile(m_folder + "/design", bytes)) m_designPage = true;
+  if (ReplaceFile(m_folder + "/design", header,
+                  std::string_view(reinterpret_cast<const char*>(html.data()), html.size() * 2)))
+    m_designPage = true;
 }
 
 bool CCrashJournal::WriteText(const CRichText& text) {
@@ -303,7 +301,13 @@ bool CCrashJournal::ReadText(const std::string& folder, std::u16string& text) {
       bytes.compare(0, 4, kDesignMagic, 4) == 0) {
     const uint64_t count = GetLe(bytes, 4, 8);
     if (count <= (bytes.size() - kDesignHeader) / 2) {
-      text = GetUnits(bytes, kDesignHeader, static_cast<size_t>(count));
+      // Paragraph breaks as the source edit holds them, so that the page reads as a text.
+      const std::u16string page = GetUnits(bytes, kDesignHeader, static_cast<size_t>(count));
+      text.clear();
+      for (size_t i = 0; i < page.size(); ++i) {
+        if (page[i] == u'\r' && i + 1 < page.size() && page[i + 1] == u'\n') continue;
+        text.push_back(page[i] == u'\n' ? u'\r' : page[i]);
+      }
       return true;
     }
   }

@@ -44,6 +44,7 @@ std::u16string DesignPageText(const CDesignView& view) {
   std::u16string text = view.GetPrologText().str();
   for (const auto& child : page->children()) {
     if (child->kind() == engine::NodeKind::Element) {
+      text.reserve(text.size() + engine::MeasureOuterHtml(child.p));  // from the lengths the page keeps
       engine::AppendOuterHtml(child.p, text);
       break;
     }
