@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -23,7 +24,9 @@ namespace {
 
 constexpr char kTextMagic[4] = {'Q', 'V', 'J', 'T'};
 constexpr char kEditsMagic[4] = {'Q', 'V', 'J', 'E'};
+constexpr char kDesignMagic[4] = {'Q', 'V', 'J', 'D'};
 constexpr size_t kTextHeader = 4 + 4 + 8;
+constexpr size_t kDesignHeader = 4 + 8;
 constexpr size_t kEditsHeader = 4 + 4;
 constexpr size_t kEditHeader = 4 + 4 + 4;
 // The changes are written anew as one text once they weigh more than the text or than this.
@@ -71,11 +74,12 @@ bool WriteAll(int fd, const char* bytes, size_t count) {
 
 // Writes the file whole under a temporary name and renames it over `path`: a kill in the
 // middle leaves the old one.
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
+// The file is the header followed by the body.
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string_view body = {}) {
   const std::string temporary = path + ".new";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const bool written = WriteAll(fd, bytes.data(), bytes.size());
+  const bool written = WriteAll(fd, bytes.data(), bytes.size()) && WriteAll(fd, body.data(), body.size());
   if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;
@@ -144,6 +148,7 @@ BOOL CCrashJournal::Begin(const CString& sessionsFolder) {
   m_lockFd = lock;
   m_recordFd = record;
   m_modified = -1;
+  m_designPage = false;
   m_noted.clear();
   Append("pid", std::to_string(::getpid()));
   InstallFatalSignalMarks();
@@ -226,6 +231,27 @@ void CCrashJournal::Forget() {
   m_editsFd = -1;
   ::unlink((m_folder + "/text").c_str());
   ::unlink((m_folder + "/edits").c_str());
+  ForgetDesignPage();
+}
+
+void CCrashJournal::ForgetDesignPage() {
+  if (!m_designPage) return;
+  ::unlink((m_folder + "/design").c_str());
+  m_designPage = false;
+}
+
+void CCrashJournal::NoteDesignPage(std::u16string_view html) {
+  if (!IsOpen()) return;
+  // This runs per key on pages of any size: the units go out as they are in memory (the
+  // little-endian order of the journal), and the breaks are made the text's when read back.
+  static_assert(std::endian::native == std::endian::little, "the journal's units are written as they are in memory");
+  std::string header(kDesignMagic, 4);
+  PutU64(header, html.size());
+  // Written whole and renamed into place: a kill in the middle leaves the page of the edit
+  // before, which is still newer than the text.
+  if (ReplaceFile(m_folder + "/design", header,
+                  std::string_view(reinterpret_cast<const char*>(html.data()), html.size() * 2)))
+    m_designPage = true;
 }
 
 bool CCrashJournal::WriteText(const CRichText& text) {
@@ -250,6 +276,9 @@ bool CCrashJournal::WriteText(const CRichText& text) {
 
 void CCrashJournal::OnTextReplaced(const CRichText& text, LONG from, LONG to, std::u16string_view inserted) {
   if (!IsOpen()) return;
+  // The source text now holds the design view's edits (it was written from the page), or
+  // changed after them: the page no longer stands in for it.
+  ForgetDesignPage();
   if (m_editsFd < 0) {
     WriteText(text);
     return;
@@ -268,6 +297,20 @@ void CCrashJournal::OnTextReplaced(const CRichText& text, LONG from, LONG to, st
 
 bool CCrashJournal::ReadText(const std::string& folder, std::u16string& text) {
   std::string bytes;
+  if (ReadFile(folder + "/design", bytes) && bytes.size() >= kDesignHeader &&
+      bytes.compare(0, 4, kDesignMagic, 4) == 0) {
+    const uint64_t count = GetLe(bytes, 4, 8);
+    if (count <= (bytes.size() - kDesignHeader) / 2) {
+      // Paragraph breaks as the source edit holds them, so that the page reads as a text.
+      const std::u16string page = GetUnits(bytes, kDesignHeader, static_cast<size_t>(count));
+      text.clear();
+      for (size_t i = 0; i < page.size(); ++i) {
+        if (page[i] == u'\r' && i + 1 < page.size() && page[i + 1] == u'\n') continue;
+        text.push_back(page[i] == u'\n' ? u'\r' : page[i]);
+      }
+      return true;
+    }
+  }
   if (!ReadFile(folder + "/text", bytes) || bytes.size() < kTextHeader || bytes.compare(0, 4, kTextMagic, 4) != 0)
     return false;
   const uint64_t generation = GetLe(bytes, 4, 4);

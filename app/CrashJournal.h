@@ -14,6 +14,9 @@
 //   change: "text" is the whole text at one moment, "edits" every change since, appended as
 //   it happens, so nothing is lost when the process is killed between two changes. Once the
 //   changes outweigh the text, the text is written anew and the changes start again.
+// - "design": the design view's page as HTML, while it holds typing the source text has not
+//   yet been brought in step with (that waits for a pause of the keys). It is written anew
+//   with every such edit and stands in for the text until the source text changes again.
 //
 // The journal writes through the page cache without waiting for the disk: a killed process
 // loses nothing by that; a machine that loses power may lose the last seconds.
@@ -60,13 +63,17 @@ class CCrashJournal : public IRichTextObserver {
   // it (the text was saved, or given up) forgets the text.
   void NoteModified(bool modified);
 
+  // The design view's page, after an edit the source text does not hold yet. Offered back in
+  // place of the text until the next change of the source text, which holds the edit then.
+  void NoteDesignPage(std::u16string_view html);
+
   // Every change of the source edit's text.
   void OnTextReplaced(const CRichText& text, LONG from, LONG to, std::u16string_view inserted) override;
 
   // ---- reading a session back -----------------------------------------------------------
-  // The text the session's journal holds (paragraph breaks as '\r'): "text" with the changes
-  // of "edits" that belong to it applied, up to the last whole one. FALSE when there is no
-  // readable text.
+  // The text the session's journal holds (paragraph breaks as '\r'): the design page when
+  // there is one, else "text" with the changes of "edits" that belong to it applied, up to
+  // the last whole one. FALSE when there is no readable text.
   static bool ReadText(const std::string& folder, std::u16string& text);
   // A record value written as the record writes it (tabs, line breaks and backslashes
   // escaped), and back.
@@ -78,6 +85,7 @@ class CCrashJournal : public IRichTextObserver {
   // Writes the whole text as "text" and starts "edits" afresh; false when it could not.
   bool WriteText(const CRichText& text);
   void Forget();
+  void ForgetDesignPage();
 
   std::string m_folder;
   int m_lockFd = -1;
@@ -87,5 +95,6 @@ class CCrashJournal : public IRichTextObserver {
   size_t m_textBytes = 0;
   size_t m_editBytes = 0;
   int m_modified = -1;  // as last recorded; -1 before the first note
+  bool m_designPage = false;  // "design" was written and not removed since
   std::set<std::string> m_noted;
 };

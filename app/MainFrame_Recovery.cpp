@@ -9,11 +9,17 @@
 #include "app/FileErrorText.h"
 #include "foundation/HtmlFile.h"
 #include "app/MainFrame.h"
+#include "design/DesignView.h"
 #include "foundation/Settings.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Serializer.h"
+#include "platform/engine/host/DocumentView.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/richedit/RichEdit.h"
 #include "platform/win/MessageBox.h"
 #include "source/RichSView.h"
+#include "sync/UpdateLocA.h"
+#include "sync/ViewSync.h"
 
 namespace {
 
@@ -28,6 +34,22 @@ CString WithCrLf(const std::u16string& text) {
     else out.push_back(c);
   }
   return CString(std::move(out));
+}
+
+// The design view's page as its text would be written from it: its prolog, then the html
+// element serialised by the engine in one pass (no source regeneration: this runs per key).
+std::u16string DesignPageText(const CDesignView& view) {
+  engine::Document* page = view.GetDocumentView() ? view.GetDocumentView()->document() : nullptr;
+  if (!page) return {};
+  std::u16string text = view.GetPrologText().str();
+  for (const auto& child : page->children()) {
+    if (child->kind() == engine::NodeKind::Element) {
+      text.reserve(text.size() + engine::MeasureOuterHtml(child.p));  // from the lengths the page keeps
+      engine::AppendOuterHtml(child.p, text);
+      break;
+    }
+  }
+  return text;
 }
 
 CString SignalText(int signal) {
@@ -56,7 +78,15 @@ void CMainFrame::EndCrashJournal() {
 }
 
 void CMainFrame::JournalModified() {
-  if (m_crashJournal) m_crashJournal->NoteModified(m_modified != 0);
+  if (!m_crashJournal) return;
+  m_crashJournal->NoteModified(m_modified != 0);
+  // Typing in the design view reaches the source text only after a pause of the keys (the
+  // re-sync queue), or at the user's full update when it could not be queued: until then the
+  // journal keeps the page itself, so that a kill right after a key loses nothing.
+  CDesignView* view = GetDesignView();
+  if (!m_modified || !view) return;
+  if (m_syncState != 1 && m_viewSync->GetDesignUpdateQueue().GetSize() == 0) return;
+  m_crashJournal->NoteDesignPage(DesignPageText(*view));
 }
 
 void CMainFrame::JournalDocument() {

@@ -122,6 +122,40 @@ TEST(CrashJournal, ClearingTheModifiedMarkForgetsTheText) {
   text.SetObserver(nullptr);
 }
 
+// The design view's page stands in for the text from a design edit until the source text
+// changes (the re-sync wrote the edit into it, or the user typed there) or is given up.
+TEST(CrashJournal, TheDesignPageStandsInForTheTextUntilTheTextChanges) {
+  TempFolder dir;
+  CCrashJournal journal;
+  ASSERT_TRUE(journal.Begin(CString::FromUtf8(dir.File("Sessions"))));
+  CRichText text;
+  text.SetObserver(&journal);
+  journal.NoteModified(true);
+  text.Replace(0, 0, u"<p>a</p>", 0);
+  // Its breaks in every spelling read back as the text's; each page replaces the one before.
+  journal.NoteDesignPage(u"<p>ab</p>\r\n<p>c</p>\n<p>d</p>\r");
+  EXPECT_EQ(Journalled(journal), u"<p>ab</p>\r<p>c</p>\r<p>d</p>\r");
+  journal.NoteDesignPage(u"<p>abc</p>");
+  EXPECT_EQ(Journalled(journal), u"<p>abc</p>");
+  // The page cut short by a kill in the middle of its write is not offered.
+  const std::string page = journal.GetFolder() + "/design";
+  fs::copy_file(page, dir.File("whole-page"));
+  fs::resize_file(page, fs::file_size(page) - 1);
+  EXPECT_EQ(Journalled(journal), u"<p>a</p>");
+  fs::copy_file(dir.File("whole-page"), page, fs::copy_options::overwrite_existing);
+  // The source text caught up: its own changes count again.
+  text.Replace(4, 4, u"bc", 0);
+  EXPECT_EQ(Journalled(journal), u"<p>abc</p>");
+  text.Replace(6, 6, u"!", 0);
+  EXPECT_EQ(Journalled(journal), u"<p>abc!</p>");
+  // A page given up with the modified mark is forgotten with the text.
+  journal.NoteDesignPage(u"<p>abc!?</p>");
+  journal.NoteModified(false);
+  std::u16string kept;
+  EXPECT_FALSE(CCrashJournal::ReadText(journal.GetFolder(), kept));
+  text.SetObserver(nullptr);
+}
+
 TEST(CrashJournal, RecordValuesSurviveTabsAndLineBreaks) {
   for (const std::string value : {"plain", "a\tb", "line\nbreak", "back\\slash\\n", ""}) {
     EXPECT_EQ(CCrashJournal::Unescape(CCrashJournal::Escape(value)), value);

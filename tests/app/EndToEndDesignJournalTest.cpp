@@ -1,0 +1,134 @@
+// Typing in the design view and a kill before the source caught up: the design view reaches the
+// source text only a second after the last key, and an editor killed in that second must still
+// give back every key at the next start. Each case types without a pause and reads what a start
+// would offer back, then lets the pause pass, after which the journal gives back exactly the
+// source text again; the last goes the whole road of a start (written as a backup, offered,
+// opened).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CrashJournal.h"
+#include "platform/base/Utf.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/win/Keys.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Window.h"
+#include "tests/app/EndToEndSharedPageTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kJournalPage[] =
+    "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>控え</title>\n</head>\n"
+    "<body>\n<p id=\"a\">First</p>\n<p id=\"b\">Second</p>\n<p id=\"c\">Third paragraph</p>\n"
+    "<p id=\"d\">Fourth</p>\n</body>\n</html>\n";
+
+// Where the caret goes, what is typed there ('\r' is Enter, '\b' Backspace), and what the
+// text offered back must hold afterwards, in this order.
+struct DesignTyping {
+  const char* what;
+  const char16_t* id;
+  LONG at;
+  std::u16string keys;
+  std::vector<std::u16string> offered;
+};
+
+const DesignTyping kTypings[] = {
+    {"letters and spaces, as many as a kill once took", u"a", 5, u"the lazy dog jumps over fox",
+     {u"Firstthe lazy dog jumps over fox"}},
+    {"Japanese and punctuation, which no key of their own makes", u"b", 3, u"日本語、です!", {u"Sec日本語、です!ond"}},
+    {"Enter breaking the line between typed words", u"c", 5, u"one\rtwo", {u"Thirdone", u"two paragraph"}},
+    {"Backspace taking typed characters back", u"d", 6, u"xyz\b\bq", {u"Fourthxq"}},
+};
+
+// The id of a process that has certainly ended.
+int EndedPid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+class EndToEndDesignJournal : public EndToEndSharedPageTest {
+ protected:
+  // The running editor's own session folder.
+  fs::path OwnSession() const {
+    std::error_code error;
+    const std::string own = std::to_string(::getpid()) + "-";
+    for (const auto& entry : fs::directory_iterator(CCrashJournal::DefaultSessionsFolder().ToUtf8(), error))
+      if (entry.path().filename().string().rfind(own, 0) == 0) return entry.path();
+    return {};
+  }
+  // What a start would offer back if the editor were killed now.
+  std::u16string Offered() const {
+    std::u16string text;
+    EXPECT_TRUE(CCrashJournal::ReadText(OwnSession().string(), text));
+    return text;
+  }
+  void Type(const std::u16string& keys) {
+    for (char16_t key : keys) {
+      if (key == u'\r')
+        driver->PressKey(View()->GetSafeHwnd(), VK_RETURN);
+      else if (key == u'\b')
+        driver->PressKey(View()->GetSafeHwnd(), VK_BACK);
+      else
+        driver->TypeText(View()->GetSafeHwnd(), std::u16string(1, key));
+    }
+  }
+  static void ExpectInOrder(const std::u16string& text, const std::vector<std::u16string>& parts) {
+    size_t from = 0;
+    for (const std::u16string& part : parts) {
+      const size_t at = text.find(part, from);
+      EXPECT_NE(at, std::u16string::npos) << Utf16ToUtf8(part) << " missing from\n" << Utf16ToUtf8(text);
+      if (at != std::u16string::npos) from = at + part.size();
+    }
+  }
+};
+
+TEST_F(EndToEndDesignJournal, EveryKeyTypedInTheDesignViewIsOfferedBackAfterAKill) {
+  OpenPage("qv-design-journal-e2e", kJournalPage);
+  ASSERT_FALSE(OwnSession().empty());
+  for (const DesignTyping& typing : kTypings) {
+    SCOPED_TRACE(typing.what);
+    SelectInDesign(typing.id, typing.at, typing.at);
+    ::SetFocus(PageWindow());
+    const std::u16string before = Source();
+    Type(typing.keys);
+    ASSERT_EQ(Source(), before) << "the source caught up before the pause: this case proves nothing";
+    ExpectInOrder(Offered(), typing.offered);
+    // After the pause the source holds the keys, and the journal gives back that text.
+    driver->Advance(1500);
+    ExpectInOrder(Source(), typing.offered);
+    EXPECT_EQ(Offered(), Source());
+  }
+
+  // The next start, killed right after the last key: the journal left as an editor that is
+  // gone leaves it, offered back, opened on Yes.
+  const DesignTyping last = {"", u"a", 0, u"zq 終わり", {u"zq 終わりFirstthe lazy dog"}};
+  SelectInDesign(last.id, last.at, last.at);
+  ::SetFocus(PageWindow());
+  Type(last.keys);
+  const fs::path gone = OwnSession().parent_path() / (std::to_string(EndedPid()) + "-0");
+  fs::copy(OwnSession(), gone, fs::copy_options::recursive);
+  // The running editor catches up meanwhile, as a new one would have nothing pending.
+  driver->Advance(1500);
+  CHeadlessDisplay* display = driver->Display();
+  display->ClearModalRecord();
+  display->SetModalHook([](const ModalRequest&) { return IDYES; });
+  ASSERT_TRUE(Frame()->OfferEndedSessions());
+  display->SetModalHook([](const ModalRequest&) { return IDNO; });
+  ASSERT_TRUE(driver->WaitReady());
+  EXPECT_FALSE(fs::exists(gone));
+  const std::u16string reopened = Source();
+  for (const DesignTyping& typing : kTypings) ExpectInOrder(reopened, typing.offered);
+  ExpectInOrder(reopened, last.offered);
+}
+
+}  // namespace
