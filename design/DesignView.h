@@ -156,6 +156,9 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   void GetSelectionPointers(IMarkupPointer* start, IMarkupPointer* end);
   void CopySelectionTo(IHTMLDOMRange* range) override;
   void GetSelectionRange(IHTMLDOMRange** range);
+  // Whether the own selection is a caret or a chosen element, not text: a command given then
+  // keeps every character of the page.
+  bool HoldsNoText();
   // Moves the text range over the own selection; nothing for a null text range.
   void SelectionToTxtRange(IHTMLTxtRange* range);
   void RefreshBillboards();

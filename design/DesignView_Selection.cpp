@@ -74,6 +74,15 @@ void CDesignView::CopySelectionTo(IHTMLDOMRange* range) { m_selectDrag->CopySele
 
 void CDesignView::GetSelectionRange(IHTMLDOMRange** range) { m_selectDrag->GetSelectionRange(range); }
 
+bool CDesignView::HoldsNoText() {
+  if (GetSelectedElement(nullptr)) return true;
+  CComPtr<IHTMLDOMRange> range;
+  GetSelectionRange(&range);
+  VARIANT_BOOL collapsed = VARIANT_TRUE;
+  if (range) range->get_collapsed(&collapsed);
+  return collapsed != VARIANT_FALSE;
+}
+
 void CDesignView::SelectionToTxtRange(IHTMLTxtRange* range) {
   if (!range) return;
   CMarkupPtr start, end;

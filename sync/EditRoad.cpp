@@ -8,22 +8,6 @@
 #include "source/RichSView.h"
 #include "sync/ViewSync.h"
 
-namespace {
-
-// Whether the design view's own selection is a caret or a chosen element, not text: a command
-// given then keeps every character of the page.
-bool DesignHoldsNoText(CDesignView* view) {
-  if (!view) return false;
-  if (view->GetSelectedElement(nullptr)) return true;
-  CComPtr<IHTMLDOMRange> range;
-  view->GetSelectionRange(&range);
-  VARIANT_BOOL collapsed = VARIANT_TRUE;
-  if (range) range->get_collapsed(&collapsed);
-  return collapsed != VARIANT_FALSE;
-}
-
-}  // namespace
-
 CEditRoad::CEditRoad(CViewSync& sync, CEditRoadLinks links) : m_sync(sync), m_links(std::move(links)) {}
 
 void CEditRoad::Commit(const CEditCommit& edit) {
@@ -71,7 +55,8 @@ BOOL CEditRoad::InsertAtSourceCaret(const CString& text, LPCWSTR label) {
   if (!edit || text.IsEmpty()) return FALSE;
   LONG start = 0, end = 0;
   edit->GetSel(start, end);
-  if (end != start && m_links.designActive && m_links.designActive() && DesignHoldsNoText(m_sync.GetDesignView()))
+  if (end != start && m_links.designActive && m_links.designActive() && m_sync.GetDesignView() &&
+      m_sync.GetDesignView()->HoldsNoText())
     end = start;
   return ReplaceSourceRange(start, end, text, label);
 }

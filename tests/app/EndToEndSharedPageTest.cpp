@@ -14,6 +14,7 @@
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/CommonDialogs.h"
+#include "tests/support/OpenAnswers.h"
 #include "platform/win/InputInjection.h"
 #include "platform/win/MenuHandle.h"
 #include "resources/CommandIds.h"
@@ -70,20 +71,10 @@ void EndToEndSharedPageTest::OpenPage(const std::string& name, const std::string
 
 void EndToEndSharedPageTest::StartOnPage() {
   ASSERT_TRUE(TakeEditor()) << "the suite's editor did not start";
-  const std::u16string path = Utf8ToUtf16(m_page.string());
-  SetFileDialogHook([path](const FileDialogRequest&, FileDialogAnswer* answer) {
-    answer->names = {path};
-    return true;
-  });
-  // File > Open asks for the charset of a page that declares none, where the command line's
-  // reading finds it in the bytes; the tests' pages are UTF-8.
-  ScopedServiceOverride<CharsetChooser> chooser(g_charsetChooser, [](CWnd*, CString& charset, UINT& codePage) -> BOOL {
-    charset = u"utf-8";
-    codePage = 65001;
-    return TRUE;
-  });
-  driver->Command(command::kFileOpen);
-  SetFileDialogHook(nullptr);
+  {
+    ScopedOpenAnswers answers(m_page);
+    driver->Command(command::kFileOpen);
+  }
   ASSERT_TRUE(driver->WaitReady());
   CString title;
   Frame()->GetWindowText(title);

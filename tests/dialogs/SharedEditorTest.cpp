@@ -16,6 +16,7 @@
 #include "platform/engine/dom/Element.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/win/CommonDialogs.h"
+#include "tests/support/OpenAnswers.h"
 #include "platform/win/MenuHandle.h"
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
@@ -96,20 +97,11 @@ void SharedEditorTest::OpenPage(const std::string& html, const std::filesystem::
 
 void SharedEditorTest::OpenFile(const std::filesystem::path& page) {
   ASSERT_NE(driver, nullptr);
-  const std::u16string path = Utf8ToUtf16(page.string());
-  SetFileDialogHook([path](const FileDialogRequest&, FileDialogAnswer* answer) {
-    answer->names = {path};
-    return true;
-  });
-  // File > Open asks for the charset of a page that declares none; the pages of the tests are
-  // written in UTF-8, which the command line's reading finds in their bytes.
-  ScopedServiceOverride<CharsetChooser> chooser(g_charsetChooser, [](CWnd*, CString& charset, UINT& codePage) -> BOOL {
-    charset = u"utf-8";
-    codePage = 65001;
-    return TRUE;
-  });
-  const std::u16string asked = RunFileCommand(command::kFileOpen);
-  SetFileDialogHook(nullptr);
+  std::u16string asked;
+  {
+    ScopedOpenAnswers answers(page);
+    asked = RunFileCommand(command::kFileOpen);
+  }
   CString title;
   Frame()->GetWindowText(title);
   ASSERT_EQ(Utf16ToUtf8(title.GetString()), "Quorvane - " + page.filename().string())
