@@ -16,6 +16,7 @@
 #include "platform/mfc/CmdUI.h"
 #include "platform/win/Controls.h"
 #include "platform/win/InputInjection.h"
+#include "platform/win/MessageBox.h"
 #include "source/FindDlg.h"
 #include "source/RichSView.h"
 #include "source/UndoStore.h"
