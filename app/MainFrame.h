@@ -401,6 +401,11 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // Hides the table bar, so that no table of the page keeps its behaviour; nothing when the bar
   // is hidden or does not exist. Runs before the design page is replaced or rebuilt.
   void HideTableBar() override;
+  // True while the table bar is shown, that is while the page's tables take the mouse.
+  bool IsTableEditing() const;
+  // When table editing was on as the design page was rebuilt from the source: it goes on over
+  // the new page's tables, or the status bar says it ended when the page has none left.
+  void ResumeTableEditing();
   // Command 129, the tool bar's table editing button: shows the table bar, so that every table
   // of the page can have its cells selected; pressed while the bar is shown, hides it again.
   void OnTableGuiEdit();
@@ -412,6 +417,8 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
     void operator()(ITableBar* bar) const;
   };
   std::unique_ptr<ITableBar, CTableBarDeleter> m_tableBar;
+  // Set by the full update from the source while table editing was on, until the page is ready.
+  bool m_resumeTableEditing = false;
 
  public:
   // ---- class commands (MainFrame_ClassCommands.cpp) ----

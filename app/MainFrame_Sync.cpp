@@ -432,12 +432,16 @@ void CMainFrame::OnUpdateAllSourceToDesign() {
   AfxGetApp()->DoWaitCursor(1);
   SaveDesignScroll();
   SaveSourceView();
+  // The tables' behaviours go with the page they are on; table editing comes back once the
+  // reloaded page is ready.
+  m_resumeTableEditing = IsTableEditing();
   HideTableBar();
   Reset2DPositioning();
   const BOOL written = WriteDesignWorkingCopy();
   AfxGetApp()->DoWaitCursor(-1);
   // Without a working copy the design page stays as it is, and so does the state.
   if (written) ReloadDesignForSourceUpdate();
+  else ResumeTableEditing();
 }
 
 BOOL CMainFrame::WriteDesignWorkingCopy() {

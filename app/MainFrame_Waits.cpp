@@ -37,4 +37,5 @@ void CMainFrame::ConfirmEditPaneStep2() {
   ForceSync();
   // Both views show the page that was opening.
   EndOpenProgress();
+  ResumeTableEditing();
 }

@@ -52,6 +52,14 @@ BOOL CTB_BorderSlider::OnInitDialog() {
   return TRUE;
 }
 
+void CTB_BorderSlider::ShowAt(const RECT* anchor) {
+  CTB_Base::ShowAt(anchor);
+  // The owner binds the slider while it is hidden: the colour button's repaint for the new
+  // colour went nowhere, and the owner-drawn face would stay blank until the mouse passed.
+  if (m_hWnd && IsWindowVisible())
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
 void CTB_BorderSlider::BindSide(const CString& prefix, IHTMLElement* element, const CString& caption) {
   if (!caption.IsEmpty()) SetCaption(caption);
   m_prefix = prefix;

@@ -43,6 +43,8 @@ class CTB_BorderSlider : public CTB_Base {
   void ConvertUnit(IHTMLElement* element) { m_editor.ConvertUnitOnly(element); }
   void SyncSlider(IHTMLElement* element) { m_editor.SyncSliderFromEdit(element); }
 
+  // Placed and shown by the anchor, its controls painted at once.
+  void ShowAt(const RECT* anchor) override;
   BOOL OwnsWindow(HWND hwnd) override;
   // Writes what the detail names: 1 the trackbar's width, 2 the width in the chosen unit,
   // 3 the colour, 4 the kind. Marks the panel dirty when it wrote.

@@ -14,6 +14,7 @@
 #include "tests/support/HeadlessDriver.h"
 #include "text/PointArray.h"
 #include "app/MainFrame.h"
+#include "app/MyStatusBar.h"
 #include "design/DesignView.h"
 #include "design/TableBehaviors.h"
 #include "element/ElementPtr.h"
@@ -293,7 +294,7 @@ TEST_F(EndToEndTable, SelectedCellsDraggedByTheirHandleCarryTheirCellsAndLeaveTh
   EXPECT_TRUE(Selected(u"a1") && Selected(u"b1"));
 }
 
-TEST_F(EndToEndTable, RebuildingFromTheSourceHidesTheBarAndShowingItAgainTakesTheNewTable) {
+TEST_F(EndToEndTable, RebuildingFromTheSourceKeepsTableEditingOnOverTheNewTables) {
   Bar()->ShowBar();  // shown already: nothing is attached twice
   EXPECT_EQ(Set()->GetSize(), 1);
   const CString text = driver->SourceText();
@@ -305,9 +306,9 @@ TEST_F(EndToEndTable, RebuildingFromTheSourceHidesTheBarAndShowingItAgainTakesTh
   edit->ReplaceSel(u"<table id=\"n\"><tr><td id=\"n1\">n1</td></tr></table>");
   driver->Command(32799);
   ASSERT_TRUE(driver->WaitReady());
-  EXPECT_EQ(Bar()->IsShown(), 0);
-  EXPECT_EQ(Set()->GetSize(), 0);
-  Bar()->ShowBar();
+  driver->Pump();
+  EXPECT_EQ(Bar()->IsShown(), 1);
+  Bar()->ShowBar();  // shown already: nothing is attached twice
   ASSERT_EQ(Set()->GetSize(), 2);
   EXPECT_TRUE(Set()->ElementAt(1).m_table.IsSameObject(El(u"n").m_element));
 
@@ -320,6 +321,24 @@ TEST_F(EndToEndTable, RebuildingFromTheSourceHidesTheBarAndShowingItAgainTakesTh
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, u"表が複数あります。どれかセルを選択して操作対象となる表を選択してください。");
   EXPECT_EQ(Source(), before);
+}
+
+// A page rebuilt without any table ends table editing, and the status bar says why.
+TEST_F(EndToEndTable, RebuildingAPageWithoutTablesEndsTableEditingAndSaysSo) {
+  CRichSView* edit = driver->SourceEdit();
+  const CString text = driver->SourceText();
+  const int start = text.Find(u"<table"), end = text.Find(u"</table>");
+  ASSERT_TRUE(start >= 0 && end > start) << Source();
+  edit->SetSel(start, end + 8);
+  edit->ReplaceSel(u"");
+  driver->Command(32799);
+  ASSERT_TRUE(driver->WaitReady());
+  driver->Pump();
+  EXPECT_EQ(Bar()->IsShown(), 0);
+  EXPECT_EQ(Set()->GetSize(), 0);
+  char16_t status[256] = {};
+  driver->Frame()->GetStatusBar()->SendMessage(SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(status));
+  EXPECT_EQ(CString(status), CString(u"ページに表がなくなったため、表の編集を終了しました。"));
 }
 
 // The tool-bar button shows the bar and its close box hides it; the check mark follows the bar.
