@@ -1,5 +1,7 @@
 #include "panels/CaretFollower.h"
 
+#include "platform/mfc/Wnd.h"
+
 #include "foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "source/ETreeImpl.h"
@@ -48,4 +50,14 @@ CElementPtr CCaretFollower::CurrentElement() {
   // A caret on a start tag's "<" stands before that element: the character after it counts.
   if (tree->FindNodeAtOffset(static_cast<int>(start) + 1, index)) tree->ElementOfIndex(index, element);
   return element;
+}
+
+void CCaretFollower::FollowWhileShown(CWnd& window, BOOL show) {
+  if (show) {
+    window.SetTimer(kLookTimer, kLookInterval);
+  } else {
+    window.KillTimer(kLookTimer);
+    CElementPtr none;
+    Look(false, none);
+  }
 }

@@ -10,6 +10,8 @@
 // Threads: UI thread only.
 #include "element/ElementPtr.h"
 
+class CWnd;
+
 class CCaretFollower {
  public:
   // Milliseconds between two looks: soon enough to feel immediate, and a timer tick is not
@@ -24,6 +26,11 @@ class CCaretFollower {
   // switch changes no selection by itself. True, with the element, when the current element
   // is another one than the last look found.
   bool Look(bool following, CElementPtr& element);
+
+  // Starts the window's looks when it shows and stops them when it hides: a hidden window's
+  // timer would wake an idle editor five times a second for nothing. Hidden, the follower
+  // forgets what it followed, so that showing the window again changes no selection by itself.
+  void FollowWhileShown(CWnd& window, BOOL show);
 
   // The main window's current element; empty when there is none.
   static CElementPtr CurrentElement();

@@ -244,16 +244,7 @@ void CAnal::OnShowWindow(BOOL show, UINT status) {
   CFrameWnd::OnShowWindow(show, status);
   m_bShown = show ? 1 : 0;
   if (show && m_treeStale) RebuildTree();
-  // The caret is looked for only while the window shows: a hidden window's timer would wake
-  // an idle editor five times a second for nothing. Hidden, it forgets what it followed, so
-  // that showing it again changes no selection by itself.
-  if (show) {
-    SetTimer(CCaretFollower::kLookTimer, CCaretFollower::kLookInterval);
-  } else {
-    KillTimer(CCaretFollower::kLookTimer);
-    CElementPtr none;
-    m_follower.Look(false, none);
-  }
+  m_follower.FollowWhileShown(*this, show);
 }
 
 void CAnal::OnTimer(UINT_PTR id) {

@@ -174,14 +174,7 @@ void CCss::OnShowWindow(BOOL show, UINT status) {
     m_initialised = 1;
     Refresh();
   }
-  // As the analysis window: the caret is looked for only while the window shows.
-  if (show) {
-    SetTimer(CCaretFollower::kLookTimer, CCaretFollower::kLookInterval);
-  } else {
-    KillTimer(CCaretFollower::kLookTimer);
-    CElementPtr none;
-    m_follower.Look(false, none);
-  }
+  m_follower.FollowWhileShown(*this, show);
 }
 
 void CCss::OnSysCommand(UINT id, LPARAM lParam) {

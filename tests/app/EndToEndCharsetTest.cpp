@@ -20,6 +20,7 @@
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/MessageBox.h"
 #include "resources/Resources.h"
+#include "tests/dialogs/CharsetChooserAnswer.h"
 #include "tests/dialogs/WhenModal.h"
 #include "text/MLangConv.h"
 #include "dialogs/CharsetSelector.h"
@@ -61,17 +62,8 @@ class EndToEndCharset : public ::testing::Test {
     modalstep::WhenModal<CCharsetSelector>([](CCharsetSelector& chooser) {
       if (chooser.m_list.GetItemCount() == 0) return false;
       ++s_shown;
-      if (!s_pick) {
-        chooser.SendMessage(WM_COMMAND, IDCANCEL);
-        return true;
-      }
-      int row = -1;
-      for (int i = 0; i < chooser.m_list.GetItemCount() && row < 0; ++i)
-        if (chooser.m_list.GetItemText(i, CCharsetSelector::kNameColumn) == CString(s_pick)) row = i;
-      EXPECT_GE(row, 0);
-      chooser.m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-      chooser.m_list.SendMessage(LVM_SETSELECTIONMARK, 0, row);
-      chooser.SendMessage(WM_COMMAND, IDOK);
+      const bool picked = AnswerCharsetChooser(chooser, s_pick);
+      EXPECT_TRUE(picked || !s_pick) << "the chooser has no row named as the test picks";
       return true;
     });
     driver.Command(kFileOpen);

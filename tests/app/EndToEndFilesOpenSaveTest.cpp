@@ -28,6 +28,7 @@
 #include "resources/Resources.h"
 #include "source/RichSView.h"
 #include "text/MLangConv.h"
+#include "tests/dialogs/CharsetChooserAnswer.h"
 #include "tests/dialogs/WhenModal.h"
 #include "dialogs/CharsetSelector.h"
 
@@ -144,16 +145,7 @@ int OpenSaveOpenThroughTheMenu(CHeadlessDriver& driver, const fs::path& file, co
   modalstep::WhenModal<CCharsetSelector>([pick](CCharsetSelector& chooser) {
     if (chooser.m_list.GetItemCount() == 0) return false;
     ++asked;
-    int row = -1;
-    for (int i = 0; pick && i < chooser.m_list.GetItemCount() && row < 0; ++i)
-      if (chooser.m_list.GetItemText(i, CCharsetSelector::kNameColumn) == CString(pick)) row = i;
-    if (row < 0) {
-      chooser.SendMessage(WM_COMMAND, IDCANCEL);
-      return true;
-    }
-    chooser.m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    chooser.m_list.SendMessage(LVM_SETSELECTIONMARK, 0, row);
-    chooser.SendMessage(WM_COMMAND, IDOK);
+    AnswerCharsetChooser(chooser, pick);
     return true;
   });
   driver.Command(kOpenSaveFileOpen);

@@ -23,6 +23,7 @@
 #include "source/RichSView.h"
 #include "dialogs/CharsetSelector.h"
 #include "platform/win/CommCtrl.h"
+#include "tests/dialogs/CharsetChooserAnswer.h"
 #include "tests/dialogs/WhenModal.h"
 
 namespace {
@@ -116,16 +117,7 @@ class EndToEndSavedText : public ::testing::Test {
     // the charset chooser.
     modalstep::WhenModal<CCharsetSelector>([](CCharsetSelector& chooser) {
       if (chooser.m_list.GetItemCount() == 0) return false;
-      int row = -1;
-      for (int i = 0; i < chooser.m_list.GetItemCount() && row < 0; ++i)
-        if (chooser.m_list.GetItemText(i, CCharsetSelector::kNameColumn) == CString(u"utf-8")) row = i;
-      if (row < 0) {
-        chooser.SendMessage(WM_COMMAND, IDCANCEL);
-        return true;
-      }
-      chooser.m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-      chooser.m_list.SendMessage(LVM_SETSELECTIONMARK, 0, row);
-      chooser.SendMessage(WM_COMMAND, IDOK);
+      AnswerCharsetChooser(chooser, u"utf-8");
       return true;
     });
     s_driver->Command(kSavedTextFileOpen);
