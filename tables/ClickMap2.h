@@ -20,6 +20,8 @@
 #include "tables/ClickMapMarkup.h"
 #include "widgets/ColButton.h"
 
+class IMainFrameHost;
+
 class CClickMap1;
 struct NMTTDISPINFOW;
 
@@ -83,6 +85,11 @@ class CClickMap2 : public CSizeDialog, public CClickMapArea {
   // The markup replaces the source selection as one undoable edit and the design view follows;
   // FALSE when the views are out of step (the user is told which update to run first).
   BOOL InsertMarkup(const CString& markup);
+  // The frame when the source may be edited now; null (after telling the user) while design
+  // edits are not yet in the source, or when there is no source view.
+  static IMainFrameHost* SourceReadyForEdit();
+  // The source text's change as one undo step, the page marked and the design view to follow.
+  static void CommitSourceEdit(IMainFrameHost& frame);
   // The image and map the editor was opened on rewritten in the source as one undoable edit:
   // the image keeps its other attributes and takes the chosen src and the map's name, the map
   // is replaced under its own name (an image without one gets a map of a new name after it).

@@ -336,15 +336,29 @@ CString CClickMap2::BuildMarkup() const {
   return CClickMapMarkup::BuildMarkup(ItemText(IDC_IMAGE), CClickMapMarkup::NewMapName(names), m_areas);
 }
 
-BOOL CClickMap2::InsertMarkup(const CString& markup) {
+IMainFrameHost* CClickMap2::SourceReadyForEdit() {
   IMainFrameHost* frame = g_mainFrameHost.Get();
-  CRichSView* edit = frame ? frame->GetSourceEdit() : nullptr;
-  if (!edit) return FALSE;
+  if (!frame || !frame->GetSourceEdit()) return nullptr;
   // With design edits not yet in the source, the refresh from the source would drop them.
   if (frame->GetSyncState() == 1) {
     frame->CheckInSync();
-    return FALSE;
+    return nullptr;
   }
+  return frame;
+}
+
+void CClickMap2::CommitSourceEdit(IMainFrameHost& frame) {
+  // The text with the map is a step of the history of its own: undo goes back to the text
+  // before it, and redo has this one to come back to.
+  frame.TakeSourceSnapshot(u"クリッカブルマップ");
+  frame.MarkModified();
+  frame.ScheduleDesignRefresh();
+}
+
+BOOL CClickMap2::InsertMarkup(const CString& markup) {
+  IMainFrameHost* frame = SourceReadyForEdit();
+  if (!frame) return FALSE;
+  CRichSView* edit = frame->GetSourceEdit();
   KeepPageTextAtDesignCaret(*frame, *edit);
   // Inside a tag the markup would split it: it goes after that element instead, as after a map
   // read at the caret.
@@ -355,23 +369,15 @@ BOOL CClickMap2::InsertMarkup(const CString& markup) {
     edit->SetSel(after, after);
   }
   edit->ReplaceSel(markup);
-  // The text with the map is a step of the history of its own: undo goes back to the text
-  // before it, and redo has this one to come back to.
-  frame->TakeSourceSnapshot(u"クリッカブルマップ");
-  frame->MarkModified();
-  frame->ScheduleDesignRefresh();
+  CommitSourceEdit(*frame);
   return TRUE;
 }
 
 BOOL CClickMap2::ReplaceReadMarkup() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CRichSView* edit = frame ? frame->GetSourceEdit() : nullptr;
+  IMainFrameHost* frame = SourceReadyForEdit();
   CETreeImpl* tree = frame ? frame->GetElementTree() : nullptr;
-  if (!edit || !tree) return FALSE;
-  if (frame->GetSyncState() == 1) {
-    frame->CheckInSync();
-    return FALSE;
-  }
+  if (!tree) return FALSE;
+  CRichSView* edit = frame->GetSourceEdit();
   auto nodeOf = [&](const CElementPtr& element) -> CETreeNode* {
     const int index = element.IsEmpty() ? -1 : tree->IndexOfElement(element);
     return index >= 0 ? tree->GetNode(index) : nullptr;
@@ -415,9 +421,7 @@ BOOL CClickMap2::ReplaceReadMarkup() {
     shift += rewrite.text.GetLength() - (rewrite.end - rewrite.start);
   }
   edit->SetSel(rewrites.back().start, rewrites.front().end + shift);
-  frame->TakeSourceSnapshot(u"クリッカブルマップ");
-  frame->MarkModified();
-  frame->ScheduleDesignRefresh();
+  CommitSourceEdit(*frame);
   return TRUE;
 }
 

@@ -15,8 +15,7 @@ namespace {
 
 // A rewrite regenerates the container's source text: the source selection goes onto that text,
 // since offsets taken before it (the guide cell's) now point into other characters.
-void SelectRewrittenSource(const CElementPtr& container) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+void SelectRewrittenSource(IMainFrameHost* frame, const CElementPtr& container) {
   CRichSView* edit = frame ? frame->GetSourceEdit() : nullptr;
   CETreeImpl* tree = frame ? frame->GetElementTree() : nullptr;
   if (!edit || !tree) return;
@@ -165,16 +164,17 @@ LRESULT CGridBtn::OnAppNotify(WPARAM wParam, LPARAM) {
   if (container.IsEmpty() || (r == 0) == (c == 0)) return 0;
   CString pattern;
   BuildTemplate(pattern);
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   switch (code) {
     case APN_PANEL_DIRTY:
       m_slider->WriteTemplate(detail, pattern, container);
-      SelectRewrittenSource(container);
+      SelectRewrittenSource(frame, container);
       break;
     case APN_PANEL_VALUE_SET:
       // A typed width changes the page like a dragged one, so the source must follow it too.
       m_slider->WriteTypedTemplate(container, detail, pattern);
-      if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->SetModifiedAndRefresh(container);
-      SelectRewrittenSource(container);
+      if (frame) frame->SetModifiedAndRefresh(container);
+      SelectRewrittenSource(frame, container);
       break;
     case APN_PANEL_VALUE_CHANGING:  // the trackbar was released
       m_slider->TrackReleased(detail);
