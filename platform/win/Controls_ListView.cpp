@@ -43,22 +43,76 @@ int HeaderHeight(const ListViewState& s) {
 
 }  // namespace
 
-int PageOf(HWND hwnd, const ListViewState& s) {
-  RECT a = RowsArea(hwnd, s, false);
-  return std::max(1, (a.bottom - a.top) / RowHeight(hwnd, s));
-}
-bool HasBar(HWND hwnd, const ListViewState& s) {
-  if (Style(hwnd) & LVS_NOSCROLL) return false;
-  RECT a = RowsArea(hwnd, s, false);
-  return Count(hwnd, s) * RowHeight(hwnd, s) > (a.bottom - a.top);
-}
-RECT RowsArea(HWND hwnd, const ListViewState& s, bool withBar) {
+namespace {
+
+// The client below the header, inside the border, before the scroll bars take their room.
+RECT BareArea(HWND hwnd, const ListViewState& s) {
   RECT client;
   GetClientRect(hwnd, &client);
   const int border = (Style(hwnd) & WS_BORDER) ? 1 : 0;
-  RECT a{client.left + border, client.top + border + HeaderHeight(s), client.right - border, client.bottom - border};
-  if (withBar && HasBar(hwnd, s)) a.right -= kScrollBarWidth;
+  return RECT{client.left + border, client.top + border + HeaderHeight(s), client.right - border, client.bottom - border};
+}
+
+struct Bars {
+  bool vertical = false;
+  bool horizontal = false;
+};
+
+// Each bar takes room from the other's side, so one bar can make the other needed.
+Bars BarsOf(HWND hwnd, const ListViewState& s) {
+  Bars bars;
+  if (Style(hwnd) & LVS_NOSCROLL) return bars;
+  const RECT a = BareArea(hwnd, s);
+  const int rows = Count(hwnd, s) * RowHeight(hwnd, s);
+  const int columns = Report(hwnd) ? TotalWidth(s) : 0;
+  bars.vertical = rows > a.bottom - a.top;
+  bars.horizontal = columns > a.right - a.left - (bars.vertical ? kScrollBarWidth : 0);
+  if (bars.horizontal && !bars.vertical) bars.vertical = rows > a.bottom - a.top - kScrollBarWidth;
+  return bars;
+}
+
+}  // namespace
+
+int PageOf(HWND hwnd, const ListViewState& s) {
+  RECT a = BareArea(hwnd, s);
+  if (HasHorizontalBar(hwnd, s)) a.bottom -= kScrollBarWidth;
+  return std::max(1, (a.bottom - a.top) / RowHeight(hwnd, s));
+}
+bool HasBar(HWND hwnd, const ListViewState& s) { return BarsOf(hwnd, s).vertical; }
+bool HasHorizontalBar(HWND hwnd, const ListViewState& s) { return BarsOf(hwnd, s).horizontal; }
+RECT RowsArea(HWND hwnd, const ListViewState& s, bool withBar) {
+  RECT a = BareArea(hwnd, s);
+  if (!withBar) return a;
+  const Bars bars = BarsOf(hwnd, s);
+  if (bars.vertical) a.right -= kScrollBarWidth;
+  if (bars.horizontal) a.bottom -= kScrollBarWidth;
   return a;
+}
+ScrollBarGeometry VerticalBarOf(HWND hwnd, const ListViewState& s) {
+  RECT full = BareArea(hwnd, s);
+  if (HasHorizontalBar(hwnd, s)) full.bottom -= kScrollBarWidth;
+  return ScrollBarOf(full, Count(hwnd, s), PageOf(hwnd, s), s.top);
+}
+namespace {
+
+// The horizontal bar as the vertical one would be with x and y exchanged, so that the shared
+// geometry serves both: along the bottom, left of the corner the vertical bar leaves.
+ScrollBarGeometry TurnedHorizontalBar(HWND hwnd, const ListViewState& s) {
+  const RECT rows = RowsArea(hwnd, s);
+  const RECT turned{rows.top, rows.left, rows.bottom + kScrollBarWidth, rows.right};
+  return ScrollBarOf(turned, TotalWidth(s), rows.right - rows.left, s.scrollX);
+}
+RECT Turn(const RECT& r) { return RECT{r.top, r.left, r.bottom, r.right}; }
+
+}  // namespace
+
+ScrollBarGeometry HorizontalBarOf(HWND hwnd, const ListViewState& s) {
+  const ScrollBarGeometry bar = TurnedHorizontalBar(hwnd, s);
+  return ScrollBarGeometry{Turn(bar.track), Turn(bar.thumb)};
+}
+int ScrollXFromThumb(HWND hwnd, const ListViewState& s, int x, int grab) {
+  const RECT rows = RowsArea(hwnd, s);
+  return ScrollPosFromThumb(TurnedHorizontalBar(hwnd, s), TotalWidth(s), rows.right - rows.left, x, grab);
 }
 int MaxTop(HWND hwnd, const ListViewState& s) { return std::max(0, Count(hwnd, s) - PageOf(hwnd, s)); }
 

@@ -55,6 +55,7 @@ struct ListViewState {
   POINT pressAt{};
   bool pressWasFocus = false;
   bool barDrag = false;
+  bool barHorizontal = false;  // the bar being dragged is the horizontal one
   int barGrab = 0;
   // Label editing.
   HWND edit = nullptr;
@@ -73,11 +74,20 @@ inline bool ValidItem(HWND hwnd, const ListViewState& s, int i) { return i >= 0 
 // ---- geometry (Controls_ListView.cpp) ----
 
 int RowHeight(HWND hwnd, const ListViewState& s);
-// The rows' area: the client below the header, left of the scroll bar when one shows.
+// The rows' area: the client below the header, left of the vertical scroll bar and above the
+// horizontal one when they show (withBar false: the whole client below the header).
 RECT RowsArea(HWND hwnd, const ListViewState& s, bool withBar = true);
 // The rows a page shows.
 int PageOf(HWND hwnd, const ListViewState& s);
+// The vertical bar shows when the rows are taller than the area, the horizontal one (report
+// view) when the columns are wider.
 bool HasBar(HWND hwnd, const ListViewState& s);
+bool HasHorizontalBar(HWND hwnd, const ListViewState& s);
+ScrollBarGeometry VerticalBarOf(HWND hwnd, const ListViewState& s);
+ScrollBarGeometry HorizontalBarOf(HWND hwnd, const ListViewState& s);
+// The pixels scrolled to the right for the horizontal thumb dragged to `x`, grabbed `grab`
+// pixels right of its left edge.
+int ScrollXFromThumb(HWND hwnd, const ListViewState& s, int x, int grab);
 int MaxTop(HWND hwnd, const ListViewState& s);
 int TotalWidth(const ListViewState& s);
 // The columns in the order the header shows them.

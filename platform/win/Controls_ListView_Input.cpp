@@ -61,24 +61,55 @@ void KeyDown(HWND hwnd, ListViewState& s, WPARAM key) {
   SelectByUser(hwnd, s, to, shift, control);
 }
 
+namespace {
+
+// A press on a scroll bar pages before or after its thumb, or grabs the thumb; false when the
+// press is not on a bar.
+bool PressScrollBar(HWND hwnd, ListViewState& s, POINT p) {
+  auto inside = [](const RECT& r, POINT at) { return at.x >= r.left && at.x < r.right && at.y >= r.top && at.y < r.bottom; };
+  if (HasBar(hwnd, s)) {
+    const ScrollBarGeometry bar = VerticalBarOf(hwnd, s);
+    if (inside(bar.track, p)) {
+      if (p.y < bar.thumb.top)
+        SetTop(hwnd, s, s.top - PageOf(hwnd, s));
+      else if (p.y >= bar.thumb.bottom)
+        SetTop(hwnd, s, s.top + PageOf(hwnd, s));
+      else {
+        s.barDrag = true;
+        s.barHorizontal = false;
+        s.barGrab = p.y - bar.thumb.top;
+        SetCapture(hwnd);
+      }
+      return true;
+    }
+  }
+  if (HasHorizontalBar(hwnd, s)) {
+    const ScrollBarGeometry bar = HorizontalBarOf(hwnd, s);
+    if (inside(bar.track, p)) {
+      const RECT rows = RowsArea(hwnd, s);
+      if (p.x < bar.thumb.left)
+        SetScrollX(hwnd, s, s.scrollX - (rows.right - rows.left));
+      else if (p.x >= bar.thumb.right)
+        SetScrollX(hwnd, s, s.scrollX + (rows.right - rows.left));
+      else {
+        s.barDrag = true;
+        s.barHorizontal = true;
+        s.barGrab = p.x - bar.thumb.left;
+        SetCapture(hwnd);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void ButtonDown(HWND hwnd, ListViewState& s, POINT p, bool twice) {
   if (s.edit) EndEdit(hwnd, s, true);
   if (GetFocus() != hwnd) SetFocus(hwnd);
   KillTimer(hwnd, kEditTimer);
-  RECT full = RowsArea(hwnd, s, false);
-  if (HasBar(hwnd, s) && p.x >= full.right - kScrollBarWidth && p.y >= full.top) {
-    ScrollBarGeometry bar = ScrollBarOf(full, Count(hwnd, s), PageOf(hwnd, s), s.top);
-    if (p.y < bar.thumb.top)
-      SetTop(hwnd, s, s.top - PageOf(hwnd, s));
-    else if (p.y >= bar.thumb.bottom)
-      SetTop(hwnd, s, s.top + PageOf(hwnd, s));
-    else {
-      s.barDrag = true;
-      s.barGrab = p.y - bar.thumb.top;
-      SetCapture(hwnd);
-    }
-    return;
-  }
+  if (PressScrollBar(hwnd, s, p)) return;
   UINT flags = 0;
   int subItem = 0;
   int item = HitTest(hwnd, s, p, &flags, &subItem);
@@ -139,9 +170,10 @@ void ButtonUp(HWND hwnd, ListViewState& s, POINT p) {
 
 void MouseMove(HWND hwnd, ListViewState& s, POINT p, WPARAM buttons) {
   if (s.barDrag) {
-    RECT full = RowsArea(hwnd, s, false);
-    ScrollBarGeometry bar = ScrollBarOf(full, Count(hwnd, s), PageOf(hwnd, s), s.top);
-    SetTop(hwnd, s, ScrollPosFromThumb(bar, Count(hwnd, s), PageOf(hwnd, s), p.y, s.barGrab));
+    if (s.barHorizontal)
+      SetScrollX(hwnd, s, ScrollXFromThumb(hwnd, s, p.x, s.barGrab));
+    else
+      SetTop(hwnd, s, ScrollPosFromThumb(VerticalBarOf(hwnd, s), Count(hwnd, s), PageOf(hwnd, s), p.y, s.barGrab));
     return;
   }
   if (s.pressItem >= 0 && (buttons & MK_LBUTTON) &&

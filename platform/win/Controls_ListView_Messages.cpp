@@ -54,6 +54,8 @@ LRESULT OnGetFont(HWND hwnd, ListViewState&, UINT message, WPARAM wParam, LPARAM
 LRESULT OnLayoutChanged(HWND hwnd, ListViewState& s, UINT, WPARAM, LPARAM) {
   LayoutHeader(hwnd, s);
   s.top = std::clamp(s.top, 0, MaxTop(hwnd, s));
+  // A wider window may show every column: the rows come back to the left as far as needed.
+  SetScrollX(hwnd, s, s.scrollX);
   InvalidateRect(hwnd, nullptr, TRUE);
   return 0;
 }

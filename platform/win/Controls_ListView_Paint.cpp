@@ -135,9 +135,12 @@ void Paint(HWND hwnd, ListViewState& s) {
   }
   SelectClipRgn(dc, nullptr);
   if (wants & CDRF_NOTIFYPOSTPAINT) CustomDraw(hwnd, draw, CDDS_POSTPAINT, dc, paint.client, -1, 0, 0, 0);
-  if (HasBar(hwnd, s)) {
-    RECT full = RowsArea(hwnd, s, false);
-    DrawScrollBar(dc, ScrollBarOf(full, count, page, s.top), true);
+  if (HasBar(hwnd, s)) DrawScrollBar(dc, VerticalBarOf(hwnd, s), true);
+  if (HasHorizontalBar(hwnd, s)) {
+    const ScrollBarGeometry bar = HorizontalBarOf(hwnd, s);
+    DrawScrollBar(dc, bar, true);
+    // The corner between the two bars.
+    if (HasBar(hwnd, s)) look::Fill(dc, RECT{bar.track.right, bar.track.top, bar.track.right + kScrollBarWidth, bar.track.bottom}, look::Role::Face);
   }
   if (paint.style & WS_BORDER) look::Frame(dc, paint.client, look::Role::Border);
 }

@@ -265,6 +265,66 @@ TEST(ListView, ScrollsByWheelKeysAndMessagesAndHitTestsWhatShows) {
   EXPECT_EQ(top(), 100 - 2 * page);
 }
 
+TEST(ListView, ColumnsWiderThanTheListGetAHorizontalBarThatScrollsTheHeaderWithTheRows) {
+  CommonHost host;
+  HWND list = MakeReport(host);  // 300 wide, columns of 150 and 100
+  for (int i = 0; i < 3; ++i) Insert(list, i, u"row", i);
+  HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  RECT client;
+  GetClientRect(list, &client);
+  auto originX = [&] {
+    POINT origin{-1, -1};
+    SendMessageW(list, LVM_GETORIGIN, 0, reinterpret_cast<LPARAM>(&origin));
+    return origin.x;
+  };
+  auto headerLeft = [&] {  // in the list's client coordinates
+    RECT h;
+    GetWindowRect(header, &h);
+    POINT origin{0, 0};
+    ClientToScreen(list, &origin);
+    return h.left - origin.x;
+  };
+  // Columns that fit: the bottom strip is rows area, no bar there.
+  LVHITTESTINFO hit{};
+  hit.pt = POINT{40, client.bottom - 6};
+  SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  EXPECT_EQ(hit.flags, LVHT_NOWHERE);
+
+  // Wider columns: the strip is the bar, and dragging its thumb to the right end shows the
+  // last columns, header and rows alike.
+  SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, 550);  // 700 in all
+  hit.pt = POINT{40, client.bottom - 6};
+  SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  EXPECT_EQ(hit.flags, LVHT_BELOW);
+  const int shown = client.right - 2;  // inside the border
+  host.Press(list, 8, client.bottom - 6);
+  host.Move(list, client.right + 400, client.bottom - 6);
+  host.Release(list, client.right + 400, client.bottom - 6);
+  EXPECT_EQ(originX(), 700 - shown);
+  EXPECT_EQ(headerLeft(), 1 - (700 - shown));
+  EXPECT_EQ(ItemRect(list, 0).left, 1 - (700 - shown));
+  host.Click(list, 8, client.bottom - 6);  // the track left of the thumb: a page to the left
+  EXPECT_EQ(originX(), 700 - 2 * shown);
+  SendMessageW(list, WM_HSCROLL, SB_RIGHT, 0);
+  EXPECT_EQ(originX(), 700 - shown);
+
+  // A window wide enough for every column brings the rows and the header back to the left.
+  SetWindowPos(list, nullptr, 0, 0, 800, 240, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(originX(), 0);
+  EXPECT_EQ(headerLeft(), 1);
+
+  // Many rows and wide columns: both bars, the vertical one stopping above the horizontal.
+  SetWindowPos(list, nullptr, 0, 0, 300, 240, SWP_NOMOVE | SWP_NOZORDER);
+  for (int i = 3; i < 60; ++i) Insert(list, i, u"row", i);
+  const int page = static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+  host.Press(list, client.right - 6, ItemRect(list, 0).top + 2);
+  host.Move(list, client.right - 6, client.bottom + 200);
+  host.Release(list, client.right - 6, client.bottom + 200);
+  EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 60 - page);
+  EXPECT_LE(ItemRect(list, 59).bottom, client.bottom - 1 - 12) << "the last row shows above the horizontal bar";
+  EXPECT_EQ(originX(), 0);
+}
+
 TEST(ListView, ARefillKeepsTheScrolledPlaceThroughTheFirstRowsPosition) {
   CommonHost host;
   HWND list = MakeReport(host);
