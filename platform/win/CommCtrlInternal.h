@@ -27,6 +27,7 @@ LRESULT UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ComboBoxExProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DateTimePickProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Fills the header (this window, its id, `code`) and sends WM_NOTIFY to the parent; answers
 // the parent's result (0 without a parent).

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/win/CommCtrlInternal.h"
+#include "platform/win/DateTimePick.h"
 #include "platform/win/ControlLook.h"
 #include "platform/win/ControlsInternal.h"
 #include "platform/win/Keys.h"
@@ -125,7 +126,8 @@ void InitCommonControls() {
                    {UPDOWN_CLASSW, &controls::UpDownProc, 0},
                    {PROGRESS_CLASSW, &controls::ProgressProc, 0},
                    {TOOLTIPS_CLASSW, &controls::ToolTipProc, CS_SAVEBITS},
-                   {WC_COMBOBOXEXW, &controls::ComboBoxExProc, CS_DBLCLKS}};
+                   {WC_COMBOBOXEXW, &controls::ComboBoxExProc, CS_DBLCLKS},
+                   {DATETIMEPICK_CLASSW, &controls::DateTimePickProc, 0}};
     for (const Entry& e : entries) {
       WNDCLASSEXW wc{};
       wc.cbSize = sizeof wc;
