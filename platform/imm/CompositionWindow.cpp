@@ -166,16 +166,32 @@ void Hide() {
   PublishSpot(false, nullptr, POINT{0, 0});
 }
 
-// Where the composition starts on the screen: the place the window set, else at its caret.
-POINT Place(HWND hwnd, HIMC context) {
+// Where the composition starts and the room it has, on the screen: the place the window set,
+// else at its caret; the area the window set (CFS_RECT), else the window's client area.
+struct Placement {
   POINT at{0, 0};
+  RECT area{};
+  bool keepsStart = false;  // CFS_RECT: the start stays put and the lines wrap under it
+};
+Placement Place(HWND hwnd, HIMC context) {
+  Placement placed;
   COMPOSITIONFORM form{};
-  if (ImmGetCompositionWindow(context, &form) && (form.dwStyle & (CFS_POINT | CFS_FORCE_POSITION)))
-    at = form.ptCurrentPos;
-  else if (!GetCaretPos(&at))  // the caret's upper left corner, in its window
-    at = POINT{0, 0};
-  ClientToScreen(hwnd, &at);
-  return at;
+  const bool set = ImmGetCompositionWindow(context, &form);
+  if (set && (form.dwStyle & (CFS_POINT | CFS_FORCE_POSITION | CFS_RECT)))
+    placed.at = form.ptCurrentPos;
+  else if (!GetCaretPos(&placed.at))  // the caret's upper left corner, in its window
+    placed.at = POINT{0, 0};
+  placed.keepsStart = set && (form.dwStyle & CFS_RECT) && form.rcArea.right > form.rcArea.left;
+  if (placed.keepsStart)
+    placed.area = form.rcArea;
+  else
+    GetClientRect(hwnd, &placed.area);
+  ClientToScreen(hwnd, &placed.at);
+  POINT areaLeft{placed.area.left, placed.area.top}, areaRight{placed.area.right, placed.area.bottom};
+  ClientToScreen(hwnd, &areaLeft);
+  ClientToScreen(hwnd, &areaRight);
+  placed.area = RECT{areaLeft.x, areaLeft.y, areaRight.x, areaRight.y};
+  return placed;
 }
 
 // The font of the context, made anew when it changed.
@@ -260,7 +276,7 @@ void ShowCompositionWindow(HWND hwnd, UINT message, LPARAM lParam) {
     }
     cursor = static_cast<int>(ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0));
   }
-  const POINT at = Place(hwnd, context);
+  const Placement placed = Place(hwnd, context);
   TakeFont(context);
   ImmReleaseContext(hwnd, context);
   // A start shows nothing yet; an empty composition (or a result) hides the window.
@@ -274,20 +290,23 @@ void ShowCompositionWindow(HWND hwnd, UINT message, LPARAM lParam) {
   shown.cursor = cursor < 0 ? 0 : cursor > static_cast<int>(text.size()) ? static_cast<int>(text.size()) : cursor;
   HWND window = Window();
   if (!window) return;
-  // The room the composition has: the client area of the window it is typed in.
-  RECT area{};
-  GetClientRect(hwnd, &area);
-  POINT areaLeft{area.left, area.top}, areaRight{area.right, area.bottom};
-  ClientToScreen(hwnd, &areaLeft);
-  ClientToScreen(hwnd, &areaRight);
-  const int room = areaRight.x - areaLeft.x - 2 * kPadding - 1;
-  Lay(window, room > 0 ? room : 0);
+  const RECT& area = placed.area;
+  const int room = area.right - area.left - 2 * kPadding - 1;
+  POINT place = placed.at;
+  if (placed.keepsStart) {
+    // The composition stays where the text it becomes goes and wraps at the area's right
+    // edge; only a start too near that edge for a quarter of the area moves left.
+    const int least = std::max(room / 4, 1);
+    if (area.right - place.x - 2 * kPadding - 1 < least) place.x = std::max<LONG>(area.left, area.right - least - 2 * kPadding - 1);
+    Lay(window, std::max(static_cast<int>(area.right - place.x) - 2 * kPadding - 1, least));
+  } else {
+    Lay(window, room > 0 ? room : 0);
+  }
   int widest = 0;
   for (const Line& line : shown.lines) widest = std::max(widest, WidthOf(shown, line.from, line.to));
-  POINT place = at;
-  // What would run past the window's right edge moves left, as far as the window's left edge.
   const int width = widest + 2 * kPadding + 1;
-  if (room > 0 && place.x + width > areaRight.x) place.x = std::max<LONG>(areaLeft.x, areaRight.x - width);
+  // Else what would run past the window's right edge moves left, as far as its left edge.
+  if (!placed.keepsStart && room > 0 && place.x + width > area.right) place.x = std::max<LONG>(area.left, area.right - width);
   const int height = static_cast<int>(shown.lines.size()) * shown.lineHeight + 2 * kPadding;
   SetWindowTextW(window, text.c_str());
   SetWindowPos(window, HWND_TOPMOST, place.x, place.y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);

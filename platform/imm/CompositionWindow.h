@@ -6,7 +6,9 @@
 // (ImmSetCompositionWindow: CFS_POINT or CFS_FORCE_POSITION, the window's client coordinates
 // of the text's upper left corner), else under the window's caret. A composition too long for
 // the rest of its window's width is moved left, and one wider than the window wraps over
-// several lines, so that all of it stays over the window. Windows that leave the input
+// several lines, so that all of it stays over the window. With CFS_RECT the composition keeps
+// its start and wraps at the right edge of the area given (rcArea), its later lines under its
+// first, so that it covers no text before the place it goes. Windows that leave the input
 // method's messages to the default handling get it; it goes when the composition ends or
 // empties.
 //

@@ -310,6 +310,52 @@ TEST_F(Ime, TheCompositionShowsInTheContextsFontWithTheConvertedClauseMarkedAndS
   ImmReleaseContext(top, context);
 }
 
+TEST_F(Ime, ALongCompositionInAnAreaKeepsItsStartAndWrapsUnderIt) {
+  HIMC context = ImmGetContext(top);
+  RECT box{};
+  GetWindowRect(top, &box);  // 200 wide
+  // Characters 12 pixels wide: eight fit the window's width, not the room right of x 120.
+  LOGFONTW font{};
+  font.lfHeight = -12;
+  std::u16string_view face = u"IPAGothic";
+  std::copy(face.begin(), face.end(), font.lfFaceName);
+  ASSERT_TRUE(ImmSetCompositionFontW(context, &font));
+  struct Case {
+    const char* what;
+    COMPOSITIONFORM form;
+    LONG left;     // of the composition, in the window; -1: left of the start asked for
+    bool wraps;
+  } cases[] = {
+      {"an area keeps the start", {CFS_RECT, {120, 10}, {0, 0, 200, 100}}, 120, true},
+      {"a start too near the area's edge moves left", {CFS_RECT, {195, 10}, {0, 0, 200, 100}}, 200 - 50, true},
+      {"a point alone moves left to fit", {CFS_POINT, {120, 10}, {0, 0, 0, 0}}, -1, false},
+  };
+  for (const Case& c : cases) {
+    COMPOSITIONFORM form = c.form;
+    ASSERT_TRUE(ImmSetCompositionWindow(context, &form));
+    ASSERT_TRUE(InjectImeComposition(std::u16string(8, u'あ')));
+    Pump();
+    HWND shown = GetShownCompositionWindow();
+    ASSERT_NE(shown, nullptr) << c.what;
+    RECT r{};
+    GetWindowRect(shown, &r);
+    if (c.left >= 0)
+      EXPECT_NEAR(r.left - box.left, c.left, 2) << c.what;
+    else
+      EXPECT_LT(r.left - box.left, c.form.ptCurrentPos.x) << c.what;
+    EXPECT_EQ(r.top - box.top, c.form.ptCurrentPos.y) << c.what;
+    EXPECT_LE(r.right, box.right) << c.what;
+    RECT line{};
+    ASSERT_TRUE(InjectImeComposition(u"あ"));
+    Pump();
+    GetWindowRect(shown, &line);
+    EXPECT_EQ((r.bottom - r.top) > (line.bottom - line.top), c.wraps) << c.what;
+  }
+  ASSERT_TRUE(InjectImeCancel());
+  Pump();
+  ImmReleaseContext(top, context);
+}
+
 // What the backend's input method answers when told to forget (set by the test, read on its
 // thread).
 std::u16string g_kept;
