@@ -3,10 +3,17 @@
 #include <cstdio>
 #include <ctime>
 
+#include "foundation/DataObjReader.h"
 #include "foundation/FileDialogs.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/DragDrop.h"
+#include "platform/com/RefCounted.h"
 #include "platform/mfc/ControlWnds.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/DateTimePick.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Window.h"
 
 namespace {
 
@@ -18,27 +25,6 @@ CString WithAsciiDigits(const CString& text) {
     out.AppendChar(ch >= u'\uFF10' && ch <= u'\uFF19' ? static_cast<char16_t>(u'0' + (ch - u'\uFF10')) : ch);
   }
   return out;
-}
-
-// Reads exactly `count` numbers separated by one of `separators` from the whole text.
-bool ReadNumbers(const CString& text, const char16_t* separators, int* out, int minCount, int maxCount) {
-  CString trimmed = WithAsciiDigits(text);
-  trimmed.Trim();
-  int count = 0;
-  int value = -1;
-  for (int i = 0; i <= trimmed.GetLength(); ++i) {
-    const char16_t ch = i < trimmed.GetLength() ? trimmed[i] : u'\0';
-    if (ch >= u'0' && ch <= u'9') {
-      value = (value < 0 ? 0 : value) * 10 + (ch - u'0');
-      if (value > 100000) return false;
-      continue;
-    }
-    const bool separator = ch != u'\0' && CString(separators).Find(ch) >= 0;
-    if ((ch != u'\0' && !separator) || value < 0 || count == maxCount) return false;
-    out[count++] = value;
-    value = -1;
-  }
-  return count >= minCount;
 }
 
 }  // namespace
@@ -60,47 +46,38 @@ CString CInsMeta_Expire::FormatHttpDate(const std::tm& utc) {
   return text;
 }
 
-bool CInsMeta_Expire::LocalFieldsToUtc(const CString& date, const CString& time, std::tm& utc) {
-  int d[3] = {0, 0, 0};
-  int t[3] = {0, 0, 0};
-  if (!ReadNumbers(date, u"/-", d, 3, 3) || !ReadNumbers(time, u":", t, 2, 3)) return false;
-  if (d[0] < 1970 || d[0] > 9999 || d[1] < 1 || d[1] > 12 || d[2] < 1 || d[2] > 31) return false;
-  if (t[0] > 23 || t[1] > 59 || t[2] > 59) return false;
+bool CInsMeta_Expire::LocalMomentToUtc(const SYSTEMTIME& date, const SYSTEMTIME& time, std::tm& utc) {
   std::tm local{};
-  local.tm_year = d[0] - 1900;
-  local.tm_mon = d[1] - 1;
-  local.tm_mday = d[2];
-  local.tm_hour = t[0];
-  local.tm_min = t[1];
-  local.tm_sec = t[2];
+  local.tm_year = date.wYear - 1900;
+  local.tm_mon = date.wMonth - 1;
+  local.tm_mday = date.wDay;
+  local.tm_hour = time.wHour;
+  local.tm_min = time.wMinute;
+  local.tm_sec = time.wSecond;
   local.tm_isdst = -1;
   std::tm check = local;
   const std::time_t moment = std::mktime(&check);
-  // mktime moves 31 April to 1 May: such a day is not in the calendar.
-  if (moment == static_cast<std::time_t>(-1) || check.tm_mday != d[2] || check.tm_mon != d[1] - 1) return false;
+  // mktime moves a time the clock skips to another hour: such a local time does not exist.
+  if (moment == static_cast<std::time_t>(-1) || check.tm_mday != local.tm_mday || check.tm_hour != local.tm_hour ||
+      check.tm_min != local.tm_min)
+    return false;
   return gmtime_r(&moment, &utc) != nullptr;
 }
 
 BOOL CInsMeta_Expire::OnInitDialog() {
   CDialog::OnInitDialog();
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  CString date, time;
-  date.Format(u"%04d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-  time.Format(u"%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
-  SetDlgItemText(kDate, date);
-  SetDlgItemText(kTime, time);
+  // The pickers open on the current date and time; the time shows its seconds with two digits.
+  ::SendMessageW(::GetDlgItem(GetSafeHwnd(), kTime), DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(u"HH:mm:ss"));
   return TRUE;
 }
 
 void CInsMeta_Expire::OnOK() {
-  CString date, time;
-  GetDlgItemText(kDate, date);
-  GetDlgItemText(kTime, time);
+  SYSTEMTIME date{}, time{};
+  ::SendMessageW(::GetDlgItem(GetSafeHwnd(), kDate), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&date));
+  ::SendMessageW(::GetDlgItem(GetSafeHwnd(), kTime), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time));
   std::tm utc{};
-  if (!LocalFieldsToUtc(date, time, utc)) {
-    AfxMessageBox(u"日付は「2024/01/05」、時刻は「10:20:30」の形で、正しい日時を入力してください。", MB_OK | MB_ICONERROR);
+  if (!LocalMomentToUtc(date, time, utc)) {
+    AfxMessageBox(u"この日時は、時計の切り替えで飛ばされるため存在しません。別の時刻を指定してください。", MB_OK | MB_ICONERROR);
     return;
   }
   m_date = FormatHttpDate(utc);
@@ -109,14 +86,100 @@ void CInsMeta_Expire::OnOK() {
 
 // ---- move to another page --------------------------------------------------------------------
 
+// The drop target of the move dialog's target field: what a drop holds becomes the field's
+// text (CInsMeta_Move::DroppedTarget); data that gives no target is refused.
+class CInsMetaUrlDrop final : public IDropTarget, public CRefCounted {
+ public:
+  QV_IUNKNOWN_MEMBERS
+  explicit CInsMetaUrlDrop(HWND field) : m_field(field) {}
+
+  HRESULT DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+    CDataObjReader reader;
+    reader.Attach(data, FALSE);
+    m_takes = data && !CInsMeta_Move::DroppedTarget(reader).IsEmpty();
+    return Answer(effect);
+  }
+  HRESULT DragOver(DWORD, POINTL, DWORD* effect) override { return Answer(effect); }
+  HRESULT DragLeave() override {
+    m_takes = false;
+    return S_OK;
+  }
+  HRESULT Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+    CString target;
+    if (data && m_field) {
+      CDataObjReader reader;
+      reader.Attach(data, FALSE);
+      target = CInsMeta_Move::DroppedTarget(reader);
+    }
+    m_takes = !target.IsEmpty();
+    if (m_takes) {
+      ::SetWindowTextW(m_field, target);
+      ::SetFocus(m_field);
+    }
+    Answer(effect);
+    m_takes = false;
+    return S_OK;
+  }
+  void Forget() { m_field = nullptr; }
+
+ private:
+  // A drop copies: the data stays where it came from.
+  HRESULT Answer(DWORD* effect) const {
+    if (effect) *effect = m_takes && m_field ? (*effect & DROPEFFECT_COPY) : DROPEFFECT_NONE;
+    return S_OK;
+  }
+  HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) {
+    if (riid != IID_IUnknown && riid != IID_IDropTarget) return E_NOINTERFACE;
+    *ppv = static_cast<IDropTarget*>(this);
+    AddRef();
+    return S_OK;
+  }
+  HWND m_field;
+  bool m_takes = false;
+};
+
 BEGIN_MESSAGE_MAP(CInsMeta_Move, CDialog)
   ON_BN_CLICKED(CInsMeta_Move::kChoose, OnChooseTarget)
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
+
+CInsMeta_Move::~CInsMeta_Move() {
+  if (m_drop) m_drop->Release();
+}
 
 BOOL CInsMeta_Move::OnInitDialog() {
   CDialog::OnInitDialog();
   FillDelayList();
+  if (const HWND field = ::GetDlgItem(GetSafeHwnd(), kTarget)) {
+    m_drop = new CInsMetaUrlDrop(field);
+    m_drop->AddRef();
+    ::RegisterDragDrop(field, m_drop);
+  }
   return TRUE;
+}
+
+void CInsMeta_Move::OnDestroy() {
+  if (m_drop) {
+    if (const HWND field = ::GetDlgItem(GetSafeHwnd(), kTarget)) ::RevokeDragDrop(field);
+    m_drop->Forget();
+  }
+  CDialog::OnDestroy();
+}
+
+CString CInsMeta_Move::DroppedTarget(CDataObjReader& reader) {
+  if (reader.HasFileDrop()) return reader.GetDroppedFileLink();
+  CString text;
+  if (reader.HasUrl())
+    text = reader.GetUrl();
+  else if (reader.HasUnicodeText())
+    text = reader.GetUnicodeText(static_cast<CLIPFORMAT>(CF_UNICODETEXT));
+  else if (reader.HasText())
+    text = CString(reader.GetAnsiText(static_cast<CLIPFORMAT>(CF_TEXT)).c_str());
+  // A URL is one line: a list of addresses or a paragraph gives its first.
+  text.Trim();
+  const int end = text.FindOneOf(u"\r\n");
+  if (end >= 0) text = text.Left(end).Trim();
+  return text;
 }
 
 void CInsMeta_Move::FillDelayList() {

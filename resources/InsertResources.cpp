@@ -2,6 +2,7 @@
 // (menu 232) with its three dialogs (233 to 235), the drop-down list builder (236), the link check
 // (184) and the style wizards (194 to 200 with their pages 120 to 125).
 #include "platform/win/CommCtrl.h"
+#include "platform/win/DateTimePick.h"
 #include "platform/win/MenuHandle.h"
 #include "resources/CommandIds.h"
 #include "platform/win/Controls.h"
@@ -63,13 +64,15 @@ DialogTemplate SmallDialog(const char16_t* caption, short cx, short cy) {
   return t;
 }
 
-// 234: the expiry date; the date and the time are typed in the user's local time.
+// 234: the expiry date; a date picker and a time picker in the user's local time.
 DialogTemplate ExpireDialog() {
   DialogTemplate t = SmallDialog(u"ページの有効期限の設定", 186, 50);
   t.items = {
       Label(u"ページの有効期限：", 5, 5, 64, 8),
-      DialogItemTemplate{1117, u"Edit", u"", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 7, 15, 100, 13},
-      DialogItemTemplate{1118, u"Edit", u"", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 7, 33, 100, 13},
+      DialogItemTemplate{1117, DATETIMEPICK_CLASSW, u"",
+                         WS_VISIBLE | WS_BORDER | WS_TABSTOP | DTS_UPDOWN | DTS_SHORTDATEFORMAT, 0, 7, 15, 100, 13},
+      DialogItemTemplate{1118, DATETIMEPICK_CLASSW, u"", WS_VISIBLE | WS_BORDER | WS_TABSTOP | DTS_TIMEFORMAT, 0,
+                         7, 33, 100, 13},
       Push(1, u"OK", BS_DEFPUSHBUTTON, 129, 7, 50, 14),
       Push(2, u"キャンセル", 0, 129, 24, 50, 14),
   };

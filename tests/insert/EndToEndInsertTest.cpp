@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "tests/support/HeadlessDriver.h"
@@ -15,6 +16,7 @@
 #include "insert/InsMetaDlgs.h"
 #include "insert/InsOption.h"
 #include "platform/base/Utf.h"
+#include "platform/display/DesktopDragData.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/WindowCapture.h"
 #include "platform/engine/dom/Document.h"
@@ -24,6 +26,8 @@
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
 #include "platform/mfc/WinThread.h"
+#include "platform/win/DateTimePick.h"
+#include "platform/win/ForeignDrop.h"
 #include "platform/win/Message.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Timer.h"
@@ -281,28 +285,72 @@ TEST_F(EndToEndInsert, MetaDialogsWriteTheirChoicesAndCancelWritesNothing) {
   driver->Command(command::kMetaExpires);
   EXPECT_EQ(Source(), before);
 
-  // A date the calendar does not have is refused with a message and the dialog stays.
-  std::vector<ModalRequest> asked;
-  driver->Display()->SetModalHook([&asked](const ModalRequest& r) {
-    asked.push_back(r);
-    return IDOK;
-  });
+  // The pickers' moment, a local time, is written as the same moment in GMT.
+  const char* savedZone = getenv("TZ");
+  const std::string saved = savedZone ? savedZone : "";
+  setenv("TZ", "JST-9", 1);
+  tzset();
   WhenModal<CInsMeta_Expire>([](CInsMeta_Expire& d) {
-    d.SetDlgItemText(CInsMeta_Expire::kDate, u"2024/02/30");
-    d.SetDlgItemText(CInsMeta_Expire::kTime, u"10:00:00");
-    d.SendMessage(WM_COMMAND, IDOK);
-    const bool stayed = ::IsWindow(d.GetSafeHwnd()) != FALSE;
-    d.SetDlgItemText(CInsMeta_Expire::kDate, u"2024/01/05");
-    if (stayed) d.PostMessage(WM_COMMAND, IDOK);
+    SYSTEMTIME date{2024, 1, 0, 15, 0, 0, 0, 0}, time{2000, 6, 0, 1, 9, 4, 5, 0};
+    ::SendMessageW(::GetDlgItem(d.GetSafeHwnd(), CInsMeta_Expire::kDate), DTM_SETSYSTEMTIME, GDT_VALID,
+                   reinterpret_cast<LPARAM>(&date));
+    ::SendMessageW(::GetDlgItem(d.GetSafeHwnd(), CInsMeta_Expire::kTime), DTM_SETSYSTEMTIME, GDT_VALID,
+                   reinterpret_cast<LPARAM>(&time));
+    Picture(d, "meta_expires_pickers.png");
+    d.PostMessage(WM_COMMAND, IDOK);
   });
+  before = Source();
   caret = PlaceCaret();
   driver->Command(command::kMetaExpires);
-  ASSERT_EQ(asked.size(), 1u);
-  const std::string written = Utf16ToUtf8(Source().substr(caret, 90));
-  EXPECT_EQ(written.rfind("<meta http-equiv=\"expires\" content=\"", 0), 0u) << written;
-  EXPECT_NE(written.find("Jan 2024"), std::string::npos) << written;
-  EXPECT_NE(written.find(" GMT\">"), std::string::npos) << written;
-  driver->Display()->SetModalHook(nullptr);
+  if (savedZone) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+  EXPECT_EQ(Source(), before.substr(0, caret) + u"<meta http-equiv=\"expires\" content=\"Mon, 15 Jan 2024 00:04:05 GMT\">" +
+                          before.substr(caret));
+}
+
+TEST_F(EndToEndInsert, TheMoveDialogsTargetTakesDroppedTextUrlsAndFiles) {
+  const fs::path folder = Pages();
+  fs::create_directories(folder / "sub");
+  std::ofstream(folder / "sub" / "next.html") << "<p>next</p>";
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> types;
+    DWORD effect;
+    const char16_t* target;  // the field's text after the drop
+  } cases[] = {
+      {"text, its first line trimmed", {{"text/plain;charset=utf-8", "  https://example.com/次.html\nmore"}},
+       DROPEFFECT_COPY, u"https://example.com/次.html"},
+      {"an address", {{"text/uri-list", "http://example.org/a.html?b=1\r\n"}}, DROPEFFECT_COPY,
+       u"http://example.org/a.html?b=1"},
+      {"a file, relative to the page", {{"text/uri-list", "file://" + (folder / "sub" / "next.html").string() + "\r\n"}},
+       DROPEFFECT_COPY, u"sub/next.html"},
+      {"HTML alone gives no target", {{"text/html", "<b>x</b>"}}, DROPEFFECT_NONE, u"sub/next.html"},
+  };
+  WhenModal<CInsMeta_Move>([&cases](CInsMeta_Move& d) {
+    IForeignDropSink* sink = g_foreignDropSink.Get();
+    ASSERT_NE(sink, nullptr);
+    const HWND field = ::GetDlgItem(d.GetSafeHwnd(), CInsMeta_Move::kTarget);
+    RECT box{};
+    ::GetWindowRect(field, &box);
+    const POINT at{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    const DWORD ok = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    for (const Case& c : cases) {
+      sink->Enter(DragDataFromDesktopTypes(c.types), at, 0, ok);
+      EXPECT_EQ(sink->Over(at, 0, ok), c.effect) << c.what;
+      EXPECT_EQ(sink->Drop(at, 0, ok), c.effect) << c.what;
+      CString text;
+      d.GetDlgItemText(CInsMeta_Move::kTarget, text);
+      EXPECT_EQ(std::u16string(text.GetString()), c.target) << c.what;
+    }
+    Picture(d, "meta_refresh_dropped.png");
+    d.PostMessage(WM_COMMAND, IDOK);
+  });
+  const std::u16string before = Source();
+  const int caret = PlaceCaret();
+  driver->Command(command::kMetaRefresh);
+  EXPECT_EQ(Source(), before.substr(0, caret) + u"<meta http-equiv=\"refresh\" content=\" 10; url='sub/next.html'\">" +
+                          before.substr(caret));
 }
 
 TEST_F(EndToEndInsert, TheDropDownBuilderWritesItsListAndReplacesTheListItWasOpenedOn) {

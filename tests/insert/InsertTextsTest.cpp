@@ -155,33 +155,39 @@ TEST(InsMetaExpire, TheDateIsTheSameMomentInGmtWithEnglishNames) {
   EXPECT_EQ(std::u16string(CInsMeta_Expire::GetMonthName(12)), u"Dec");
   EXPECT_EQ(std::u16string(CInsMeta_Expire::GetMonthName(13)), u"");
 
-  // Local Tokyo time is nine hours ahead of GMT: the tag names the GMT moment.
+  // Local Tokyo time is nine hours ahead of GMT: the tag names the GMT moment. The day comes
+  // from the date picker and the time of day from the time picker, whatever else each holds.
   const char* savedZone = getenv("TZ");
   const std::string saved = savedZone ? savedZone : "";
-  setenv("TZ", "JST-9", 1);
-  tzset();
+  auto moment = [](int year, int month, int day, int hour, int minute, int second) {
+    SYSTEMTIME m{};
+    m.wYear = static_cast<WORD>(year);
+    m.wMonth = static_cast<WORD>(month);
+    m.wDay = static_cast<WORD>(day);
+    m.wHour = static_cast<WORD>(hour);
+    m.wMinute = static_cast<WORD>(minute);
+    m.wSecond = static_cast<WORD>(second);
+    return m;
+  };
   struct Case {
-    const char16_t* date;
-    const char16_t* time;
+    const char* zone;
+    SYSTEMTIME date, time;
     const char* http;  // null: refused
   } cases[] = {
-      {u"2024/01/05", u"10:20:30", "Fri, 05 Jan 2024 01:20:30"},
-      {u"2024-01-05", u"08:00", "Thu, 04 Jan 2024 23:00:00"},
-      {u" 2024/12/31 ", u"23:59:59", "Tue, 31 Dec 2024 14:59:59"},
-      {u"2024/02/30", u"10:00", nullptr},
-      {u"2024/13/01", u"10:00", nullptr},
-      {u"2024/01/05", u"24:00", nullptr},
-      {u"きょう", u"10:00", nullptr},
-      {u"2024/01/05", u"", nullptr},
-      {u"2024/01/05/07", u"10:00", nullptr},
-      {u"99999999999/01/05", u"10:00", nullptr},
-      {u"２０２４／０１／０５", u"10:00", nullptr},
-      {u"２０２４/０１/０５", u"１０:２０", "Fri, 05 Jan 2024 01:20:00"},
+      {"JST-9", moment(2024, 1, 5, 0, 0, 0), moment(2000, 1, 1, 10, 20, 30), "Fri, 05 Jan 2024 01:20:30"},
+      {"JST-9", moment(2024, 1, 5, 23, 59, 59), moment(2024, 1, 5, 8, 0, 0), "Thu, 04 Jan 2024 23:00:00"},
+      {"JST-9", moment(2024, 12, 31, 0, 0, 0), moment(2024, 12, 31, 23, 59, 59), "Tue, 31 Dec 2024 14:59:59"},
+      {"JST-9", moment(2024, 2, 29, 0, 0, 0), moment(2024, 1, 1, 0, 0, 0), "Wed, 28 Feb 2024 15:00:00"},
+      // The hour a summer clock skips is no local time at all.
+      {"CET-1CEST,M3.5.0,M10.5.0/3", moment(2024, 3, 31, 0, 0, 0), moment(2024, 1, 1, 2, 30, 0), nullptr},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", moment(2024, 3, 31, 0, 0, 0), moment(2024, 1, 1, 3, 30, 0), "Sun, 31 Mar 2024 01:30:00"},
   };
   for (const Case& c : cases) {
+    setenv("TZ", c.zone, 1);
+    tzset();
     std::tm out{};
-    const bool ok = CInsMeta_Expire::LocalFieldsToUtc(c.date, c.time, out);
-    EXPECT_EQ(ok, c.http != nullptr) << Utf16ToUtf8(c.date) << " " << Utf16ToUtf8(c.time);
+    const bool ok = CInsMeta_Expire::LocalMomentToUtc(c.date, c.time, out);
+    EXPECT_EQ(ok, c.http != nullptr) << c.zone << " " << c.date.wMonth << "/" << c.date.wDay << " " << c.time.wHour;
     if (ok && c.http) EXPECT_EQ(InsertTextsU8(CInsMeta_Expire::FormatHttpDate(out)), c.http);
   }
   if (savedZone) setenv("TZ", saved.c_str(), 1);
