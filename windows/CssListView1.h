@@ -83,6 +83,11 @@ class CCssListView1 : public CHisListView, public IAtRuleRows {
   DWORD DropEffectFor(CDataObjReader& reader, DWORD keyState);
   // Runs the drag of the selected rows; answers the effect the drop took.
   DWORD DragSelectedRows();
+  // A drag at a screen point within a row's height of the rows' top or bottom edge scrolls the
+  // list a row that way, at once and then on a timer while the drag stays there; answers
+  // whether it scrolled.
+  BOOL ScrollForDragAt(POINT screen);
+  void StopDragScroll();
 
   int m_sortColumn = 0;
   int m_sortDirection = 1;
@@ -95,6 +100,7 @@ class CCssListView1 : public CHisListView, public IAtRuleRows {
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   void OnBeginDrag(NMHDR* header, LRESULT* result);
   void OnChar(UINT ch, UINT repeat, UINT flags);
+  void OnTimer(UINT_PTR id);
   void OnUndo() { Undo(); }
   void OnRedo() { Redo(); }
   void OnUpdateUndo(CCmdUI* cmdUI);
@@ -115,5 +121,6 @@ class CCssListView1 : public CHisListView, public IAtRuleRows {
   std::unique_ptr<CCssFind> m_findDlg;
   std::unique_ptr<CSpecRule> m_atRuleDlg;
   CCssListDropTarget* m_dropTarget = nullptr;
+  POINT m_dragScrollAt{0, 0};  // where the drag that scrolls the list last was, on the screen
   bool m_initialised = false;
 };

@@ -26,6 +26,8 @@
 namespace {
 
 constexpr const char16_t* kRowPrefix = u"FromUpperView";
+constexpr UINT_PTR kDragScrollTimer = 0x4C31;
+constexpr UINT kDragScrollDelay = 80;  // ms between rows while a drag rests at an edge
 
 // A new data object holding the rows.
 CComPtr<CDataObj> MakeRowData(CCssListView1& view, const CArray<int>& rows) {
@@ -56,6 +58,7 @@ class CCssListDropTarget final : public IDropTarget, public CRefCounted {
   HRESULT DragOver(DWORD keyState, POINTL point, DWORD* effect) override {
     DWORD chosen = DROPEFFECT_NONE;
     if (m_view && m_data) {
+      m_view->ScrollForDragAt(POINT{point.x, point.y});
       m_view->HighlightDropRow(POINT{point.x, point.y});
       CDataObjReader reader;
       reader.Attach(m_data, FALSE);
@@ -65,7 +68,10 @@ class CCssListDropTarget final : public IDropTarget, public CRefCounted {
     return S_OK;
   }
   HRESULT DragLeave() override {
-    if (m_view) m_view->ClearDropHighlight();
+    if (m_view) {
+      m_view->StopDragScroll();
+      m_view->ClearDropHighlight();
+    }
     m_data.Release();
     return S_OK;
   }
@@ -76,6 +82,7 @@ class CCssListDropTarget final : public IDropTarget, public CRefCounted {
       reader.Attach(data, FALSE);
       chosen = m_view->DropEffectFor(reader, keyState);
       if (effect && *effect) chosen &= *effect;
+      m_view->StopDragScroll();
       const int highlighted = m_view->HighlightDropRow(POINT{point.x, point.y});
       m_view->ClearDropHighlight();
       if (chosen != DROPEFFECT_NONE) {
@@ -130,6 +137,42 @@ int CCssListView1::HighlightDropRow(POINT screen) {
   }
   UpdateWindow();
   return row;
+}
+
+BOOL CCssListView1::ScrollForDragAt(POINT screen) {
+  m_dragScrollAt = screen;
+  CListCtrl& list = GetListCtrl();
+  POINT client = screen;
+  ScreenToClient(&client);
+  CRect area;
+  GetClientRect(&area);
+  CRect first;
+  if (list.GetItemCount() == 0 || !list.GetItemRect(list.GetTopIndex(), &first, LVIR_BOUNDS)) return FALSE;
+  const int row = first.Height();
+  const int before = list.GetTopIndex();
+  // The rows begin where the row shown first does, below the header.
+  if (client.x >= area.left && client.x < area.right) {
+    if (client.y >= first.top && client.y < first.top + row)
+      list.Scroll(CSize(0, -row));
+    else if (client.y < area.bottom && client.y >= first.top + (list.GetCountPerPage() - 1) * row)
+      list.Scroll(CSize(0, row));
+  }
+  if (list.GetTopIndex() == before) {
+    StopDragScroll();
+    return FALSE;
+  }
+  SetTimer(kDragScrollTimer, kDragScrollDelay, nullptr);
+  return TRUE;
+}
+
+void CCssListView1::StopDragScroll() { KillTimer(kDragScrollTimer); }
+
+void CCssListView1::OnTimer(UINT_PTR id) {
+  if (id != kDragScrollTimer) {
+    CHisListView::OnTimer(id);
+    return;
+  }
+  if (ScrollForDragAt(m_dragScrollAt)) HighlightDropRow(m_dragScrollAt);
 }
 
 void CCssListView1::ClearDropHighlight() {

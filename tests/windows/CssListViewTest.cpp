@@ -199,4 +199,37 @@ TEST_F(CssListViewTest, ADragOverItsOwnListMovesAndOverAnotherCopies) {
   for (int c = 0; c < kCssColumns; ++c) EXPECT_EQ(other.Cell(0, c), host.Cell(0, c)) << c;
 }
 
+TEST_F(CssListViewTest, ADragNearTheTopOrBottomEdgeScrollsTheRulesAcross) {
+  for (int i = 0; i < 60; ++i) host.Fill({{u"p", u"x:y", u"", u"1", u"1", u"", u""}});
+  CListCtrl& list = host.List();
+  CRect client, first;
+  host.view->GetClientRect(&client);
+  list.GetItemRect(0, &first, LVIR_BOUNDS);
+  const int page = list.GetCountPerPage();
+  ASSERT_LT(page, list.GetItemCount());
+  auto at = [&](int y) {
+    CPoint p(client.CenterPoint().x, y);
+    host.view->ClientToScreen(&p);
+    return POINT{p.x, p.y};
+  };
+  struct Step {
+    const char* where;
+    int y;
+    BOOL scrolls;
+    int top;
+  } steps[] = {
+      {"in the middle", client.CenterPoint().y, FALSE, 0},
+      {"on the first row at the top", first.top + 2, FALSE, 0},
+      {"on the last row shown", first.top + (page - 1) * first.Height() + 2, TRUE, 1},
+      {"there again", first.top + (page - 1) * first.Height() + 2, TRUE, 2},
+      {"on the first row shown", first.top + 2, TRUE, 1},
+      {"over the header", first.top - 4, FALSE, 1},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(host.view->ScrollForDragAt(at(step.y)), step.scrolls) << step.where;
+    EXPECT_EQ(list.GetTopIndex(), step.top) << step.where;
+  }
+  host.view->StopDragScroll();
+}
+
 }  // namespace
