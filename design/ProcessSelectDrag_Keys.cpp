@@ -830,8 +830,11 @@ void CProcessSelectDrag::PlaceImeWindow() {
   HWND window = view->GetSafeHwnd();
   HIMC context = ::ImmGetContext(window);
   if (!context) return;
+  // The composition opens at the caret's upper left corner and wraps within the page's area
+  // under it, so that a long one covers none of the text before the caret.
   COMPOSITIONFORM form{};
-  form.dwStyle = CFS_POINT;
+  form.dwStyle = CFS_RECT;
+  ::GetClientRect(window, &form.rcArea);
   LONG x = 0, y = 0;
   if (!sel.range.IsEmpty()) {
     sel.GetCaretPixelPos(x, y);

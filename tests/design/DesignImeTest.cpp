@@ -1,7 +1,8 @@
 // The design view's input method: the controller's own input context keeps the conversion
-// mode across clicks, the composition window opens a font's height above the caret, and the
-// blinking caret hides while a composition is open.
+// mode across clicks, the composition window opens a font's height above the caret however
+// long the composition, and the blinking caret hides while a composition is open.
 #include "design/ProcessSelectDrag.h"
+#include "platform/imm/CompositionWindow.h"
 #include "platform/imm/ImeInjection.h"
 #include "platform/imm/Imm.h"
 #include "tests/design/DesignInputFixture.h"
@@ -75,7 +76,7 @@ TEST_F(DesignIme, WithNothingRememberedARenewedContextKeepsTheDefaultMode) {
   EXPECT_EQ(::ImmGetContext(PageWindow()), Controller().ime.context);
 }
 
-TEST_F(DesignIme, TheCompositionOpensAFontHeightAboveTheCaretAndNeverAboveThePage) {
+TEST_F(DesignIme, TheCompositionOpensAFontHeightAboveTheCaretAndNeverAboveThePageHoweverLong) {
   struct Case {
     const char* what;
     const char* page;
@@ -96,9 +97,25 @@ TEST_F(DesignIme, TheCompositionOpensAFontHeightAboveTheCaretAndNeverAboveThePag
     ASSERT_TRUE(InjectImeComposition(u"か"));
     PumpPending();
     const COMPOSITIONFORM form = CompositionForm();
-    EXPECT_EQ(form.dwStyle, CFS_POINT);
+    EXPECT_EQ(form.dwStyle, CFS_RECT);
     EXPECT_EQ(form.ptCurrentPos.x, x);
     EXPECT_EQ(form.ptCurrentPos.y, c.clamped ? 0 : y - 16);
+    RECT client{};
+    ::GetClientRect(view->GetSafeHwnd(), &client);
+    EXPECT_EQ(form.rcArea.right, client.right) << "the composition wraps within the page";
+    EXPECT_EQ(form.rcArea.bottom, client.bottom);
+    // A composition longer than the rest of the line still opens at the caret, not at the
+    // left margin over the text before it.
+    ASSERT_TRUE(InjectImeComposition(std::u16string(60, u'か')));
+    PumpPending();
+    HWND shown = GetShownCompositionWindow();
+    ASSERT_NE(shown, nullptr);
+    RECT place{};
+    ::GetWindowRect(shown, &place);
+    POINT caret{form.ptCurrentPos.x, form.ptCurrentPos.y};
+    ::ClientToScreen(PageWindow(), &caret);
+    EXPECT_EQ(place.left, caret.x);
+    EXPECT_EQ(place.top, caret.y);
     ASSERT_TRUE(InjectImeCancel());
     PumpPending();
   }
