@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "XvfbSession.h"
+#include "tests/support/X11TestDisplay.h"
 #include "platform/base/Utf.h"
 #include "platform/com/DragDrop.h"
 #include "platform/com/RefCounted.h"
@@ -69,23 +70,16 @@ std::string Utf8Property(Display* display, unsigned long window, const char* nam
   return value;
 }
 
-class X11DisplayTest : public ::testing::Test {
+class X11DisplayTest : public X11TestDisplay {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!server.Start(640, 480, &why)) GTEST_SKIP() << "no X server for the test: " << why;
-    display = CX11Display::Open(server.Name().c_str());
-    ASSERT_NE(display, nullptr);
-    installed = std::make_unique<ScopedServiceOverride<IDisplayBackend*>>(g_displayBackend, display.get());
-    driver = std::make_unique<XTestDriver>(server.Name());
-    ASSERT_TRUE(driver->Ok()) << "the server has no XTest";
+    SetUpDisplay(true);
+    if (!DisplayReady()) return;
     AfxRegisterStandardControls();
   }
   void TearDown() override {
     if (top && IsWindow(top)) DestroyWindow(top);
-    installed.reset();
-    display.reset();
-    driver.reset();
+    TearDownDisplay();
   }
 
   // A captioned top-level window at (40, 30) holding an edit field, shown and painted.
@@ -100,10 +94,6 @@ class X11DisplayTest : public ::testing::Test {
     ASSERT_TRUE(PumpUntil([&] { return display->XWindowOf(top) != 0; }));
   }
 
-  XvfbSession server;
-  std::unique_ptr<CX11Display> display;
-  std::unique_ptr<ScopedServiceOverride<IDisplayBackend*>> installed;
-  std::unique_ptr<XTestDriver> driver;
   HWND top = nullptr;
   HWND edit = nullptr;
 };

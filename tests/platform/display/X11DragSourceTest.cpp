@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "XvfbSession.h"
+#include "tests/support/X11TestDisplay.h"
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Utf.h"
 #include "platform/com/BytesDataObject.h"
@@ -263,16 +264,11 @@ class ButtonDropSource final : public IDropSource, public CRefCounted {
   }
 };
 
-class X11DragSourceTest : public ::testing::Test {
+class X11DragSourceTest : public X11TestDisplay {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!server.Start(640, 480, &why)) GTEST_SKIP() << "no X server for the test: " << why;
-    display = CX11Display::Open(server.Name().c_str());
-    ASSERT_NE(display, nullptr);
-    installed = std::make_unique<ScopedServiceOverride<IDisplayBackend*>>(g_displayBackend, display.get());
-    driver = std::make_unique<XTestDriver>(server.Name());
-    ASSERT_TRUE(driver->Ok()) << "the server has no XTest";
+    SetUpDisplay(true);
+    if (!DisplayReady()) return;
     AfxRegisterStandardControls();
     // Our window at (40, 30), 360 x 200: the other program's at (420, 260) is clear of it.
     top = CreateWindowExW(0, u"Static", u"ドラッグ元", WS_OVERLAPPEDWINDOW, 40, 30, 360, 200, nullptr, nullptr,
@@ -293,9 +289,7 @@ class X11DragSourceTest : public ::testing::Test {
     if (data) data->Release();
     if (source) source->Release();
     if (top && IsWindow(top)) DestroyWindow(top);
-    installed.reset();
-    display.reset();
-    driver.reset();
+    TearDownDisplay();
   }
 
   // Presses the left button inside our window, as a drag starts, and waits until the window
@@ -320,10 +314,6 @@ class X11DragSourceTest : public ::testing::Test {
     return result;
   }
 
-  XvfbSession server;
-  std::unique_ptr<CX11Display> display;
-  std::unique_ptr<ScopedServiceOverride<IDisplayBackend*>> installed;
-  std::unique_ptr<XTestDriver> driver;
   HWND top = nullptr;
   ButtonDropSource* source = nullptr;
   IDataObject* data = nullptr;

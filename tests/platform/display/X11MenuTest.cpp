@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "XvfbSession.h"
+#include "tests/support/X11TestDisplay.h"
 #include "platform/base/ServiceSlot.h"
 #include "platform/display/WindowCapture.h"
 #include "platform/display/X11Display.h"
@@ -60,16 +61,11 @@ HMENU SampleBar() {
   return bar;
 }
 
-class X11MenuTest : public ::testing::Test {
+class X11MenuTest : public X11TestDisplay {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!server.Start(640, 480, &why)) GTEST_SKIP() << "no X server for the test: " << why;
-    display = CX11Display::Open(server.Name().c_str());
-    ASSERT_NE(display, nullptr);
-    installed = std::make_unique<ScopedServiceOverride<IDisplayBackend*>>(g_displayBackend, display.get());
-    driver = std::make_unique<XTestDriver>(server.Name());
-    ASSERT_TRUE(driver->Ok()) << "the server has no XTest";
+    SetUpDisplay(true);
+    if (!DisplayReady()) return;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = OwnerProc;
@@ -90,9 +86,7 @@ class X11MenuTest : public ::testing::Test {
     g_whenIdle = nullptr;
     if (top && IsWindow(top)) DestroyWindow(top);
     if (bar) DestroyMenu(bar);
-    installed.reset();
-    display.reset();
-    driver.reset();
+    TearDownDisplay();
   }
 
   // Whether the X screen shows `hwnd`'s own picture where the window is (a short retry covers
@@ -123,10 +117,6 @@ class X11MenuTest : public ::testing::Test {
     return POINT{origin.x + 10 + index * 90, origin.y - GetSystemMetrics(SM_CYMENU) / 2};
   }
 
-  XvfbSession server;
-  std::unique_ptr<CX11Display> display;
-  std::unique_ptr<ScopedServiceOverride<IDisplayBackend*>> installed;
-  std::unique_ptr<XTestDriver> driver;
   HWND top = nullptr;
   HMENU bar = nullptr;
 };

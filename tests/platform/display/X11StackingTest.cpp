@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "XvfbSession.h"
+#include "tests/support/X11TestDisplay.h"
 #include "platform/base/ServiceSlot.h"
 #include "platform/display/X11Display.h"
 #include "platform/win/Styles.h"
@@ -29,14 +30,11 @@ void RegisterStackingClass() {
   (void)registered;
 }
 
-class X11Stacking : public ::testing::Test {
+class X11Stacking : public X11TestDisplay {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!server.Start(640, 480, &why)) GTEST_SKIP() << "no X server for the test: " << why;
-    display = CX11Display::Open(server.Name().c_str());
-    ASSERT_NE(display, nullptr);
-    installed = std::make_unique<ScopedServiceOverride<IDisplayBackend*>>(g_displayBackend, display.get());
+    SetUpDisplay(false);
+    if (!DisplayReady()) return;
     watcher = XOpenDisplay(server.Name().c_str());
     ASSERT_NE(watcher, nullptr);
     RegisterStackingClass();
@@ -44,8 +42,7 @@ class X11Stacking : public ::testing::Test {
   void TearDown() override {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
       if (IsWindow(*it)) DestroyWindow(*it);
-    installed.reset();
-    display.reset();
+    TearDownDisplay();
     if (watcher) XCloseDisplay(watcher);
   }
 
@@ -80,9 +77,6 @@ class X11Stacking : public ::testing::Test {
     return owner;
   }
 
-  XvfbSession server;
-  std::unique_ptr<CX11Display> display;
-  std::unique_ptr<ScopedServiceOverride<IDisplayBackend*>> installed;
   Display* watcher = nullptr;
   std::vector<HWND> windows;
 };

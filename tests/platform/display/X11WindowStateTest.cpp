@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "XvfbSession.h"
+#include "tests/support/X11TestDisplay.h"
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Utf.h"
 #include "platform/win/Error.h"
@@ -71,24 +72,17 @@ void RegisterTestClass() {
   (void)registered;
 }
 
-class X11WindowState : public ::testing::Test {
+class X11WindowState : public X11TestDisplay {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!server.Start(640, 480, &why)) GTEST_SKIP() << "no X server for the test: " << why;
-    display = CX11Display::Open(server.Name().c_str());
-    ASSERT_NE(display, nullptr);
-    installed = std::make_unique<ScopedServiceOverride<IDisplayBackend*>>(g_displayBackend, display.get());
-    driver = std::make_unique<XTestDriver>(server.Name());
-    ASSERT_TRUE(driver->Ok());
+    SetUpDisplay(true);
+    if (!DisplayReady()) return;
     RegisterTestClass();
     g_sizes.clear();
   }
   void TearDown() override {
     if (top && IsWindow(top)) DestroyWindow(top);
-    installed.reset();
-    display.reset();
-    driver.reset();
+    TearDownDisplay();
   }
 
   void MakeWindow(DWORD style, DWORD exStyle, int width, int height) {
@@ -141,10 +135,6 @@ class X11WindowState : public ::testing::Test {
     XSync(wm, False);
   }
 
-  XvfbSession server;
-  std::unique_ptr<CX11Display> display;
-  std::unique_ptr<ScopedServiceOverride<IDisplayBackend*>> installed;
-  std::unique_ptr<XTestDriver> driver;
   HWND top = nullptr;
   unsigned long window = 0;
 };
