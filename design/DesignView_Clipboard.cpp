@@ -9,9 +9,8 @@
 #include "design/DRange.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
-#include "document/MarkupPtr.h"
+#include "design/TxtRange.h"
 #include "element/ElementPtr.h"
-#include "platform/com/ComBSTR.h"
 #include "platform/win/Clipboard.h"
 #include "text/MLangConv.h"
 
@@ -19,45 +18,6 @@ namespace {
 
 // The code page plain (non-Unicode) clipboard text is written in by the program's data objects.
 constexpr UINT kAnsiCodePage = 932;
-
-// The own selection's plain text, its HTML and the start and end tags of the elements around
-// it (from the outermost below BODY down to the one holding both ends).
-void SelectionTexts(CDesignView& view, CString& text, CString& html, CString& startTags, CString& endTags) {
-  CComPtr<IHTMLDOMRange> held;
-  view.GetSelectionRange(&held);
-  DRange range(static_cast<IUnknown*>(held.p));
-  if (range.IsEmpty()) return;
-  range.ToString(text);
-  CComPtr<IHTMLDOMNode> fragment;
-  range->cloneContents(&fragment);
-  CComPtr<IHTMLDocument2> document;
-  view.GetDocument2(&document);
-  CComPtr<IHTMLElement> scratch;
-  if (document) document->createElement(CComBSTR(u"div"), &scratch);
-  CComQIPtr<IHTMLDOMNode> scratchNode(scratch.p);
-  if (scratchNode && fragment) {
-    CComPtr<IHTMLDOMNode> appended;
-    scratchNode->appendChild(fragment, &appended);
-    CComBSTR inner;
-    scratch->get_innerHTML(&inner);
-    html = CString(inner);
-  }
-  CElementPtr common;
-  range.GetCommonAncestorElement(common);
-  for (CElementPtr e = common; !e.IsEmpty();) {
-    const CString tag = e.GetTagName();
-    if (tag == u"BODY" || tag == u"HTML") break;
-    CComBSTR outer;
-    e->get_outerHTML(&outer);
-    const CString outerHtml(outer);
-    const int close = FindStartTagEnd(outerHtml);
-    if (close > 0) startTags = outerHtml.Left(close + 1) + startTags;
-    if (!e.GetTagName().IsEmpty()) endTags += u"</" + e.GetTagNameLower() + u">";
-    CComPtr<IHTMLElement> parent;
-    e->get_parentElement(&parent);
-    e = parent.p;
-  }
-}
 
 CComPtr<CDataObj> NewDataObj(CDesignView& view) {
   CComPtr<CDataObj> data(new CDataObj);
@@ -105,8 +65,16 @@ void CDesignView::PasteIntoElement(IHTMLElement* element) {
 }
 
 BOOL CDesignView::CopySelection() {
+  // The own selection as a text range of the page: its text, its HTML and the start and end
+  // tags of the elements around it (from the outermost below BODY down to the one holding both
+  // ends). A caret copies empty texts.
+  CComPtr<IHTMLDocument2> document;
+  GetDocument2(&document);
+  CTxtRange range;
   CString text, html, startTags, endTags;
-  SelectionTexts(*this, text, html, startTags, endTags);
+  if (range.CreateForView(this) == 0 && range.MoveToDesignSelection(document) == 0 && range.IsNotCollapsed() &&
+      range.GetSpanText(document, &text))
+    range.GetHtmlAndContext(document, html, startTags, endTags);
   CComPtr<CDataObj> data = NewDataObj(*this);
   data->SetFromDesignSelection(text, html, startTags, endTags);
   return data->CopyToClipboard();

@@ -207,18 +207,6 @@ int CTxtRange::GetSpanText(IHTMLDocument2* document, CString* text) const {
   return 1;
 }
 
-CString CTxtRange::MakeStartTags(const CStrArray& path) {
-  CString tags;
-  for (INT_PTR i = path.GetSize() - 1; i >= 0; --i) {
-    const CString& name = path[i];
-    if (name.CompareNoCase(u"body") == 0 || name.CompareNoCase(u"html") == 0) continue;
-    tags += u"<";
-    tags += name;
-    tags += u">";
-  }
-  return tags;
-}
-
 CString CTxtRange::MakeEndTags(const CStrArray& path) {
   CString tags;
   for (INT_PTR i = 0; i < path.GetSize(); ++i) {
@@ -248,9 +236,18 @@ void CTxtRange::GetHtmlAndContext(IHTMLDocument2* document, CString& html, CStri
   const size_t n = std::min(startPath.size(), endPath.size());
   for (size_t k = 1; k <= n && startPath[startPath.size() - k].p == endPath[endPath.size() - k].p; ++k) {
     CComQIPtr<IHTMLElement> element(startPath[startPath.size() - k].p);
-    common.InsertAt(0, CElementPtr(element.p).GetTagName());
+    const CElementPtr enclosing(element.p);
+    const CString name = enclosing.GetTagName();
+    common.InsertAt(0, name);
+    if (name.CompareNoCase(u"body") == 0 || name.CompareNoCase(u"html") == 0) continue;
+    // The element's own start tag, attributes and all, so that a paste elsewhere keeps the
+    // classes and styles the copied text stood in.
+    CComBSTR outer;
+    if (element) element->get_outerHTML(&outer);
+    const CString outerHtml(outer);
+    const int close = FindStartTagEnd(outerHtml);
+    startTags += close > 0 ? outerHtml.Left(close + 1) : u"<" + name + u">";
   }
-  startTags = MakeStartTags(common);
   endTags = MakeEndTags(common);
 }
 

@@ -61,7 +61,8 @@ class CTxtRange {
   // 1 when the two ends are different positions; the text of the span into text when given.
   int GetSpanText(IHTMLDocument2* document, CString* text) const;
   // The HTML of the range and the tags of the elements that enclose both its ends below BODY,
-  // outermost first in startTags and innermost first in endTags (clipboard HTML).
+  // outermost first in startTags (each element's own start tag, with its attributes) and
+  // innermost first in endTags (clipboard HTML).
   void GetHtmlAndContext(IHTMLDocument2* document, CString& html, CString& startTags, CString& endTags) const;
   int FindText(LPCWSTR text);
   int IsEqual(IHTMLTxtRange* other) const;
@@ -72,10 +73,8 @@ class CTxtRange {
   // The range's text goes; the text nodes left beside each other under its parent join.
   void ClearText();
 
-  // The tags of a path of tag names (innermost first) as clipboard HTML writes them around a
-  // fragment: start tags outermost first without BODY and HTML; end tags innermost first up to
-  // BODY.
-  static CString MakeStartTags(const CStrArray& path);
+  // The end tags of a path of tag names (innermost first) as clipboard HTML writes them after a
+  // fragment: innermost first, up to BODY.
   static CString MakeEndTags(const CStrArray& path);
 
   CComPtr<IHTMLTxtRange> range;

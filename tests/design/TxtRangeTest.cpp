@@ -114,16 +114,16 @@ struct SpanCase {
 TEST_F(TxtRangeTest, SpanTextAndEnclosingTags) {
   const SpanCase cases[] = {
       // Both ends in the italic element inside the bold one inside the paragraph.
-      {u"i1", ELEM_ADJ_AfterBegin, u"i1", ELEM_ADJ_BeforeEnd, u"deep", 1, u"<p><b><i>", u"</i></b></p>"},
-      {u"b1", ELEM_ADJ_AfterBegin, u"b1", ELEM_ADJ_BeforeEnd, u"bold deep", 1, u"<p><b>", u"</b></p>"},
+      {u"i1", ELEM_ADJ_AfterBegin, u"i1", ELEM_ADJ_BeforeEnd, u"deep", 1, u"<p id=\"p1\"><b id=\"b1\"><i id=\"i1\">", u"</i></b></p>"},
+      {u"b1", ELEM_ADJ_AfterBegin, u"b1", ELEM_ADJ_BeforeEnd, u"bold deep", 1, u"<p id=\"p1\"><b id=\"b1\">", u"</b></p>"},
       // Ends in two paragraphs: only the division around both counts, though both ends have a
       // paragraph of the same name around them.
-      {u"p2", ELEM_ADJ_AfterBegin, u"p3", ELEM_ADJ_BeforeEnd, u"First\r\nSecond", 1, u"<div>", u"</div>"},
+      {u"p2", ELEM_ADJ_AfterBegin, u"p3", ELEM_ADJ_BeforeEnd, u"First\r\nSecond", 1, u"<div id=\"d1\">", u"</div>"},
       // Ends directly in BODY.
       {u"p2", ELEM_ADJ_BeforeBegin, u"p4", ELEM_ADJ_AfterEnd, nullptr, 1, u"", u""},
-      {u"em1", ELEM_ADJ_AfterBegin, u"em1", ELEM_ADJ_BeforeEnd, u"強調", 1, u"<p><em>", u"</em></p>"},
+      {u"em1", ELEM_ADJ_AfterBegin, u"em1", ELEM_ADJ_BeforeEnd, u"強調", 1, u"<p id=\"p4\"><em id=\"em1\">", u"</em></p>"},
       // Collapsed: nothing spanned and no text.
-      {u"empty", ELEM_ADJ_AfterBegin, u"empty", ELEM_ADJ_BeforeEnd, u"", 0, u"<p>", u"</p>"},
+      {u"empty", ELEM_ADJ_AfterBegin, u"empty", ELEM_ADJ_BeforeEnd, u"", 0, u"<p id=\"empty\">", u"</p>"},
   };
   for (const SpanCase& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(std::u16string(c.startId) + u".." + c.endId));
@@ -248,13 +248,11 @@ TEST_F(TxtRangeTest, DesignSelectionIsReadAndWrittenThroughTheView) {
   EXPECT_EQ(u"irs", view.shown.str());
 }
 
-TEST(TxtRangeTags, StartAndEndTagsLeaveOutBodyAndHtml) {
+TEST(TxtRangeTags, EndTagsStopAtBody) {
   CStrArray path;  // innermost first
   for (const char16_t* name : {u"b", u"p", u"BODY", u"html"}) path.Add(name);
-  EXPECT_EQ(u"<p><b>", CTxtRange::MakeStartTags(path).str());
   EXPECT_EQ(u"</b></p>", CTxtRange::MakeEndTags(path).str());
   CStrArray none;
-  EXPECT_EQ(u"", CTxtRange::MakeStartTags(none).str());
   EXPECT_EQ(u"", CTxtRange::MakeEndTags(none).str());
 }
 
