@@ -356,7 +356,14 @@ void CDuvraToolBar::ShowInsertMark(POINT client, BOOL show) {
 }
 
 void CDuvraToolBar::ClearHotItem() {
-  if (GetToolBarCtrl().GetHotItem() >= 0) GetToolBarCtrl().SetHotItem(-1);
+  if (GetToolBarCtrl().GetHotItem() < 0) return;
+  GetToolBarCtrl().SetHotItem(-1);
+  // The bar swallows its own leave, so its tip learns of the pointer going as a move to where
+  // no button is, as the control tells it.
+  if (HWND tips = reinterpret_cast<HWND>(SendMessage(TB_GETTOOLTIPS))) {
+    MSG move{m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(-1, -1), 0, {}};
+    ::SendMessageW(tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+  }
 }
 
 BOOL CDuvraToolBar::ContainsWindow(HWND hwnd) const {

@@ -26,7 +26,12 @@ BOOL CToolBars::IsOverBars(HWND hwnd) const {
 void CToolBars::TrackAssistPanel(const MSG& msg) {
   if (!m_assists) return;
   HWND under = ::WindowFromPoint(msg.pt);
-  if (m_assists->IsPanelWindow(under) || !IsOverBars(under)) return;
+  if (m_assists->IsPanelWindow(under)) return;
+  if (!IsOverBars(under)) {
+    // The pointer left the bars: a button stays lit only for the panel it still shows.
+    if (!m_assists->AnyPanelVisible()) ClearHotItems();
+    return;
+  }
   for (const CDuvraToolBarPtr& bar : m_bars) {
     if (!bar.Get() || !bar->GetSafeHwnd()) continue;
     if (bar->IsUnderPoint(msg.pt)) ShowPanelAt(bar.Get(), msg);

@@ -438,6 +438,24 @@ TEST(EndToEndBars, TheToolBarItemHidesAndShowsEveryBarWithItsCheck) {
   driver.Close();
 }
 
+TEST(EndToEndBars, AButtonLitUnderThePointerGoesDarkWhenThePointerLeavesTheBars) {
+  BarsScratch scratch;
+  CHeadlessDriver driver(scratch.Home());
+  ASSERT_TRUE(driver.Start({}, true));
+  ASSERT_TRUE(driver.WaitReady());
+  CDuvraToolBar* bar = driver.Frame()->GetToolBars()->GetBar(0);
+  // The first button (a new page) opens no panel of its own.
+  InjectMouseMove(ButtonCenter(bar, 0));
+  driver.Pump();
+  ASSERT_EQ(bar->GetToolBarCtrl().GetHotItem(), 0);
+  RECT page{};
+  ::GetWindowRect(driver.DesignWindow(), &page);
+  InjectMouseMove(POINT{(page.left + page.right) / 2, (page.top + page.bottom) / 2});
+  driver.Pump();
+  EXPECT_EQ(bar->GetToolBarCtrl().GetHotItem(), -1);
+  driver.Close();
+}
+
 TEST(EndToEndBars, TheSettingsDialogKeepsWhatTheUserChoseAcrossARestart) {
   BarsScratch scratch;
   {
