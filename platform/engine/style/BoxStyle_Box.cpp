@@ -166,8 +166,11 @@ void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& 
     Length l;
     if (w == u"thin") px = 1;
     else if (w == u"thick") px = static_cast<int>(5 * s.zoom);
-    else if (ParseCssLength(w, context, l, false) && l.kind == Length::Kind::Px) px = std::clamp(l.resolve(0), 0, 10000);
-    if (px > 0 && px < 1) px = 1;
+    else if (ParseCssLength(w, context, l, false) && l.kind == Length::Kind::Px) {
+      // A border zoomed below one pixel keeps one: a drawn line must not vanish at small zoom.
+      const double exact = l.resolveExact(0);
+      px = exact > 0 && exact < 1 ? 1 : std::clamp(l.resolve(0), 0, 10000);
+    }
     b.width = (b.style == BorderStyle::None || b.style == BorderStyle::Hidden) ? 0 : px;
   }
   {

@@ -272,3 +272,18 @@ TEST(StyleValues, MathFunctionsAmongOtherWords) {
   EXPECT_EQ(d.backgroundPosition[1].resolve(200), 0);
   EXPECT_EQ(StyleOf(view, doc, u"m").border[0].width, 4);
 }
+
+// A page zoomed small, as the preview shows it to fit: a border that scales below one pixel
+// keeps one, so a table's border="1" still shows; none stays none and wider ones still scale.
+TEST(StyleValues, ABorderZoomedBelowOnePixelKeepsOne) {
+  auto doc = LoadFixedMetric(
+      u"<body style='zoom:30%'><table id=t border=1><tr><td id=c>x</td></tr></table>"
+      u"<div id=two style='border:2px solid'>a</div><div id=zero style='border:0 solid'>b</div>"
+      u"<div id=ten style='border:10px solid'>c</div></body>");
+  LayoutView& view = FixedMetricLayout(doc);
+  const struct {
+    const char16_t* id;
+    int width;
+  } cases[] = {{u"t", 1}, {u"c", 1}, {u"two", 1}, {u"zero", 0}, {u"ten", 3}};
+  for (const auto& c : cases) EXPECT_EQ(StyleOf(view, doc, c.id).border[0].width, c.width) << Narrow(c.id);
+}
