@@ -113,8 +113,60 @@ void Hide(HWND hwnd, TipState& s) {
   if (shown < static_cast<int>(s.tools.size())) Notify(hwnd, s.tools[static_cast<size_t>(shown)], TTN_POP);
 }
 
-// Shows tool `index` at a screen point; an empty text shows nothing.
-void Show(HWND hwnd, TipState& s, int index, POINT at) {
+// How far below the pointer's hot spot its arrow reaches: a tip placed below starts there.
+constexpr int kArrowHeight = 20;
+
+struct CoverQuery {
+  HWND tip;
+  HWND toolRoot;
+  RECT area;
+  bool covers;
+};
+
+BOOL FindCoveredPopup(HWND window, LPARAM lParam) {
+  auto* q = reinterpret_cast<CoverQuery*>(lParam);
+  if (window == q->tip || window == q->toolRoot || !IsWindowVisible(window)) return TRUE;
+  if (!(GetWindowLongW(window, GWL_STYLE) & WS_POPUP)) return TRUE;
+  RECT r{};
+  GetWindowRect(window, &r);
+  if (r.left < q->area.right && q->area.left < r.right && r.top < q->area.bottom && q->area.top < r.bottom) {
+    q->covers = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The tool's rectangle on the screen.
+RECT ToolScreenRect(const Tool& tool) {
+  RECT r{};
+  if (tool.flags & TTF_IDISHWND) {
+    GetWindowRect(reinterpret_cast<HWND>(tool.id), &r);
+    return r;
+  }
+  r = tool.rect;
+  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  ClientToScreen(tool.hwnd, &corners[0]);
+  ClientToScreen(tool.hwnd, &corners[1]);
+  return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+// Where the tip of a resting pointer goes: below the pointer's arrow, unless there it would
+// hide a pop-up that is showing (a tool's own panel opens below it) or run off the screen's
+// foot; then just above the tool.
+POINT RestingTipPlace(HWND hwnd, const Tool& tool, POINT cursor, SIZE size) {
+  const POINT below{cursor.x, cursor.y + kArrowHeight};
+  CoverQuery q{hwnd, GetAncestor(tool.hwnd, GA_ROOT), RECT{below.x, below.y, below.x + size.cx, below.y + size.cy}, false};
+  EnumWindows(&FindCoveredPopup, reinterpret_cast<LPARAM>(&q));
+  RECT screen{};
+  GetWindowRect(GetDesktopWindow(), &screen);
+  if (!q.covers && below.y + size.cy <= screen.bottom) return below;
+  const RECT toolRect = ToolScreenRect(tool);
+  return POINT{cursor.x, std::max<LONG>(screen.top, toolRect.top - size.cy)};
+}
+
+// Shows tool `index` at a screen point, or, for a resting pointer, placed from the pointer
+// there; an empty text shows nothing.
+void Show(HWND hwnd, TipState& s, int index, POINT at, bool resting = false) {
   std::u16string text = TextFor(hwnd, s.tools[static_cast<size_t>(index)]);
   // The owner may have taken tools away while answering.
   if (text.empty() || index >= static_cast<int>(s.tools.size())) {
@@ -124,6 +176,7 @@ void Show(HWND hwnd, TipState& s, int index, POINT at) {
   s.text = text;
   s.shown = index;
   SIZE size = Measure(hwnd, s, text);
+  if (resting) at = RestingTipPlace(hwnd, s.tools[static_cast<size_t>(index)], at, size);
   Notify(hwnd, s.tools[static_cast<size_t>(index)], TTN_SHOW);
   SetWindowPos(hwnd, HWND_TOPMOST, at.x, at.y, size.cx, size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   InvalidateRect(hwnd, nullptr, TRUE);
@@ -251,7 +304,7 @@ LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (s->current >= 0 && s->current < static_cast<int>(s->tools.size())) {
           POINT at;
           GetCursorPos(&at);
-          Show(hwnd, *s, s->current, POINT{at.x, at.y + 20});
+          Show(hwnd, *s, s->current, at, true);
           if (s->shown >= 0) SetTimer(hwnd, kPopTimer, s->autopop, nullptr);
         }
       } else if (wParam == kPopTimer) {

@@ -94,6 +94,40 @@ TEST(ToolTip, RelayedMovesShowTheToolsTipAfterTheDelayAndPressesHideIt) {
   EXPECT_FALSE(IsWindowVisible(f.tip));
 }
 
+// A resting pointer's tip stands below the arrow; where that would hide a pop-up showing below
+// the tool (its own panel), it stands just above the tool instead.
+TEST(ToolTip, ARestingTipGoesBelowTheArrowOrAboveTheToolOverAPopup) {
+  TipFixture f;
+  f.AddRect(1, RECT{0, 100, 50, 130}, const_cast<LPWSTR>(u"ボタン"));
+  POINT cursor{10, 110};
+  ClientToScreen(f.host.top, &cursor);
+  POINT toolTop{0, 100};
+  ClientToScreen(f.host.top, &toolTop);
+  SetCursorPos(cursor.x, cursor.y);
+  f.host.windows.Pump();
+
+  f.Relay(WM_MOUSEMOVE, 10, 110);
+  f.Wait(600);
+  ASSERT_TRUE(IsWindowVisible(f.tip));
+  RECT r{};
+  GetWindowRect(f.tip, &r);
+  EXPECT_EQ(r.top, cursor.y + 20);
+  EXPECT_EQ(r.left, cursor.x);
+  f.Relay(WM_MOUSEMOVE, 300, 200);
+
+  HWND panel = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, toolTop.x, toolTop.y + 30, 200, 80,
+                               f.host.top, nullptr, nullptr, nullptr);
+  f.Relay(WM_MOUSEMOVE, 10, 110);
+  f.Wait(600);
+  ASSERT_TRUE(IsWindowVisible(f.tip));
+  GetWindowRect(f.tip, &r);
+  EXPECT_EQ(r.bottom, toolTop.y);
+  RECT p{};
+  GetWindowRect(panel, &p);
+  EXPECT_TRUE(r.bottom <= p.top);
+  DestroyWindow(panel);
+}
+
 TEST(ToolTip, TrackingTipsShowWhereTheOwnerPutsThemAndTextsUpdate) {
   TipFixture f;
   f.AddRect(7, RECT{}, const_cast<LPWSTR>(u"追跡"), TTF_TRACK | TTF_ABSOLUTE);
