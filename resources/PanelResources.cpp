@@ -17,7 +17,9 @@ DialogTemplate ValueSlider() {
   t.pointSize = 8;
   t.items = {
       {1136, u"Static", u"スタティック", WS_VISIBLE | SS_LEFT, 0, 2, 0, 57, 8},
-      {1027, TRACKBAR_CLASSW, u"", WS_VISIBLE | WS_TABSTOP | TBS_NOTICKS, 0, 1, 8, 113, 17},
+      // Ends before the number box: reaching under it, the slider painted over the number's
+      // lower half.
+      {1027, TRACKBAR_CLASSW, u"", WS_VISIBLE | WS_TABSTOP | TBS_NOTICKS, 0, 1, 8, 90, 17},
       // Wide enough beside its arrows for a number of three places ("120.500") to show whole.
       {1016, u"Edit", u"", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 92, 1, 55, 12},
       {1102, UPDOWN_CLASSW, u"", WS_VISIBLE | UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_NOTHOUSANDS, 0,

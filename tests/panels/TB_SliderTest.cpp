@@ -59,6 +59,22 @@ class TB_SliderTest : public ::testing::Test {
   CElementPtr m_box;
 };
 
+// The number box, its arrows and the unit list stand clear of the slider: a slider reaching
+// under the box painted over the number.
+TEST_F(TB_SliderTest, TheNumberBoxAndUnitListStandClearOfTheSlider) {
+  auto screenRect = [&](int id) {
+    RECT r{};
+    ::GetWindowRect(Item(id), &r);
+    return r;
+  };
+  const RECT slider = screenRect(CTB_Slider::IDC_TRACKBAR);
+  for (int id : {CTB_Slider::IDC_NUMBER, CTB_Slider::IDC_SPIN, CTB_Slider::IDC_UNITS}) {
+    const RECT r = screenRect(id);
+    const bool overlap = r.left < slider.right && slider.left < r.right && r.top < slider.bottom && slider.top < r.bottom;
+    EXPECT_FALSE(overlap) << id;
+  }
+}
+
 TEST_F(TB_SliderTest, TheUnitListHoldsTheUnitsWithPercentAndStartsOnPx) {
   HWND list = Item(CTB_Slider::IDC_UNITS);
   const char16_t* expected[] = {u"in", u"cm", u"mm", u"px", u"pt", u"pc", u"%", u"em", u"ex",
