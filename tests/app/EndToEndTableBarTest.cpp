@@ -178,9 +178,17 @@ TEST_F(EndToEndTableBar, EveryButtonWorksWithItsPanelsValuesAndUndoRestoresThePa
   Press(107);
   EXPECT_EQ(Grid(u"t1"), "a3b3 _ c1|_ _ _|a1 b1 c2c3|a2 b2 _");
   EXPECT_EQ(Count(SourceOf("t1"), "<tr"), 4u) << SourceOf("t1");
+  // What was inserted shows: its cells are as tall (then as wide) as a line of text, not a sliver.
+  auto extent = [](const CElementPtr& cell, bool across) {
+    RECT r{};
+    cell.GetRect(r);
+    return across ? r.right - r.left : r.bottom - r.top;
+  };
+  EXPECT_GE(extent(Cell(u"t1", 1, 0), false), extent(El(u"b1"), false) - 2);
   Choose(El(u"b1"), El(u"b1"));
   Press(106);
   EXPECT_EQ(Grid(u"t1"), "a3b3 _ _ c1|_ _ _ _|a1 _ b1 c2c3|a2 _ b2 _");
+  EXPECT_GE(extent(Cell(u"t1", 2, 1), true), 4) << "an inserted column is as wide as a space at least";
   EXPECT_EQ(Count(SourceOf("t1"), "<td"), 16u) << SourceOf("t1");
   Choose(Cell(u"t1", 1, 0), Cell(u"t1", 1, 0));
   Press(114);
