@@ -5,9 +5,12 @@
 // at the end the bar's undo takes every table back to the page as it was opened.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/MainFrame.h"
+#include "tests/app/EndToEndScreen.h"
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
@@ -185,6 +188,13 @@ TEST_F(EndToEndTableBar, EveryButtonWorksWithItsPanelsValuesAndUndoRestoresThePa
     return across ? r.right - r.left : r.bottom - r.top;
   };
   EXPECT_GE(extent(Cell(u"t1", 1, 0), false), extent(El(u"b1"), false) - 2);
+  // A picture of the page with the inserted row, for the person who asks for one.
+  if (const char* folder = std::getenv("QV_PICTURE_DIR")) {
+    driver->Pump();
+    RECT part{};
+    ::GetWindowRect(PageWindow(), &part);
+    EXPECT_TRUE(SaveScreenPart(driver->Display(), part, (std::filesystem::path(folder) / "table-row-inserted.png").string()));
+  }
   Choose(El(u"b1"), El(u"b1"));
   Press(106);
   EXPECT_EQ(Grid(u"t1"), "a3b3 _ _ c1|_ _ _ _|a1 _ b1 c2c3|a2 _ b2 _");
