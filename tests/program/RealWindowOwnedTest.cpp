@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +55,33 @@ const char* const kPage =
     "</head><body>\n<p id=\"one\" class=\"lead\">abcdef</p>\n<p id=\"two\" class=\"note\" title=\"second\" style=\"letter-spacing: 1px\">ghijkl</p>\n"
     "</body></html>\n";
 
+// The registry of a person who has run the editor before (the splash shows only then): the
+// built-in settings saved as an ending run saves them, in a home of the test's own.
+class UsedBeforeHome {
+ public:
+  UsedBeforeHome() {
+    if (const char* home = std::getenv("QUORVANE_HOME")) m_saved = home;
+    m_folder = fs::temp_directory_path() / ("qv-realowned-" + std::to_string(::getpid()));
+    fs::remove_all(m_folder);
+    fs::create_directories(m_folder);
+    setenv("QUORVANE_HOME", m_folder.c_str(), 1);
+    RegistryReload();
+    GetSettings().InitDefaults();
+    GetSettings().Save();
+  }
+  ~UsedBeforeHome() {
+    if (m_saved.empty()) unsetenv("QUORVANE_HOME");
+    else setenv("QUORVANE_HOME", m_saved.c_str(), 1);
+    RegistryReload();
+    std::error_code ignored;
+    fs::remove_all(m_folder, ignored);
+  }
+
+ private:
+  std::string m_saved;
+  fs::path m_folder;
+};
+
 class RealWindowOwned : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -67,7 +95,9 @@ class RealWindowOwned : public ::testing::Test {
   void TearDown() override {
     if (HasFailure() && !display.empty())
       SaveScreen(display, std::string("failed-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // The editor saves its settings as it closes: into the home it started with.
     editor.Close();
+    usedBefore.reset();
     if (watcher) XCloseDisplay(watcher);
   }
   void Start(const RealStart& how = {}) {
@@ -109,36 +139,10 @@ class RealWindowOwned : public ::testing::Test {
     editor.Pump(150);
   }
 
+  std::unique_ptr<UsedBeforeHome> usedBefore;  // set by a case that starts as a later run
   RealEditor editor;
   std::string display;
   Display* watcher = nullptr;
-};
-
-// The registry of a person who has run the editor before (the splash shows only then): the
-// built-in settings saved as an ending run saves them, in a home of the test's own.
-class UsedBeforeHome {
- public:
-  UsedBeforeHome() {
-    if (const char* home = std::getenv("QUORVANE_HOME")) m_saved = home;
-    m_folder = fs::temp_directory_path() / ("qv-realowned-" + std::to_string(::getpid()));
-    fs::remove_all(m_folder);
-    fs::create_directories(m_folder);
-    setenv("QUORVANE_HOME", m_folder.c_str(), 1);
-    RegistryReload();
-    GetSettings().InitDefaults();
-    GetSettings().Save();
-  }
-  ~UsedBeforeHome() {
-    if (m_saved.empty()) unsetenv("QUORVANE_HOME");
-    else setenv("QUORVANE_HOME", m_saved.c_str(), 1);
-    RegistryReload();
-    std::error_code ignored;
-    fs::remove_all(m_folder, ignored);
-  }
-
- private:
-  std::string m_saved;
-  fs::path m_folder;
 };
 
 // Looks at the X server from a thread and a connection of its own while the editor starts (the
@@ -196,7 +200,7 @@ class StartWatcher {
 
 // The splash is shown before its main window; the X server must still stack it above.
 TEST_F(RealWindowOwned, TheSplashLiesOverTheMainWindowWhileThePageComes) {
-  UsedBeforeHome home;
+  usedBefore = std::make_unique<UsedBeforeHome>();
   RealStart how;
   how.usedBefore = true;
   StartWatcher watcher(display);
