@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -20,12 +21,17 @@
 
 #include "RealWindow.h"
 #include "app/MainFrame.h"
+#include "app/MyStatusBar.h"
 #include "app/SplashWnd.h"
 #include "app/ToolBars.h"
+#include "design/DesignView.h"
+#include "element/ElementPtr.h"
 #include "foundation/Settings.h"
 #include "panels/Assists.h"
 #include "panels/TB_Gradation.h"
 #include "platform/base/Utf.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/engine/host/DocumentView.h"
 #include "platform/display/X11Display.h"
 #include "platform/mfc/ControlWnds.h"
 #include "platform/win/DisplayBackend.h"
@@ -53,6 +59,7 @@ const char* const kPage =
     "<style>\nbody { font-family: sans-serif; font-size: 20px; margin: 20px; }\np { margin: 0 0 20px; }\n"
     ".lead { color: navy }\n.note { color: green; font-weight: bold }\n</style>\n"
     "</head><body>\n<p id=\"one\" class=\"lead\">abcdef</p>\n<p id=\"two\" class=\"note\" title=\"second\" style=\"letter-spacing: 1px\">ghijkl</p>\n"
+    "<p id=\"three\"><img id=\"pic\" src=\"pic.png\" width=\"60\" height=\"40\" alt=\"絵\"></p>\n"
     "</body></html>\n";
 
 // The registry of a person who has run the editor before (the splash shows only then): the
@@ -353,6 +360,43 @@ TEST_F(RealWindowOwned, TheAnalysisWindowFollowsTwoElementsClickedOneAfterTheOth
   EXPECT_EQ(cell(u"className"), CString(u"lead"));
   EXPECT_NE(cell(u"title"), CString(u"second")) << "the attribute the first element gave is not carried over";
   EXPECT_EQ(row(u"(S) letter-spacing"), -1) << "nor the inline style of the element before";
+}
+
+// The status bar as the mouse and a click make it: the pointer's place over the page in the
+// page's own coordinates, and the tag path of an element chosen by a click on it (an image).
+TEST_F(RealWindowOwned, TheStatusBarShowsTheMousePositionAndTheTagPathOfAClickedImage) {
+  Start();
+  HWND page = editor.Design()->GetDocumentView()->window();
+  CMyStatusBar* bar = editor.Frame()->GetStatusBar();
+  ASSERT_TRUE(page && bar);
+  auto part = [bar](int index) {
+    std::u16string text(static_cast<size_t>(LOWORD(bar->SendMessage(SB_GETTEXTLENGTHW, index, 0))) + 1, u'\0');
+    bar->SendMessage(SB_GETTEXTW, index, reinterpret_cast<LPARAM>(text.data()));
+    return std::u16string(text.c_str());
+  };
+  const POINT places[] = {{300, 150}, {123, 7}};
+  for (POINT client : places) {
+    POINT screen = client;
+    ::ClientToScreen(page, &screen);
+    MoveMouse(screen);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "(%5d,%5d)", static_cast<int>(client.x), static_cast<int>(client.y));
+    EXPECT_TRUE(editor.PumpUntil([&] { return part(2) == Utf8ToUtf16(expected); }, 10000))
+        << Utf16ToUtf8(part(2)) << " for " << expected;
+  }
+  CComPtr<IHTMLDocument2> document;
+  editor.Design()->GetDocument2(&document);
+  CComQIPtr<IHTMLDocument3> document3(document.p);
+  CComPtr<IHTMLElement> picture;
+  ASSERT_TRUE(document3 && document3->getElementById(CComBSTR(u"pic"), &picture) == S_OK && picture);
+  RECT box{};
+  CElementPtr(picture).GetBoundingClientRect(box);
+  POINT middle{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  ::ClientToScreen(page, &middle);
+  editor.Click(middle);
+  EXPECT_TRUE(editor.PumpUntil([&] { return part(1) == u"<IMG><P><BODY><HTML>"; }, 10000)) << Utf16ToUtf8(part(1));
+  editor.Pump(200);
+  SaveScreen(display, "status-bar-tag-path");
 }
 
 }  // namespace
