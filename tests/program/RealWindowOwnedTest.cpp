@@ -34,6 +34,7 @@
 #include "platform/engine/host/DocumentView.h"
 #include "platform/display/X11Display.h"
 #include "platform/mfc/ControlWnds.h"
+#include "platform/win/CommCtrl.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Registry.h"
@@ -57,7 +58,7 @@ namespace fs = std::filesystem;
 const char* const kPage =
     "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>owned</title>\n"
     "<style>\nbody { font-family: sans-serif; font-size: 20px; margin: 20px; }\np { margin: 0 0 20px; }\n"
-    ".lead { color: navy }\n.note { color: green; font-weight: bold }\n</style>\n"
+    ".lead { color: navy }\n.note {\n\tcolor: green;\n\tfont-weight: bold\n}\n</style>\n"
     "</head><body>\n<p id=\"one\" class=\"lead\">abcdef</p>\n<p id=\"two\" class=\"note\" title=\"second\" style=\"letter-spacing: 1px\">ghijkl</p>\n"
     "<p id=\"three\"><img id=\"pic\" src=\"pic.png\" width=\"60\" height=\"40\" alt=\"絵\"></p>\n"
     "</body></html>\n";
@@ -281,6 +282,35 @@ TEST_F(RealWindowOwned, TheCssWindowShowsItsColumnsAndItsFinderStaysOnTopAfterAS
   if (findShown) named.push_back(find->GetSafeHwnd());
   if (findShown && Viewable(find->strip.GetSafeHwnd())) named.push_back(find->strip.GetSafeHwnd());
   EXPECT_EQ(XOrder(named), named) << "each owned window above its owner";
+  // The rule's tip, over a rule written on several lines with tabs, shows it as lines.
+  int note = -1;
+  for (int r = 0; r < rows.GetItemCount(); ++r)
+    if (rows.GetItemText(r, kColSel).Find(u".note") >= 0) note = r;
+  ASSERT_GE(note, 0);
+  RECT cell{};
+  rows.GetSubItemRect(note, kColSel, LVIR_LABEL, cell);  // the row's tip comes over its label
+  POINT over{cell.left + 20, (cell.top + cell.bottom) / 2};
+  rows.ClientToScreen(&over);
+  MoveMouse(POINT{over.x + 3, over.y});
+  MoveMouse(over);
+  HWND tip = nullptr;
+  editor.PumpUntil(
+      [&] {
+        ::EnumWindows(
+            [](HWND hwnd, LPARAM found) {
+              char16_t name[64] = {};
+              ::GetClassNameW(hwnd, name, 64);
+              if (::IsWindowVisible(hwnd) && std::u16string(name) == TOOLTIPS_CLASSW) *reinterpret_cast<HWND*>(found) = hwnd;
+              return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&tip));
+        return tip != nullptr;
+      },
+      10000);
+  editor.Pump(300);
+  SaveScreen(display, "css-window-rule-tip");
+  ASSERT_NE(tip, nullptr) << "the rule's tip shows under the mouse";
+  EXPECT_TRUE(Viewable(tip));
   // Whether 検索 keeps the finder open or hides it, the main window never comes over the CSS
   // window; shown again, the finder comes back on top with its strip.
   find->Show();
