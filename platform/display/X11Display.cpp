@@ -371,6 +371,18 @@ bool CX11Display::HasFocusLocked(const Shown& shown) {
   return focus == shown.window;
 }
 
+bool CX11Display::PointerOverOursLocked() {
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned int buttons = 0;
+  if (!XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY, &x, &y, &buttons) ||
+      !child)
+    return false;
+  for (const auto& [handle, shown] : m_windows)
+    if (shown.mapped && shown.window == child) return true;
+  return false;
+}
+
 void CX11Display::PassFocusLocked(HWND owner) {
   // Without a window manager the focus would fall back to the root window, where no key
   // reaches the program: it goes to the owner (a message box's), else to another window a
@@ -856,8 +868,10 @@ void CX11Display::ReadEvents() {
           case LeaveNotify:
             // Off to another program's window or the desktop; a move into another window of
             // ours follows with its own motion. Leaving for a child window of our own (none
-            // exist on X) or through a grab is no leave.
-            if (event.xcrossing.mode == NotifyNormal && event.xcrossing.detail != NotifyInferior)
+            // exist on X), through a grab, or for a window of ours shown under the pointer (a
+            // tip, which lets the mouse through to the window it explains) is no leave.
+            if (event.xcrossing.mode == NotifyNormal && event.xcrossing.detail != NotifyInferior &&
+                !PointerOverOursLocked())
               inputs.push_back([] { InjectMouseLeave(); });
             break;
           case MotionNotify:

@@ -107,6 +107,8 @@ class CX11Display : public IDisplayBackend {
   void PlacePreedit();
   // Whether the X focus is in the window.
   bool HasFocusLocked(const Shown& shown);
+  // Whether the pointer is over a shown window of ours now, as the X server stacks them.
+  bool PointerOverOursLocked();
   // The focus leaves a window going away: to its owner, else another window taking focus.
   void PassFocusLocked(HWND owner);
   // The input method forgets what it composes (g_imeCompositionForgetter).

@@ -34,6 +34,9 @@ HWND CreateTrackingTip(HWND owner) {
   tool.hwnd = owner;
   tool.lpszText = const_cast<LPWSTR>(u"");
   SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  // An item's tip keeps the lines its owner wrote it in (an info tip of several lines), no
+  // wider than the screen.
+  SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN));
   return tip;
 }
 

@@ -287,6 +287,10 @@ LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   TipState* s = StateOf(hwnd);
   if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
   switch (message) {
+    case WM_CREATE:
+      // The pointer over a tip is over what it explains: the hit test passes through it.
+      SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_PAINT:
       Paint(hwnd, *s);
       return 0;

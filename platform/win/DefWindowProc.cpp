@@ -287,7 +287,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         default: return 0;
       }
     case WM_SYSKEYDOWN:
-      if (wParam == VK_F4 && (lParam & (1 << 29))) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      // Alt+F4 closes the top-level window the focus stands in: closed on its own, the focused
+      // child would be destroyed under a frame that still uses it.
+      if (wParam == VK_F4 && (lParam & (1 << 29)))
+        PostMessageW(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
       // F10 opens the first menu of the top-level window's bar.
       if (wParam == VK_F10) {
         HWND root = GetAncestor(hwnd, GA_ROOT);

@@ -291,6 +291,9 @@ HWND WindowFromPointLocked(POINT screen) {
   for (HWND top : FindLocked(DesktopLocked(), true)->children) {
     Window* t = FindLocked(top);
     if (!t || !(t->style & WS_VISIBLE) || t->minimized) continue;
+    // The mouse passes through a window that says so (a tip over what it explains) to the one
+    // below: the hit test cannot ask a window under the lock, so the style says it.
+    if (t->exStyle & WS_EX_TRANSPARENT) continue;
     if (!Contains(t->rect, screen)) continue;
     if (t->style & WS_DISABLED) return top;
     return DeepestChildAtLocked(*t, screen);

@@ -34,6 +34,7 @@
 #include "platform/engine/host/PageHost.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/win/InputInjection.h"
+#include "platform/win/MenuHandle.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
@@ -265,8 +266,24 @@ TEST_F(EndToEndWizard, TheSampleLinkLeadsToItsFileOnlyAfterAWarningAndTheContext
     }
     if (stage == 1) {
       if (!page->elementById(u"target")) return false;
-      // The way back, as the context menu's item sends it.
-      wizard.SendMessage(WM_COMMAND, command::kWizardBack);
+      // The way back: a right click on the page shown opens the context menu, whose item
+      // (chosen here as the user chooses it) leads back.
+      std::vector<UINT> offered;
+      SetMenuChoiceHook([&offered](HMENU menu, UINT, POINT, HWND) {
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) offered.push_back(GetMenuItemID(menu, i));
+        return command::kWizardBack;
+      });
+      const RECT place = page->layout().boundingClientRect(page->elementById(u"target"));
+      POINT at{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+      ::ClientToScreen(wizard.GetDocumentView()->window(), &at);
+      CHeadlessDriver::Tick(1000);
+      InjectMouseMove(at);
+      InjectMouseButton(MouseButton::Right, true, at);
+      InjectMouseButton(MouseButton::Right, false, at);
+      dialogtest::PumpPending();
+      SetMenuChoiceHook(nullptr);
+      EXPECT_NE(std::find(offered.begin(), offered.end(), command::kWizardBack), offered.end())
+          << "the page's context menu offers the way back";
       stage = 2;
       return false;
     }

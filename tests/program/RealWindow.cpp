@@ -194,7 +194,7 @@ RealEditor::RealEditor() = default;
 
 RealEditor::~RealEditor() { Close(); }
 
-bool RealEditor::Start(const std::string& html, std::string* reason) {
+bool RealEditor::Start(const std::string& html, std::string* reason, const RealStart& how) {
   RealDesktop* desktop = RealDesktop::Get(reason);
   if (!desktop) return false;
   const char* temporary = std::getenv("TMPDIR");
@@ -211,7 +211,7 @@ bool RealEditor::Start(const std::string& html, std::string* reason) {
     return false;
   }
   GetSettings().InitDefaults();
-  A_settings::SetResetRequested(true);
+  A_settings::SetResetRequested(!how.usedBefore);
   AfxSetCommandLineArgs({Utf8ToUtf16(m_page)});
   m_app = std::make_unique<CQuorvaneApp>();
   if (!m_app->InitInstance() || !m_app->m_pMainWnd) {

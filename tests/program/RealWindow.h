@@ -47,6 +47,12 @@ class RealDesktop {
   std::string m_folder;  // the locale and the input method's home
 };
 
+// How an editor starts: by default on the built-in settings, as a first run does; `usedBefore`
+// reads the settings the registry holds, as every later run does (the splash shows then).
+struct RealStart {
+  bool usedBefore = false;
+};
+
 // One editor on the desktop, on a page of its own.
 class RealEditor {
  public:
@@ -54,7 +60,7 @@ class RealEditor {
   ~RealEditor();
   // Writes `html` to a page in a folder of its own and opens it as the program does; false
   // with the reason when the editor did not show it.
-  bool Start(const std::string& html, std::string* reason);
+  bool Start(const std::string& html, std::string* reason, const RealStart& how = {});
   void Close();
 
   // Handles the editor's messages for `ms` of real time, or until `done` holds. A wait for

@@ -291,6 +291,33 @@ TEST_F(RealWindowTyping, TheCandidateListOpensBesideTheClauseBeingConverted) {
   editor.Key(XK_Escape);
 }
 
+// A composition longer than the rest of the line opens at the caret, above the main window,
+// and wraps under its start instead of moving left over the text before it.
+TEST_F(RealWindowTyping, ALongCompositionOpensAtTheCaretNotAtTheMargin) {
+  REQUIRE_INPUT_METHOD();
+  editor.Click(editor.DesignPoint(u"one", 3));
+  const POINT caret = editor.DesignCaretPoint();
+  JapaneseOn();
+  const CString sixty(std::u16string(60, u'あ').c_str());
+  editor.Type(std::string(60, 'a'));
+  ASSERT_TRUE(WaitComposition(sixty)) << Show(Composition());
+  HWND shown = GetShownCompositionWindow();
+  ASSERT_NE(shown, nullptr);
+  RECT place{}, page{};
+  ::GetWindowRect(shown, &place);
+  ::GetWindowRect(editor.Design()->GetSafeHwnd(), &page);
+  EXPECT_GT(60 * 20, page.right - caret.x) << "longer than the rest of the line";
+  EXPECT_LE(std::abs(place.left - caret.x), 2) << "composition at x " << place.left << ", caret at " << caret.x;
+  EXPECT_LE(place.top, caret.y);
+  EXPECT_GE(place.top, caret.y - 40) << "on the caret's line";
+  EXPECT_LE(place.right, page.right + 1) << "wrapped within the page";
+  editor.Pump(200);
+  SaveScreen(display, "long-composition-at-caret");
+  editor.Key(XK_Escape);
+  ASSERT_TRUE(editor.PumpUntil([&] { return Composition().IsEmpty(); }));
+  EXPECT_TRUE(editor.DesignText().Find(u"abcdef") >= 0) << "Escape leaves the text as it was";
+}
+
 // Watches the X focus from a connection of its own and answers a message box that takes it
 // with Return, as a person would; the test's thread is inside the box's loop meanwhile. The
 // window that has the focus now (the editor's) is read before the watching starts, so a box
