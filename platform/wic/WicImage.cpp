@@ -1,9 +1,15 @@
 #include "platform/wic/WicImage.h"
 
+#include <fcntl.h>
+#include <librsvg/rsvg.h>
 #include <stb_image.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -30,7 +36,37 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes) {
   return ok;
 }
 
-enum class Format { None, Png, Jpeg, Gif, Bmp };
+enum class Format { None, Png, Jpeg, Gif, Bmp, Svg };
+
+// SVG files are text; more than this is no picture a page shows.
+constexpr size_t kMaxSvgBytes = 16u << 20;
+
+// An SVG document: text opening (after a byte order mark, white space, an XML declaration,
+// comments and a DOCTYPE) with an <svg element.
+bool LooksLikeSvg(const unsigned char* b, size_t n) {
+  size_t i = n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF ? 3 : 0;
+  auto startsWith = [&](const char* word) {
+    const size_t len = std::strlen(word);
+    return n - i >= len && std::memcmp(b + i, word, len) == 0;
+  };
+  while (i < n) {
+    const unsigned char c = b[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++i;
+    } else if (startsWith("<?") || startsWith("<!")) {
+      // A declaration, comment or DOCTYPE: skipped to its end ("-->" for a comment).
+      const bool comment = startsWith("<!--");
+      const char* end = comment ? "-->" : ">";
+      const unsigned char* at = static_cast<const unsigned char*>(
+          memmem(b + i, n - i, end, std::strlen(end)));
+      if (!at) return false;
+      i = static_cast<size_t>(at - b) + std::strlen(end);
+    } else {
+      return startsWith("<svg") && n - i > 4 && std::strchr(" \t\r\n>/", b[i + 4]) != nullptr;
+    }
+  }
+  return false;
+}
 
 // The formats the program names, by their signatures; anything else (TGA, which has
 // none, the netpbm, HDR and PSD files the decoder library also reads) is no picture.
@@ -40,6 +76,7 @@ Format Sniff(const unsigned char* b, size_t n) {
   if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return Format::Jpeg;
   if (n >= 6 && (std::memcmp(b, "GIF87a", 6) == 0 || std::memcmp(b, "GIF89a", 6) == 0)) return Format::Gif;
   if (n >= 2 && b[0] == 'B' && b[1] == 'M') return Format::Bmp;
+  if (n <= kMaxSvgBytes && LooksLikeSvg(b, n)) return Format::Svg;
   return Format::None;
 }
 
@@ -93,19 +130,108 @@ unsigned long long FewestBytes(Format format, int w, int h) {
   }
 }
 
+// An SVG document read, with the size it asks to be shown at: its width and height in CSS
+// pixels, else its viewBox's, else the 300 x 150 of a picture that names no size. The
+// document is read from its bytes alone, without a base address: nothing it refers to outside
+// itself is read.
+class SvgDocument {
+ public:
+  SvgDocument(const unsigned char* bytes, size_t size) {
+    GError* error = nullptr;
+    m_handle = rsvg_handle_new_from_data(bytes, size, &error);
+    if (error) g_error_free(error);
+    if (!m_handle) return;
+    rsvg_handle_set_dpi(m_handle, 96);
+    double w = 0, h = 0;
+    gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
+    RsvgLength width{}, height{};
+    RsvgRectangle viewBox{};
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(m_handle, &w, &h)) {
+      rsvg_handle_get_intrinsic_dimensions(m_handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox, &viewBox);
+      w = hasViewBox ? viewBox.width : 300;
+      h = hasViewBox ? viewBox.height : 150;
+    }
+    if (std::isfinite(w) && std::isfinite(h) && w >= 0.5 && h >= 0.5 && w <= kWicMaxSide && h <= kWicMaxSide) {
+      m_width = static_cast<int>(std::lround(w));
+      m_height = static_cast<int>(std::lround(h));
+    }
+  }
+  ~SvgDocument() {
+    if (m_handle) g_object_unref(m_handle);
+  }
+  SvgDocument(const SvgDocument&) = delete;
+  SvgDocument& operator=(const SvgDocument&) = delete;
+
+  bool valid() const { return m_handle && m_width > 0 && m_height > 0; }
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+
+  // The document drawn fitted into out.width x out.height pixels.
+  bool render(WicImage& out) const {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, out.width, out.height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(surface);
+      return false;
+    }
+    cairo_t* cr = cairo_create(surface);
+    const RsvgRectangle viewport{0, 0, static_cast<double>(out.width), static_cast<double>(out.height)};
+    GError* error = nullptr;
+    const bool drawn = rsvg_handle_render_document(m_handle, cr, &viewport, &error);
+    if (error) g_error_free(error);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (drawn) {
+      // Cairo keeps its colours premultiplied by their alpha; a WicImage keeps them straight.
+      const unsigned char* data = cairo_image_surface_get_data(surface);
+      const int stride = cairo_image_surface_get_stride(surface);
+      out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+      for (int y = 0; y < out.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < out.width; ++x) {
+          const uint32_t p = row[x], a = p >> 24;
+          uint32_t straight = 0;
+          if (a == 255) {
+            straight = p;
+          } else if (a > 0) {
+            const uint32_t r = std::min(255u, ((p >> 16) & 0xFF) * 255 / a);
+            const uint32_t g = std::min(255u, ((p >> 8) & 0xFF) * 255 / a);
+            const uint32_t b = std::min(255u, (p & 0xFF) * 255 / a);
+            straight = (a << 24) | (r << 16) | (g << 8) | b;
+          }
+          if (a != 255) out.hasAlpha = true;
+          out.pixels[static_cast<size_t>(y) * out.width + x] = straight;
+        }
+      }
+    }
+    cairo_surface_destroy(surface);
+    return drawn;
+  }
+
+ private:
+  RsvgHandle* m_handle = nullptr;
+  int m_width = 0, m_height = 0;
+};
+
 // The picture's size, when its bytes are of a named format and can hold what it claims.
-Format Inspect(const unsigned char* bytes, size_t size, int& w, int& h) {
+// The bytes may be the file's first part only (its header), when total is the whole file's size.
+Format Inspect(const unsigned char* bytes, size_t size, int& w, int& h, size_t total = 0) {
   w = h = 0;
-  if (!bytes || size == 0 || size > static_cast<size_t>(INT_MAX)) return Format::None;
+  if (total < size) total = size;
+  if (!bytes || size == 0 || total > static_cast<size_t>(INT_MAX)) return Format::None;
   const Format format = Sniff(bytes, size);
   if (format == Format::None) return format;
-  if (format == Format::Bmp) {
-    if (!BmpHeader(bytes, size, w, h)) return Format::None;
+  if (format == Format::Svg) {
+    const SvgDocument svg(bytes, size);
+    if (!svg.valid()) return Format::None;
+    w = svg.width();
+    h = svg.height();
+  } else if (format == Format::Bmp) {
+    if (!BmpHeader(bytes, total, w, h)) return Format::None;
   } else {
     int channels = 0;
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels)) return Format::None;
   }
-  if (!SizeAcceptable(w, h) || FewestBytes(format, w, h) > size) {
+  if (!SizeAcceptable(w, h) || FewestBytes(format, w, h) > total) {
     w = h = 0;
     return Format::None;
   }
@@ -157,7 +283,21 @@ bool Decode(const void* data, size_t size, int maxSide, WicImage& out, int& natu
   naturalWidth = naturalHeight = 0;
   const auto* bytes = static_cast<const stbi_uc*>(data);
   int w = 0, h = 0, channels = 0;
-  if (Inspect(bytes, size, w, h) == Format::None) return false;
+  const Format format = Inspect(bytes, size, w, h);
+  if (format == Format::None) return false;
+  if (format == Format::Svg) {
+    // Drawn at the size shown, never reduced from a larger drawing: its shapes stay sharp.
+    const SvgDocument svg(bytes, size);
+    naturalWidth = w;
+    naturalHeight = h;
+    const double scale = maxSide > 0 && std::max(w, h) > maxSide ? static_cast<double>(maxSide) / std::max(w, h) : 1;
+    out.width = std::max(1, static_cast<int>(w * scale + 0.5));
+    out.height = std::max(1, static_cast<int>(h * scale + 0.5));
+    if (svg.render(out)) return true;
+    out = WicImage();
+    naturalWidth = naturalHeight = 0;
+    return false;
+  }
   stbi_uc* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
   if (!rgba) return false;
   if (!SizeAcceptable(w, h)) {
@@ -211,8 +351,34 @@ bool WicDecodeFile(const std::string& path, WicImage& out) {
   return ReadFile(path, bytes) && WicDecodeMemory(bytes.data(), bytes.size(), out);
 }
 
+bool WicReadMemorySize(const void* data, size_t size, int& width, int& height) {
+  return Inspect(static_cast<const unsigned char*>(data), size, width, height) != Format::None;
+}
+
 bool WicReadFileSize(const std::string& path, int& width, int& height) {
   width = height = 0;
+  // The header alone: the first part of the file, which holds the size of every raster
+  // format (a JPEG's after its metadata), and the file's size for what the data can hold.
+  // An SVG document states its size anywhere in its text, so it is read whole.
+  constexpr size_t kHeaderBytes = 256u << 10;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
   std::vector<unsigned char> bytes;
-  return ReadFile(path, bytes) && Inspect(bytes.data(), bytes.size(), width, height) != Format::None;
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= kMaxFileBytes;
+  const size_t total = ok ? static_cast<size_t>(info.st_size) : 0;
+  size_t got = 0;
+  auto readUpTo = [&](size_t wanted) {
+    bytes.resize(wanted);
+    while (ok && got < wanted) {
+      const ssize_t n = ::pread(fd, bytes.data() + got, wanted - got, static_cast<off_t>(got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ok = false;
+      else got += static_cast<size_t>(n);
+    }
+  };
+  readUpTo(std::min(total, kHeaderBytes));
+  if (ok && got < total && total <= kMaxSvgBytes && Sniff(bytes.data(), got) == Format::Svg) readUpTo(total);
+  ::close(fd);
+  return ok && Inspect(bytes.data(), got, width, height, total) != Format::None;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Decoded pictures: PNG, JPEG, GIF (first frame) and BMP files or bytes turned into
-// 32-bit pixels. Other formats are refused by their signatures. Sizes are checked
-// before any pixel is decoded, and against what the data can hold, so that a broken or
-// hostile file costs no more than its header.
+// 32-bit pixels, and SVG documents drawn into them at the size they ask (their width and
+// height, else their viewBox's). Other formats are refused by their signatures. Sizes are
+// checked before any pixel is decoded, and against what the data can hold, so that a broken
+// or hostile file costs no more than its header.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,5 +33,8 @@ bool WicDecodeFileFitting(const std::string& path, int maxSide, WicImage& out, i
 // The same for bytes in memory.
 bool WicDecodeMemoryFitting(const void* data, size_t size, int maxSide, WicImage& out, int& naturalWidth,
                             int& naturalHeight);
-// The size from the header alone; false as WicDecodeFile would be.
+// The size of the picture in memory, from its header.
+bool WicReadMemorySize(const void* data, size_t size, int& width, int& height);
+// The size from the header alone (an SVG document's from its text); false as WicDecodeFile
+// would be.
 bool WicReadFileSize(const std::string& path, int& width, int& height);

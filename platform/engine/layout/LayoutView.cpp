@@ -12,6 +12,7 @@
 #include "platform/engine/positions/MarkupPointer.h"
 #include "platform/engine/layout/TextMeasurer.h"
 #include "platform/urlmon/BackgroundRead.h"
+#include "platform/wic/WicBackgroundDecode.h"
 #include "platform/wic/WicImage.h"
 
 namespace engine {
@@ -1026,6 +1027,31 @@ bool LayoutView::picturesArrived() {
   }
   // The boxes are made again, and they ask for their pictures again.
   if (came) m_treeDirty = true;
+  // Pictures decoded on a worker take their place in the boxes laid out at their size; one
+  // that could not be decoded after all shows as a picture that cannot be read.
+  for (auto it = m_picturesDecoding.begin(); it != m_picturesDecoding.end();) {
+    WicDecodeJob& job = *it->second;
+    if (!job.done()) {
+      ++it;
+      continue;
+    }
+    came = true;
+    auto kept = m_images.find(it->first);
+    if (kept != m_images.end() && kept->second) {
+      Image& img = *kept->second;
+      if (job.decoded && job.naturalWidth == img.width && job.naturalHeight == img.height) {
+        img.pixelWidth = job.image.width;
+        img.pixelHeight = job.image.height;
+        img.pixels = std::move(job.image.pixels);
+        img.hasAlpha = job.image.hasAlpha;
+        m_imageBytes += img.pixels.size() * sizeof(uint32_t);
+      } else {
+        kept->second.reset();
+        m_treeDirty = true;
+      }
+    }
+    it = m_picturesDecoding.erase(it);
+  }
   return came;
 }
 
@@ -1051,11 +1077,15 @@ const LayoutView::Image* LayoutView::image(const std::u16string& url) {
   // thumbnail, so that a page of many huge pictures stays within bounds.
   constexpr int kMaxImageSide = 1024, kThumbnailSide = 128;
   constexpr size_t kImageBudgetBytes = 128u << 20;
+  // A picture of up to this many pixels is decoded at once, in a few milliseconds; a larger
+  // one on a worker, the page laid out meanwhile at the size its header gives and painted
+  // again when the pixels come (picturesArrived).
+  constexpr long long kDecodedAtOncePixels = 512 * 512;
   if (m_images.size() >= 512) return nullptr;
-  WicImage decoded;
-  int naturalWidth = 0, naturalHeight = 0;
   const int side = m_imageBytes < kImageBudgetBytes ? kMaxImageSide : kThumbnailSide;
-  bool read;
+  std::shared_ptr<const std::string> bytes;  // of a picture on a web server
+  int width = 0, height = 0;
+  bool sized;
   if (IsWebAddress(url)) {
     // A picture on a web server is read in the background; the page is laid out without it
     // until it comes (picturesArrived), and it is not kept before.
@@ -1065,20 +1095,33 @@ const LayoutView::Image* LayoutView::image(const std::u16string& url) {
       m_picturesWaiting.insert(url);
       return nullptr;
     }
-    read = fetched.bytes && WicDecodeMemoryFitting(fetched.bytes->data(), fetched.bytes->size(), side, decoded,
-                                                   naturalWidth, naturalHeight);
+    bytes = fetched.bytes;
+    sized = bytes && WicReadMemorySize(bytes->data(), bytes->size(), width, height);
   } else {
-    read = !p8.empty() && WicDecodeFileFitting(p8, side, decoded, naturalWidth, naturalHeight);
+    sized = !p8.empty() && WicReadFileSize(p8, width, height);
   }
-  if (read) {
+  if (sized && static_cast<long long>(width) * height > kDecodedAtOncePixels) {
     img = std::make_unique<Image>();
-    img->width = naturalWidth;
-    img->height = naturalHeight;
-    img->pixelWidth = decoded.width;
-    img->pixelHeight = decoded.height;
-    img->pixels = std::move(decoded.pixels);
-    img->hasAlpha = decoded.hasAlpha;
-    m_imageBytes += img->pixels.size() * sizeof(uint32_t);
+    img->width = width;
+    img->height = height;
+    m_picturesDecoding[url] = bytes ? WicDecodeMemoryInBackground(bytes, side, m_document->resourceNotice())
+                                    : WicDecodeFileInBackground(p8, side, m_document->resourceNotice());
+  } else if (sized) {
+    WicImage decoded;
+    int naturalWidth = 0, naturalHeight = 0;
+    const bool read = bytes ? WicDecodeMemoryFitting(bytes->data(), bytes->size(), side, decoded, naturalWidth,
+                                                     naturalHeight)
+                            : WicDecodeFileFitting(p8, side, decoded, naturalWidth, naturalHeight);
+    if (read) {
+      img = std::make_unique<Image>();
+      img->width = naturalWidth;
+      img->height = naturalHeight;
+      img->pixelWidth = decoded.width;
+      img->pixelHeight = decoded.height;
+      img->pixels = std::move(decoded.pixels);
+      img->hasAlpha = decoded.hasAlpha;
+      m_imageBytes += img->pixels.size() * sizeof(uint32_t);
+    }
   }
   const Image* raw_ptr = img.get();
   m_images[url] = std::move(img);

@@ -26,6 +26,8 @@
 #include "platform/engine/dom/NodeTable.h"
 #include "platform/engine/dom/MutationObserver.h"
 
+class WicDecodeJob;
+
 namespace engine {
 
 class Document;
@@ -157,6 +159,8 @@ class LayoutView final : public MutationObserver {
   // False when the host has images left out: every image then reads as one that cannot be read.
   bool imagesShown = true;
   // The image a src or url names, resolved against the page; null when it cannot be read.
+  // A large picture comes at its size without pixels first, and is painted once
+  // picturesArrived has taken its pixels in.
   struct Image;
   const Image* image(const std::u16string& url);
   // Whether the box is a picture that cannot be shown and shows its alternative text
@@ -168,8 +172,9 @@ class LayoutView final : public MutationObserver {
   // no alternative text; an image button any width or height. Any other shows its
   // alternative text, or the broken-picture icon alone when it has no alt attribute.
   bool keepsOwnSize(const LayoutBox* box);
-  // Pictures asked from web servers came (or failed) since they were asked for: true when one
-  // did, and the boxes are then made again at the next layout.
+  // Pictures asked from web servers came (or failed) since they were asked for, or large
+  // pictures were decoded: true when one did; the boxes are then made again at the next
+  // layout where a picture's size is other than it was laid out at.
   bool picturesArrived();
 
  private:
@@ -283,6 +288,8 @@ class LayoutView final : public MutationObserver {
   std::unordered_map<std::u16string, std::unique_ptr<Image>> m_images;
   size_t m_imageBytes = 0;  // the pixels m_images keeps
   std::unordered_set<std::u16string> m_picturesWaiting;  // web pictures asked for, not come yet
+  // Large pictures being decoded on a worker, kept in m_images meanwhile without pixels.
+  std::unordered_map<std::u16string, std::shared_ptr<WicDecodeJob>> m_picturesDecoding;
 };
 
 struct LayoutView::Image {

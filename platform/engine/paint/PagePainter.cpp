@@ -652,6 +652,7 @@ class Painter {
   // Draws the picture over what is painted already, stretched to dest; its
   // transparent parts let that show through.
   void drawImage(const LayoutView::Image& img, const RECT& dest) {
+    if (img.pixels.empty()) return;  // a large picture still being decoded: its place stays empty
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = img.pixelWidth;
