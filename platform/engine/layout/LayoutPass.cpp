@@ -484,6 +484,14 @@ int LayoutPass::contentMinWidth(LayoutBox* b) {
   return contentIntrinsic(b).first + b->border.horizontal() + b->padding.horizontal() + scroll;
 }
 
+int LayoutPass::contentMaxWidth(LayoutBox* b) {
+  const BoxStyle& s = *b->style;
+  if (b->kind == BoxKind::Replaced || (!s.width.isAuto() && s.width.kind == Length::Kind::Px)) return intrinsicWidths(b).second;
+  resolveEdges(b, 0);
+  int scroll = b->usedOverflowY() == Overflow::Scroll ? m_view.scrollbarSize() : 0;
+  return contentIntrinsic(b).second + b->border.horizontal() + b->padding.horizontal() + scroll;
+}
+
 std::pair<int, int> LayoutPass::contentIntrinsic(LayoutBox* b) {
   if (b->kind == BoxKind::Block && b->style->isFlexContainer() && !b->style->isColumnFlex())
     return FlexFormattingContext(*this).intrinsicWidths(b);
