@@ -348,7 +348,7 @@ void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, in
   else if (b->kind == BoxKind::Block && b->style->isMultiColumn() && !b->style->isGridContainer()) layoutColumns(b, ownHeight, contentBottom);
   else if (b->kind == BoxKind::Block && b->style->isGridContainer()) GridFormattingContext(*this).layout(b, ownHeight, contentBottom);
   else if (b->inlineContent) InlineFormattingContext(*this).layout(b, context, ox, oy, contentBottom);
-  else BlockFormattingContext(*this).layout(b, context, ox, oy, contentBottom);
+  else BlockFormattingContext(*this).layout(b, ownHeight, context, ox, oy, contentBottom);
   if (context == &own && !own.floats.empty()) contentBottom = std::max(contentBottom, own.lowestBottom());
   if (b->style->display == Display::ListItem) setMarker(b, listOrdinal(b));
 }
