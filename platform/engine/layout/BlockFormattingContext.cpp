@@ -95,8 +95,11 @@ struct BlockFormattingContext::Flow {
   bool ownTopQuirk = false;
 };
 
-void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
+void BlockFormattingContext::layout(LayoutBox* b, int ownHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
   Flow flow;
+  // The children's percentages of height resolve against a height the box is given, a length
+  // or a percentage of a definite height alike (CSS 2.1 §10.5).
+  flow.cbHeight = ownHeight;
   flow.b = b, flow.fc = fc, flow.fcX = fcX, flow.fcY = fcY;
   flow.cursor = b->contentTop();
   flow.cw = b->contentWidth();
@@ -125,8 +128,6 @@ void BlockFormattingContext::placeLegend(Flow& flow) {
 
 void BlockFormattingContext::startFlow(Flow& flow) {
   LayoutBox* b = flow.b;
-  if (!b->style->height.isAuto() && b->style->height.kind == Length::Kind::Px)
-    flow.cbHeight = std::max(0, b->height - b->border.vertical() - b->padding.vertical());
   flow.collapseTop = b->parent && !b->isFormattingRoot() && b->border.top == 0 && b->padding.top == 0 && !flow.legend;
   flow.collapseBottom = b->parent && !b->isFormattingRoot() && b->border.bottom == 0 && b->padding.bottom == 0 &&
                         b->style->height.isAuto();

@@ -16,10 +16,11 @@ class BlockFormattingContext {
  public:
   explicit BlockFormattingContext(LayoutPass& pass) : m_pass(pass) {}
 
-  // Lays out the block-level children of b inside its content box. fc, fcX, fcY: the
-  // float context of the flow and b's border-box origin in it. contentBottom: where
-  // the flow ends, from b's border-box top.
-  void layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom);
+  // Lays out the block-level children of b inside its content box. ownHeight: b's definite
+  // content height, -1 when its content decides it. fc, fcX, fcY: the float context of the
+  // flow and b's border-box origin in it. contentBottom: where the flow ends, from b's
+  // border-box top.
+  void layout(LayoutBox* b, int ownHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom);
   // CSS 2.1 §9.5.1 Positioning the float: f, a float of containing block cb, as high
   // as y (from cb's border-box top) and the earlier floats allow.
   void placeFloat(LayoutBox* f, LayoutBox* cb, FloatContext* fc, int cbFcX, int cbFcY, int y, double yFraction = 0);

@@ -144,7 +144,10 @@ void FlexFormattingContext::determineBaseSizes(Run& run) {
     // §8.3: baseline alignment in a row; in a column it is flex-start.
     it.baseline = it.align == FlexAlign::Baseline && !column;
     if (it.align == FlexAlign::Baseline || it.align == FlexAlign::Auto) it.align = FlexAlign::FlexStart;
-    int maxContent = column ? 0 : m_pass.intrinsicWidths(c).second;
+    // §9.2 step 3E: a base size from the content is its max-content size, which the item's
+    // min and max bound only as its hypothetical size; shrinking weighs the base, so a wide
+    // item held by its max-width still takes its share of the shortfall.
+    const int maxContent = column ? 0 : m_pass.contentMaxWidth(c);
     m_pass.resolveEdges(c, cw);
     int edgesMain = column ? c->border.vertical() + c->padding.vertical() : c->border.horizontal() + c->padding.horizontal();
     it.marginMain = column ? c->margin.vertical() : c->margin.horizontal();

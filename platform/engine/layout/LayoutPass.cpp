@@ -197,8 +197,8 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       (i == 0 ? b->marginTopFraction : b->marginBottomFraction) = static_cast<float>(exact - whole);
   }
   int bp = b->border.horizontal() + b->padding.horizontal();
-  b->setScrollbars(b->usedOverflowY() == Overflow::Scroll ? kScrollbarSize : 0,
-                  b->usedOverflowX() == Overflow::Scroll ? kScrollbarSize : 0);
+  b->setScrollbars(b->usedOverflowY() == Overflow::Scroll ? m_view.scrollbarSize() : 0,
+                  b->usedOverflowX() == Overflow::Scroll ? m_view.scrollbarSize() : 0);
   int content = 0;
   if (b->kind == BoxKind::Replaced) {
     layoutReplaced(b, availWidth, cbHeight);
@@ -261,9 +261,9 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       layoutContent(b, ownHeight, fc, fcX, fcY, contentBottom);
       int contentHeight = contentBottom - b->contentTop();
       // A scroll bar appears where the content runs over (once: the content is laid out again beside it).
-      if (b->usedOverflowY() == Overflow::Auto && ownHeight >= 0 && contentHeight > ownHeight && b->scrollbarWidth() == 0 &&
-          b->width - bp > kScrollbarSize) {
-        b->setScrollbars(kScrollbarSize, b->scrollbarHeight());
+      if (b->usedOverflowY() == Overflow::Auto && ownHeight >= 0 && contentHeight > ownHeight && b->scrollbarWidth() == 0 && m_view.scrollbarSize() > 0 &&
+          b->width - bp > m_view.scrollbarSize()) {
+        b->setScrollbars(m_view.scrollbarSize(), b->scrollbarHeight());
         b->lines.clear();
         layoutContent(b, ownHeight, fc, fcX, fcY, contentBottom);
         contentHeight = contentBottom - b->contentTop();
@@ -348,7 +348,7 @@ void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, in
   else if (b->kind == BoxKind::Block && b->style->isMultiColumn() && !b->style->isGridContainer()) layoutColumns(b, ownHeight, contentBottom);
   else if (b->kind == BoxKind::Block && b->style->isGridContainer()) GridFormattingContext(*this).layout(b, ownHeight, contentBottom);
   else if (b->inlineContent) InlineFormattingContext(*this).layout(b, context, ox, oy, contentBottom);
-  else BlockFormattingContext(*this).layout(b, context, ox, oy, contentBottom);
+  else BlockFormattingContext(*this).layout(b, ownHeight, context, ox, oy, contentBottom);
   if (context == &own && !own.floats.empty()) contentBottom = std::max(contentBottom, own.lowestBottom());
   if (b->style->display == Display::ListItem) setMarker(b, listOrdinal(b));
 }
@@ -440,7 +440,7 @@ std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
   resolveEdges(b, 0);
   const BoxStyle& s = *b->style;
   int bp = b->border.horizontal() + b->padding.horizontal();
-  int scroll = b->usedOverflowY() == Overflow::Scroll ? kScrollbarSize : 0;
+  int scroll = b->usedOverflowY() == Overflow::Scroll ? m_view.scrollbarSize() : 0;
   int mn = 0, mx = 0;
   if (b->kind == BoxKind::Replaced) {
     int h = 0;
@@ -480,8 +480,16 @@ std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
 int LayoutPass::contentMinWidth(LayoutBox* b) {
   if (b->kind == BoxKind::Replaced) return intrinsicWidths(b).first;
   resolveEdges(b, 0);
-  int scroll = b->usedOverflowY() == Overflow::Scroll ? kScrollbarSize : 0;
+  int scroll = b->usedOverflowY() == Overflow::Scroll ? m_view.scrollbarSize() : 0;
   return contentIntrinsic(b).first + b->border.horizontal() + b->padding.horizontal() + scroll;
+}
+
+int LayoutPass::contentMaxWidth(LayoutBox* b) {
+  const BoxStyle& s = *b->style;
+  if (b->kind == BoxKind::Replaced || (!s.width.isAuto() && s.width.kind == Length::Kind::Px)) return intrinsicWidths(b).second;
+  resolveEdges(b, 0);
+  int scroll = b->usedOverflowY() == Overflow::Scroll ? m_view.scrollbarSize() : 0;
+  return contentIntrinsic(b).second + b->border.horizontal() + b->padding.horizontal() + scroll;
 }
 
 std::pair<int, int> LayoutPass::contentIntrinsic(LayoutBox* b) {

@@ -56,6 +56,9 @@ class LayoutPass {
   // The min-content width of the border box from its content alone, whatever width
   // its style sets (a flex item's automatic minimum).
   int contentMinWidth(LayoutBox* b);
+  // The max-content width of the border box, not held within its own min-width and
+  // max-width (a flex item's base size from its content).
+  int contentMaxWidth(LayoutBox* b);
   // CSS 2.1 §10.4 and §10.7: a content width or height within min and max.
   int constrainWidth(const LayoutBox* b, int contentWidth, int cbWidth) const;
   // The content width a size named by the content gives the box with room for its content:

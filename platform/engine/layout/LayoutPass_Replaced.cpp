@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
 
 #include "platform/engine/layout/ControlLabel.h"
@@ -23,16 +24,23 @@ int IntAttribute(Element* e, const char16_t* name, int fallback, int low, int hi
   return static_cast<int>(std::clamp<long>(n, low, high));
 }
 
-// An SVG length attribute in pixels: a positive number, "px" or no unit.
-bool SvgPixels(const std::u16string& v, double& out) {
+// An SVG length attribute in pixels: a positive number without a unit, in px, em or an absolute unit.
+bool SvgPixels(const std::u16string& v, double fontSizePx, double& out) {
   std::string a(v.begin(), v.end());
   char* end = nullptr;
   double n = std::strtod(a.c_str(), &end);
   if (end == a.c_str() || !(n > 0)) return false;
   std::string unit(end);
   while (!unit.empty() && unit.back() == ' ') unit.pop_back();
-  if (!unit.empty() && unit != "px") return false;
-  out = std::min(n, 100000.0);
+  for (char& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // Icons are sized in ems of the text they stand in ("1em"); the absolute units as CSS has them.
+  static const std::pair<const char*, double> kUnits[] = {{"", 1}, {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16},
+                                                          {"in", 96}, {"cm", 96 / 2.54}, {"mm", 96 / 25.4}};
+  double scale = unit == "em" ? fontSizePx : 0;
+  for (const auto& [name, factor] : kUnits)
+    if (unit == name) scale = factor;
+  if (!(scale > 0)) return false;
+  out = std::min(n * scale, 100000.0);
   return true;
 }
 
@@ -146,10 +154,10 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
     iw = FieldTextWidth(m_measurer, s, IntAttribute(e, u"cols", 20, 1, 1000), false) + kScrollbarSize;
     ih = ControlLineHeight(m_measurer, s) * IntAttribute(e, u"rows", 2, 1, 1000);
   } else if (e && e->elementNamespace() == ElementNamespace::Svg) {
-    // Its width and height attributes in pixels, the proportions of its viewBox
+    // Its width and height attributes as lengths, the proportions of its viewBox
     // for the one missing, else 300 x 150.
     double w = 0, h = 0, vb[4] = {0, 0, 0, 0};
-    bool hasW = SvgPixels(e->attribute(u"width"), w), hasH = SvgPixels(e->attribute(u"height"), h);
+    bool hasW = SvgPixels(e->attribute(u"width"), s.fontSizePx, w), hasH = SvgPixels(e->attribute(u"height"), s.fontSizePx, h);
     std::u16string box = e->attribute(u"viewBox");
     bool hasBox = SvgViewBox(box.empty() ? e->attribute(u"viewbox") : box, vb);
     if (!hasW && !hasH && hasBox) {

@@ -609,6 +609,13 @@ void LayoutView::setViewportSize(int width, int height) {
   if (m_document) m_document->cascade().setViewportSize(width, height);
 }
 
+void LayoutView::setScrollbarsHidden(bool hidden) {
+  if (hidden == m_scrollbarsHidden) return;
+  m_scrollbarsHidden = hidden;
+  // Every box's widths and kept measures change with it: the tree is made afresh.
+  m_treeDirty = true;
+}
+
 void LayoutView::setTextMeasurer(std::shared_ptr<TextMeasurer> measurer) {
   if (!measurer) return;
   m_preparing.reset();  // its widths were measured by the measurer going

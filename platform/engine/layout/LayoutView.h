@@ -55,6 +55,10 @@ class LayoutView final : public MutationObserver {
   SIZE viewportSize() const { return {m_viewportWidth, m_viewportHeight}; }
   void setTextMeasurer(std::shared_ptr<TextMeasurer> measurer);
   TextMeasurer& measurer() { return *m_measurer; }
+  // Scroll bars drawn over the content instead of beside it take no room in scrolling boxes,
+  // as in a browser that hides them: for laying a page out as such a browser does.
+  void setScrollbarsHidden(bool hidden);
+  int scrollbarSize() const { return m_scrollbarsHidden ? 0 : kScrollbarSize; }
 
   // Lays out what changed since the last layout; every question below calls it.
   void update();
@@ -210,6 +214,7 @@ class LayoutView final : public MutationObserver {
   std::shared_ptr<TextMeasurer> m_measurer;
   int m_viewportWidth = 1024, m_viewportHeight = 768;
   int m_scrollX = 0, m_scrollY = 0;
+  bool m_scrollbarsHidden = false;
   std::function<void()> m_scrolled;
   bool m_treeDirty = true;
   int m_holds = 0;  // the Holds in place; like the rest of the view, the UI thread's alone

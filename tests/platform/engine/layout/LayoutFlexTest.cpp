@@ -178,6 +178,10 @@ const enginetest::LayoutCase kLayoutFlexCases[] = {
      u"<div style='display:flex;width:300px'><input id=i style='flex:1 1 auto;width:1%;border:0;padding:0'>"
      u"<div id=b style='width:50px'></div></div>",
      {{u"i", "0,0,250,14"}, {u"b", "250,0,50,14"}}},
+    {"an item held by its max-width shrinks by the weight of its whole content",
+     u"<div style='display:flex;width:300px'><div id=s style='width:100px;overflow:hidden;height:5px'></div>"
+     u"<div id=b style='max-width:250px;min-width:0'><div style='width:400px;height:10px'></div></div></div>",
+     {{u"s", "0,0,60,5"}, {u"b", "60,0,240,10"}}},
 };
 
 }  // namespace

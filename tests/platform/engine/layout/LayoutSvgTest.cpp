@@ -36,6 +36,10 @@ const enginetest::LayoutCase kLayoutSvgCases[] = {
     {"as a block it stands on its own line",
      u"<div>a<svg id=s width=50 height=10 style='display:block'></svg><span id=t>b</span></div>",
      {{u"s", "0,16,50,10"}, {u"t", "0,26,8,16"}}},
+    {"sizes in ems of the text, points and inches",
+     u"<div style='font-size:20px'><svg id=a width=1em height=1em style='display:block'></svg>"
+     u"<svg id=b width=1.5em height=12pt style='display:block'></svg><svg id=c width=1in viewBox='0 0 10 5' style='display:block'></svg></div>",
+     {{u"a", "0,0,20,20"}, {u"b", "0,20,30,16"}, {u"c", "0,36,96,48"}}},
 };
 
 TEST(LayoutSvg, PicturesAreReplacedBoxesOfTheirOwnSize) {

@@ -126,3 +126,18 @@ TEST(LayoutViewportOverflow, AHorizontalScrollBarStandsWithinAHeightTheBoxIsGive
   };
   for (const auto& c : cases) enginetest::ExpectPlaces(c);
 }
+
+TEST(LayoutViewportOverflow, HiddenScrollBarsLeaveScrollingBoxesTheirWholeWidth) {
+  // A box that always scrolls, and one whose content runs over its height.
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0'><div style='overflow:scroll;width:200px;height:50px'><div id=a>x</div></div>"
+      u"<div style='overflow:auto;width:200px;height:20px'><div id=b style='height:40px'></div></div></body>");
+  LayoutView& view = enginetest::FixedMetricLayout(doc);
+  EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"a")), "0,0,183,16");
+  EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"b")), "0,50,183,40");
+  view.setScrollbarsHidden(true);
+  EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"a")), "0,0,200,16");
+  EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"b")), "0,50,200,40");
+  view.setScrollbarsHidden(false);
+  EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"a")), "0,0,183,16");
+}

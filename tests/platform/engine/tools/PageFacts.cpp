@@ -1,10 +1,11 @@
 // What the engine makes of pages, in the files scripts/browser-facts writes for a browser, so
 // that scripts/compare-with-browser can set the two side by side:
-//   qv_page_facts [--size WxH] OUT page.html ...
+//   qv_page_facts [--size WxH] [--hide-scroll-bars] OUT page.html ...
 // writes OUT/<name>.rects.txt (each element with a box: "path left top width height", border
 // box in CSS px, page coordinates), OUT/<name>.outer.html (the root's outerHTML) and
 // OUT/<name>.text.txt (BODY's innerText as a browser answers it). Text is measured with the fonts
-// the page is drawn in.
+// the page is drawn in. --hide-scroll-bars gives scrolling boxes no room for their bars, as a
+// browser that hides them lays them out.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,13 +72,21 @@ bool Write(const std::filesystem::path& file, const std::string& text) {
 
 int main(int argc, char** argv) {
   int width = 1000, height = 800;
+  bool hideScrollbars = false;
   int at = 1;
-  if (at + 1 < argc && std::string(argv[at]) == "--size") {
-    if (std::sscanf(argv[at + 1], "%dx%d", &width, &height) != 2) return 2;
-    at += 2;
+  for (;;) {
+    if (at + 1 < argc && std::string(argv[at]) == "--size") {
+      if (std::sscanf(argv[at + 1], "%dx%d", &width, &height) != 2) return 2;
+      at += 2;
+    } else if (at < argc && std::string(argv[at]) == "--hide-scroll-bars") {
+      hideScrollbars = true;
+      ++at;
+    } else {
+      break;
+    }
   }
   if (argc - at < 2) {
-    std::fprintf(stderr, "usage: %s [--size WxH] OUT page.html ...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--size WxH] [--hide-scroll-bars] OUT page.html ...\n", argv[0]);
     return 2;
   }
   const std::filesystem::path outDir = argv[at++];
@@ -94,6 +103,7 @@ int main(int argc, char** argv) {
     }
     LayoutView& view = doc->layout();
     view.setViewportSize(width, height);
+    view.setScrollbarsHidden(hideScrollbars);
     view.update();
     std::string rects = "# Element rectangles by the engine at " + std::to_string(width) + "x" +
                         std::to_string(height) + "; " + doc->charset() + ".\n";
