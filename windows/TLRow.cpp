@@ -11,8 +11,8 @@
 #include "windows/TreeList.h"
 
 namespace {
-constexpr WCHAR kFont[] = u"Meiryo UI";
-constexpr int kFontSize = 12;
+constexpr const WCHAR* kFont = CTLRow::kFont;
+constexpr int kFontSize = CTLRow::kFontSize;
 constexpr int kTriangleWidth = 12, kTriangleHeight = 11;
 }  // namespace
 
@@ -80,24 +80,18 @@ void CListRow::SetCells(const CStrArray& texts) {
   if (size() > n) resize(n);
   while (size() < n) push_back(std::make_unique<CListCell>(this));
   CTreeList* control = m_row->m_control;
-  HDC dc = control && control->GetSafeHwnd() ? ::GetDC(control->GetSafeHwnd()) : nullptr;
-  std::unique_ptr<Gdiplus::Graphics> g;
-  if (dc) g = std::make_unique<Gdiplus::Graphics>(dc);
   for (size_t i = 0; i < n; ++i) {
     CListCell& cell = *(*this)[i];
     cell.m_text = texts[static_cast<INT_PTR>(i)];
-    if (!g) continue;
-    const int height = CMyRect().TextHeight(g.get(), cell.m_text, kFont, kFontSize);
-    m_row->m_height = std::max(m_row->m_height, height);
+    if (control) m_row->m_height = std::max(m_row->m_height, control->TextHeight(cell.m_text));
   }
-  g.reset();
-  if (dc) ::ReleaseDC(control->GetSafeHwnd(), dc);
 }
 
 // ---- the lists of rows ----
 
 int CTLRows::IndexOf(const CTLRow* row) const {
-  for (size_t i = 0; i < size(); ++i)
+  // From the back: a list is filled by adding after its last rows and emptied last row first.
+  for (size_t i = size(); i-- > 0;)
     if ((*this)[i].get() == row) return static_cast<int>(i);
   return -1;
 }
@@ -121,8 +115,9 @@ int CTLRows::ShownHeight() const {
 }
 
 int CTLRowRefs::IndexOf(const CTLRow* row) const {
-  const auto it = std::find(begin(), end(), row);
-  return it == end() ? -1 : static_cast<int>(it - begin());
+  // From the back, as the flat list: children come and go at the end.
+  const auto it = std::find(rbegin(), rend(), row);
+  return it == rend() ? -1 : static_cast<int>(rend() - it) - 1;
 }
 
 void CTLRowRefs::Remove(const CTLRow* row) {

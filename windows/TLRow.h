@@ -126,6 +126,10 @@ class CTLRowRefs : public std::vector<CTLRow*> {
 
 class CTLRow {
  public:
+  // The face of every text of a row.
+  static constexpr WCHAR kFont[] = u"Meiryo UI";
+  static constexpr int kFontSize = 12;
+
   explicit CTLRow(CTreeList* control);
   CTLRow(const CTLRow&) = delete;
   CTLRow& operator=(const CTLRow&) = delete;

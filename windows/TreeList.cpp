@@ -92,6 +92,23 @@ void CTreeList::RedrawNow() {
   if (GetSafeHwnd()) RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
 
+int CTreeList::TextHeight(const CString& text) {
+  if (!GetSafeHwnd()) return 0;
+  std::u16string key(text.GetString());
+  if (const auto found = m_textHeights.find(key); found != m_textHeights.end()) return found->second;
+  if (m_textHeights.size() >= kMeasuredTexts) m_textHeights.clear();
+  HDC dc = ::GetDC(m_hWnd);
+  if (!dc) return 0;
+  int height = 0;
+  {
+    Gdiplus::Graphics g(dc);
+    height = CMyRect().TextHeight(&g, text, CTLRow::kFont, CTLRow::kFontSize);
+  }
+  ::ReleaseDC(m_hWnd, dc);
+  m_textHeights.emplace(std::move(key), height);
+  return height;
+}
+
 void CTreeList::RecalcLayout() {
   if (GetSafeHwnd()) {
     CRect client;

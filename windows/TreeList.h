@@ -6,6 +6,9 @@
 // the mouse; there is no selection, no keyboard and no editing.
 //
 // Threads: UI thread only.
+#include <string>
+#include <unordered_map>
+
 #include "foundation/AppNotify.h"
 #include "platform/mfc/Wnd.h"
 #include "text/IntArray.h"
@@ -44,6 +47,8 @@ class CTreeList : public CWnd {
   int VerticalOffset() const { return static_cast<int>(m_contentHeight * m_vPos); }
   int TreeColumnWidth() const { return m_treeArea.right - m_treeArea.left; }
   void RedrawNow();
+  // The height of a cell text in the rows' face; 0 before the window exists.
+  int TextHeight(const CString& text);
 
   BOOL PreTranslateMessage(MSG* msg) override;
   void PostNcDestroy() override {}
@@ -82,4 +87,10 @@ class CTreeList : public CWnd {
  private:
   // Moves the position by d pixels within 0 .. content.
   static void ScrollBy(double& position, int contentSize, int d);
+
+  // Heights by text: a trace repeats its texts (a rule's declarations under every property it
+  // sets, the same rules for the next element chosen), and each is measured once. Bounded by
+  // kMeasuredTexts, past which it starts again.
+  std::unordered_map<std::u16string, int> m_textHeights;
+  static constexpr std::size_t kMeasuredTexts = 4096;
 };

@@ -153,6 +153,23 @@ TEST_F(TreeListWindow, RowsGrowWithTheirTallestTextAndNeverShrink) {
   EXPECT_EQ(row->m_cells.size(), 1u) << "extra cells go";
 }
 
+TEST_F(TreeListWindow, EachTextKeepsItsOwnHeightWhenTextsRepeat) {
+  // Texts of one length with one and four lines, each given twice in turn: a height kept for
+  // a text must never answer for another.
+  const CString oneLine(u"abcdefghijklmnopqrstuv"), fourLines(u"a: 1;\r\nb: 2;\r\nc: 3;\r\nd");
+  ASSERT_EQ(oneLine.GetLength(), fourLines.GetLength());
+  std::vector<int> heights;
+  for (int round = 0; round < 2; ++round)
+    for (const CString* text : {&oneLine, &fourLines}) {
+      CTLRow* row = List().AddRow(nullptr, u"row", CStrArray(u"", *text), TRUE);
+      heights.push_back(row->m_height);
+    }
+  EXPECT_GT(heights[1], heights[0]) << "four lines stand taller than one";
+  EXPECT_EQ(heights[2], heights[0]);
+  EXPECT_EQ(heights[3], heights[1]);
+  EXPECT_EQ(List().TextHeight(fourLines), heights[1]);
+}
+
 TEST_F(TreeListWindow, ScrollingMovesByPixelsAndTheHeaderFollowsTheHorizontalOffset) {
   Fill();
   // Every property open: 1 + 5 + 15 rows of 20 pixels.
