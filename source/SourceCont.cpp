@@ -279,8 +279,11 @@ int CSourceCont::DetectCharsetFromText(LPCWSTR source, CString& charset) {
 }
 
 BOOL CSourceCont::WriteWorkingCopy(LPCWSTR path, LPCWSTR charset) {
+  // Prepared as the full update prepares the copy it writes: the line breaks inside PRE,
+  // TEXTAREA, SCRIPT and STYLE are the page's own (shown, or ending a line comment), so the
+  // design view must see them, or its first update writes the page back without them.
   CHtmlStr html(text.GetString());
-  html.RemoveControlCharsAroundTags();
+  html.RemoveControlCharsAroundTagsKeepingPreformatted();
   if (CHtmlFile().WriteOwnTextFile(path, html.GetText(), Conv(), charset)) return TRUE;
   if (CHtmlFile::GetLastFileError() == ELOOP)
     m_refusal = CString(u"作業ファイル「") + path +

@@ -197,6 +197,74 @@ TEST_F(EndToEndSavedText, SavingAnUneditedPageWritesTheSourceAsShown) {
   }
 }
 
+// A file's lines as its code units: bytes, or 16-bit units for a page with a UTF-16 mark; each
+// line keeps its own end, so that a changed line end is a changed line.
+std::vector<std::u16string> SavedTextFileLines(const std::string& bytes) {
+  std::u16string units;
+  if (bytes.rfind("\xFF\xFE", 0) == 0) {
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+      units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+  } else {
+    for (unsigned char c : bytes) units += static_cast<char16_t>(c);
+  }
+  std::vector<std::u16string> lines(1);
+  for (char16_t c : units) {
+    lines.back() += c;
+    if (c == u'\n') lines.emplace_back();
+  }
+  return lines;
+}
+
+// The lines of the saved file that are not the earlier file's, line by line.
+std::vector<std::string> SavedTextLineDiff(const std::string& earlier, const std::string& saved) {
+  const std::vector<std::u16string> before = SavedTextFileLines(earlier), after = SavedTextFileLines(saved);
+  std::vector<std::string> out;
+  for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+    const std::u16string a = i < before.size() ? before[i] : u"(none)";
+    const std::u16string b = i < after.size() ? after[i] : u"(none)";
+    if (a != b) out.push_back("line " + std::to_string(i + 1) + "\n  file:  " + SavedTextShown(a) + "\n  saved: " + SavedTextShown(b));
+  }
+  return out;
+}
+
+// Every page of the fixtures, in every charset they hold, saved, then a word typed at the
+// start of its BODY's first text and saved again: the file changes in that word's line alone.
+TEST_F(EndToEndSavedText, OnEveryPageATypedWordChangesOnlyItsLineOfTheFile) {
+  const std::vector<fs::path> corpus = SavedTextCorpus();
+  int n = 0;
+  for (const fs::path& fixture : corpus) {
+    const std::string name = fs::relative(fixture, QV_FIXTURES).string();
+    SCOPED_TRACE(name);
+    if (name == "app/page-broken-utf8.html" || name == "app/page.template.html") continue;
+    const fs::path page = Place("word-" + std::to_string(n++) + "-" + fixture.filename().string(), SavedTextRead(fixture));
+    ASSERT_TRUE(Open(page));
+    ASSERT_TRUE(s_driver->Save());
+    const std::string before = SavedTextRead(page);
+    const std::u16string source = s_driver->SourceText().GetString();
+    std::u16string lower = source;
+    for (char16_t& c : lower)
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    size_t at = lower.find(u"<body");
+    while (at != std::u16string::npos && at + 1 < source.size() &&
+           !(source[at] == u'>' && source[at + 1] > u' ' && source[at + 1] != u'<' && source[at + 1] != u'&'))
+      at = source.find(u'>', at + 1);
+    if (at == std::u16string::npos || at + 1 >= source.size()) continue;  // no text in the BODY
+    s_driver->SourceEdit()->SetSel(static_cast<LONG>(at + 1), static_cast<LONG>(at + 1));
+    s_driver->TypeText(s_driver->SourceWindow(), u"qvword");
+    ASSERT_TRUE(s_driver->Save());
+    // The design view takes the word before the next page opens, by the update the signal asks
+    // for when the second after the key did not bring it.
+    s_driver->Advance(1500);
+    if (s_driver->SyncState() != 0) s_driver->Command(32799);
+    ASSERT_TRUE(s_driver->WaitReady()) << "state " << s_driver->SyncState();
+    const std::vector<std::string> changed = SavedTextLineDiff(before, SavedTextRead(page));
+    std::string lines;
+    for (const std::string& d : changed) lines += d + "\n";
+    EXPECT_EQ(changed.size(), 1u) << lines;
+    EXPECT_NE(lines.find("qvword", lines.find("saved: ")), std::string::npos) << lines;
+  }
+}
+
 // A hand-indented page: between inline elements a line break is the space a reader sees.
 const char kSavedTextIndented[] =
     "<!DOCTYPE html>\n"

@@ -326,3 +326,28 @@ TEST_F(SourceContTest, PrologIsTheTextBeforeTheHtmlElement) {
   EXPECT_TRUE(plain.prolog.IsEmpty());
   EXPECT_EQ(plain.IsXmlDocument(encoding), 0);
 }
+
+// The working copy the design view opens keeps the line breaks beside tags inside preformatted
+// text, scripts and style sheets: there they are shown, or end a line comment.
+TEST_F(SourceContTest, TheWorkingCopyKeepsTheLinesOfPreformattedTextScriptsAndSheets) {
+  const char16_t* kept[] = {
+      u"<pre>first\n<b>bold</b>\nlast\n</pre>",
+      u"<textarea>\nline one\nline two</textarea>",
+      u"<script>// a comment ends at its line\n</script>",
+      u"<style>\n/* sheet */\np { color: red }\n</style>",
+  };
+  std::u16string page = u"<html><head><meta charset=\"utf-8\">";
+  page += kept[2];
+  page += kept[3];
+  page += u"</head>\n<body>\n";
+  page += kept[0];
+  page += kept[1];
+  page += u"\n</body></html>";
+  const std::u16string path = Write("pre.html", page.c_str(), u"utf-8");
+  CSourceCont cont;
+  CString charset;
+  ASSERT_EQ(cont.LoadDocument(path.c_str(), Path("work.html").c_str(), charset), 1);
+  EXPECT_EQ(S(cont.text), page);
+  const std::u16string copy = S(ReadBack("work.html", u"utf-8"));
+  for (const char16_t* part : kept) EXPECT_NE(copy.find(part), std::u16string::npos) << CString(part).ToUtf8();
+}
