@@ -53,6 +53,8 @@ class EndToEndEditRoad : public SharedEditorTest {
     // ("" checks nothing on that side).
     const char* before;
     const char* after;
+    // What the source holds after the edit ("" checks nothing).
+    const char* shows = "";
   };
 
   engine::Document* Page() const { return driver->DesignDocument(); }
@@ -102,6 +104,15 @@ class EndToEndEditRoad : public SharedEditorTest {
   void CtrlKeyInSource(UINT vk) {
     Frame()->ActivateSourcePane();
     ::SetFocus(driver->SourceWindow());
+    InjectKey(VK_CONTROL, true);
+    InjectKey(vk, true);
+    InjectKey(vk, false);
+    InjectKey(VK_CONTROL, false);
+    driver->Pump();
+  }
+  void CtrlKeyOnPage(UINT vk) {
+    Frame()->ActivateDesignPane();
+    ::SetFocus(PageWindow());
     InjectKey(VK_CONTROL, true);
     InjectKey(vk, true);
     InjectKey(vk, false);
@@ -171,6 +182,7 @@ class EndToEndEditRoad : public SharedEditorTest {
     const std::string right = RoadOneLine(after.substr(static_cast<size_t>(caret)));
     EXPECT_TRUE(left.ends_with(c.before)) << "before the caret: …" << left.substr(left.size() - std::min<size_t>(left.size(), 60));
     EXPECT_TRUE(right.starts_with(c.after)) << "after the caret: " << right.substr(0, 60) << "…";
+    EXPECT_NE(RoadOneLine(after).find(c.shows), std::string::npos) << RoadOneLine(after);
 
     CtrlKeyInSource('Z');
     EXPECT_EQ(RoadOneLine(Source()), RoadOneLine(before)) << "undo";
@@ -215,6 +227,12 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
        [&] { driver->PressKey(PageWindow(), VK_BACK); }, "", ""},
       {"Delete on a chosen element", [&] { View()->SelectElement(El(u"d")); },
        [&] { driver->PressKey(PageWindow(), VK_DELETE); }, "", ""},
+      {"a chosen element cut", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"a")); },
+       command(command::kEditCut), "", ""},
+      {"the cut element pasted before a chosen one",
+       [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"c")); }, command(command::kEditPaste), "", "",
+       "id=\"a\""},
+      {"Ctrl+V at the design caret", [&] { ClickAt(u"t", 0, 0); }, [&] { CtrlKeyOnPage('V'); }, "", ""},
   };
   for (const Case& c : cases) {
     RunCase(c);
