@@ -218,9 +218,6 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // commits what the drop and the move did together once the drag is over.
   BOOL IsOwnDragRunning() const { return m_ownDrag != OwnDrag::None; }
   void NoteOwnDragDroppedOnPage() { m_ownDrag = OwnDrag::DroppedOnPage; }
-  // The drop went into the source text, which then holds the text the page had: the page
-  // must not be marked as the newer side, or the full update would write over the drop.
-  void NoteOwnDragDroppedInSource() { m_ownDrag = OwnDrag::DroppedInSource; }
 
   // ---- styles and classes (DesignView_Styles.cpp) ----
   // A property on the selected element, else over the text of the own selection (which may
@@ -286,9 +283,8 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // ---- selection controller ----
   // The view's one controller, made and destroyed with the view.
   std::unique_ptr<CProcessSelectDrag> m_selectDrag;
-  // The page's own drag: none, running, or running with its drop taken by the page or by the
-  // source view.
-  enum class OwnDrag { None, Running, DroppedOnPage, DroppedInSource };
+  // The page's own drag: none, running, or running with its drop taken by the page.
+  enum class OwnDrag { None, Running, DroppedOnPage };
   OwnDrag m_ownDrag = OwnDrag::None;
   // The drag of the data from the page; the effect the drop performed.
   DWORD RunOwnDrag(CDataObj* data);

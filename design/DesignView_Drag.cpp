@@ -36,13 +36,12 @@ DWORD CDesignView::RunOwnDrag(CDataObj* data) {
 }
 
 void CDesignView::CommitOwnDrag(DWORD effect) {
-  const OwnDrag drag = m_ownDrag;
+  const bool droppedHere = m_ownDrag == OwnDrag::DroppedOnPage;
   m_ownDrag = OwnDrag::None;
-  // A drop in the source committed itself; the source stays the side the full update reads.
-  if (drag == OwnDrag::DroppedInSource) return;
   // The drop and the move changed the page in two places, which no single regeneration
-  // holds: the page waits for the full update, as the signal says.
-  if (drag == OwnDrag::DroppedOnPage || effect == DROPEFFECT_MOVE)
+  // holds: the page waits for the full update, as the signal says. (A drop into the source
+  // view copies, so the page never loses text the source took.)
+  if (droppedHere || effect == DROPEFFECT_MOVE)
     if (IViewSync* sync = g_viewSync.Get())
       sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::AtFullUpdate, nullptr, u"DnD"});
 }

@@ -418,8 +418,6 @@ BOOL CInterDropTarget::DropCellsInDesign(CDataObjReader& reader) {
 BOOL CInterDropTarget::DropInSource(CDataObjReader& reader) {
   ISourceDropEdit* edit = m_sourceEdit;
   edit->SetDroppedInSource();
-  if (CDesignView* view = g_mainFrameHost.Get()->GetDesignView(); view && view->IsOwnDragRunning())
-    view->NoteOwnDragDroppedInSource();
   if (IsAnchorDrag(reader)) return DropAnchorIcon(reader);
   // Table cells have no place in the source text: nothing was dropped, so a moving drag
   // source must not delete them.
