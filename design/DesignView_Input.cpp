@@ -21,16 +21,19 @@
 namespace {
 
 // A key typed on the page: the design queue carries it to the source and takes the run's undo
-// step; the road marks the document and repaints the text the key moved.
-void CommitTyping() {
+// step; the road marks the document. The engine repaints only what the caret and the
+// highlight ask for, so the text the key moved (the rest of the line, the lines below) is
+// painted again here.
+void CommitTyping(CDesignView& view) {
+  view.RepaintPage();
   if (IViewSync* sync = g_viewSync.Get()) sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Typing, nullptr, u""});
 }
 
 // A key at the own selection changed the text of the element there: the element tree's
 // analysis of that element's source is built afresh before anything reads it.
-void ReanalyseAndCommitTyping() {
+void ReanalyseAndCommitTyping(CDesignView& view) {
   if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->ReanalyseSelectedElement();
-  CommitTyping();
+  CommitTyping(view);
 }
 
 // A chosen element was removed from its parent: the parent's source is regenerated once and
@@ -91,7 +94,7 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
       if (range) SetSelectionRangeNotify(range);
       controller->PlaceImeWindow();
       // A control character inserts nothing and changes nothing.
-      if (character >= 0x20 && character != 0x7F) CommitTyping();
+      if (character >= 0x20 && character != 0x7F) CommitTyping(*this);
       return TRUE;
     }
     case WM_LBUTTONDOWN:
@@ -135,13 +138,13 @@ int CDesignView::OnKeyDown(const MSG* msg) {
         }
       } else {
         m_selectDrag->Backspace();
-        ReanalyseAndCommitTyping();
+        ReanalyseAndCommitTyping(*this);
       }
       return 1;
     }
     case VK_RETURN:
       InsertLineBreak();
-      ReanalyseAndCommitTyping();
+      ReanalyseAndCommitTyping(*this);
       return 1;
     case VK_DELETE: {
       CComPtr<IHTMLElement> selected;
@@ -165,7 +168,7 @@ int CDesignView::OnKeyDown(const MSG* msg) {
         CommitElementRemoval(parent);
       } else {
         m_selectDrag->DeleteForward();
-        ReanalyseAndCommitTyping();
+        ReanalyseAndCommitTyping(*this);
       }
       return 1;
     }
@@ -241,7 +244,7 @@ int CDesignView::OnImeComposition(const MSG* msg) {
   ::ImmReleaseContext(msg->hwnd, context);
   InsertTextAtSelection(buffer.data());
   QueueCaretForSync();
-  CommitTyping();
+  CommitTyping(*this);
   return 1;
 }
 

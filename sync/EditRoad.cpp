@@ -45,10 +45,7 @@ void CEditRoad::Commit(const CEditCommit& edit) {
       TakeStep(edit.label);
       return;
     case CEditCommit::Follow::Typing:
-      // The engine repaints only what the caret asks for: the text a key moved (the rest of
-      // the line, the lines below) is painted again here.
-      if (edit.fromDesign)
-        if (CDesignView* view = m_sync.GetDesignView()) view->RepaintPage();
+      // The view repainted what the key moved; its queue brings the other view in step.
       return;
     case CEditCommit::Follow::WholeNow:
       // The source is written anew before the call returns; a page too large for that goes
