@@ -4,6 +4,7 @@
 #include "foundation/DataObjReader.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
+#include "design/ProcessSelectDrag.h"
 #include "element/ElementPtr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/CmdUI.h"
@@ -12,6 +13,7 @@
 #include "source/ETreeNodeView.h"
 #include "source/RichSView.h"
 #include "source/SLog.h"
+#include "sync/ViewSync.h"
 
 namespace {
 
@@ -32,6 +34,31 @@ bool HasDesignTextSelection(CDesignView* view) {
   return collapsed == VARIANT_FALSE;
 }
 
+// The element around the design view's own selection (both its ends), before an edit changes it.
+CElementPtr SelectionAncestorOf(CDesignView* view) {
+  CElementPtr element;
+  if (CProcessSelectDrag* controller = view->GetSelectDrag()) controller->GetCommonAncestorElement(element);
+  return element;
+}
+
+// The nearest element that holds both; either alone when the other is missing or no longer
+// in the page.
+CElementPtr CommonElement(const CElementPtr& a, IHTMLElement* b) {
+  if (a.IsEmpty() || !b) return a.IsEmpty() ? CElementPtr(b) : a;
+  for (CComPtr<IHTMLElement> x(a.m_element); x;) {
+    for (CComPtr<IHTMLElement> y(b); y;) {
+      if (CElementPtr(x.p).IsSameObject(y)) return CElementPtr(x.p);
+      CComPtr<IHTMLElement> up;
+      y->get_parentElement(&up);
+      y = up;
+    }
+    CComPtr<IHTMLElement> up;
+    x->get_parentElement(&up);
+    x = up;
+  }
+  return a;
+}
+
 bool HasSourceSelection(CRichSView* edit) {
   if (!edit || !edit->GetSafeHwnd()) return false;
   CHARRANGE range{0, 0};
@@ -45,7 +72,7 @@ bool HasSourceSelection(CRichSView* edit) {
 // element waits for the source-to-design update.
 void CMainFrame::FollowSourceClipboardEdit(CRichSView* edit) {
   if (CETreeImpl* tree = GetElementTree()) tree->ReanalyseNodeAtCaret(CETreeNodeView(edit));
-  MarkModifiedOnEdit();
+  m_viewSync->CommitEdit(CEditCommit{false, CEditCommit::Follow::Typing, nullptr, u""});
   m_viewSync->QueueSourceSelection();
 }
 
@@ -79,9 +106,13 @@ void CMainFrame::OnEditCut() {
     if (neighbour) view->SelectElement(neighbour);
   } else {
     if (!HasDesignTextSelection(view) || !view->CopySelection()) return;
+    // The cut may span several elements: their common ancestor holds everything it changed.
+    const CElementPtr around = SelectionAncestorOf(view);
     view->CutSelection(&affected);
+    const CElementPtr changed = CommonElement(around, affected);
+    affected = changed.m_element;
   }
-  SetModifiedAndRefresh(affected);
+  m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, affected, u"切り取り"});
 }
 
 void CMainFrame::OnEditCopy() {
@@ -112,9 +143,14 @@ void CMainFrame::OnEditPaste() {
     view->PasteIntoElement(selected);
     selected->get_parentElement(&affected);
   } else {
+    // A paste over a selection across elements changes all of them, and what it put in may
+    // stand outside them: the element that holds both is regenerated.
+    const CElementPtr around = SelectionAncestorOf(view);
     view->PasteFromClipboard(&affected);
+    const CElementPtr changed = CommonElement(around, affected);
+    affected = changed.m_element;
   }
-  SetModifiedAndRefresh(affected);
+  m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, affected, u"貼り付け"});
 }
 
 void CMainFrame::OnUpdateEditCutCopy(CCmdUI* cmdUI) {

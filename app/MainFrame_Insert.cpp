@@ -144,7 +144,7 @@ void CMainFrame::OnSetBackgroundColor() {
   if (colour.IsEmpty()) return;
   CComPtr<IHTMLElement> element;
   ApplyBlockStyle(u"background-color", colour, &element);
-  SetModifiedAndRefresh(element);
+  m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, element, u"背景色"});
 }
 
 void CMainFrame::TrackPopupBesideHotButton(CMenu& popup) {

@@ -151,7 +151,6 @@ void CMainFrame::MakeViewSync() {
       [this] { return GetSourceEdit(); },
       [this] { SetSyncStateDesignChanged(); },
       [this] { SetSyncStateSourceChanged(); },
-      [this](LPCWSTR label) { TakeSourceSnapshot(label); },
       CEditRoadLinks{
           [this] { MarkModified(); },
           [this] { OnUpdateAllDesignToSource(); },
@@ -235,11 +234,7 @@ bool CMainFrame::CheckInSync() {
 // ---- Services for the views, queues and commands ----------------------------------------------
 
 void CMainFrame::SetModifiedAndRefresh(IHTMLElement* element) {
-  SetModified();
-  // The edit reached the page's elements, not its window: the page shows it only once painted.
-  if (CDesignView* view = GetDesignView()) view->RepaintPage();
-  // A failed regeneration leaves the source out of date, so the signal must say so.
-  if (!element || !m_viewSync->UpdateSourceOfElement(element)) SetSyncStateDesignChanged();
+  m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, element, u""});
 }
 
 void CMainFrame::ScheduleRoundTripUpdate() { SyncParts().syoriChu.Show(0); }
@@ -421,7 +416,7 @@ void CMainFrame::CompleteFullUpdate(CRichSView* edit) {
     ClearCaretHistories();
     edit->ResetUndoSnapshots();
     JournalUndoFolder(edit->GetUndoStore().GetFolder());
-    edit->TakeUndoSnapshot(u"全更新");
+    m_viewSync->GetEditRoad().BeginHistory();
   }
   ReloadCssSheets();
 }
@@ -491,7 +486,7 @@ void CMainFrame::OnDelayedSourceToDesign() { m_viewSync->OnDelayedSourceToDesign
 // ---- Undo and redo ------------------------------------------------------------------------------
 
 void CMainFrame::TakeSourceSnapshot(LPCWSTR label) {
-  if (CRichSView* edit = GetSourceEdit()) edit->TakeUndoSnapshot(label);
+  m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::EndLive, nullptr, label});
 }
 
 void CMainFrame::RouteToSourcePane(LPCWSTR refusal) {

@@ -23,6 +23,7 @@ class ISizingBar;
 class IGridOverlay;
 class CProcessSelectDrag;
 class CWebControlSite;
+class CDataObj;
 class CElemLoc;
 class CElementPtr;
 class CMarkupPtr;
@@ -217,6 +218,10 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   void MarkSelectionForDrag();
   void ExtractDragMarkedRange();
   void RemoveDragMarks();
+  // While the page's own drag runs, a drop on the page leaves its edit to the drag, which
+  // commits what the drop and the move did together once the drag is over.
+  BOOL IsOwnDragRunning() const { return m_ownDrag != OwnDrag::None; }
+  void NoteOwnDragDroppedOnPage() { m_ownDrag = OwnDrag::DroppedOnPage; }
 
   // ---- styles and classes (DesignView_Styles.cpp) ----
   // A property on the selected element, else over the text of the own selection (which may
@@ -282,6 +287,14 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // ---- selection controller ----
   // The view's one controller, made and destroyed with the view.
   std::unique_ptr<CProcessSelectDrag> m_selectDrag;
+  // The page's own drag: none, running, or running with its drop taken by the page.
+  enum class OwnDrag { None, Running, DroppedOnPage };
+  OwnDrag m_ownDrag = OwnDrag::None;
+  // The drag of the data from the page; the effect the drop performed.
+  DWORD RunOwnDrag(CDataObj* data);
+  // After the page's own drag: a drop on the page or a move out of it changed the page, which
+  // waits for the full update as one undo step.
+  void CommitOwnDrag(DWORD effect);
 
   // ---- quick-style panel ----
   // Made in OnCreate through the registered maker, its window a hidden child of the view's.

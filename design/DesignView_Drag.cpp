@@ -2,6 +2,7 @@
 // runs) or the selected element, moved or copied to wherever the user drops it.
 #include "foundation/AppNotify.h"
 #include "foundation/DataObj.h"
+#include "foundation/IViewSync.h"
 #include "design/DRange.h"
 #include "design/DesignView.h"
 #include "design/TableBehaviors.h"
@@ -25,13 +26,25 @@ CComPtr<CDataObj> NewDragData(CDesignView& view) {
   return data;
 }
 
-DWORD RunDrag(CDataObj* data) {
+}  // namespace
+
+DWORD CDesignView::RunOwnDrag(CDataObj* data) {
+  m_ownDrag = OwnDrag::Running;
   DWORD effect = DROPEFFECT_NONE;
-  if (FAILED(::DoDragDrop(data, data, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect))) return DROPEFFECT_NONE;
+  if (FAILED(::DoDragDrop(data, data, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect))) effect = DROPEFFECT_NONE;
   return effect;
 }
 
-}  // namespace
+void CDesignView::CommitOwnDrag(DWORD effect) {
+  const bool droppedHere = m_ownDrag == OwnDrag::DroppedOnPage;
+  m_ownDrag = OwnDrag::None;
+  // The drop and the move changed the page in two places, which no single regeneration
+  // holds: the page waits for the full update, as the signal says. (A drop into the source
+  // view copies, so the page never loses text the source took.)
+  if (droppedHere || effect == DROPEFFECT_MOVE)
+    if (IViewSync* sync = g_viewSync.Get())
+      sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::AtFullUpdate, nullptr, u"DnD"});
+}
 
 void CDesignView::OnDragStartNotify() {
   // A press on a positioned element with 2-D positioning on gave the engine its drag: it moves
@@ -89,7 +102,8 @@ void CDesignView::DragSelection() {
   }
   data->SetFromDesignSelection(text, html, u"", u"");
   MarkSelectionForDrag();
-  if (RunDrag(data) == DROPEFFECT_MOVE) {
+  const DWORD effect = RunOwnDrag(data);
+  if (effect == DROPEFFECT_MOVE) {
     // The own selection is redrawn as a caret where the moved span began before the span
     // leaves the page: it never points into the removed nodes, and the live positions keep it
     // in place through the removal.
@@ -113,6 +127,7 @@ void CDesignView::DragSelection() {
   // The drop caret goes whatever the drop did; the selection shows again where it is now.
   m_selectDrag->drop.HideAll();
   m_selectDrag->sel.Show();
+  CommitOwnDrag(effect);
 }
 
 void CDesignView::DragElement(IHTMLElement* element) {
@@ -121,10 +136,13 @@ void CDesignView::DragElement(IHTMLElement* element) {
   if (dragged.IsDocumentActiveElement()) return;
   CComPtr<CDataObj> data = NewDragData(*this);
   data->SetFromElement(dragged);
-  if (RunDrag(data) != DROPEFFECT_MOVE) return;
-  CComQIPtr<IHTMLDOMNode> node(element);
-  CComPtr<IHTMLDOMNode> removed;
-  if (node) node->removeNode(VARIANT_TRUE, &removed);
+  const DWORD effect = RunOwnDrag(data);
+  if (effect == DROPEFFECT_MOVE) {
+    CComQIPtr<IHTMLDOMNode> node(element);
+    CComPtr<IHTMLDOMNode> removed;
+    if (node) node->removeNode(VARIANT_TRUE, &removed);
+  }
+  CommitOwnDrag(effect);
 }
 
 void CDesignView::MarkSelectionForDrag() {

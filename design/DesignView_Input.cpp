@@ -20,19 +20,20 @@
 
 namespace {
 
-// An edit reached the page's elements, not its window: the engine repaints only what the caret
-// and the highlight ask for, so the text the edit moved (the rest of the line, the lines below)
-// is painted again here.
-void MarkModified(CDesignView& view) {
+// A key typed on the page: the design queue carries it to the source and takes the run's undo
+// step; the road marks the document. The engine repaints only what the caret and the
+// highlight ask for, so the text the key moved (the rest of the line, the lines below) is
+// painted again here.
+void CommitTyping(CDesignView& view) {
   view.RepaintPage();
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->MarkModified();
+  if (IViewSync* sync = g_viewSync.Get()) sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Typing, nullptr, u""});
 }
 
-// An edit at the own selection changed the text of the element there: the element tree's
+// A key at the own selection changed the text of the element there: the element tree's
 // analysis of that element's source is built afresh before anything reads it.
-void ReanalyseAndMarkModified(CDesignView& view) {
+void ReanalyseAndCommitTyping(CDesignView& view) {
   if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->ReanalyseSelectedElement();
-  MarkModified(view);
+  CommitTyping(view);
 }
 
 // A chosen element was removed from its parent: the parent's source is regenerated once and
@@ -93,7 +94,7 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
       if (range) SetSelectionRangeNotify(range);
       controller->PlaceImeWindow();
       // A control character inserts nothing and changes nothing.
-      if (character >= 0x20 && character != 0x7F) MarkModified(*this);
+      if (character >= 0x20 && character != 0x7F) CommitTyping(*this);
       return TRUE;
     }
     case WM_LBUTTONDOWN:
@@ -137,13 +138,13 @@ int CDesignView::OnKeyDown(const MSG* msg) {
         }
       } else {
         m_selectDrag->Backspace();
-        ReanalyseAndMarkModified(*this);
+        ReanalyseAndCommitTyping(*this);
       }
       return 1;
     }
     case VK_RETURN:
       InsertLineBreak();
-      ReanalyseAndMarkModified(*this);
+      ReanalyseAndCommitTyping(*this);
       return 1;
     case VK_DELETE: {
       CComPtr<IHTMLElement> selected;
@@ -167,7 +168,7 @@ int CDesignView::OnKeyDown(const MSG* msg) {
         CommitElementRemoval(parent);
       } else {
         m_selectDrag->DeleteForward();
-        ReanalyseAndMarkModified(*this);
+        ReanalyseAndCommitTyping(*this);
       }
       return 1;
     }
@@ -181,13 +182,12 @@ int CDesignView::OnKeyDown(const MSG* msg) {
       return 1;
     case 'V':
       if (!IsCtrlDown()) return 0;
+      // The command commits its own edit with its regeneration and undo step.
       FrameCommand(command::kEditPaste);
-      ReanalyseAndMarkModified(*this);
       return 1;
     case 'X':
       if (!IsCtrlDown()) return 0;
       FrameCommand(command::kEditCut);
-      ReanalyseAndMarkModified(*this);
       return 1;
     case 'Z':
       if (!IsCtrlDown()) return 0;
@@ -244,7 +244,7 @@ int CDesignView::OnImeComposition(const MSG* msg) {
   ::ImmReleaseContext(msg->hwnd, context);
   InsertTextAtSelection(buffer.data());
   QueueCaretForSync();
-  MarkModified(*this);
+  CommitTyping(*this);
   return 1;
 }
 

@@ -28,13 +28,38 @@ constexpr UINT kDropAnsiCodePage = 932;
 // Width of the edge zone that scrolls while the cursor is in it.
 constexpr int kEdgeZone = 40;
 
-// A drop the re-sync queues do not carry: the changed view waits for the full update.
-void MarkDesignChanged() {
-  if (IViewSync* sync = g_viewSync.Get()) sync->SetSyncStateDesignChanged();
+// A drop on the page: the source of the element it changed is regenerated now, as one undo
+// step. The page's own drag commits its drop with its move once it is over.
+void CommitDesignDrop(CDesignView* view, IHTMLElement* changed, LPCWSTR label) {
+  if (view && view->IsOwnDragRunning()) {
+    view->NoteOwnDragDroppedOnPage();
+    return;
+  }
+  if (IViewSync* sync = g_viewSync.Get())
+    sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, changed, label});
 }
 
-void MarkSourceChanged() {
-  if (IViewSync* sync = g_viewSync.Get()) sync->SetSyncStateSourceChanged();
+// A drop in the source text: the page waits for the full update, the text is one undo step.
+void CommitSourceDrop(LPCWSTR label) {
+  if (IViewSync* sync = g_viewSync.Get())
+    sync->CommitEdit(CEditCommit{false, CEditCommit::Follow::AtFullUpdate, nullptr, label});
+}
+
+// The element that holds the place a drop on the page lands at, taken before the drop changes
+// the page; the whole page without a drop caret.
+CElementPtr DropPlaceElement(CDesignView* view) {
+  CElementPtr place;
+  if (view) view->GetSelectDrag()->GetDragCaretElement(place);
+  return place;
+}
+
+// The element whose source a fragment dropped into `place` rewrites: a block in the fragment
+// may split the element it lands in, so its parent holds the whole change.
+CElementPtr FragmentChangedElement(const CElementPtr& place) {
+  if (place.IsEmpty()) return place;
+  CComPtr<IHTMLElement> parent;
+  place.m_element->get_parentElement(&parent);
+  return parent ? CElementPtr(parent.p) : place;
 }
 
 // A reference as the text of a quoted attribute value: a quote in a file name must neither
@@ -342,12 +367,11 @@ BOOL CInterDropTarget::DropInDesign(CDataObjReader& reader) {
   if (reader.HasTableInformation()) return DropCellsInDesign(reader);
   // The anchor panel's link ends go to the panel, which marks the element under the drop.
   if (IsAnchorDrag(reader)) return DropAnchorIcon(reader);
+  const CElementPtr place = DropPlaceElement(frame->GetDesignView());
   if (reader.HasFileDrop()) {
-    const int done = DropFilesInDesign(reader);
-    if (done) {
-      MarkDesignChanged();
-      frame->MarkModified();
-    }
+    CElementPtr changed;
+    const int done = DropFilesInDesign(reader, changed);
+    if (done) CommitDesignDrop(frame->GetDesignView(), changed, u"DnD HDrop");
     return done;
   }
   CDocHelper page;
@@ -355,9 +379,9 @@ BOOL CInterDropTarget::DropInDesign(CDataObjReader& reader) {
   if (reader.HasHtmlFormat()) {
     CString html;
     if (!reader.GetHtmlFormatText(html) || !page.HasDesignRange()) return FALSE;
+    const CElementPtr changed = FragmentChangedElement(place);
     page.InsertClipboardFragment(html);
-    MarkDesignChanged();
-    frame->MarkModified();
+    CommitDesignDrop(frame->GetDesignView(), changed, u"DnD HTML");
     return TRUE;
   }
   CString text;
@@ -372,8 +396,7 @@ BOOL CInterDropTarget::DropInDesign(CDataObjReader& reader) {
   }
   const int done = DropText(text);
   if (!done) return FALSE;
-  frame->TakeSourceSnapshot(label);
-  frame->MarkModified();
+  CommitDesignDrop(frame->GetDesignView(), place, label);
   return done;
 }
 
@@ -388,13 +411,11 @@ BOOL CInterDropTarget::DropCellsInDesign(CDataObjReader& reader) {
   // Only a block that really landed changes the page: a drop that placed nothing is reported
   // as refused, and the page is not marked as changed.
   if (!table || !tables->DropCellsAt(table, at, reader.GetIDataObject(FALSE))) return FALSE;
-  MarkDesignChanged();
-  frame->MarkModified();
+  CommitDesignDrop(view, table, u"DnD Cells");
   return TRUE;
 }
 
 BOOL CInterDropTarget::DropInSource(CDataObjReader& reader) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
   ISourceDropEdit* edit = m_sourceEdit;
   edit->SetDroppedInSource();
   if (IsAnchorDrag(reader)) return DropAnchorIcon(reader);
@@ -403,23 +424,19 @@ BOOL CInterDropTarget::DropInSource(CDataObjReader& reader) {
   if (reader.HasTableInformation()) return FALSE;
   if (reader.HasFileDrop()) {
     DropFilesInSource(reader);
-    MarkSourceChanged();
-    edit->TakeUndoSnapshot(u"DnD HDrop");
-    frame->MarkModified();
+    CommitSourceDrop(u"DnD HDrop");
     return TRUE;
   }
   if (reader.HasUnicodeText()) {
     const int done = DropText(reader.GetUnicodeText(CF_UNICODETEXT));
-    edit->TakeUndoSnapshot(u"DnD Unicode Text");
-    frame->MarkModified();
+    CommitSourceDrop(u"DnD Unicode Text");
     return done;
   }
   if (!reader.HasText()) return FALSE;
   CString text;
   if (!AnsiToText(reader.GetAnsiText(CF_TEXT), text)) return FALSE;
   const int done = DropText(text);
-  edit->TakeUndoSnapshot(u"DnD Simple Text");
-  frame->MarkModified();
+  CommitSourceDrop(u"DnD Simple Text");
   return done;
 }
 
@@ -431,12 +448,10 @@ int CInterDropTarget::DropText(const CString& text) {
     page.Attach(DesignDocument(frame->GetDesignView()));
     if (text.IsEmpty() || !page.HasDesignRange()) return 0;
     page.InsertTextAtDropCaret(text);
-    MarkDesignChanged();
     return 1;
   }
   if (!IsSourceViewTarget()) return 0;
   m_sourceEdit->ReplaceSel(text);
-  MarkSourceChanged();
   return 1;
 }
 
@@ -499,8 +514,11 @@ int CInterDropTarget::DropFilesInSource(CDataObjReader& reader) {
   return any;
 }
 
-int CInterDropTarget::DropFilesInDesign(CDataObjReader& reader) {
+int CInterDropTarget::DropFilesInDesign(CDataObjReader& reader, CElementPtr& changed) {
   CDesignView* view = g_mainFrameHost.Get()->GetDesignView();
+  const CElementPtr place = DropPlaceElement(view);
+  bool inHead = false, atCaret = false;
+  CElementPtr headElement;
   CStringArray references;
   DroppedReferences(reader, references);
   CDocHelper page;
@@ -515,6 +533,8 @@ int CInterDropTarget::DropFilesInDesign(CDataObjReader& reader) {
       // Style sheets and scripts belong to the head, behind what it holds.
       CElementPtr head;
       page.GetHead(head);
+      inHead = true;
+      headElement = head;
       CComQIPtr<IHTMLDOMNode> headNode(static_cast<IHTMLElement*>(head.m_element));
       CComPtr<IHTMLDOMNode> last;
       if (headNode) headNode->get_lastChild(&last);
@@ -526,6 +546,14 @@ int CInterDropTarget::DropFilesInDesign(CDataObjReader& reader) {
       continue;
     }
     view->GetSelectDrag()->InsertHtmlAtDragCaret(snippet);
+    atCaret = true;
+  }
+  // The head and the place in the body changed together: the page's root holds both.
+  changed = atCaret ? place : headElement;
+  if (inHead && atCaret && !headElement.IsEmpty()) {
+    CComPtr<IHTMLElement> root;
+    headElement.m_element->get_parentElement(&root);
+    changed = CElementPtr(root.p);
   }
   return any;
 }

@@ -18,6 +18,7 @@
 #include "platform/mfc/String.h"
 
 class CDataObjReader;
+class CElementPtr;
 
 // What the drop target needs of the source edit control it is registered on. The source view
 // lies above this library: its edit control implements this and hands itself to its target.
@@ -71,8 +72,9 @@ class CInterDropTarget final : public IDropTarget, public CRefCounted {
   // Every dropped file as its snippet at the source selection: 1 when any snippet was not empty.
   int DropFilesInSource(CDataObjReader& reader);
   // Every dropped file as its snippet in the page: style sheets and scripts after the last
-  // child of HEAD, the rest at the drop caret. 1 when any snippet was not empty.
-  int DropFilesInDesign(CDataObjReader& reader);
+  // child of HEAD, the rest at the drop caret. 1 when any snippet was not empty; `changed` is
+  // the element that holds everything that went in.
+  int DropFilesInDesign(CDataObjReader& reader, CElementPtr& changed);
   // The HTML that stands for a file of the reference's extension, the reference escaped for
   // a quoted attribute value; "" for an extension without one.
   static CString FileSnippet(const CString& reference);

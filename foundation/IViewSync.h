@@ -16,10 +16,22 @@ struct CEditCommit {
   enum class Follow {
     // The design page changed inside one element: its source is regenerated now.
     Element,
+    // The same while a drag or a panel goes on changing it: the undo step waits for the
+    // EndLive commit of the change's end, so that the run is one step.
+    ElementLive,
+    // The end of a run of live changes: its one undo step, the document left as it is.
+    EndLive,
     // The whole other view is written anew now.
     WholeNow,
     // The whole other view is written anew after the refresh delay.
     WholeQueued,
+    // The other view waits for the user's full update, and the signal says which view
+    // changed; the undo step is taken now.
+    AtFullUpdate,
+    // A key typed in a view: the view's re-sync queue carries it to the other view, and the
+    // run of keys takes its undo step when the queue is flushed (design) or the colours of
+    // the text came (source).
+    Typing,
   };
   // The view the edit was made in.
   bool fromDesign = true;
@@ -29,6 +41,10 @@ struct CEditCommit {
   IHTMLElement* element = nullptr;
   // The undo step's name, for the reader of the calling code.
   LPCWSTR label = u"";
+  // With Follow::Element, where the source selection stands after it: following the design
+  // caret, as after a click; or on the whole regenerated text of the element, for a rewrite
+  // whose old source offsets point into other characters now.
+  bool selectElementSource = false;
 };
 
 class IViewSync {
@@ -40,9 +56,6 @@ class IViewSync {
   // The source selection queued (and its places recoloured), after the source text changed
   // outside the key path.
   virtual void QueueSourceSelection() = 0;
-  // Design to source: 1 when the source of the element (or of its nearest ancestor the tree
-  // knows) was regenerated from the design page.
-  virtual int UpdateSourceOfElement(IHTMLElement* element) = 0;
   // The selection carried to the other view, now or after the adaptive delay.
   virtual void OnDelayedDesignToSource() = 0;
   virtual void OnDelayedSourceToDesign() = 0;

@@ -51,7 +51,7 @@ BOOL CRichSView::PreTranslateMessage(MSG* msg) {
       // shifts with it. Characters of keys nobody handles (Esc, Ctrl+letters) are dropped.
       const WCHAR ch = static_cast<WCHAR>(msg->wParam);
       if (ch < 0x20 && ch != u'\t' && ch != u'\r') return TRUE;
-      if (m_host) m_host->MarkModifiedOnEdit();
+      if (m_host) m_host->CommitTyping();
       // Without a completion thread the job would only be built to be freed again; building
       // it reads the source of the node at the caret, which may be the whole page.
       if (m_completionThread) PostTypedChar(msg);
@@ -168,7 +168,7 @@ void CRichSView::PostSelectionSync() {
 
 void CRichSView::EditFollowUp() {
   ReanalyseNodeAtCaret();
-  if (m_host) m_host->MarkModifiedOnEdit();
+  if (m_host) m_host->CommitTyping();
 }
 
 CHARRANGE CRichSView::Selection() const {

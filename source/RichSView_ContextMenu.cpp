@@ -141,8 +141,8 @@ void CRichSView::OnChangeColour() {
   ReplaceSel(chosen.GetString());
   // No key carried this edit to the re-sync queue: the design view waits for the update
   // from the source, and the state says so.
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->MarkModified();
-  if (IViewSync* sync = g_viewSync.Get()) sync->SetSyncStateSourceChanged();
+  if (IViewSync* sync = g_viewSync.Get())
+    sync->CommitEdit(CEditCommit{false, CEditCommit::Follow::AtFullUpdate, nullptr, u"色の変更"});
 }
 
 int CRichSView::HasCompatibilityMeta() const {

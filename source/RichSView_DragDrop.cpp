@@ -2,7 +2,6 @@
 // drag so that moving or copying text goes through the editing primitives, which keep the
 // element tree in step.
 #include "foundation/DataObj.h"
-#include "foundation/IMainFrameHost.h"
 #include "foundation/IViewSync.h"
 #include "design/InterDropTarget.h"
 #include "foundation/RichEditFormat.h"
@@ -101,8 +100,6 @@ void CRichSView::RunOwnDrag(CRichEditOleCallback& callback) {
     } else {
       Select(s0, e0);
       ReplaceSel(u"");
-      if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->MarkModified();
-      if (IViewSync* sync = g_viewSync.Get()) sync->SetSyncStateSourceChanged();
     }
   } else if (here) {
     HighlightRange(dragged.cpMin, dragged.cpMax);
@@ -111,5 +108,12 @@ void CRichSView::RunOwnDrag(CRichEditOleCallback& callback) {
   } else {
     HighlightRange(s0, e0);
   }
-  TakeUndoSnapshot(u"DnD");
+  // A move that took the text away is an edit of its own, after the drop's: the page waits for
+  // the full update. Any other drag changed nothing here and only marks its place in the
+  // history.
+  IViewSync* sync = g_viewSync.Get();
+  if (effect == DROPEFFECT_MOVE && sync)
+    sync->CommitEdit(CEditCommit{false, CEditCommit::Follow::AtFullUpdate, nullptr, u"DnD"});
+  else
+    TakeUndoSnapshot(u"DnD");
 }

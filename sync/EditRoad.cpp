@@ -13,16 +13,39 @@ CEditRoad::CEditRoad(CViewSync& sync, CEditRoadLinks links) : m_sync(sync), m_li
 void CEditRoad::Commit(const CEditCommit& edit) {
   // An earlier edit still waiting for its follow-up keeps a step of its own.
   SettlePendingStep();
+  // The end of a run of changes changes nothing itself: a panel closed untouched leaves the
+  // document as it was.
+  if (edit.follow == CEditCommit::Follow::EndLive) {
+    TakeStep(edit.label);
+    return;
+  }
   if (m_links.markModified) m_links.markModified();
   switch (edit.follow) {
+    case CEditCommit::Follow::EndLive:
+      return;
+    case CEditCommit::Follow::ElementLive:
+      RegenerateShown(edit.element);
+      return;
     case CEditCommit::Follow::Element:
-      // The edit reached the page's elements, not its window: the page shows it once painted.
-      if (CDesignView* view = m_sync.GetDesignView()) view->RepaintPage();
-      // A failed regeneration leaves the source out of date, so the signal must say so.
-      if (!edit.element || !m_sync.UpdateSourceOfElement(edit.element)) m_sync.SetSyncStateDesignChanged();
+      RegenerateShown(edit.element);
       TakeStep(edit.label);
-      // The source caret follows the design caret, as after a click.
-      m_sync.OnDelayedDesignToSource();
+      if (edit.selectElementSource && edit.element)
+        m_sync.SelectElementInSource(edit.element);
+      else
+        // The source caret follows the design caret, as after a click.
+        m_sync.OnDelayedDesignToSource();
+      return;
+    case CEditCommit::Follow::AtFullUpdate:
+      if (edit.fromDesign) {
+        if (CDesignView* view = m_sync.GetDesignView()) view->RepaintPage();
+        m_sync.SetSyncStateDesignChanged();
+      } else {
+        m_sync.SetSyncStateSourceChanged();
+      }
+      TakeStep(edit.label);
+      return;
+    case CEditCommit::Follow::Typing:
+      // The view repainted what the key moved; its queue brings the other view in step.
       return;
     case CEditCommit::Follow::WholeNow:
       // The source is written anew before the call returns; a page too large for that goes
@@ -40,6 +63,27 @@ void CEditRoad::Commit(const CEditCommit& edit) {
       }
       return;
   }
+}
+
+void CEditRoad::RegenerateShown(IHTMLElement* element) {
+  // The edit reached the page's elements, not its window: the page shows it once painted.
+  if (CDesignView* view = m_sync.GetDesignView()) view->RepaintPage();
+  // A failed regeneration leaves the source out of date, so the signal must say so.
+  if (!element || !m_sync.RegenerateElement(element)) m_sync.SetSyncStateDesignChanged();
+}
+
+void CEditRoad::CommitDesignRun(const std::vector<CElementPtr>& places) {
+  for (const CElementPtr& place : places) {
+    if (!m_sync.RegenerateElement(place)) {
+      // The rest would be regenerated over a source already out of step with the page.
+      m_sync.SetSyncStateDesignChanged();
+      TakeStep(u"文字編集(D)");
+      return;
+    }
+  }
+  TakeStep(u"文字編集(D)");
+  // The source's selection follows the design selection in the regenerated text.
+  if (!places.empty()) m_sync.OnDelayedDesignToSource();
 }
 
 void CEditRoad::AwaitFollowUps(int count, LPCWSTR label) {

@@ -11,7 +11,9 @@
 //
 // Threads: UI thread only.
 #include <functional>
+#include <vector>
 
+#include "element/ElementPtr.h"
 #include "foundation/IViewSync.h"
 #include "platform/mfc/String.h"
 
@@ -48,6 +50,11 @@ class CEditRoad {
   // The same in place of [start, end) of the source text.
   BOOL ReplaceSourceRange(int start, int end, const CString& text, LPCWSTR label);
 
+  // The places a run of design keys changed, their source regenerated one after the other,
+  // as one undo step (taken also when nothing was queued: the run ended); the source caret
+  // follows the design caret. A place that cannot be regenerated leaves the source out of
+  // step, which the signal shows, and the places after it to the full update.
+  void CommitDesignRun(const std::vector<CElementPtr>& places);
   // Typing in the source view, which the source queue carries to the design page: its undo
   // step is taken once its colours came, so that a run of keys is one step. A text that is
   // the newest snapshot, or the one undo brought back, holds no step of its own.
@@ -57,6 +64,9 @@ class CEditRoad {
   // the source's; FALSE for a full update of its own (a page opened, the user's [↓]), which
   // starts a new history and leaves the design view's selection to the update.
   BOOL OnWholeSourceWritten(CRichSView& edit, bool pageOpened);
+  // After a full update of its own emptied the history: the text as written is its first
+  // step.
+  void BeginHistory() { TakeStep(u"全更新"); }
   // A full update to come follows an edit.
   bool AwaitsFollowUp() const { return m_followsPending > 0; }
   // Undo and redo of the source text; TRUE when a snapshot was read back.
@@ -66,6 +76,9 @@ class CEditRoad {
  private:
   // The undo step of the edit is taken at the next `count` full updates' first.
   void AwaitFollowUps(int count, LPCWSTR label);
+  // The page repainted and the source of the element regenerated; a failure leaves the signal
+  // saying the source is out of step.
+  void RegenerateShown(IHTMLElement* element);
   // One undo step of the source text as it is now.
   void TakeStep(LPCWSTR label);
   // One undo or redo step of the source text. The caret stays where the first of a run of

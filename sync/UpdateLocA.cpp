@@ -2,11 +2,15 @@
 // source.
 #include "sync/UpdateLocA.h"
 
+#include <vector>
+
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
+#include "platform/win/Input.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Timer.h"
+#include "sync/EditRoad.h"
 #include "sync/ViewSync.h"
 
 void CUpdateLocA::OnKey(UINT key) {
@@ -15,6 +19,8 @@ void CUpdateLocA::OnKey(UINT key) {
   // through the edit road itself: queued as well, it would be regenerated and stepped twice.
   CDesignView* view = m_sync.GetDesignView();
   if ((key == VK_BACK || key == VK_DELETE) && view && view->GetSelectedElement(nullptr)) return;
+  // Cut and paste are the frame's commands, which commit their edit the same way.
+  if ((key == 'X' || key == 'V') && ::GetKeyState(VK_CONTROL) < 0) return;
   if (QueueCaretElement(&key) == 1)
     StartTimer();
   else
@@ -60,25 +66,16 @@ void CUpdateLocA::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 void CUpdateLocA::OnTimerFired() {
-  Flush();
-  // The snapshot follows every firing, also when the flush regenerated nothing.
-  m_sync.TakeSourceSnapshot(u"文字編集(D)");
-}
-
-void CUpdateLocA::Flush() {
   if (CDesignView* view = m_sync.GetDesignView()) KillTimer(view->GetSafeHwnd(), kTimerId);
-  if (m_locs.IsEmpty()) return;
+  // Each element once, in the order its first key queued it.
+  std::vector<CElementPtr> places;
   while (!m_locs.IsEmpty()) {
     const CElementPtr element = m_locs.GetAt(0).element;
-    if (m_sync.UpdateSourceOfElement(element) == 0) {
-      MarkDesignChanged();
-      m_locs.RemoveAll();
-      return;
-    }
+    places.push_back(element);
     RemoveElement(element);
   }
-  // The source's selection follows the design selection in the regenerated text.
-  m_sync.OnDelayedDesignToSource();
+  // The run of keys is one undo step, also when it queued nothing.
+  m_sync.GetEditRoad().CommitDesignRun(places);
 }
 
 void CUpdateLocA::RemoveElement(IHTMLElement* element) {

@@ -1,8 +1,8 @@
 #pragma once
 // CUpdateLocA: the design view's re-sync queue, owned by the synchronisation unit. Editing keys
 // queue the design element around the own selection; one second after the last of them the
-// source text of every queued element is regenerated, an undo snapshot of the source is taken
-// and the design-to-source selection sync is requested. An edit that cannot be queued marks
+// queued elements go to the edit road as one run, which regenerates their source text, takes
+// one undo step and requests the design-to-source selection sync. An edit that cannot be queued marks
 // the design as changed and leaves the full update to the user.
 //
 // Threads: UI thread only (keys, the timer and the flush all run in the message loop).
@@ -37,11 +37,10 @@ class CUpdateLocA {
   // Appends the element around the own selection (its parent for Enter); 1 when appended.
   int QueueCaretElement(const UINT* key);
   void StartTimer();
-  // The timer procedure: reaches the registered unit's queue, which flushes and takes the
-  // undo snapshot.
+  // The timer procedure: reaches the registered unit's queue, which hands its places to the
+  // edit road as one run.
   static void OnTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
   void OnTimerFired();
-  void Flush();
   // Removes every entry that holds the same page object as the element.
   void RemoveElement(IHTMLElement* element);
   void MarkDesignChanged();

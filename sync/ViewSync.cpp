@@ -73,10 +73,6 @@ CRichSView* CViewSync::AttachSourceEdit() {
   return edit;
 }
 
-void CViewSync::TakeSourceSnapshot(LPCWSTR label) {
-  if (m_links.takeSourceSnapshot) m_links.takeSourceSnapshot(label);
-}
-
 // ---- Keys ---------------------------------------------------------------------------------
 
 void CViewSync::OnInputSeen(const MSG* msg) {

@@ -35,8 +35,6 @@ struct CViewSyncLinks {
   // The frame's synchronisation state with its signal: an edit the queues could not carry.
   std::function<void()> designChanged;
   std::function<void()> sourceChanged;
-  // An undo snapshot of the source text, named for the reader of the calling code.
-  std::function<void(LPCWSTR label)> takeSourceSnapshot;
   // What the edit road feeds beside the unit.
   CEditRoadLinks road;
 };
@@ -65,7 +63,6 @@ class CViewSync final : public IViewSync {
   // ---- IViewSync ----
   void QueueDesignCaret() override;
   void QueueSourceSelection() override;
-  int UpdateSourceOfElement(IHTMLElement* element) override;
   void OnDelayedDesignToSource() override;
   void OnDelayedSourceToDesign() override;
   void SetSyncStateDesignChanged() override;
@@ -91,7 +88,6 @@ class CViewSync final : public IViewSync {
   CDesignView* GetDesignView() const { return m_links.designView ? m_links.designView() : nullptr; }
   CRichSView* GetSourceEdit() const { return m_links.sourceEdit ? m_links.sourceEdit() : nullptr; }
   CETreeImpl& GetElementTree() const { return m_links.tree; }
-  void TakeSourceSnapshot(LPCWSTR label);
 
   // ---- Partial updates (ViewSync_Partial.cpp) ----
   // Source to design: the queued run of the element-tree node after the child (or at the
@@ -114,6 +110,11 @@ class CViewSync final : public IViewSync {
   void SyncSourceToDesignPartial();
 
  private:
+  // The road regenerates the source of the elements its edits changed; nothing else does.
+  friend class CEditRoad;
+  // Design to source: 1 when the source of the element (or of its nearest ancestor the tree
+  // knows) was regenerated from the design page.
+  int RegenerateElement(IHTMLElement* element);
   // The tree's source view, kept while the source edit's window stays the same.
   CETreeNodeView* SourceTreeView();
   // Regenerates the source of the nearest element the tree knows; 1 when it did.

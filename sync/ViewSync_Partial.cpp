@@ -50,7 +50,7 @@ int CViewSync::RegenerateSource(IHTMLElement* element) {
   return 1;
 }
 
-int CViewSync::UpdateSourceOfElement(IHTMLElement* element) {
+int CViewSync::RegenerateElement(IHTMLElement* element) {
   if (!element || !AttachSourceEdit()) return 0;
   if (!RegenerateSource(element)) return 0;
   m_links.tree.RefreshXmlMode();
@@ -87,8 +87,7 @@ void CViewSync::PartialDesignToSource(IHTMLDocument2* document) {
   CElementPtr container;
   range.GetCommonAncestorElement(container);
   if (container.IsEmpty()) return;
-  UpdateSourceOfElement(container);
-  TakeSourceSnapshot(u"文字編集(D)");
+  m_road->Commit(CEditCommit{true, CEditCommit::Follow::Element, container, u"文字編集(D)"});
 }
 
 void CViewSync::PartialSourceToDesign() {

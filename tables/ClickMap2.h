@@ -89,7 +89,7 @@ class CClickMap2 : public CSizeDialog, public CClickMapArea {
   // edits are not yet in the source, or when there is no source view.
   static IMainFrameHost* SourceReadyForEdit();
   // The source text's change as one undo step, the page marked and the design view to follow.
-  static void CommitSourceEdit(IMainFrameHost& frame);
+  static void CommitSourceEdit();
   // The image and map the editor was opened on rewritten in the source as one undoable edit:
   // the image keeps its other attributes and takes the chosen src and the map's name, the map
   // is replaced under its own name (an image without one gets a map of a new name after it).

@@ -4,6 +4,7 @@
 #include "foundation/HtmlFile.h"
 #include "foundation/DesignPage.h"
 #include "foundation/IMainFrameHost.h"
+#include "foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
@@ -347,12 +348,11 @@ IMainFrameHost* CClickMap2::SourceReadyForEdit() {
   return frame;
 }
 
-void CClickMap2::CommitSourceEdit(IMainFrameHost& frame) {
-  // The text with the map is a step of the history of its own: undo goes back to the text
-  // before it, and redo has this one to come back to.
-  frame.TakeSourceSnapshot(u"クリッカブルマップ");
-  frame.MarkModified();
-  frame.ScheduleDesignRefresh();
+void CClickMap2::CommitSourceEdit() {
+  // The text with the map is a step of the history of its own, and the page is loaded from it
+  // after the refresh delay.
+  if (IViewSync* sync = g_viewSync.Get())
+    sync->CommitEdit(CEditCommit{false, CEditCommit::Follow::WholeQueued, nullptr, u"クリッカブルマップ"});
 }
 
 BOOL CClickMap2::InsertMarkup(const CString& markup) {
@@ -369,7 +369,7 @@ BOOL CClickMap2::InsertMarkup(const CString& markup) {
     edit->SetSel(after, after);
   }
   edit->ReplaceSel(markup);
-  CommitSourceEdit(*frame);
+  CommitSourceEdit();
   return TRUE;
 }
 
@@ -421,7 +421,7 @@ BOOL CClickMap2::ReplaceReadMarkup() {
     shift += rewrite.text.GetLength() - (rewrite.end - rewrite.start);
   }
   edit->SetSel(rewrites.back().start, rewrites.front().end + shift);
-  CommitSourceEdit(*frame);
+  CommitSourceEdit();
   return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/AppNotify.h"
 #include "foundation/IMainFrameHost.h"
+#include "foundation/IViewSync.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
@@ -173,8 +174,8 @@ LRESULT CGridBtn::OnAppNotify(WPARAM wParam, LPARAM) {
     case APN_PANEL_VALUE_SET:
       // A typed width changes the page like a dragged one, so the source must follow it too.
       m_slider->WriteTypedTemplate(container, detail, pattern);
-      if (frame) frame->SetModifiedAndRefresh(container);
-      SelectRewrittenSource(frame, container);
+      if (IViewSync* sync = g_viewSync.Get())
+        sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, container, u"グリッドのトラック", true});
       break;
     case APN_PANEL_VALUE_CHANGING:  // the trackbar was released
       m_slider->TrackReleased(detail);

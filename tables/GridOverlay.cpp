@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "platform/win/Window.h"
 #include "text/StrArray.h"
@@ -302,8 +302,10 @@ void CGridOverlay::HideCelofan() {
 
 void CGridOverlay::NotifyItemChanged() {
   if (m_item.IsEmpty()) return;
-  // The design page moved the item: the document is changed and its source follows.
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->SetModifiedAndRefresh(m_item);
+  // The design page moved the item: its source follows as one edit, and the source selection
+  // goes onto the rewritten text, whose old offsets are gone.
+  if (IViewSync* sync = g_viewSync.Get())
+    sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, m_item, u"グリッドの配置", true});
   // The handles go with the item to its new cells.
   ShowCornerHandles(TRUE);
 }

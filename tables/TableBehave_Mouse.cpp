@@ -2,6 +2,7 @@
 // routed from the design view's window), the capture, the auto-scroll timer and arrow keys.
 #include <cstdlib>
 
+#include "foundation/IViewSync.h"
 #include "document/DocHelper.h"
 #include "platform/win/Input.h"
 #include "platform/win/Message.h"
@@ -284,6 +285,11 @@ bool CTableBehave::OnRoutedMouseMove(POINT point) {
 
 void CTableBehave::EndGesture(bool routed) {
   StopScrollTimer();
+  // A resize that moved an edge regenerated the source at each step: the whole drag is one
+  // undo step.
+  if (m_resizing && (m_widthPending == 0 || m_heightPending == 0))
+    if (IViewSync* sync = g_viewSync.Get())
+      sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::EndLive, nullptr, u"表のサイズ変更"});
   m_dragging = m_dragPending = m_selecting = m_shiftDown = m_ctrlDown = m_resizing = 0;
   if (routed)
     ReleaseWindowCapture();

@@ -118,7 +118,8 @@ CElementPtr CTableBehave::GetLastRowBefore(const CElementPtr& section) {
 }
 
 void CTableBehave::UpdateSource(const CElementPtr& element) {
-  if (IViewSync* sync = g_viewSync.Get()) sync->UpdateSourceOfElement(element.m_element);
+  if (IViewSync* sync = g_viewSync.Get())
+    sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, element.m_element, u""});
 }
 
 void CTableBehave::ScrollDuringResize(POINT steps, POINT pointer) {

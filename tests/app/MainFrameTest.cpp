@@ -122,7 +122,7 @@ TEST_F(MainFrame, SplitterLayoutFollowsTheHorizontalSettingInAnyCase) {
     EXPECT_EQ(frame->GetElementTree(), edit.GetHost()->GetElementTree());
     EXPECT_NE(nullptr, frame->GetElementTree());
     frame->ClearModified();
-    edit.GetHost()->MarkModifiedOnEdit();
+    edit.GetHost()->CommitTyping();
     EXPECT_EQ(1, frame->IsModified());
     frame->ActivateSourcePane();
     EXPECT_FALSE(frame->IsDesignViewActive());

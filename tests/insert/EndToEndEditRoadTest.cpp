@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,10 +17,12 @@
 #include "document/MarkupPtr.h"
 #include "insert/WizTable.h"
 #include "platform/base/Utf.h"
+#include "platform/display/DesktopDragData.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/host/DocumentView.h"
 #include "platform/win/Controls.h"
+#include "platform/win/ForeignDrop.h"
 #include "platform/win/InputInjection.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Window.h"
@@ -53,6 +56,8 @@ class EndToEndEditRoad : public SharedEditorTest {
     // ("" checks nothing on that side).
     const char* before;
     const char* after;
+    // What the source holds after the edit ("" checks nothing).
+    const char* shows = "";
   };
 
   engine::Document* Page() const { return driver->DesignDocument(); }
@@ -102,6 +107,39 @@ class EndToEndEditRoad : public SharedEditorTest {
   void CtrlKeyInSource(UINT vk) {
     Frame()->ActivateSourcePane();
     ::SetFocus(driver->SourceWindow());
+    InjectKey(VK_CONTROL, true);
+    InjectKey(vk, true);
+    InjectKey(vk, false);
+    InjectKey(VK_CONTROL, false);
+    driver->Pump();
+  }
+  // The screen point just inside the character after a place of the element's text child.
+  POINT PagePoint(const char16_t* id, int child, LONG offset) const {
+    auto* text = static_cast<IHTMLDOMNode*>(Page()->elementById(id)->child(child));
+    CMarkupPtr pointer;
+    pointer.Create(static_cast<IHTMLDocument2*>(Page()));
+    pointer.MoveToDomBoundary(text, offset);
+    LONG x = 0, y = 0;
+    pointer.GetPixelPos(x, y, nullptr);
+    POINT at{x + 1, y - 5};
+    ::ClientToScreen(PageWindow(), &at);
+    return at;
+  }
+  // A drag from another program with the desktop's types, dropped on the page there.
+  void DropOnPage(const std::map<std::string, std::string>& types, const char16_t* id, int child, LONG offset) {
+    IForeignDropSink* sink = g_foreignDropSink.Get();
+    ASSERT_NE(sink, nullptr);
+    const POINT at = PagePoint(id, child, offset);
+    const ForeignDragData data = DragDataFromDesktopTypes(types);
+    const DWORD ok = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    sink->Enter(data, POINT{at.x + 3, at.y}, 0, ok);
+    sink->Over(at, 0, ok);
+    EXPECT_EQ(sink->Drop(at, 0, ok), static_cast<DWORD>(DROPEFFECT_COPY));
+    driver->Pump();
+  }
+  void CtrlKeyOnPage(UINT vk) {
+    Frame()->ActivateDesignPane();
+    ::SetFocus(PageWindow());
     InjectKey(VK_CONTROL, true);
     InjectKey(vk, true);
     InjectKey(vk, false);
@@ -171,6 +209,7 @@ class EndToEndEditRoad : public SharedEditorTest {
     const std::string right = RoadOneLine(after.substr(static_cast<size_t>(caret)));
     EXPECT_TRUE(left.ends_with(c.before)) << "before the caret: …" << left.substr(left.size() - std::min<size_t>(left.size(), 60));
     EXPECT_TRUE(right.starts_with(c.after)) << "after the caret: " << right.substr(0, 60) << "…";
+    EXPECT_NE(RoadOneLine(after).find(c.shows), std::string::npos) << RoadOneLine(after);
 
     CtrlKeyInSource('Z');
     EXPECT_EQ(RoadOneLine(Source()), RoadOneLine(before)) << "undo";
@@ -192,6 +231,10 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
   const Case cases[] = {
       {"class paste", [&] { View()->SelectElement(El(u"c")); }, [&] { RunClassDialog(165, 1019, u"n"); }, "", ""},
       {"class clear", [&] { View()->SelectElement(El(u"c")); }, [&] { RunClassDialog(166, 1020, u"m"); }, "", ""},
+      {"text dropped on the page", nothing,
+       [&] { DropOnPage({{"text/plain;charset=utf-8", "ぶどう"}}, u"c", 0, 1); }, "", "", "ばぶどうなな"},
+      {"HTML dropped on the page", nothing,
+       [&] { DropOnPage({{"text/html", "<em>もも</em>"}}, u"c", 0, 1); }, "", "", "ば<em>もも</em>"},
       {"a line break at the design caret", [&] { ClickAt(u"t", 0, 3); }, command(command::kInsertLineBreak), "abc<br>",
        "def"},
       {"a second line break after the first", nothing, command(command::kInsertLineBreak), "abc<br><br>", "def"},
@@ -215,6 +258,12 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
        [&] { driver->PressKey(PageWindow(), VK_BACK); }, "", ""},
       {"Delete on a chosen element", [&] { View()->SelectElement(El(u"d")); },
        [&] { driver->PressKey(PageWindow(), VK_DELETE); }, "", ""},
+      {"a chosen element cut", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"a")); },
+       command(command::kEditCut), "", ""},
+      {"the cut element pasted before a chosen one",
+       [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"c")); }, command(command::kEditPaste), "", "",
+       "id=\"a\""},
+      {"Ctrl+V at the design caret", [&] { ClickAt(u"t", 0, 0); }, [&] { CtrlKeyOnPage('V'); }, "", ""},
   };
   for (const Case& c : cases) {
     RunCase(c);

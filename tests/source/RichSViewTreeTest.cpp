@@ -17,7 +17,7 @@ class Host : public IRichSViewHost {
  public:
   explicit Host(CETreeImpl* tree) : m_tree(tree) {}
   CETreeImpl* GetElementTree() override { return m_tree; }
-  void MarkModifiedOnEdit() override { ++modified; }
+  void CommitTyping() override { ++modified; }
   int modified = 0;
 
  private:

@@ -25,7 +25,7 @@ class SourceLocTest : public etreetest::ETreeTest, public IRichSViewHost {
   }
 
   CETreeImpl* GetElementTree() override { return &tree; }
-  void MarkModifiedOnEdit() override {}
+  void CommitTyping() override {}
 
   CWnd parent;
   CRichSView rich;
