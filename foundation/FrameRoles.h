@@ -11,6 +11,7 @@ class IFullUpdates;
 class IPageEdits;
 class IPageFiles;
 class IPageViews;
+class IStyleChangeSink;
 
 struct FrameRoles {
   IFrameWindow* window = nullptr;
@@ -19,4 +20,5 @@ struct FrameRoles {
   IFullUpdates* updates = nullptr;
   IPageFiles* files = nullptr;
   IBarsAndPanels* bars = nullptr;
+  IStyleChangeSink* styleSink = nullptr;  // where a panel's style change goes
 };

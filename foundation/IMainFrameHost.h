@@ -1,6 +1,6 @@
 #pragma once
 // IMainFrameHost: every role of the main frame in one (IFrameWindow, IPageViews, IPageEdits,
-// IFullUpdates, IPageFiles, IBarsAndPanels). The frame implements it; a window below the frame
+// IFullUpdates, IPageFiles, IBarsAndPanels, IStyleChangeSink). The frame implements it; a window below the frame
 // is handed the roles it needs when it is made (FrameRoles, or one role alone) and names only
 // those. g_mainFrameHost remains for the code not yet handed its roles.
 //
@@ -15,6 +15,7 @@
 #include "foundation/IPageEdits.h"
 #include "foundation/IPageFiles.h"
 #include "foundation/IPageViews.h"
+#include "foundation/StyleChange.h"
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Types.h"
 #include "platform/win/WinTypes.h"
@@ -26,12 +27,13 @@ class IMainFrameHost : public IFrameWindow,
                        public IPageEdits,
                        public IFullUpdates,
                        public IPageFiles,
-                       public IBarsAndPanels {
+                       public IBarsAndPanels,
+                       public IStyleChangeSink {
  public:
   ~IMainFrameHost() override = default;
 
   // The frame's roles, to hand to a window it makes.
-  FrameRoles Roles() { return FrameRoles{this, this, this, this, this, this}; }
+  FrameRoles Roles() { return FrameRoles{this, this, this, this, this, this, this}; }
 };
 
 // The main frame while it exists: set by its constructor, emptied by its destructor. Tests

@@ -5,11 +5,16 @@
 // owner (or the main frame) what the user did (codes 44 to 47), and records one "StyleEdit"
 // undo snapshot of the source text when it is hidden after it changed the document.
 //
+// A panel reaches the page only through the frame's roles its maker handed it (GiveRoles); a
+// panel hosted in another panel serves the same frame and takes its host's.
+//
 // Threads: UI thread only, like every window.
+#include "foundation/FrameRoles.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/String.h"
 
 struct IHTMLElement;
+class CElementPtr;
 class MyBitmap;
 
 class CTB_Base : public CDialog {
@@ -43,6 +48,8 @@ class CTB_Base : public CDialog {
   virtual void BindToElement(const CString& property, IHTMLElement* element);
 
   // ---- non-virtual operations ----
+  // The element the design view's commands act on; false without one.
+  bool GetDesignTarget(CElementPtr& element) const;
   void SetDirty() { m_dirty = 1; }
   // SetDirty, then APN_PANEL_DIRTY (high word 0, lParam this panel) to the owner.
   void NotifyDirty();
@@ -55,6 +62,12 @@ class CTB_Base : public CDialog {
   void ShowInPlace() { ShowWindow(SW_SHOW); }
   // Hides the panel when `point` (screen) lies outside its window rectangle (edges inside).
   void HideIfPointOutside(POINT point);
+
+  // The frame's roles, with the sink of the panel's style changes, handed by the panel's maker
+  // before the panel's window is made; any may be null (that part of the page then stays as it
+  // is).
+  void GiveRoles(const FrameRoles& roles) { m_roles = roles; }
+  const FrameRoles& Roles() const { return m_roles; }
 
   void SetOwnerWnd(CWnd* owner) { m_owner = owner; }
   CWnd* GetOwnerWnd() const { return m_owner; }
@@ -86,6 +99,7 @@ class CTB_Base : public CDialog {
   void OnShowWindow(BOOL show, UINT status);
   LRESULT OnAppNotify(WPARAM wParam, LPARAM lParam);
 
+  FrameRoles m_roles;
   RECT m_initialRect{};     // screen rectangle right after creation; the size ShowAt uses
   CWnd* m_owner = nullptr;  // receives the panel's codes; null: the main window
   int m_shown = 0;

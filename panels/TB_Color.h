@@ -2,11 +2,14 @@
 // CTB_Color: the colour panel (dialog 212). It shows the current colour as its text on a
 // swatch of that colour, offers the page's colours, the named colours and the web-safe colours
 // through a pop-up palette (CTB_ColPick) and the colour chooser through "色の作成...", and
-// reports a chosen colour: APN_COLOR_CHOSEN to its colour button (else its owner, else the main
-// frame), APN_PANEL_DIRTY to its owner, and the event sink's message. Its parameter is the
-// colour text, exactly as chosen (a name, a page's own notation or "#rrggbb").
+// reports a chosen colour. The panel of a style command (given its property) hands the colour
+// as a style change to the sink it was built with, and posts nothing; any other reports
+// APN_COLOR_CHOSEN to its colour button (else its owner, else the main frame), APN_PANEL_DIRTY
+// to its owner, and the event sink's message. Its parameter is the colour text, exactly as
+// chosen (a name, a page's own notation or "#rrggbb").
 //
 // Threads: UI thread only.
+#include "foundation/StyleChange.h"
 #include "panels/TB_Base.h"
 #include "panels/TB_ColPick.h"
 #include "platform/mfc/GdiObject.h"
@@ -37,6 +40,11 @@ class CTB_Color : public CTB_Base {
   void SetOwnerAndText(CWnd* owner, const CString& text);
   void SetColorButton(CWColButton* button) { m_colorButton = button; }
   void SetEventSink(IMyEvent* sink) { m_eventSink = sink; }
+  // The property a chosen colour sets over the design view's selection, and how far it reaches.
+  void SetStyleProperty(const CString& property, StyleChange::Reach reach) {
+    m_property = property;
+    m_reach = reach;
+  }
   // Reads the stored text as a CSS colour and shows it, keeping the text as it is.
   void ParseText();
   // Tells everyone who wants it that the current colour was chosen.
@@ -69,4 +77,6 @@ class CTB_Color : public CTB_Base {
   CWColButton* m_colorButton = nullptr;
   CImageList m_buttonImages;
   IMyEvent* m_eventSink = nullptr;
+  CString m_property;  // empty: the panel edits no property itself
+  StyleChange::Reach m_reach = StyleChange::Reach::Block;
 };
