@@ -13,11 +13,12 @@
 namespace {
 
 // Commands whose panel's choice (APN_PANEL_DIRTY) runs the command at once.
-// (The colour panels hand their colour to the frame as a style change instead.)
+// (The colour and border kind panels hand their value to the frame as a style change instead.)
 constexpr int kRerunOnChoice[] = {
-    command::kDecoratedUnderline, command::kGraphicHighlighter, command::kBackgroundImage, command::kFontName,
-    command::kBorderStyle,        command::kBorderStyleTop,     command::kBorderStyleRight, command::kBorderStyleBottom,
-    command::kBorderStyleLeft,
+    command::kDecoratedUnderline,
+    command::kGraphicHighlighter,
+    command::kBackgroundImage,
+    command::kFontName,
 };
 
 // The value sliders of the main tool bars and the property each edits.

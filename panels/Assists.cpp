@@ -134,13 +134,19 @@ void CAssists::CreatePanels() {
   for (const Caption& caption : captions)
     if (CTB_Base* panel = FindPanel(caption.commandId); panel && panel->GetSafeHwnd())
       panel->SetDlgItemText(caption.control, caption.text);
-  // The colour panels of the style commands set their property as soon as a colour is chosen.
-  struct ColourProperty {
+  // The colour and border kind panels of the style commands set their property as soon as a
+  // value is chosen.
+  struct PanelProperty {
     int commandId;
     const char16_t* property;
     StyleChange::Reach reach;
   };
-  constexpr ColourProperty kColourProperties[] = {
+  constexpr PanelProperty kPanelProperties[] = {
+      {command::kBorderStyleLeft, u"border-left-style", StyleChange::Reach::Block},
+      {command::kBorderStyleTop, u"border-top-style", StyleChange::Reach::Block},
+      {command::kBorderStyleRight, u"border-right-style", StyleChange::Reach::Block},
+      {command::kBorderStyleBottom, u"border-bottom-style", StyleChange::Reach::Block},
+      {command::kBorderStyle, u"border-style", StyleChange::Reach::Block},
       {command::kBorderColourLeft, u"border-left-color", StyleChange::Reach::Block},
       {command::kBorderColourTop, u"border-top-color", StyleChange::Reach::Block},
       {command::kBorderColourRight, u"border-right-color", StyleChange::Reach::Block},
@@ -150,9 +156,8 @@ void CAssists::CreatePanels() {
       {command::kBackgroundColour, u"background-color", StyleChange::Reach::Block},
       {command::kHighlighter, u"background-color", StyleChange::Reach::Inline},
   };
-  for (const ColourProperty& colour : kColourProperties)
-    if (auto* panel = dynamic_cast<CTB_Color*>(FindPanel(colour.commandId)))
-      panel->SetStyleProperty(colour.property, colour.reach);
+  for (const PanelProperty& entry : kPanelProperties)
+    if (CTB_Base* panel = FindPanel(entry.commandId)) panel->SetStyleProperty(entry.property, entry.reach);
 }
 
 CTB_Base* CAssists::AddPanel(UINT commandId, CTB_Base* panel, UINT templateId, CWnd* parent) {

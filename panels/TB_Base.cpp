@@ -179,6 +179,13 @@ void CTB_Base::PaintStretchedPicture(MyBitmap& picture) {
   ::DeleteObject(bits);
 }
 
+bool CTB_Base::HandStyleChange(const CString& value) {
+  if (!m_roles.styleSink || m_styleProperty.IsEmpty()) return false;
+  SetDirty();
+  m_roles.styleSink->ApplyStyleChange(StyleChange{m_styleProperty, value, nullptr, m_styleReach});
+  return true;
+}
+
 void CTB_Base::CommitStyleEdit() {
   if (!m_dirty || !m_shown) return;
   m_dirty = 0;

@@ -10,6 +10,7 @@
 //
 // Threads: UI thread only, like every window.
 #include "foundation/FrameRoles.h"
+#include "foundation/StyleChange.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/String.h"
 
@@ -68,6 +69,12 @@ class CTB_Base : public CDialog {
   // is).
   void GiveRoles(const FrameRoles& roles) { m_roles = roles; }
   const FrameRoles& Roles() const { return m_roles; }
+  // The property the panel's choice sets over the design view's selection, and how far it
+  // reaches; a panel without one reports its choice to its owner instead.
+  void SetStyleProperty(const CString& property, StyleChange::Reach reach) {
+    m_styleProperty = property;
+    m_styleReach = reach;
+  }
 
   void SetOwnerWnd(CWnd* owner) { m_owner = owner; }
   CWnd* GetOwnerWnd() const { return m_owner; }
@@ -84,6 +91,9 @@ class CTB_Base : public CDialog {
 
   // Sends WM_APP_NOTIFY (wParam, lParam) to each direct child window, not deeper.
   void SendToChildren(WPARAM wParam, LPARAM lParam);
+  // A panel with a style property hands the chosen value to its style sink (and is dirty, so
+  // hiding it records the undo step); false, doing nothing, for a panel without one.
+  bool HandStyleChange(const CString& value);
   // On hiding: a panel that was shown and changed the document records "StyleEdit" once.
   void CommitStyleEdit();
   // Whether `hwnd` is the open drop-down list of a combo box among the panel's descendants.
@@ -100,6 +110,8 @@ class CTB_Base : public CDialog {
   LRESULT OnAppNotify(WPARAM wParam, LPARAM lParam);
 
   FrameRoles m_roles;
+  CString m_styleProperty;  // empty: the panel sets no property itself
+  StyleChange::Reach m_styleReach = StyleChange::Reach::Block;
   RECT m_initialRect{};     // screen rectangle right after creation; the size ShowAt uses
   CWnd* m_owner = nullptr;  // receives the panel's codes; null: the main window
   int m_shown = 0;

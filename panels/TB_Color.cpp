@@ -61,12 +61,7 @@ void CTB_Color::ParseText() {
 }
 
 void CTB_Color::ReportColor() {
-  if (m_roles.styleSink && !m_property.IsEmpty()) {
-    // Hiding the panel then records the change for undo.
-    SetDirty();
-    m_roles.styleSink->ApplyStyleChange(StyleChange{m_property, m_text, nullptr, m_reach});
-    return;
-  }
+  if (HandStyleChange(m_text)) return;
   const COLORREF colour = GetColorRef();
   const WPARAM chosen = MakeAppNotify(APN_COLOR_CHOSEN);
   if (m_colorButton && m_colorButton->GetSafeHwnd())

@@ -9,7 +9,6 @@
 // chosen (a name, a page's own notation or "#rrggbb").
 //
 // Threads: UI thread only.
-#include "foundation/StyleChange.h"
 #include "panels/TB_Base.h"
 #include "panels/TB_ColPick.h"
 #include "platform/mfc/GdiObject.h"
@@ -40,11 +39,6 @@ class CTB_Color : public CTB_Base {
   void SetOwnerAndText(CWnd* owner, const CString& text);
   void SetColorButton(CWColButton* button) { m_colorButton = button; }
   void SetEventSink(IMyEvent* sink) { m_eventSink = sink; }
-  // The property a chosen colour sets over the design view's selection, and how far it reaches.
-  void SetStyleProperty(const CString& property, StyleChange::Reach reach) {
-    m_property = property;
-    m_reach = reach;
-  }
   // Reads the stored text as a CSS colour and shows it, keeping the text as it is.
   void ParseText();
   // Tells everyone who wants it that the current colour was chosen.
@@ -77,6 +71,4 @@ class CTB_Color : public CTB_Base {
   CWColButton* m_colorButton = nullptr;
   CImageList m_buttonImages;
   IMyEvent* m_eventSink = nullptr;
-  CString m_property;  // empty: the panel edits no property itself
-  StyleChange::Reach m_reach = StyleChange::Reach::Block;
 };

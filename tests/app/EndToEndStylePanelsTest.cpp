@@ -281,10 +281,10 @@ TEST_F(EndToEndStylePanels, ColourPanelsSetTheBackgroundAndTheTextColour) {
   EXPECT_EQ(Frame()->IsModified(), 1);
 }
 
-// A colour picked in a style command's panel is on the page, in the source and marked before
-// the loop handles another message: the panel hands it to the frame as a style change, so no
-// message is left for the frame to re-run the command or read the panel's text back.
-TEST_F(EndToEndStylePanels, AColourPickedInAPanelReachesThePageWithNothingPostedToTheFrame) {
+// A colour or border kind chosen in a style command's panel is on the page, in the source and
+// marked before the loop handles another message: the panel hands it to the frame as a style
+// change, so no message is left for the frame to re-run the command or read the panel's text back.
+TEST_F(EndToEndStylePanels, AColourOrKindChosenInAPanelReachesThePageWithNothingPostedToTheFrame) {
   struct Case {
     int commandId;
     const char16_t* element;
@@ -324,6 +324,23 @@ TEST_F(EndToEndStylePanels, AColourPickedInAPanelReachesThePageWithNothingPosted
     EXPECT_FALSE(::PeekMessageW(&pending, frame, WM_APP_NOTIFY, WM_APP_NOTIFY, PM_NOREMOVE));
     driver->Pump();
   }
+
+  // A border kind chosen in its panel goes the same way.
+  View()->SelectElement(El(u"a"));
+  Frame()->ClearModified();
+  auto* kinds = dynamic_cast<CTB_LeftBorderType*>(Hover(command::kBorderStyleTop));
+  ASSERT_NE(kinds, nullptr);
+  CDlgCombo list(*kinds, CTB_LeftBorderType::IDC_KINDS);
+  ASSERT_TRUE(list);
+  list->SetCurSel(2);  // "破線 [dashed]"
+  kinds->SendMessage(WM_COMMAND, MAKEWPARAM(CTB_LeftBorderType::IDC_KINDS, CBN_SELENDOK),
+                     reinterpret_cast<LPARAM>(list->GetSafeHwnd()));
+  EXPECT_EQ(Inline(u"a", u"border-top-style"), "dashed");
+  EXPECT_NE(SourceStartTag("a").find("border-top-style: dashed"), std::string::npos) << SourceStartTag("a");
+  EXPECT_EQ(Frame()->IsModified(), 1);
+  MSG pending{};
+  EXPECT_FALSE(::PeekMessageW(&pending, frame, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
+  EXPECT_FALSE(::PeekMessageW(&pending, frame, WM_APP_NOTIFY, WM_APP_NOTIFY, PM_NOREMOVE));
 }
 
 TEST_F(EndToEndStylePanels, StepCommandsAddTheAmountsTheirPanelsHold) {
