@@ -48,6 +48,11 @@ std::unique_ptr<ISizingBar> MakeFramesSizingBar(CDesignView* view) {
   return MakeSizingBar(view, frame ? frame->Roles() : FrameRoles{});
 }
 
+std::unique_ptr<IGridTrackSlider> MakeFramesGridTrackSlider() {
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  return MakeGridTrackSlider(frame ? frame->Roles() : FrameRoles{});
+}
+
 }  // namespace
 
 void CProgramServices::Seal() {
@@ -102,7 +107,7 @@ CProgramServices StartUpProgram() {
   started.Watch(g_gridOverlayMaker);
   started.Watch(g_gridTrackSliderMaker);
   RegisterGridOverlay();
-  RegisterGridTrackSlider();
+  FillIfEmpty<GridTrackSliderMaker>(g_gridTrackSliderMaker, &MakeFramesGridTrackSlider);
 
   started.Seal();
   return started;
