@@ -425,7 +425,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // The class paste and class clear dialogs (templates 165 and 166) are the widgets' dialogs;
   // their maker is registered at start-up (RegisterClassDialogs; tests register their own): a
   // new dialog for the template, not yet created; null for any other. Set on the UI thread only.
-  using ClassDialogMaker = CDialog* (*)(UINT templateId);
+  using ClassDialogMaker = CDialog* (*)(UINT templateId, const FrameRoles& roles);
   static void SetClassDialogMaker(ClassDialogMaker maker);
   // The dialog of the template, created hidden on its first use and kept while the frame
   // lives; null without a maker.
@@ -445,7 +445,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // thread only.
   static constexpr UINT kTemplateDialog = 191;
   static constexpr UINT kMediaDialog = 227;
-  using ToolDialogMaker = CDialog* (*)(UINT templateId);
+  using ToolDialogMaker = CDialog* (*)(UINT templateId, const FrameRoles& roles);
   static void SetToolDialogMaker(ToolDialogMaker maker);
   // The snippets dialog, created hidden on first use and kept while the frame lives; null
   // without a maker.
@@ -504,6 +504,9 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   CString GetPanelParameter(int commandId) const;
   // Colours, border kinds and colours, clear: the property set to the panel's text.
   BOOL OnPanelValueCommand(UINT id);
+  // A panel's style change: set, then the document marked and the changed element's source
+  // regenerated.
+  void ApplyStyleChange(const StyleChange& change) override;
   // 32856: the colour from its panel when the panel ran it, else from the colour dialog.
   void OnFontColour();
   // Border widths, width and height stepped by the panel's amount.

@@ -17,7 +17,7 @@ void CMainFrame::CAnalDeleter::operator()(CAnal* anal) const { delete anal; }
 void CMainFrame::CreateAnalysisWindowHidden() {
   const HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
   if (!m_analOwner) {
-    m_analOwner.reset(new CAnal);
+    m_analOwner.reset(new CAnal(Roles()));
     m_anal = m_analOwner.get();
   }
   if (!m_anal->GetSafeHwnd() && m_anal->CreateOver(this)) m_anal->ShowWindow(SW_HIDE);

@@ -19,7 +19,7 @@ void CMainFrame::CreateBarsAndMenu() {
   m_toolBars = new CToolBars;
   m_toolBarCustom->SetToolBars(m_toolBars);
   m_toolBars->CreateBars(this, m_toolBarCustom);
-  m_toolBars->CreateAssistPanels(this);
+  m_toolBars->CreateAssistPanels(this, Roles());
 
   m_myMenu = new CMyMenu;
   m_myMenu->SetFrame(this);

@@ -10,9 +10,9 @@
 
 namespace {
 
-CDialog* MakeClassDialog(UINT templateId) {
-  if (templateId == 165) return new CClassPasteDlg;
-  if (templateId == 166) return new CClassClearDlg;
+CDialog* MakeClassDialog(UINT templateId, const FrameRoles& roles) {
+  if (templateId == 165) return new CClassPasteDlg(roles.views);
+  if (templateId == 166) return new CClassClearDlg(roles.views);
   return nullptr;
 }
 
@@ -32,7 +32,7 @@ CDialog* CMainFrame::GetClassDialog(UINT templateId) {
   if (*slot && (*slot)->GetSafeHwnd()) return slot->get();
   ClassDialogMaker maker = g_classDialogMaker.Get();
   if (!maker) return nullptr;
-  std::unique_ptr<CDialog> dialog(maker(templateId));
+  std::unique_ptr<CDialog> dialog(maker(templateId, Roles()));
   if (!dialog || !dialog->Create(templateId, this)) return nullptr;
   *slot = std::move(dialog);
   return slot->get();

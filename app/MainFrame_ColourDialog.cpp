@@ -12,6 +12,7 @@ void CMainFrame::CColourDialogDeleter::operator()(CColDlg2* dialog) const {
 CColDlg2* CMainFrame::GetColorDialog() {
   if (!m_colourDialog) {
     std::unique_ptr<CColDlg2, CColourDialogDeleter> dialog(new CColDlg2);
+    dialog->GiveRoles(Roles());
     // Without its window there is no dialog to lend: the caller gets none and says so.
     if (!m_hWnd || !dialog->Create(CColDlg2::IDD, this)) return nullptr;
     m_colourDialog = std::move(dialog);

@@ -7,7 +7,7 @@
 #include "windows/Css.h"
 
 CCss* CMainFrame::GetCssWindow() {
-  if (!m_css) m_css = new CCss;
+  if (!m_css) m_css = new CCss(Roles());
   return m_css;
 }
 

@@ -83,7 +83,7 @@ void CMainFrame::C2DEditDeleter::operator()(C2DEdit* window) const {
 
 C2DEdit* CMainFrame::Get2DEdit() {
   if (!m_2DEdit) {
-    std::unique_ptr<C2DEdit, C2DEditDeleter> window(new C2DEdit(this));
+    std::unique_ptr<C2DEdit, C2DEditDeleter> window(new C2DEdit(this, Roles()));
     if (!window->Create(C2DEdit::IDD, this)) return nullptr;
     // First placed at the frame's right edge, below its bars, so that the page stays in sight.
     RECT frame{}, own{};

@@ -13,12 +13,12 @@
 namespace {
 
 // Commands whose panel's choice (APN_PANEL_DIRTY) runs the command at once.
+// (The colour and border kind panels hand their value to the frame as a style change instead.)
 constexpr int kRerunOnChoice[] = {
-    command::kBackgroundColour, command::kHighlighter, command::kDecoratedUnderline, command::kGraphicHighlighter,
-    command::kBackgroundImage, command::kFontColour, command::kFontName, command::kBorderStyle,
-    command::kBorderColourLeft, command::kBorderStyleTop, command::kBorderColourTop, command::kBorderStyleRight,
-    command::kBorderColourRight, command::kBorderStyleBottom, command::kBorderColourBottom, command::kBorderStyleLeft,
-    command::kBorderColour,
+    command::kDecoratedUnderline,
+    command::kGraphicHighlighter,
+    command::kBackgroundImage,
+    command::kFontName,
 };
 
 // The value sliders of the main tool bars and the property each edits.

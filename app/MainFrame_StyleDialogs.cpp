@@ -11,7 +11,7 @@
 
 CStyleDialog* CMainFrame::GetStyleDialog() {
   if (!m_stylePasteDialog || !m_stylePasteDialog->GetSafeHwnd()) {
-    auto dialog = std::make_unique<CStyleDialog>();
+    auto dialog = std::make_unique<CStyleDialog>(nullptr, Roles());
     if (!dialog->Create(CStyleDialog::kTemplateId, this)) return nullptr;
     m_stylePasteDialog = std::move(dialog);
   }
@@ -20,7 +20,7 @@ CStyleDialog* CMainFrame::GetStyleDialog() {
 
 CStyleClearDlg* CMainFrame::GetStyleClearDialog() {
   if (!m_styleClearDialog || !m_styleClearDialog->GetSafeHwnd()) {
-    auto dialog = std::make_unique<CStyleClearDlg>();
+    auto dialog = std::make_unique<CStyleClearDlg>(nullptr, Roles());
     if (!dialog->Create(CStyleClearDlg::kTemplateId, this)) return nullptr;
     m_styleClearDialog = std::move(dialog);
   }

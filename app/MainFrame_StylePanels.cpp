@@ -6,6 +6,7 @@
 // document and updates the source of the element that changed.
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
+#include "element/ElementPtr.h"
 #include "panels/Dialog_ApplyStyle.h"
 #include "panels/TB_Base.h"
 #include "panels/TB_FontsizeUp.h"
@@ -81,6 +82,19 @@ BOOL CMainFrame::OnPanelValueCommand(UINT id) {
   return FALSE;
 }
 
+void CMainFrame::ApplyStyleChange(const StyleChange& change) {
+  CComPtr<IHTMLElement> changed;
+  if (change.target) {
+    CElementPtr(change.target.p).SetStyleValueChecked(change.property, change.value);
+    changed = change.target;
+  } else if (change.reach == StyleChange::Reach::Inline) {
+    ApplyInlineStyle(change.property, change.value, &changed);
+  } else {
+    ApplyBlockStyle(change.property, change.value, &changed);
+  }
+  SetModifiedAndRefresh(changed);
+}
+
 void CMainFrame::OnFontColour() {
   CString value;
   if (GetLastCommandLParam() != 0) {
@@ -88,7 +102,7 @@ void CMainFrame::OnFontColour() {
   } else {
     // From a menu: the colour is chosen in the frame's colour dialog as #rrggbb; cancelling
     // it changes nothing.
-    if (!ChooseColourText(this, value)) return;
+    if (!ChooseColourText(this, this, value)) return;
   }
   CComPtr<IHTMLElement> changed;
   ApplyInlineStyle(u"color", value, &changed);

@@ -33,7 +33,7 @@ CDialog* CMainFrame::GetTemplateDialog() {
   if (m_templateDialog && m_templateDialog->GetSafeHwnd()) return m_templateDialog.get();
   ToolDialogMaker maker = g_toolDialogMaker.Get();
   if (!maker) return nullptr;
-  std::unique_ptr<CDialog> dialog(maker(kTemplateDialog));
+  std::unique_ptr<CDialog> dialog(maker(kTemplateDialog, Roles()));
   if (!dialog || !dialog->Create(kTemplateDialog, this)) return nullptr;
   m_templateDialog = std::move(dialog);
   return m_templateDialog.get();
@@ -50,7 +50,7 @@ void CMainFrame::OnUpdateTemplateDialog(CCmdUI* cmdUI) {
 void CMainFrame::OnInsertMedia() {
   ToolDialogMaker maker = g_toolDialogMaker.Get();
   if (!maker || !GetSourceEdit()) return;
-  std::unique_ptr<CDialog> dialog(maker(kMediaDialog));
+  std::unique_ptr<CDialog> dialog(maker(kMediaDialog, Roles()));
   if (dialog) dialog->DoModal();
 }
 

@@ -36,6 +36,23 @@ void FillIfEmpty(ServiceSlot<Pointer>& slot, Pointer service) {
   if (!slot.Get()) slot.Set(service);
 }
 
+// The design view's quick-style panel and sizing bar edit the page of the frame that holds the
+// view: the frame exists (it registered itself) before it makes its views.
+std::unique_ptr<IQuickStylePanel> MakeFramesQuickStylePanel(CDesignView* view) {
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  return MakeQuickStylePanel(view, frame ? frame->Roles() : FrameRoles{});
+}
+
+std::unique_ptr<ISizingBar> MakeFramesSizingBar(CDesignView* view) {
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  return MakeSizingBar(view, frame ? frame->Roles() : FrameRoles{});
+}
+
+std::unique_ptr<IGridTrackSlider> MakeFramesGridTrackSlider() {
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  return MakeGridTrackSlider(frame ? frame->Roles() : FrameRoles{});
+}
+
 }  // namespace
 
 void CProgramServices::Seal() {
@@ -70,7 +87,7 @@ CProgramServices StartUpProgram() {
   RegisterClassDialogs();
   RegisterSourceTools();
   RegisterTableEditing();
-  RegisterQuickStylePanel();
+  FillIfEmpty<QuickStylePanelMaker>(g_quickStylePanelMaker, &MakeFramesQuickStylePanel);
   // The style and attribute editors that the analysis and CSS windows open.
   static CStyleEditors styleEditors;
   started.Watch(g_styleEditors);
@@ -83,14 +100,14 @@ CProgramServices StartUpProgram() {
   FillIfEmpty<HelpFolderFinder>(g_helpFolder, &GetHelpFilePath);
   // The design view's sizing bar.
   started.Watch(g_sizingBarMaker);
-  RegisterSizingBar();
+  FillIfEmpty<SizingBarMaker>(g_sizingBarMaker, &MakeFramesSizingBar);
   // Table bar: the main frame's bar of table commands with its assist panels.
   RegisterTableBar();
   // The design view's grid overlay and the slider of its track button.
   started.Watch(g_gridOverlayMaker);
   started.Watch(g_gridTrackSliderMaker);
   RegisterGridOverlay();
-  RegisterGridTrackSlider();
+  FillIfEmpty<GridTrackSliderMaker>(g_gridTrackSliderMaker, &MakeFramesGridTrackSlider);
 
   started.Seal();
   return started;

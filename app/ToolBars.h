@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/DuvraToolBar.h"
+#include "foundation/FrameRoles.h"
 
 class CAssists;
 class CFrameWnd;
@@ -105,8 +106,8 @@ class CToolBars {
 
   // ---- assist panels (ToolBars_Assists.cpp) ----
   // Makes the registry of the main tool bars' panels, owned by the set; `owner` receives the
-  // panels' codes.
-  void CreateAssistPanels(CWnd* owner);
+  // panels' codes, the panels the frame's roles.
+  void CreateAssistPanels(CWnd* owner, const FrameRoles& roles);
   CAssists* GetAssists() const { return m_assists.get(); }
   // Mouse moves: over a bar, shows the panel of the button under the cursor (hides all over
   // a bar's empty part); over a shown panel, nothing.

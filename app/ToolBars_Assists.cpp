@@ -7,9 +7,9 @@
 
 void CToolBars::AssistsDeleter::operator()(CAssists* assists) const { delete assists; }
 
-void CToolBars::CreateAssistPanels(CWnd* owner) {
+void CToolBars::CreateAssistPanels(CWnd* owner, const FrameRoles& roles) {
   if (m_assists) return;
-  m_assists.reset(new CAssists(owner));
+  m_assists.reset(new CAssists(owner, roles));
   m_assists->CreatePanels();
 }
 

@@ -1,7 +1,8 @@
 #include "dialogs/BgmDlg.h"
 
 #include "foundation/FileDialogs.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IFullUpdates.h"
+#include "foundation/IPageViews.h"
 #include "platform/mfc/ControlWnds.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Window.h"
@@ -146,8 +147,7 @@ CString CBgmDlg::BuildMarkup(int kind) const {
 }
 
 BOOL CBgmDlg::InsertMarkup(const CString& markup) {
-  auto* frame = g_mainFrameHost.Get();
-  CRichSView* source = frame != nullptr ? frame->GetSourceEdit() : nullptr;
+  CRichSView* source = m_roles.views != nullptr ? m_roles.views->GetSourceEdit() : nullptr;
   if (source == nullptr) return FALSE;
   source->ReplaceSel(markup);
   return TRUE;
@@ -159,7 +159,7 @@ void CBgmDlg::OnOK() {
   // The design view is rebuilt only when the source changed: a rebuild from an unchanged
   // source would throw away design edits not yet carried over to it.
   if (!markup.IsEmpty() && InsertMarkup(markup)) {
-    if (auto* frame = g_mainFrameHost.Get()) frame->ScheduleDesignRefresh();
+    if (m_roles.updates) m_roles.updates->ScheduleDesignRefresh();
   }
   CDialog::OnOK();
 }

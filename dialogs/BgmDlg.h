@@ -3,6 +3,7 @@
 // player, background music, a Flash movie or a Director movie, with the file (chosen as a
 // path relative to the page), the loop, the volume and the size. OK writes the markup as one
 // undoable edit and has the design view rebuilt from the source.
+#include "foundation/FrameRoles.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/String.h"
 
@@ -18,7 +19,8 @@ class CBgmDlg : public CDialog {
   static constexpr int kBrowse = 1004;
   enum Kind { kEmbed = 0, kBgSound = 1, kFlash = 2, kDirector = 3 };
 
-  explicit CBgmDlg(CWnd* parent = nullptr) : CDialog(kTemplateId, parent) {}
+  // The markup goes into the source through the frame's roles (any may be null).
+  explicit CBgmDlg(CWnd* parent = nullptr, const FrameRoles& roles = {}) : CDialog(kTemplateId, parent), m_roles(roles) {}
 
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -52,4 +54,6 @@ class CBgmDlg : public CDialog {
   CString FieldText(int id) const;
   // Replaces the source view's selection with the markup; FALSE when there is no source view.
   BOOL InsertMarkup(const CString& markup);
+
+  FrameRoles m_roles;
 };

@@ -4,7 +4,6 @@
 #include "dialogs/ClassCollectors.h"
 #include "dialogs/SelectionNameList.h"
 #include "document/MarkupPtr.h"
-#include "foundation/IMainFrameHost.h"
 #include "foundation/IViewSync.h"
 
 namespace {
@@ -14,16 +13,15 @@ constexpr int kClassList = 1020;
 }  // namespace
 
 void CClassClearDlg::FillClassList() {
-  if (CWnd* list = GetDlgItem(kClassList)) FillSelectionNameList(*list, CollectClassNames);
+  if (CWnd* list = GetDlgItem(kClassList)) FillSelectionNameList(m_views, *list, CollectClassNames);
 }
 
 void CClassClearDlg::OnOK() {
   m_classes.RemoveAll();
   if (CWnd* list = GetDlgItem(kClassList)) ReadChosenRows(*list, m_classes);
   // With no name chosen nothing changes, so the page is neither rewritten nor marked.
-  IMainFrameHost* frame = g_mainFrameHost.Get();
   CMarkupPtr start, end;
-  if (m_classes.GetSize() > 0 && frame && PlaceAroundDesignSelection(start, end)) {
+  if (m_classes.GetSize() > 0 && PlaceAroundDesignSelection(m_views, start, end)) {
     CPaste paste;
     for (INT_PTR i = 0; i < m_classes.GetSize(); ++i) paste.RemoveClassBetween(start, end, m_classes[i].GetString());
     if (IViewSync* sync = g_viewSync.Get())

@@ -5,12 +5,18 @@
 #include "text/StrArray.h"
 #include "widgets/BitDialog.h"
 
+class IPageViews;
+
 class CClassClearDlg : public CBitDialog {
  public:
-  explicit CClassClearDlg(CWnd* parent = nullptr) : CBitDialog(166, parent) {}
+  // The classes around the design selection of the views are offered and cleared.
+  explicit CClassClearDlg(IPageViews* views, CWnd* parent = nullptr) : CBitDialog(166, parent), m_views(views) {}
   void Refresh() override { FillClassList(); }
   void FillClassList();
   void OnOK() override;
 
   CStrArray m_classes;  // the names chosen at the last OK
+
+ private:
+  IPageViews* m_views;
 };

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "foundation/IViewSync.h"
 #include "css/Cascade.h"
 #include "design/DPaste.h"
@@ -64,9 +64,8 @@ void CClassPasteDlg::FillClassList() {
   CWnd* list = GetDlgItem(kPasteClassList);
   if (!list) return;
   list->SendMessage(LB_RESETCONTENT);
-  IMainFrameHost* frame = g_mainFrameHost.Get();
   CComPtr<IHTMLDocument2> document;
-  if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return;
+  if (!m_views || m_views->GetDesignDocument(&document) != 0 || !document) return;
   CDocHelper helper;
   CComPtr<IHTMLDocument2> held = document;  // the helper takes over this reference
   helper.Attach(held.Detach());
@@ -83,8 +82,7 @@ void CClassPasteDlg::FillClassList() {
 }
 
 void CClassPasteDlg::OnOK() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CDesignView* view = frame ? frame->GetDesignView() : nullptr;
+  CDesignView* view = m_views ? m_views->GetDesignView() : nullptr;
   if (!view) return;
   CRangeMark mark;
   mark.SaveDesignSelection();

@@ -7,9 +7,12 @@
 #include "text/StrArray.h"
 #include "widgets/BitDialog.h"
 
+class IPageViews;
+
 class CClassPasteDlg : public CBitDialog {
  public:
-  explicit CClassPasteDlg(CWnd* parent = nullptr) : CBitDialog(165, parent) {}
+  // The classes of the page the views show are offered and pasted over its design selection.
+  explicit CClassPasteDlg(IPageViews* views, CWnd* parent = nullptr) : CBitDialog(165, parent), m_views(views) {}
   BOOL OnInitDialog() override;
   void Refresh() override { FillClassList(); }
   void FillClassList();
@@ -17,4 +20,7 @@ class CClassPasteDlg : public CBitDialog {
 
   CStrArray m_classes;  // the names chosen at the last OK
   int m_invasion = 2;   // the penetration level chosen at the last OK
+
+ private:
+  IPageViews* m_views;
 };

@@ -1,7 +1,7 @@
 #include "dialogs/IE.h"
 
 #include "foundation/AppNotify.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageFiles.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
@@ -17,9 +17,8 @@ BOOL CIE::OnInitDialog() {
 }
 
 BOOL CIE::ShowPreview() {
-  auto* frame = g_mainFrameHost.Get();
-  if (frame == nullptr || !frame->MakePreviewHtml()) return FALSE;
-  return Navigate(frame->GetDesignWorkingPath());
+  if (m_files == nullptr || !m_files->MakePreviewHtml()) return FALSE;
+  return Navigate(m_files->GetDesignWorkingPath());
 }
 
 void CIE::OnDocumentComplete(LPDISPATCH disp, LPCWSTR url) {

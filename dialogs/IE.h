@@ -5,6 +5,8 @@
 // percent, 41 sets the percent in lParam.
 #include "platform/mfc/DHtmlDialog.h"
 
+class IPageFiles;
+
 class CIE : public CDHtmlDialog {
  public:
   static constexpr UINT kTemplateId = 213;
@@ -14,7 +16,8 @@ class CIE : public CDHtmlDialog {
   static constexpr WPARAM kAskFittingZoom = 40;
   static constexpr WPARAM kSetZoom = 41;
 
-  explicit CIE(CWnd* parent = nullptr) : CDHtmlDialog(kTemplateId, kPageId, parent) {}
+  // `files` writes the preview page (null: there is nothing to show).
+  explicit CIE(IPageFiles* files, CWnd* parent = nullptr) : CDHtmlDialog(kTemplateId, kPageId, parent), m_files(files) {}
 
   // Has the main frame write the current source as the preview page and loads it; FALSE
   // when there is no page to show.
@@ -33,4 +36,7 @@ class CIE : public CDHtmlDialog {
  protected:
   LRESULT OnAppMessage(WPARAM code, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  IPageFiles* m_files;
 };

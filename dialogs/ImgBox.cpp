@@ -3,7 +3,8 @@
 #include <filesystem>
 
 #include "foundation/AppNotify.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IFullUpdates.h"
+#include "foundation/IPageViews.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "platform/com/ComBSTR.h"
@@ -23,19 +24,17 @@
 namespace {
 
 // The URL of the page in the design view; empty without one.
-CString DesignUrl() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+CString DesignUrl(IPageViews* views) {
   CComPtr<IHTMLDocument2> document;
-  if (frame == nullptr || frame->GetDesignDocument(&document) != 0 || !document) return CString();
+  if (views == nullptr || views->GetDesignDocument(&document) != 0 || !document) return CString();
   CComBSTR url;
   document->get_URL(&url);
   return CString(url);
 }
 
-bool HasDesignDocument() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+bool HasDesignDocument(IPageViews* views) {
   CComPtr<IHTMLDocument2> document;
-  return frame != nullptr && frame->GetDesignDocument(&document) == 0 && document;
+  return views != nullptr && views->GetDesignDocument(&document) == 0 && document;
 }
 
 // The local file a combined image URL names; empty for any other URL.
@@ -89,7 +88,7 @@ BOOL CImgBox::AddImageChecked(LPCWSTR group, LPCWSTR file) {
   CComPtr<IHTMLDocument2> page;
   CElementPtr body;
   if (!PageBody(*this, page, body)) return TRUE;
-  const CString url = DesignUrl();
+  const CString url = DesignUrl(m_roles.views);
   CHtmlStr helper;
   CString combined;
   if (!url.IsEmpty()) helper.CombineUrl(url, file, combined);
@@ -102,7 +101,7 @@ BOOL CImgBox::AddImageChecked(LPCWSTR group, LPCWSTR file) {
   CComPtr<IHTMLElement> image;
   if (FAILED(page->createElement(CComBSTR(u"img"), &image)) || !image) return TRUE;
   body.AppendChild(image);
-  if (!HasDesignDocument()) return TRUE;
+  if (!HasDesignDocument(m_roles.views)) return TRUE;
   CString title;
   if (!helper.MakeRelativeReference(url, file, title)) title = file;
   CElementPtr element(image.p);
@@ -172,8 +171,7 @@ void CImgBox::RemoveGroup(LPCWSTR group) {
 }
 
 BOOL CImgBox::InsertImageTag(LPCWSTR path) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CRichSView* source = frame != nullptr ? frame->GetSourceEdit() : nullptr;
+  CRichSView* source = m_roles.views != nullptr ? m_roles.views->GetSourceEdit() : nullptr;
   if (source == nullptr) return FALSE;
   // A quote in the path must not end the attribute.
   CString safe = path != nullptr ? path : u"";
@@ -193,7 +191,7 @@ HRESULT CImgBox::OnImageClick(IHTMLElement* element) {
     // The design view is rebuilt only when the source changed: a rebuild from an unchanged
     // source would throw away design edits not yet carried over to it.
     if (InsertImageTag(CString(title.bstrVal)))
-      if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->ScheduleDesignRefresh();
+      if (m_roles.updates) m_roles.updates->ScheduleDesignRefresh();
     return S_OK;
   }
   m_chosen = CString(title.bstrVal);
@@ -231,7 +229,7 @@ void CImgBox2::ShowBackground(LPCWSTR file, LPCWSTR position, LPCWSTR repeat) {
   const CString tail = u"') " + CString(position != nullptr ? position : u"") + u" " +
                        CString(repeat != nullptr ? repeat : u"");
   CString combined;
-  CHtmlStr().CombineUrl(DesignUrl(), name, combined);
+  CHtmlStr().CombineUrl(DesignUrl(m_roles.views), name, combined);
   CComPtr<IHTMLDocument2> page;
   CElementPtr body;
   const bool shown = PageBody(*this, page, body);

@@ -8,6 +8,7 @@
 // Images are shown through URLs resolved against the edited page, and each keeps the path
 // relative to the page as its title. A local picture that cannot be read or decoded is not
 // listed; the user is told which ones were left out.
+#include "foundation/FrameRoles.h"
 #include "platform/mfc/DHtmlDialog.h"
 #include "platform/mfc/String.h"
 
@@ -34,6 +35,9 @@ class CImgBox : public CDHtmlDialog {
 
   CImgBox() : CImgBox(kPageId) {}
 
+  // The frame's roles the box reads the page and writes the source through, handed by the
+  // panel that holds it before the box is made (any may be null).
+  void GiveRoles(const FrameRoles& roles) { m_roles = roles; }
   // Creates the box as a child of the panel.
   BOOL CreateBox(CWnd* panel);
 
@@ -59,6 +63,8 @@ class CImgBox : public CDHtmlDialog {
   void Repaint();
   HRESULT OnImgClick(IHTMLElement* element) { return OnImageClick(element); }
   DECLARE_DHTML_EVENT_MAP()
+
+  FrameRoles m_roles;
 
  private:
   // Adds the image; FALSE (adding nothing) for a local picture that cannot be decoded.

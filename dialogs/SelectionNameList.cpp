@@ -6,7 +6,7 @@
 #include "design/Paste.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtrA.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "platform/win/Controls.h"
 #include "text/StrArray.h"
 
@@ -22,9 +22,8 @@ CString ListRowText(CWnd& list, int row) {
 
 }  // namespace
 
-bool PlaceAroundDesignSelection(CMarkupPtr& start, CMarkupPtr& end) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CDesignView* view = frame ? frame->GetDesignView() : nullptr;
+bool PlaceAroundDesignSelection(IPageViews* views, CMarkupPtr& start, CMarkupPtr& end) {
+  CDesignView* view = views ? views->GetDesignView() : nullptr;
   if (!view) return false;
   if (start.CreateForView(view) != 0 || end.CreateForView(view) != 0) return false;
   CComPtr<IHTMLElement> selected;
@@ -37,10 +36,10 @@ bool PlaceAroundDesignSelection(CMarkupPtr& start, CMarkupPtr& end) {
   return true;
 }
 
-void FillSelectionNameList(CWnd& list, void (*collect)(IHTMLDOMNode* node, CStrArray& names)) {
+void FillSelectionNameList(IPageViews* views, CWnd& list, void (*collect)(IHTMLDOMNode* node, CStrArray& names)) {
   CStrArray names;
   CMarkupPtr start, end;
-  if (PlaceAroundDesignSelection(start, end)) {
+  if (PlaceAroundDesignSelection(views, start, end)) {
     CElementPtrA elements;
     CPaste().CollectElementsBetween(start, end, elements);
     for (INT_PTR i = 0; i < elements.GetSize(); ++i) {

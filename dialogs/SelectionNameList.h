@@ -7,12 +7,13 @@
 class CMarkupPtr;
 class CStrArray;
 class CWnd;
+class IPageViews;
 
 // Places the pointers around the selected element, else at the ends of the design selection;
 // false without a design view or a page.
-bool PlaceAroundDesignSelection(CMarkupPtr& start, CMarkupPtr& end);
+bool PlaceAroundDesignSelection(IPageViews* views, CMarkupPtr& start, CMarkupPtr& end);
 // Refills the list box with what the collector finds in the elements of that part of the page,
 // trimmed, without empty entries.
-void FillSelectionNameList(CWnd& list, void (*collect)(IHTMLDOMNode* node, CStrArray& names));
+void FillSelectionNameList(IPageViews* views, CWnd& list, void (*collect)(IHTMLDOMNode* node, CStrArray& names));
 // Appends the texts of the list box's selected rows, in row order.
 void ReadChosenRows(CWnd& list, CStrArray& rows);

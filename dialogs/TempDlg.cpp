@@ -2,7 +2,9 @@
 
 #include <vector>
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IFullUpdates.h"
+#include "foundation/IPageEdits.h"
+#include "foundation/IPageViews.h"
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"
 #include "platform/win/Controls.h"
@@ -100,7 +102,7 @@ CString CTempDlg::PieceAroundLine(const CString& list, int line) {
 }
 
 void CTempDlg::OnCapture() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IPageViews* frame = m_roles.views;
   if (!frame) return;
   CString text;
   CDesignView* view = frame->GetDesignView();
@@ -142,18 +144,18 @@ void CTempDlg::OnTakeSnippet() {
 }
 
 void CTempDlg::OnInsert() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CRichSView* edit = frame ? frame->GetSourceEdit() : nullptr;
-  if (!edit) return;
+  IFullUpdates* updates = m_roles.updates;
+  CRichSView* edit = m_roles.views ? m_roles.views->GetSourceEdit() : nullptr;
+  if (!edit || !updates || !m_roles.pageEdits) return;
   // The design view is rebuilt from the source: design edits that have not reached the
   // source yet would be lost, so the user is told to carry them over first.
-  if (frame->GetSyncState() == 1) {
-    frame->CheckInSync();
+  if (updates->GetSyncState() == 1) {
+    updates->CheckInSync();
     return;
   }
   edit->ReplaceSel(ControlText(kPiece).GetString());
-  frame->MarkModified();
-  frame->OnUpdateAllSourceToDesign();
+  m_roles.pageEdits->MarkModified();
+  updates->OnUpdateAllSourceToDesign();
   OnOK();
 }
 

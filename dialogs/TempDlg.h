@@ -6,6 +6,7 @@
 // is rebuilt from the source. The list lives only in its edit control while the program runs.
 //
 // Threads: UI thread only.
+#include "foundation/FrameRoles.h"
 #include "foundation/MoveWnd.h"
 #include "platform/mfc/String.h"
 #include "widgets/BitDialog.h"
@@ -21,7 +22,9 @@ class CTempDlg : public CBitDialog {
   static constexpr int kPiece = 1017;
   static constexpr int kList = 1016;
 
-  explicit CTempDlg(CWnd* parent = nullptr) : CBitDialog(kTemplateId, parent) {}
+  // The piece is read from and inserted into the page through the frame's roles (any may be
+  // null).
+  explicit CTempDlg(CWnd* parent = nullptr, const FrameRoles& roles = {}) : CBitDialog(kTemplateId, parent), m_roles(roles) {}
 
   BOOL OnInitDialog() override;
 
@@ -48,4 +51,5 @@ class CTempDlg : public CBitDialog {
  private:
   CString ControlText(int id) const;
   CMoveWnd m_anchors[7];
+  FrameRoles m_roles;
 };

@@ -3,7 +3,8 @@
 #include <initializer_list>
 
 #include "foundation/AppNotify.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IBarsAndPanels.h"
+#include "foundation/IPageEdits.h"
 #include "panels/ColorCpx.h"
 #include "panels/InstalledFontFamilies.h"
 #include "platform/mfc/Dc.h"
@@ -177,7 +178,8 @@ bool IsComboBox(HWND hwnd) {
 
 }  // namespace
 
-C2DEdit::C2DEdit(CWnd* parent) : CDialog(IDD, parent), m_colorPanel(this) {
+C2DEdit::C2DEdit(CWnd* parent, const FrameRoles& roles)
+    : CDialog(IDD, parent), m_follower(roles.views), m_colorPanel(this), m_roles(roles) {
   for (const ComboRow& row : kCombos) m_combos.emplace_back(row.id, row.attribute);
   for (const auto& group : kGroups) m_groups.emplace_back(group);
 }
@@ -274,14 +276,14 @@ CString C2DEdit::StyleTextOf(IHTMLElement* element) {
 
 void C2DEdit::ElementChanged(IHTMLElement* element) {
   // The page alone would lose the change on saving: the source follows every write.
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->SetModifiedAndRefresh(element);
+  if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(element);
   m_editPending = true;
 }
 
 void C2DEdit::FinishEdit() {
   if (!m_editPending) return;
   m_editPending = false;
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->TakeSourceSnapshot(u"StyleEdit");
+  if (m_roles.pageEdits) m_roles.pageEdits->TakeSourceSnapshot(u"StyleEdit");
 }
 
 // ---- commands -----------------------------------------------------------------------------------
@@ -418,7 +420,7 @@ void C2DEdit::OnCancel() {
   if (m_colorPanel.GetSafeHwnd() && m_colorPanel.IsWindowVisible()) m_colorPanel.HidePanel();
   FinishEdit();
   // Closing the window ends the dragging of positioned elements, which hides it.
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->End2DPositioning();
+  if (m_roles.bars) m_roles.bars->End2DPositioning();
   m_tracking = 0;
   ShowWindow(SW_HIDE);
 }

@@ -46,7 +46,8 @@ class C2DEdit : public CDialog {
   static constexpr int IDC_HEIGHT = 1020;
   static constexpr int IDC_HEIGHT_UNIT = 1064;
 
-  explicit C2DEdit(CWnd* parent = nullptr);
+  // The window edits the design view's page through the frame's roles (any may be null).
+  explicit C2DEdit(CWnd* parent = nullptr, const FrameRoles& roles = {});
   ~C2DEdit() override;
 
   // ---- the whole window ----
@@ -151,4 +152,5 @@ class C2DEdit : public CDialog {
   std::vector<std::unique_ptr<CColorCpx>> m_colours;
   CTB_Color m_colorPanel;
   bool m_editPending = false;  // a change waits for its undo step
+  FrameRoles m_roles;
 };

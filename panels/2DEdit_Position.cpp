@@ -3,7 +3,7 @@
 // and the update button's write of left, top, width and height in one piece.
 #include <cmath>
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "css/Cascade.h"
 #include "design/Behave.h"
 #include "design/DesignView.h"
@@ -269,8 +269,7 @@ void C2DEdit::AdjustDragRect(IHTMLElement* element, RECT& rect) {
 }
 
 void C2DEdit::AttachBehavior(IHTMLElement* element) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CDesignView* view = frame ? frame->GetDesignView() : nullptr;
+  CDesignView* view = m_roles.views ? m_roles.views->GetDesignView() : nullptr;
   if (!view) return;
   LONG& cookie = view->m_2DEditCookie;
   if (cookie != 0 && !m_element.IsEmpty() && m_element.IsSameObject(element)) return;

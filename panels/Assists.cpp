@@ -1,6 +1,6 @@
 #include "panels/Assists.h"
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IBarsAndPanels.h"
 #include "panels/PanelCodes.h"
 #include "panels/TB_Base.h"
 #include "panels/TB_BackImage.h"
@@ -42,7 +42,7 @@
 #include "panels/TB_InsImg.h"
 #include "resources/CommandIds.h"
 
-CAssists::CAssists(CWnd* owner) : m_owner(owner) {}
+CAssists::CAssists(CWnd* owner, const FrameRoles& roles) : m_owner(owner), m_roles(roles) {}
 
 CAssists::~CAssists() = default;
 
@@ -134,12 +134,37 @@ void CAssists::CreatePanels() {
   for (const Caption& caption : captions)
     if (CTB_Base* panel = FindPanel(caption.commandId); panel && panel->GetSafeHwnd())
       panel->SetDlgItemText(caption.control, caption.text);
+  // The colour and border kind panels of the style commands set their property as soon as a
+  // value is chosen.
+  struct PanelProperty {
+    int commandId;
+    const char16_t* property;
+    StyleChange::Reach reach;
+  };
+  constexpr PanelProperty kPanelProperties[] = {
+      {command::kBorderStyleLeft, u"border-left-style", StyleChange::Reach::Block},
+      {command::kBorderStyleTop, u"border-top-style", StyleChange::Reach::Block},
+      {command::kBorderStyleRight, u"border-right-style", StyleChange::Reach::Block},
+      {command::kBorderStyleBottom, u"border-bottom-style", StyleChange::Reach::Block},
+      {command::kBorderStyle, u"border-style", StyleChange::Reach::Block},
+      {command::kBorderColourLeft, u"border-left-color", StyleChange::Reach::Block},
+      {command::kBorderColourTop, u"border-top-color", StyleChange::Reach::Block},
+      {command::kBorderColourRight, u"border-right-color", StyleChange::Reach::Block},
+      {command::kBorderColourBottom, u"border-bottom-color", StyleChange::Reach::Block},
+      {command::kBorderColour, u"border-color", StyleChange::Reach::Block},
+      {command::kFontColour, u"color", StyleChange::Reach::Inline},
+      {command::kBackgroundColour, u"background-color", StyleChange::Reach::Block},
+      {command::kHighlighter, u"background-color", StyleChange::Reach::Inline},
+  };
+  for (const PanelProperty& entry : kPanelProperties)
+    if (CTB_Base* panel = FindPanel(entry.commandId)) panel->SetStyleProperty(entry.property, entry.reach);
 }
 
 CTB_Base* CAssists::AddPanel(UINT commandId, CTB_Base* panel, UINT templateId, CWnd* parent) {
   if (!panel) return nullptr;
   // A panel whose window cannot be made stays in the table without one: every query and
   // showing skips it, and its command works as without panel.
+  panel->GiveRoles(m_roles);
   panel->Create(templateId, parent);
   panel->SetOwnerWnd(m_owner);
   SetSize(GetSize() + 1);
@@ -148,8 +173,7 @@ CTB_Base* CAssists::AddPanel(UINT commandId, CTB_Base* panel, UINT templateId, C
 }
 
 void CAssists::ShowPanelFor(int commandId, const RECT* anchor) {
-  auto* frame = g_mainFrameHost.Get();
-  if (frame && frame->IsToolBarCustomizing()) return;
+  if (m_roles.bars && m_roles.bars->IsToolBarCustomizing()) return;
   CTB_Base* panel = FindPanel(commandId);
   if (!panel) {
     HideAll();

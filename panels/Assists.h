@@ -5,6 +5,7 @@
 // one registry; each button panel has its own subclass with its own table.
 //
 // Threads: UI thread only.
+#include "foundation/FrameRoles.h"
 #include "panels/ToolBarAssist.h"
 #include "platform/mfc/Array.h"
 
@@ -14,8 +15,9 @@ class CWnd;
 
 class CAssists : public CArray<CToolBarAssist, const CToolBarAssist&> {
  public:
-  // `owner` receives the codes of the panels the registry creates (not owned).
-  explicit CAssists(CWnd* owner = nullptr);
+  // `owner` receives the codes of the panels the registry creates (not owned); every panel is
+  // handed the frame's roles (any may be null).
+  explicit CAssists(CWnd* owner = nullptr, const FrameRoles& roles = {});
   ~CAssists() override;
   CAssists(const CAssists&) = delete;
   CAssists& operator=(const CAssists&) = delete;
@@ -57,4 +59,5 @@ class CAssists : public CArray<CToolBarAssist, const CToolBarAssist&> {
   CTB_Base* AddPanel(UINT commandId, CTB_Base* panel, UINT templateId, CWnd* parent = nullptr);
 
   CWnd* m_owner = nullptr;
+  FrameRoles m_roles;
 };

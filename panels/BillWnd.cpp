@@ -36,13 +36,14 @@ namespace {
 // The slots of the strip that carry no button.
 constexpr UINT kSkipped[] = {104, 105, 0};
 
-std::unique_ptr<IQuickStylePanel> MakeQuickStylePanel(CDesignView* view) {
+}  // namespace
+
+std::unique_ptr<IQuickStylePanel> MakeQuickStylePanel(CDesignView* view, const FrameRoles& roles) {
   auto panel = std::make_unique<CBillWnd>();
+  panel->GiveRoles(roles);
   if (!panel->CreateInView(view)) return nullptr;
   return panel;
 }
-
-}  // namespace
 
 void CBillAssists::CreatePanels() {
   // The slider reports to the quick-style panel (the registry's owner), which writes its value
@@ -76,10 +77,6 @@ CBillWnd::CBillWnd() : CButtonsWnd(IDD, nullptr) { m_margins = RECT{0, kBandHeig
 
 CBillWnd::~CBillWnd() = default;
 
-void RegisterQuickStylePanel() {
-  if (!g_quickStylePanelMaker.Get()) g_quickStylePanelMaker.Set(&MakeQuickStylePanel);
-}
-
 BOOL CBillWnd::CreateInView(CDesignView* view) {
   m_view = view;
   if (!view || !view->GetSafeHwnd()) return FALSE;
@@ -100,7 +97,7 @@ BOOL CBillWnd::OnInitDialog() {
 void CBillWnd::LoadTips() { m_tips.LoadFromTable(QuickStyleTipTable()); }
 
 void CBillWnd::CreateAssistList() {
-  if (!m_assists) m_assists = new CBillAssists(this);
+  if (!m_assists) m_assists = new CBillAssists(this, m_roles);
 }
 
 // ---- showing and hiding ----

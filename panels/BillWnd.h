@@ -178,6 +178,6 @@ class CBillWnd : public CButtonsWnd, public IQuickStylePanel {
   int m_sizingEdge = 0;
 };
 
-// Registers the maker of the design view's quick-style panel (start-up; UI thread only); a maker
-// already registered (a test's own) stays.
-void RegisterQuickStylePanel();
+// A new quick-style panel made hidden over the view, editing the page through the frame's roles;
+// null when its window cannot be made. The program registers a maker that calls it.
+std::unique_ptr<IQuickStylePanel> MakeQuickStylePanel(CDesignView* view, const FrameRoles& roles);

@@ -5,7 +5,8 @@
 
 #include "foundation/DataObj.h"
 #include "foundation/DataObjReader.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageEdits.h"
+#include "foundation/IPageViews.h"
 #include "foundation/IViewSync.h"
 #include "panels/BillWnd.h"
 #include "panels/TB_Transit.h"
@@ -89,10 +90,10 @@ BOOL CBillWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
   switch (id) {
     case kUndo:
-      if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->OnEditUndo();
+      if (m_roles.pageEdits) m_roles.pageEdits->OnEditUndo();
       break;
     case kRedo:
-      if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->OnEditRedo();
+      if (m_roles.pageEdits) m_roles.pageEdits->OnEditRedo();
       break;
     case kCut:
       CutElement(*board);
@@ -141,9 +142,9 @@ void CBillWnd::MoveSelection(int commandId) {
 }
 
 void CBillWnd::UpdateSource(const CElementPtr& element) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  if (!frame || !m_view || frame->GetDesignView() != m_view || element.IsEmpty()) return;
-  frame->SetModifiedAndRefresh(element);
+  if (!m_roles.pageEdits || !m_view || !m_roles.views || m_roles.views->GetDesignView() != m_view || element.IsEmpty())
+    return;
+  m_roles.pageEdits->SetModifiedAndRefresh(element);
 }
 
 BOOL CBillWnd::CopyElement(const CElementPtr& element) {
@@ -202,7 +203,6 @@ void CBillWnd::SelectInView(const CElementPtr& element) {
   HideBar();
   if (!m_view || element.IsEmpty()) return;
   m_view->SelectElement(element);
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  if (IViewSync* sync = g_viewSync.Get(); sync && frame && frame->GetDesignView() == m_view)
+  if (IViewSync* sync = g_viewSync.Get(); sync && m_roles.views && m_roles.views->GetDesignView() == m_view)
     sync->OnDesignElementSelected(element);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/mfc/Wnd.h"
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "design/DesignView.h"
 #include "source/ETreeImpl.h"
 #include "source/RichSView.h"
@@ -30,8 +30,8 @@ bool CCaretFollower::Look(bool following, CElementPtr& element) {
   return true;
 }
 
-CElementPtr CCaretFollower::CurrentElement() {
-  IMainFrameHost* host = g_mainFrameHost.Get();
+CElementPtr CCaretFollower::CurrentElement() const {
+  IPageViews* host = m_views;
   if (!host) return CElementPtr();
   if (host->IsDesignViewActive()) {
     CDesignView* view = host->GetDesignView();

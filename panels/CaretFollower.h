@@ -11,6 +11,7 @@
 #include "element/ElementPtr.h"
 
 class CWnd;
+class IPageViews;
 
 class CCaretFollower {
  public:
@@ -33,9 +34,13 @@ class CCaretFollower {
   void FollowWhileShown(CWnd& window, BOOL show);
 
   // The main window's current element; empty when there is none.
-  static CElementPtr CurrentElement();
+  CElementPtr CurrentElement() const;
+
+  // The views the follower looks at: handed by the window that follows, when it is made.
+  explicit CCaretFollower(IPageViews* views) : m_views(views) {}
 
  private:
+  IPageViews* m_views;  // null: there is no current element
   CElementPtr m_last;
   bool m_started = false;
 };

@@ -1,7 +1,7 @@
 #include "panels/ColDlg2.h"
 
 #include "foundation/AppNotify.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "foundation/MsgPoster.h"
 #include "foundation/QuorvaneApp.h"
 #include "panels/PanelCodes.h"
@@ -365,8 +365,7 @@ void CColDlg2::ClearPreselection() {
 }
 
 void CColDlg2::InsertIntoSource() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CRichSView* source = frame ? frame->GetSourceEdit() : nullptr;
+  CRichSView* source = m_roles.views ? m_roles.views->GetSourceEdit() : nullptr;
   if (source && !m_result.IsEmpty()) source->ReplaceSel(m_result);
 }
 

@@ -1,6 +1,6 @@
 #include "panels/Dialog_ApplyStyle.h"
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IBarsAndPanels.h"
 #include "document/DocHelper.h"
 #include "panels/ColDlg2.h"
 #include "panels/DlgCombo.h"
@@ -13,9 +13,8 @@ BEGIN_MESSAGE_MAP(CDialog_ApplyStyle, CDialog)
   ON_BN_CLICKED(CDialog_ApplyStyle::IDC_COLOUR, OnColorButton)
 END_MESSAGE_MAP()
 
-BOOL ChooseColourText(CWnd* owner, CString& text) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CColDlg2* dialog = frame ? frame->GetColorDialog() : nullptr;
+BOOL ChooseColourText(IBarsAndPanels* bars, CWnd* owner, CString& text) {
+  CColDlg2* dialog = bars ? bars->GetColorDialog() : nullptr;
   if (!dialog) return FALSE;
   // The caller writes the text where it belongs: the dialog must not put it into the source.
   dialog->m_format = CColDlg2::kHex;
@@ -57,7 +56,7 @@ void CDialog_ApplyStyle::SetAttributeMode() {
 
 void CDialog_ApplyStyle::OnColorButton() {
   CString colour;
-  if (ChooseColourText(this, colour)) SetDlgItemText(IDC_VALUE, colour);
+  if (ChooseColourText(m_bars, this, colour)) SetDlgItemText(IDC_VALUE, colour);
 }
 
 void CDialog_ApplyStyle::OnOK() {

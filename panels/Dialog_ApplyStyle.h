@@ -9,6 +9,8 @@
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/String.h"
 
+class IBarsAndPanels;
+
 class CDialog_ApplyStyle : public CDialog {
   DECLARE_DYNAMIC(CDialog_ApplyStyle)
 
@@ -20,7 +22,8 @@ class CDialog_ApplyStyle : public CDialog {
   static constexpr int IDC_VALUE = 1012;
   static constexpr int IDC_COLOUR = 1004;
 
-  explicit CDialog_ApplyStyle(CWnd* parent = nullptr) : CDialog(IDD, parent) {}
+  // `bars` lends the editor's colour dialog (null: the colour button chooses nothing).
+  explicit CDialog_ApplyStyle(IBarsAndPanels* bars, CWnd* parent = nullptr) : CDialog(IDD, parent), m_bars(bars) {}
   ~CDialog_ApplyStyle() override;
 
   BOOL OnInitDialog() override;
@@ -37,8 +40,11 @@ class CDialog_ApplyStyle : public CDialog {
   // The editor's colour dialog; its colour as "#rrggbb" replaces the value box's text.
   void OnColorButton();
   void SetAttributeMode();
+
+ private:
+  IBarsAndPanels* m_bars;
 };
 
-// The colour the user chooses in the frame's colour dialog, run modally over the owner, as
-// "#rrggbb"; FALSE when it was cancelled, gave no colour, or there is no frame to lend one.
-BOOL ChooseColourText(CWnd* owner, CString& text);
+// The colour the user chooses in the colour dialog the bars lend, run modally over the owner, as
+// "#rrggbb"; FALSE when it was cancelled, gave no colour, or there are no bars to lend one.
+BOOL ChooseColourText(IBarsAndPanels* bars, CWnd* owner, CString& text);

@@ -80,7 +80,7 @@ BOOL CEditTableLive::OnInitDialog() {
 void CEditTableLive::LoadTips() { m_tips.LoadFromTable(kTips); }
 
 void CEditTableLive::CreateAssistList() {
-  if (!m_assists) m_assists = new CTableBarAssists(this);
+  if (!m_assists) m_assists = new CTableBarAssists(this, m_roles);
 }
 
 CTableBA* CEditTableLive::GetTableBA() const {

@@ -128,7 +128,7 @@ void CGradientStopsPanel::OnShowWindow(BOOL show, UINT status) {
   CTB_Base::OnShowWindow(show, status);
   if (show && !wasVisible) {
     m_element = static_cast<IHTMLElement*>(nullptr);
-    CTB_Slider::GetDesignTarget(m_element);
+    GetDesignTarget(m_element);
     m_colour.HidePanel();
     LoadFromElement();
   } else if (!show && wasVisible) {

@@ -1,13 +1,9 @@
 #include "panels/GridTrackSlider.h"
 
-namespace {
-
-std::unique_ptr<IGridTrackSlider> MakeGridTrackSlider() { return std::make_unique<CGridTrackSlider>(); }
-
-}  // namespace
-
-void RegisterGridTrackSlider() {
-  if (!g_gridTrackSliderMaker.Get()) g_gridTrackSliderMaker.Set(&MakeGridTrackSlider);
+std::unique_ptr<IGridTrackSlider> MakeGridTrackSlider(const FrameRoles& roles) {
+  auto slider = std::make_unique<CGridTrackSlider>();
+  slider->GiveRoles(roles);
+  return slider;
 }
 
 BOOL CGridTrackSlider::CreateSlider(CWnd* parent) { return Create(IDD, parent); }

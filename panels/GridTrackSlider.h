@@ -19,5 +19,6 @@ class CGridTrackSlider : public CTB_Slider, public IGridTrackSlider {
   void TrackReleased(int detail) override { OnSliderReleased(nullptr, detail); }
 };
 
-// Fills the grid overlay's slider maker slot (start-up).
-void RegisterGridTrackSlider();
+// A new slider for the grid overlay, editing the page through the frame's roles; the program
+// registers a maker that calls it.
+std::unique_ptr<IGridTrackSlider> MakeGridTrackSlider(const FrameRoles& roles);

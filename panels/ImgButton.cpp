@@ -19,6 +19,8 @@ CImgButton::~CImgButton() = default;
 
 BOOL CImgButton::SubclassButton(UINT id, CWnd* parent) {
   if (parent == nullptr || !SubclassDlgItem(id, parent)) return FALSE;
+  // The pop-up reads the page of the panel the button sits in.
+  if (auto* host = dynamic_cast<CTB_Base*>(parent)) m_panel.GiveRoles(host->Roles());
   if (!m_panel.Create(CTB_InsImg::IDD, this)) return FALSE;
   m_panel.SetImageButton(this);
   return TRUE;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IBarsAndPanels.h"
+#include "foundation/IPageEdits.h"
+#include "foundation/IPageViews.h"
 #include "design/DesignView.h"
 #include "panels/PanelCodes.h"
 #include "panels/TB_BorderSlider.h"
@@ -52,13 +54,14 @@ const SizingButton* ButtonOf(int id) {
   return nullptr;
 }
 
-std::unique_ptr<ISizingBar> MakeSizingBar(CDesignView* view) {
+}  // namespace
+
+std::unique_ptr<ISizingBar> MakeSizingBar(CDesignView* view, const FrameRoles& roles) {
   auto bar = std::make_unique<CSizingWnd>();
+  bar->GiveRoles(roles);
   if (!bar->CreateInView(view)) return nullptr;
   return bar;
 }
-
-}  // namespace
 
 // ---- the registry ----
 
@@ -72,7 +75,7 @@ void CSizeAssists::CreatePanels() {
 }
 
 void CSizeAssists::ShowPanelFor(int commandId, const RECT* anchor) {
-  if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && frame->IsToolBarCustomizing()) return;
+  if (m_roles.bars && m_roles.bars->IsToolBarCustomizing()) return;
   CTB_Base* panel = FindPanel(commandId);
   if (!panel || !anchor) {
     HideAll();
@@ -91,10 +94,6 @@ CSizingWnd::CSizingWnd() : CButtonsWnd(IDD, nullptr) {
 
 CSizingWnd::~CSizingWnd() {
   if (m_brush) ::DeleteObject(m_brush);
-}
-
-void RegisterSizingBar() {
-  if (!g_sizingBarMaker.Get()) g_sizingBarMaker.Set(&MakeSizingBar);
 }
 
 BOOL CSizingWnd::CreateInView(CDesignView* view) {
@@ -129,7 +128,7 @@ void CSizingWnd::LoadTips() {
 }
 
 void CSizingWnd::CreateAssistList() {
-  if (!m_assists) m_assists = new CSizeAssists(this);
+  if (!m_assists) m_assists = new CSizeAssists(this, m_roles);
 }
 
 void CSizingWnd::SetTarget(IHTMLElement* element) {
@@ -312,8 +311,8 @@ void CSizingWnd::BindPanel(CTB_Base* panel) {
 }
 
 void CSizingWnd::Refresh() {
-  if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && !m_target.IsEmpty() && frame->GetDesignView() == m_view)
-    frame->SetModifiedAndRefresh(m_target);
+  if (m_roles.pageEdits && !m_target.IsEmpty() && m_roles.views && m_roles.views->GetDesignView() == m_view)
+    m_roles.pageEdits->SetModifiedAndRefresh(m_target);
 }
 
 void CSizingWnd::OnChildSliderReleased(CTB_Base* child, int detail) {

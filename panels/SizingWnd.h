@@ -93,6 +93,6 @@ class CSizingWnd : public CButtonsWnd, public ISizingBar {
   int m_enabled = 1;
 };
 
-// Registers the maker of the design view's sizing bar (start-up; UI thread only); a maker
-// already registered (a test's own) stays.
-void RegisterSizingBar();
+// A new sizing bar made hidden in the view, editing the page through the frame's roles; null
+// when its window cannot be made. The program registers a maker that calls it.
+std::unique_ptr<ISizingBar> MakeSizingBar(CDesignView* view, const FrameRoles& roles);

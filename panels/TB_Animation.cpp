@@ -1,6 +1,7 @@
 #include "panels/TB_Animation.h"
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IFullUpdates.h"
+#include "foundation/IPageEdits.h"
 #include "css/Anime.h"
 #include "css/MildCss.h"
 #include "document/DocHelper.h"
@@ -218,17 +219,16 @@ BOOL CTB_Animation::AttachEvent(int comboId, const CString& script) {
     name = NewKeyframesName(u"animation");
     AppendToStyleSheet(BuildKeyframes(name, from, to));
   }
-  IMainFrameHost* frame = g_mainFrameHost.Get();
   const CString code = script.IsEmpty() ? u"this.style.animationName='" + name + u"'" : script;
-  if (frame) frame->InsertAttributeIntoSource(m_element, u" " + event, u"\"" + code + u"\"");
+  if (m_roles.pageEdits) m_roles.pageEdits->InsertAttributeIntoSource(m_element, u" " + event, u"\"" + code + u"\"");
   if (script.IsEmpty()) {
     m_element.SetStyleValueChecked(u"animation-duration", ComboText(IDC_DURATION) + u"s");
     m_element.SetStyleValueChecked(u"animation-iteration-count", ComboText(IDC_COUNT));
   }
   m_trial = FALSE;
-  if (frame) {
-    frame->OnUpdateAllDesignToSource();
-    frame->MarkModified();
+  if (m_roles.updates && m_roles.pageEdits) {
+    m_roles.updates->OnUpdateAllDesignToSource();
+    m_roles.pageEdits->MarkModified();
   }
   return TRUE;
 }
@@ -248,7 +248,7 @@ void CTB_Animation::OnShowWindow(BOOL show, UINT status) {
     m_shown = TRUE;
     m_trial = FALSE;
     m_element = static_cast<IHTMLElement*>(nullptr);
-    CTB_Slider::GetDesignTarget(m_element);
+    GetDesignTarget(m_element);
     m_trialKeyframes = u"";
     m_trialStyle = static_cast<IHTMLElement*>(nullptr);
     m_savedName = m_savedDuration = m_savedCount = u"";

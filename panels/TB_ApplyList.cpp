@@ -1,6 +1,7 @@
 #include "panels/TB_ApplyList.h"
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageEdits.h"
+#include "foundation/IPageViews.h"
 #include "design/DesignView.h"
 #include "panels/Dialog_ApplyStyle.h"
 #include "platform/com/ComPtr.h"
@@ -17,9 +18,8 @@ BOOL CTB_ApplyList::OnInitDialog() {
   return TRUE;
 }
 
-CElementPtr CTB_ApplyList::SelectedElement() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CDesignView* view = frame ? frame->GetDesignView() : nullptr;
+CElementPtr CTB_ApplyList::SelectedElement() const {
+  CDesignView* view = m_roles.views ? m_roles.views->GetDesignView() : nullptr;
   CComPtr<IHTMLElement> selected;
   if (view) view->GetSelectedElement(&selected);
   return CElementPtr(selected.p);
@@ -29,7 +29,7 @@ void CTB_ApplyList::ChooseEntry(BOOL attributeMode) {
   const CElementPtr element = SelectedElement();
   const int index = m_list.GetSafeHwnd() ? m_list.GetCurSel() : -1;
   if (element.IsEmpty() || index < 0 || index >= m_names.GetSize()) return;
-  CDialog_ApplyStyle dialog;
+  CDialog_ApplyStyle dialog(m_roles.bars);
   dialog.m_element = element;
   dialog.m_name = m_names[index];
   dialog.m_attributeMode = attributeMode;
@@ -37,7 +37,7 @@ void CTB_ApplyList::ChooseEntry(BOOL attributeMode) {
   WriteValue(element, m_names[index], dialog.m_value);
   // The page changed: its mark, its source and, when the panel hides, one undo step.
   SetDirty();
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->SetModifiedAndRefresh(element);
+  if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(element);
   RefreshBeforeShow();
 }
 

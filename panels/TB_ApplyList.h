@@ -21,7 +21,7 @@ class CTB_ApplyList : public CTB_Base {
 
  protected:
   // The design view's selected element; empty without one.
-  static CElementPtr SelectedElement();
+  CElementPtr SelectedElement() const;
   // The chosen entry's name to the value dialog, then its value to the element.
   void ChooseEntry(BOOL attributeMode);
   // Sets the value of the name on the element.

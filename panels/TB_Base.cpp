@@ -2,7 +2,10 @@
 
 #include <vector>
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageEdits.h"
+#include "foundation/IPageViews.h"
+#include "design/DesignView.h"
+#include "element/ElementPtr.h"
 #include "foundation/QuorvaneAppWindows.h"
 #include "panels/PanelCodes.h"
 #include "platform/gdi/Gdi.h"
@@ -10,7 +13,6 @@
 #include "platform/mfc/WinThread.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Controls.h"
-#include "source/RichSView.h"
 #include "widgets/MyBitmap.h"
 
 IMPLEMENT_DYNAMIC(CTB_Base, CDialog)
@@ -59,6 +61,16 @@ BOOL CTB_Base::OwnsWindow(HWND hwnd) {
   return OwnsComboList(hwnd);
 }
 
+bool CTB_Base::GetDesignTarget(CElementPtr& element) const {
+  element = static_cast<IHTMLElement*>(nullptr);
+  CDesignView* view = m_roles.views ? m_roles.views->GetDesignView() : nullptr;
+  if (!view) return false;
+  CComPtr<IHTMLElement> target;
+  view->GetTargetElement(&target);
+  element = target.p;
+  return !element.IsEmpty();
+}
+
 void CTB_Base::Exchange(IHTMLElement*, int) {}
 void CTB_Base::OnChildSliderReleased(CTB_Base*, int) {}
 void CTB_Base::OnChildValueEdited(CTB_Base*, int) {}
@@ -97,6 +109,9 @@ void CTB_Base::HideIfPointOutside(POINT point) {
 
 BOOL CTB_Base::OnInitDialog() {
   CDialog::OnInitDialog();
+  // A panel hosted in another panel edits the same page as its host.
+  if (auto* host = dynamic_cast<CTB_Base*>(m_pParentWnd); host && !m_roles.pageEdits && !m_roles.styleSink)
+    GiveRoles(host->m_roles);
   GetWindowRect(&m_initialRect);
   return TRUE;
 }
@@ -164,12 +179,18 @@ void CTB_Base::PaintStretchedPicture(MyBitmap& picture) {
   ::DeleteObject(bits);
 }
 
+bool CTB_Base::HandStyleChange(const CString& value) {
+  if (!m_roles.styleSink || m_styleProperty.IsEmpty()) return false;
+  SetDirty();
+  m_roles.styleSink->ApplyStyleChange(StyleChange{m_styleProperty, value, nullptr, m_styleReach});
+  return true;
+}
+
 void CTB_Base::CommitStyleEdit() {
   if (!m_dirty || !m_shown) return;
   m_dirty = 0;
   m_shown = 0;
-  auto* frame = g_mainFrameHost.Get();
-  if (CRichSView* edit = frame ? frame->GetSourceEdit() : nullptr) edit->TakeUndoSnapshot(u"StyleEdit");
+  if (m_roles.pageEdits) m_roles.pageEdits->TakeSourceSnapshot(u"StyleEdit");
 }
 
 namespace {

@@ -5,11 +5,17 @@
 // owner (or the main frame) what the user did (codes 44 to 47), and records one "StyleEdit"
 // undo snapshot of the source text when it is hidden after it changed the document.
 //
+// A panel reaches the page only through the frame's roles its maker handed it (GiveRoles); a
+// panel hosted in another panel serves the same frame and takes its host's.
+//
 // Threads: UI thread only, like every window.
+#include "foundation/FrameRoles.h"
+#include "foundation/StyleChange.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/String.h"
 
 struct IHTMLElement;
+class CElementPtr;
 class MyBitmap;
 
 class CTB_Base : public CDialog {
@@ -43,6 +49,8 @@ class CTB_Base : public CDialog {
   virtual void BindToElement(const CString& property, IHTMLElement* element);
 
   // ---- non-virtual operations ----
+  // The element the design view's commands act on; false without one.
+  bool GetDesignTarget(CElementPtr& element) const;
   void SetDirty() { m_dirty = 1; }
   // SetDirty, then APN_PANEL_DIRTY (high word 0, lParam this panel) to the owner.
   void NotifyDirty();
@@ -55,6 +63,18 @@ class CTB_Base : public CDialog {
   void ShowInPlace() { ShowWindow(SW_SHOW); }
   // Hides the panel when `point` (screen) lies outside its window rectangle (edges inside).
   void HideIfPointOutside(POINT point);
+
+  // The frame's roles, with the sink of the panel's style changes, handed by the panel's maker
+  // before the panel's window is made; any may be null (that part of the page then stays as it
+  // is).
+  void GiveRoles(const FrameRoles& roles) { m_roles = roles; }
+  const FrameRoles& Roles() const { return m_roles; }
+  // The property the panel's choice sets over the design view's selection, and how far it
+  // reaches; a panel without one reports its choice to its owner instead.
+  void SetStyleProperty(const CString& property, StyleChange::Reach reach) {
+    m_styleProperty = property;
+    m_styleReach = reach;
+  }
 
   void SetOwnerWnd(CWnd* owner) { m_owner = owner; }
   CWnd* GetOwnerWnd() const { return m_owner; }
@@ -71,6 +91,9 @@ class CTB_Base : public CDialog {
 
   // Sends WM_APP_NOTIFY (wParam, lParam) to each direct child window, not deeper.
   void SendToChildren(WPARAM wParam, LPARAM lParam);
+  // A panel with a style property hands the chosen value to its style sink (and is dirty, so
+  // hiding it records the undo step); false, doing nothing, for a panel without one.
+  bool HandStyleChange(const CString& value);
   // On hiding: a panel that was shown and changed the document records "StyleEdit" once.
   void CommitStyleEdit();
   // Whether `hwnd` is the open drop-down list of a combo box among the panel's descendants.
@@ -86,6 +109,9 @@ class CTB_Base : public CDialog {
   void OnShowWindow(BOOL show, UINT status);
   LRESULT OnAppNotify(WPARAM wParam, LPARAM lParam);
 
+  FrameRoles m_roles;
+  CString m_styleProperty;  // empty: the panel sets no property itself
+  StyleChange::Reach m_styleReach = StyleChange::Reach::Block;
   RECT m_initialRect{};     // screen rectangle right after creation; the size ShowAt uses
   CWnd* m_owner = nullptr;  // receives the panel's codes; null: the main window
   int m_shown = 0;

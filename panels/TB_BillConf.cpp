@@ -1,6 +1,6 @@
 #include "panels/TB_BillConf.h"
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "design/DesignView.h"
 #include "design/ISizingBar.h"
 #include "design/ProcessSelectDrag.h"
@@ -28,8 +28,7 @@ int CTB_BillConf::IsSwitchOn(int id) const { return m_hWnd && IsDlgButtonChecked
 void CTB_BillConf::Flip(int id) {
   const int on = IsSwitchOn(id) ? 0 : 1;
   CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED);
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CDesignView* view = frame ? frame->GetDesignView() : nullptr;
+  CDesignView* view = m_roles.views ? m_roles.views->GetDesignView() : nullptr;
   if (!view) return;
   if (id == IDC_SIZING_BAR) {
     if (ISizingBar* bar = view->GetSizingWnd()) bar->SetEnabled(on);

@@ -31,6 +31,7 @@ BOOL CTB_BmpULine::OnInitDialog() {
     positions->SetCurSel(0);
   }
   m_imageButton.SubclassButton(IDC_IMAGE, this);
+  m_preview.GiveRoles(m_roles);
   if (m_preview.CreateBox(this)) {
     if (CWnd* frame = GetDlgItem(IDC_PREVIEW_FRAME)) {
       RECT r{};

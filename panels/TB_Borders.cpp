@@ -1,7 +1,7 @@
 #include "panels/TB_Borders.h"
 
 #include "foundation/AppNotify.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageEdits.h"
 #include "panels/PanelCodes.h"
 #include "panels/TB_Slider.h"
 #include "platform/gdi/Gdi.h"
@@ -97,7 +97,7 @@ void CTB_Borders::ShowChoice(int value) {
 void CTB_Borders::BindChoice(int value) {
   m_element = static_cast<IHTMLElement*>(nullptr);
   CElementPtr target;
-  if (!CTB_Slider::GetDesignTarget(target)) return;
+  if (!GetDesignTarget(target)) return;
   m_element = target;
   const BorderButton* choice = FindBorderButton(value);
   if (!choice) return;
@@ -119,7 +119,7 @@ BOOL CTB_Borders::OwnsWindow(HWND hwnd) {
 void CTB_Borders::Refresh() {
   // The border's new text goes to the source and the document is marked, whichever way the
   // value came in.
-  if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && !m_element.IsEmpty()) frame->SetModifiedAndRefresh(m_element);
+  if (m_roles.pageEdits && !m_element.IsEmpty()) m_roles.pageEdits->SetModifiedAndRefresh(m_element);
 }
 
 void CTB_Borders::OnSubPanelChanging(CTB_Base* child, int detail) {

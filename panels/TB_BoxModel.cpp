@@ -1,7 +1,7 @@
 #include "panels/TB_BoxModel.h"
 
 #include "foundation/AppNotify.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageEdits.h"
 #include "panels/PanelCodes.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/Dc.h"
@@ -73,7 +73,7 @@ void CTB_BoxModel::ShowSliderFor(int value) {
 void CTB_BoxModel::BindSlider() {
   m_element = static_cast<IHTMLElement*>(nullptr);
   CElementPtr target;
-  if (!CTB_Slider::GetDesignTarget(target)) return;
+  if (!GetDesignTarget(target)) return;
   m_element = target;
   const int value = m_current;
   if (value >= 0 && value <= 7) {
@@ -94,7 +94,7 @@ void CTB_BoxModel::BindSlider() {
 BOOL CTB_BoxModel::OwnsWindow(HWND hwnd) { return CTB_Base::OwnsWindow(hwnd) || m_slider.OwnsWindow(hwnd); }
 
 void CTB_BoxModel::Refresh() {
-  if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && !m_element.IsEmpty()) frame->SetModifiedAndRefresh(m_element);
+  if (m_roles.pageEdits && !m_element.IsEmpty()) m_roles.pageEdits->SetModifiedAndRefresh(m_element);
 }
 
 void CTB_BoxModel::OnChildSliderReleased(CTB_Base* child, int detail) {

@@ -314,7 +314,7 @@ void CTB_ColPick::UpdateScrollBar() {
 }
 
 void CTB_ColPick::OnOK() {
-  if (CWnd* parent = GetParent()) parent->PostMessage(WM_APP_NOTIFY, MakeAppNotify(APN_COLOR_PICKED), 0);
+  if (CWnd* parent = GetParent()) parent->SendMessage(WM_APP_NOTIFY, MakeAppNotify(APN_COLOR_PICKED), 0);
 }
 
 void CTB_ColPick::ShowAt(const RECT* anchor) {

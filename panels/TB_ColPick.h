@@ -2,8 +2,8 @@
 // CTB_ColPick: a scrolling palette of colour swatches (dialog 216): a grid of cells drawn in
 // one owner-drawn child (CTB_pick_w over button 1100), a hover frame, a floating tip with the
 // colour's name and a larger swatch (CTipDialog, dialog 192), and a vertical scroll bar (1101).
-// A click chooses the framed cell and posts APN_COLOR_PICKED to the panel's parent, which reads
-// the choice. It shows whatever list it is given: the page's colours, the named colours or
+// A click chooses the framed cell and sends APN_COLOR_PICKED to the panel's parent, which reads
+// the choice at once. It shows whatever list it is given: the page's colours, the named colours or
 // the web-safe palette. The colour panel holds one as its pop-up list.
 //
 // Threads: UI thread only.
@@ -119,7 +119,7 @@ class CTB_ColPick : public CTB_Base {
   CString GetChosenName() const;
   void UpdateScrollBar();
 
-  // Posts APN_COLOR_PICKED to the parent, which reads the choice.
+  // Sends APN_COLOR_PICKED to the parent, which reads the choice.
   void OnOK() override;
   void ShowAt(const RECT* anchor) override;
   void HidePanel() override;

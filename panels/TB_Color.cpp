@@ -61,6 +61,7 @@ void CTB_Color::ParseText() {
 }
 
 void CTB_Color::ReportColor() {
+  if (HandStyleChange(m_text)) return;
   const COLORREF colour = GetColorRef();
   const WPARAM chosen = MakeAppNotify(APN_COLOR_CHOSEN);
   if (m_colorButton && m_colorButton->GetSafeHwnd())
@@ -82,8 +83,7 @@ void CTB_Color::HidePanel() {
 }
 
 CString& CTB_Color::GetParameter(CString& out) {
-  out = u"";
-  if (m_hWnd) GetDlgItemText(IDC_TEXT, out);
+  out = m_hWnd ? m_text : CString(u"");
   return out;
 }
 

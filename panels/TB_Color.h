@@ -2,9 +2,11 @@
 // CTB_Color: the colour panel (dialog 212). It shows the current colour as its text on a
 // swatch of that colour, offers the page's colours, the named colours and the web-safe colours
 // through a pop-up palette (CTB_ColPick) and the colour chooser through "色の作成...", and
-// reports a chosen colour: APN_COLOR_CHOSEN to its colour button (else its owner, else the main
-// frame), APN_PANEL_DIRTY to its owner, and the event sink's message. Its parameter is the
-// colour text, exactly as chosen (a name, a page's own notation or "#rrggbb").
+// reports a chosen colour. The panel of a style command (given its property) hands the colour
+// as a style change to the sink it was built with, and posts nothing; any other reports
+// APN_COLOR_CHOSEN to its colour button (else its owner, else the main frame), APN_PANEL_DIRTY
+// to its owner, and the event sink's message. Its parameter is the colour text, exactly as
+// chosen (a name, a page's own notation or "#rrggbb").
 //
 // Threads: UI thread only.
 #include "panels/TB_Base.h"

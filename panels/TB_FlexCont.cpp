@@ -1,7 +1,7 @@
 #include "panels/TB_FlexCont.h"
 
 #include "foundation/AppNotify.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageEdits.h"
 #include "element/ElementPtrA.h"
 #include "panels/DlgCombo.h"
 #include "panels/PanelCodes.h"
@@ -168,7 +168,7 @@ bool CTB_FlexCont::ListHasFocus(int id) const {
 void CTB_FlexCont::Written() {
   // Hiding the panel then records the change for undo, as every editing panel does.
   SetDirty();
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->SetModifiedAndRefresh(m_element);
+  if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(m_element);
 }
 
 void CTB_FlexCont::OnKeywordSelect(UINT id) {
@@ -207,7 +207,7 @@ void CTB_FlexCont::OnShrinkSelect() {
 
 void CTB_FlexCont::BindBasisSlider() {
   m_element = static_cast<IHTMLElement*>(nullptr);
-  CTB_Slider::GetDesignTarget(m_element);
+  GetDesignTarget(m_element);
   if (m_element.IsEmpty()) return;
   CElementPtr first;
   m_element.GetFirstChild(first);
@@ -275,7 +275,7 @@ void CTB_FlexCont::OnShowWindow(BOOL show, UINT status) {
   m_slider.HidePanel();
   if (show && !wasVisible) {
     m_element = static_cast<IHTMLElement*>(nullptr);
-    CTB_Slider::GetDesignTarget(m_element);
+    GetDesignTarget(m_element);
     Refresh();
   } else if (!show && wasVisible) {
     m_element = static_cast<IHTMLElement*>(nullptr);

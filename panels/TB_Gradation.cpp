@@ -1,7 +1,7 @@
 #include "panels/TB_Gradation.h"
 
 #include "foundation/AppNotify.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageEdits.h"
 #include "platform/mfc/Dc.h"
 #include "widgets/MyMemDC.h"
 
@@ -70,7 +70,7 @@ LRESULT CTB_Gradation::OnAppNotify(WPARAM wParam, LPARAM) {
     if (m_element.IsEmpty()) return 0;
     Apply();
     // Told even when the text was the same: the frame then has the element's source in step.
-    if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->SetModifiedAndRefresh(m_element);
+    if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(m_element);
   }
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   return 0;

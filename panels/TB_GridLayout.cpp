@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageEdits.h"
 #include "element/ElementPtrA.h"
 #include "panels/Complex.h"
 #include "panels/DlgCombo.h"
@@ -184,7 +184,7 @@ void CTB_GridLayout::FitHeight() {
 void CTB_GridLayout::Written() {
   // Hiding the panel then records the change for undo, as every editing panel does.
   SetDirty();
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->SetModifiedAndRefresh(m_element);
+  if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(m_element);
 }
 
 void CTB_GridLayout::OnCreate() {
@@ -233,7 +233,7 @@ void CTB_GridLayout::OnShowWindow(BOOL show, UINT status) {
   CTB_Base::OnShowWindow(show, status);
   if (show && !wasVisible) {
     m_element = static_cast<IHTMLElement*>(nullptr);
-    CTB_Slider::GetDesignTarget(m_element);
+    GetDesignTarget(m_element);
   } else if (!show && wasVisible) {
     m_element = static_cast<IHTMLElement*>(nullptr);
   }

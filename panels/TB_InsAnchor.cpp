@@ -4,7 +4,8 @@
 #include "foundation/DataObj.h"
 #include "foundation/FileDialogs.h"
 #include "foundation/DesignPage.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageEdits.h"
+#include "foundation/IPageViews.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComPtr.h"
@@ -116,7 +117,7 @@ void CTB_InsAnchor::StartIconDrag(int buttonId) {
 
 void CTB_InsAnchor::GetDropElement(CElementPtr& element) const {
   element = static_cast<IHTMLElement*>(nullptr);
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IPageViews* frame = m_roles.views;
   if (!frame) return;
   if (!frame->IsDesignViewActive()) {
     CRichSView* edit = frame->GetSourceEdit();
@@ -264,7 +265,7 @@ bool CTB_InsAnchor::MakeAnchor(CElementPtr& anchor, CString& name) {
 
 void CTB_InsAnchor::OnRun() {
   if (!CanRun()) return;
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IPageEdits* edits = m_roles.pageEdits;
   // Picks of a page that has since been reloaded would change nothing the user sees.
   if (!IsInDesignPage(m_source) || (m_external.IsEmpty() && !IsInDesignPage(m_target))) {
     ClearSource();
@@ -295,7 +296,7 @@ void CTB_InsAnchor::OnRun() {
   if (!link.IsEmpty()) link.SetAttribute(u"href", reference);
   ClearSource();
   ClearTarget();
-  if (!frame) return;
-  if (!anchor.IsEmpty()) frame->SetModifiedAndRefresh(anchor);
-  if (!link.IsEmpty()) frame->SetModifiedAndRefresh(link);
+  if (!edits) return;
+  if (!anchor.IsEmpty()) edits->SetModifiedAndRefresh(anchor);
+  if (!link.IsEmpty()) edits->SetModifiedAndRefresh(link);
 }

@@ -4,7 +4,7 @@
 
 #include "foundation/FileDialogs.h"
 #include "foundation/FindData.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "document/DocHelper.h"
 #include "panels/DlgCombo.h"
 #include "panels/ImgButton.h"
@@ -29,14 +29,13 @@ END_MESSAGE_MAP()
 namespace {
 
 // The design view's page; false without one.
-bool DesignDocument(CComPtr<IHTMLDocument2>& document) {
-  auto* frame = g_mainFrameHost.Get();
-  return frame != nullptr && frame->GetDesignDocument(&document) == 0 && document;
+bool DesignDocument(IPageViews* views, CComPtr<IHTMLDocument2>& document) {
+  return views != nullptr && views->GetDesignDocument(&document) == 0 && document;
 }
 
-CString DesignUrl() {
+CString DesignUrl(IPageViews* views) {
   CComPtr<IHTMLDocument2> document;
-  if (!DesignDocument(document)) return CString();
+  if (!DesignDocument(views, document)) return CString();
   CComBSTR url;
   document->get_URL(&url);
   return CString(url);
@@ -57,6 +56,7 @@ HWND CTB_InsImg::GetImageButtonWindow() const { return m_imageButton ? m_imageBu
 
 BOOL CTB_InsImg::OnInitDialog() {
   CTB_Base::OnInitDialog();
+  m_box.GiveRoles(m_roles);
   if (m_box.CreateBox(this)) m_box.ShowWindow(SW_SHOW);
   LayoutBox();
   CreateToolTips();
@@ -148,7 +148,7 @@ void CTB_InsImg::AddFolderToList(const CString& label) {
 void CTB_InsImg::OnCollectPageImages() {
   CStrArray sources;
   CComPtr<IHTMLDocument2> document;
-  if (DesignDocument(document)) {
+  if (DesignDocument(m_roles.views, document)) {
     CDocHelper helper;
     helper.Attach(document.Detach());
     helper.CollectAttributeValuesOfTag(u"img", u"src", sources);
@@ -175,9 +175,9 @@ void CTB_InsImg::OnRemoveFolder() {
   m_box.RemoveGroup(label);
 }
 
-CString CTB_InsImg::MakeRelative(const CString& path) {
+CString CTB_InsImg::MakeRelative(const CString& path) const {
   CString relative;
-  if (!CHtmlStr().MakeRelativeReference(DesignUrl(), path, relative)) relative = path;
+  if (!CHtmlStr().MakeRelativeReference(DesignUrl(m_roles.views), path, relative)) relative = path;
   return relative;
 }
 

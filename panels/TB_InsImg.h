@@ -44,7 +44,7 @@ class CTB_InsImg : public CTB_Base, public IImgBoxChooserHost {
   void OnAdd();
 
   // `path` relative to the edited page (unchanged when it cannot be made relative).
-  static CString MakeRelative(const CString& path);
+  CString MakeRelative(const CString& path) const;
   // A path ending in kWholeFolderName is cut to its folder: TRUE. Any other path: FALSE.
   static BOOL ResolveFolderChoice(CString& path);
   // Every jpg, gif, jpeg, png and svg picture of the folder, in that order, as paths, without repeats.

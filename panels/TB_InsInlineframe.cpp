@@ -1,7 +1,7 @@
 #include "panels/TB_InsInlineframe.h"
 
 #include "foundation/FileDialogs.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
@@ -35,11 +35,10 @@ CString& CTB_InsInlineframe::GetParameter(CString& out) {
   return out;
 }
 
-CString CTB_InsInlineframe::MakeRelative(const CString& path) {
+CString CTB_InsInlineframe::MakeRelative(const CString& path) const {
   CString url;
-  IMainFrameHost* frame = g_mainFrameHost.Get();
   CComPtr<IHTMLDocument2> document;
-  if (frame && frame->GetDesignDocument(&document) == 0 && document) {
+  if (m_roles.views && m_roles.views->GetDesignDocument(&document) == 0 && document) {
     CComBSTR address;
     document->get_URL(&address);
     url = CString(address);

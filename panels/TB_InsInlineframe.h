@@ -20,7 +20,7 @@ class CTB_InsInlineframe : public CTB_Base {
   // as its character reference, so that the reference cannot end the attribute or the tag.
   CString& GetParameter(CString& out) override;
   // The reference made relative to the design page; the path itself when it cannot be.
-  static CString MakeRelative(const CString& path);
+  CString MakeRelative(const CString& path) const;
 
  protected:
   void OnBrowse();

@@ -41,7 +41,10 @@ CString& CTB_LeftBorderType::GetParameter(CString& out) {
   return out;
 }
 
-void CTB_LeftBorderType::OnStyleChosen() { NotifyDirty(); }
+void CTB_LeftBorderType::OnStyleChosen() {
+  CString kind;
+  if (!HandStyleChange(GetParameter(kind))) NotifyDirty();
+}
 
 namespace {
 

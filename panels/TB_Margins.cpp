@@ -1,6 +1,6 @@
 #include "panels/TB_Margins.h"
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageEdits.h"
 #include "panels/TB_FontsizeUp.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/gdi/Gdi.h"
@@ -39,7 +39,7 @@ BOOL CTB_Margins::Apply(IHTMLElement** element) { return ApplySides(Prefix(), el
 
 BOOL CTB_Margins::ApplySides(const char16_t* prefix, IHTMLElement** element) {
   if (element) *element = nullptr;
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IPageEdits* frame = m_roles.pageEdits;
   const int amount = GetAmount();
   struct Side {
     int id;

@@ -1,6 +1,6 @@
 #include "panels/TB_MultiColumn.h"
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageEdits.h"
 #include "panels/DlgCombo.h"
 #include "panels/PanelCodes.h"
 #include "platform/win/Controls.h"
@@ -65,7 +65,7 @@ void CTB_MultiColumn::OnShowWindow(BOOL show, UINT status) {
 
 void CTB_MultiColumn::Load() {
   m_element = static_cast<IHTMLElement*>(nullptr);
-  CTB_Slider::GetDesignTarget(m_element);
+  GetDesignTarget(m_element);
   if (m_rule.GetSafeHwnd()) m_rule.BindSide(u"column-rule", m_element, u"");
   if (m_gap.GetSafeHwnd()) m_gap.BindToElement(u"column-gap", m_element);
   CString value;
@@ -102,8 +102,8 @@ void CTB_MultiColumn::Write(LPCWSTR property, LPCWSTR value) {
 }
 
 void CTB_MultiColumn::Refresh() {
-  if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && !m_element.IsEmpty())
-    frame->SetModifiedAndRefresh(m_element);
+  if (m_roles.pageEdits && !m_element.IsEmpty())
+    m_roles.pageEdits->SetModifiedAndRefresh(m_element);
 }
 
 void CTB_MultiColumn::OnCountChanged() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IFrameWindow.h"
 #include "panels/PanelCodes.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/WinApp.h"
@@ -121,12 +121,12 @@ BOOL CTB_Preview::OnInitDialog() {
 }
 
 void CTB_Preview::CreateAssistList() {
-  if (!m_assists) m_assists = new CPrevAssists(this);
+  if (!m_assists) m_assists = new CPrevAssists(this, m_roles);
 }
 
 void CTB_Preview::CreatePreview() {
   if (!m_slots.empty() && m_slots[0].window) return;
-  auto* window = new CIE;
+  auto* window = new CIE(m_roles.files);
   if (!window->Create(CIE::kChildTemplateId, this)) {
     delete window;
     return;
@@ -188,8 +188,8 @@ void CTB_Preview::LayoutPreviews() {
 }
 
 void CTB_Preview::OnSlotClicked() {
-  if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && frame->GetFrameWnd())
-    frame->GetFrameWnd()->SendMessage(WM_COMMAND, command::kPreview, 0);
+  if (CFrameWnd* frame = m_roles.window ? m_roles.window->GetFrameWnd() : nullptr)
+    frame->SendMessage(WM_COMMAND, command::kPreview, 0);
 }
 
 void CTB_Preview::OnSize(UINT type, int cx, int cy) {

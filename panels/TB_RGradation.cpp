@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/AppNotify.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageEdits.h"
 #include "panels/Complex.h"
 #include "panels/DlgCombo.h"
 #include "panels/PanelCodes.h"
@@ -290,7 +290,7 @@ void CTB_RGradation::Apply() {
 void CTB_RGradation::Written() {
   if (m_element.IsEmpty()) return;
   Apply();
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->SetModifiedAndRefresh(m_element);
+  if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(m_element);
 }
 
 LRESULT CTB_RGradation::OnTrackbarScroll(WPARAM, LPARAM lParam) {

@@ -1,7 +1,7 @@
 #include "panels/TB_Radius.h"
 
 #include "foundation/AppNotify.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageEdits.h"
 #include "css/AnalRadius.h"
 #include "panels/PanelCodes.h"
 
@@ -53,7 +53,7 @@ void CTB_Radius::OnChildValueEdited(CTB_Base* child, int detail) {
   // A typed radius is an edit like a dragged one: the source and the modified mark follow, and
   // hiding the panel records it for undo.
   SetDirty();
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->SetModifiedAndRefresh(m_element);
+  if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(m_element);
 }
 
 void CTB_Radius::OnChildSliderReleased(CTB_Base* child, int detail) {

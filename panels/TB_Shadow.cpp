@@ -1,7 +1,7 @@
 #include "panels/TB_Shadow.h"
 
 #include "foundation/AppNotify.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageEdits.h"
 #include "css/AnalShadow.h"
 #include "panels/DlgCombo.h"
 #include "panels/PanelCodes.h"
@@ -105,7 +105,7 @@ CString CTB_Shadow::AppendShadow(const CString& value) {
 
 void CTB_Shadow::Refresh() {
   SetDirty();
-  if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && !m_element.IsEmpty()) frame->SetModifiedAndRefresh(m_element);
+  if (m_roles.pageEdits && !m_element.IsEmpty()) m_roles.pageEdits->SetModifiedAndRefresh(m_element);
 }
 
 BOOL CTB_Shadow::OwnsWindow(HWND hwnd) {
@@ -279,7 +279,7 @@ void CTB_Shadow::OnShowWindow(BOOL show, UINT status) {
   m_colour.HidePanel();
   if (!show || wasVisible) return;
   m_currentShadow = 0;
-  CTB_Slider::GetDesignTarget(m_element);
+  GetDesignTarget(m_element);
   RefillShadows();
   RefillInset();
 }

@@ -1,6 +1,8 @@
 #include "panels/TB_Slider.h"
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageEdits.h"
+#include "foundation/IPageViews.h"
+#include "foundation/StyleChange.h"
 #include "css/AnalRadius.h"
 #include "design/DesignView.h"
 #include "panels/PanelCodes.h"
@@ -129,17 +131,6 @@ void CTB_Slider::BindToCornerRadius(int corner, IHTMLElement* element) { BindToC
 
 void CTB_Slider::BindToCornerRadiusV(int corner, IHTMLElement* element) { BindToCorner(corner, element, true); }
 
-bool CTB_Slider::GetDesignTarget(CElementPtr& element) {
-  element = static_cast<IHTMLElement*>(nullptr);
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CDesignView* view = frame ? frame->GetDesignView() : nullptr;
-  if (!view) return false;
-  CComPtr<IHTMLElement> target;
-  view->GetTargetElement(&target);
-  element = target.p;
-  return !element.IsEmpty();
-}
-
 BOOL CTB_Slider::IsEditFocused() const {
   HWND focus = ::GetFocus();
   return focus && m_hWnd && focus == ::GetDlgItem(m_hWnd, IDC_NUMBER);
@@ -167,17 +158,12 @@ void CTB_Slider::ApplyToSelection(int detail) {
   CElementPtr element;
   if (!GetDesignTarget(element)) return;
   SetDirty();
-  IMainFrameHost* frame = g_mainFrameHost.Get();
   if (detail == 1) {
     m_editor.ShowSliderValue(m_property);
-    CComPtr<IHTMLElement> changed;
-    if (frame) {
-      frame->ApplyInlineStyle(m_property, m_editor.ValueText(), &changed);
-      frame->SetModifiedAndRefresh(changed);
-    }
+    if (m_roles.styleSink) m_roles.styleSink->ApplyStyleChange(StyleChange{m_property, m_editor.ValueText(), nullptr, StyleChange::Reach::Inline});
   } else if (detail == 2) {
     m_editor.WriteValue(element);
-    if (frame) frame->SetModifiedAndRefresh(element);
+    if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(element);
   }
 }
 
@@ -186,13 +172,12 @@ void CTB_Slider::ApplyToTarget(int detail) {
   SetDirty();
   if (detail == 1) {
     m_editor.ShowSliderValue(m_property);
-    m_target.SetStyleValueChecked(m_property, m_editor.ValueText());
+    if (m_roles.styleSink)
+      m_roles.styleSink->ApplyStyleChange(StyleChange{m_property, m_editor.ValueText(), static_cast<IHTMLElement*>(m_target), StyleChange::Reach::Block});
   } else if (detail == 2) {
     m_editor.WriteValue(m_target);
-  } else {
-    return;
+    if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(m_target);
   }
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->SetModifiedAndRefresh(m_target);
 }
 
 void CTB_Slider::ApplyTemplateTo(int detail, const CString& pattern, IHTMLElement* element) {
@@ -208,7 +193,7 @@ void CTB_Slider::ApplyTemplateTo(int detail, const CString& pattern, IHTMLElemen
   } else {
     return;
   }
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->SetModifiedAndRefresh(element);
+  if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(element);
 }
 
 void CTB_Slider::ApplyTemplate(IHTMLElement* element, int, const CString& pattern) {

@@ -47,8 +47,6 @@ class CTB_Slider : public CTB_Base {
   void BindToCornerRadiusV(int corner, IHTMLElement* element);
 
   // ---- reading ----
-  // The element the design view's commands act on; false without one.
-  static bool GetDesignTarget(CElementPtr& element);
   BOOL IsEditFocused() const;
   BOOL IsUnitListFocused() const;
   static int MaxOffsetSize(IHTMLElement* element);

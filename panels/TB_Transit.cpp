@@ -1,6 +1,6 @@
 #include "panels/TB_Transit.h"
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "design/DesignView.h"
 #include "panels/DlgCombo.h"
 #include "platform/com/ComPtr.h"
@@ -32,8 +32,7 @@ void CTB_Transit::GetChosenElement(CElementPtr& element) const {
 }
 
 void CTB_Transit::Refresh(Kind kind) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CDesignView* view = frame ? frame->GetDesignView() : nullptr;
+  CDesignView* view = m_roles.views ? m_roles.views->GetDesignView() : nullptr;
   if (!view) return;
   CComPtr<IHTMLElement> selected;
   view->GetSelectedElement(&selected);

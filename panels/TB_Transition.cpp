@@ -1,7 +1,7 @@
 #include "panels/TB_Transition.h"
 
 #include "foundation/AppNotify.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageEdits.h"
 #include "css/AnalTransition.h"
 #include "panels/DlgCombo.h"
 #include "panels/PanelCodes.h"
@@ -191,7 +191,7 @@ void CTB_Transition::ApplyItem(const CString& property, const CString& duration,
   m_element.SetStyleValueChecked(u"transition", written);
   // An edit like any other: the document is marked and hiding the panel records it for undo.
   SetDirty();
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->SetModifiedAndRefresh(m_element);
+  if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(m_element);
 }
 
 CString CTB_Transition::SelectedOr(int id, const char16_t* fallback) {
@@ -343,7 +343,7 @@ void CTB_Transition::OnShowWindow(BOOL show, UINT status) {
     m_test.HidePanel();
     m_current = 0;
     m_element = static_cast<IHTMLElement*>(nullptr);
-    CTB_Slider::GetDesignTarget(m_element);
+    GetDesignTarget(m_element);
     Refresh();
   } else if (!show && wasVisible) {
     m_test.HidePanel();

@@ -1,7 +1,7 @@
 #include "windows/Anal.h"
 
 #include "foundation/AppNotify.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "element/ElementPtr.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/mfc/ControlBar.h"
@@ -93,7 +93,7 @@ bool FindMenuItem(CMenu& menu, UINT command, CMenu*& popup, int& position) {
 
 }  // namespace
 
-CAnal::CAnal() = default;
+CAnal::CAnal(const FrameRoles& roles) : m_roles(roles) {}
 
 CAnal::~CAnal() {
   if (GetSafeHwnd()) DestroyWindow();
@@ -257,8 +257,7 @@ void CAnal::OnTimer(UINT_PTR id) {
 void CAnal::FollowMainWindow() {
   CElementPtr element;
   if (!m_follower.Look(m_bLinkFromMain && IsWindowVisible(), element)) return;
-  IMainFrameHost* host = g_mainFrameHost.Get();
-  CETreeImpl* tree = host ? host->GetElementTree() : nullptr;
+  CETreeImpl* tree = m_roles.views ? m_roles.views->GetElementTree() : nullptr;
   CElemTree2* pane = GetTreePane();
   if (!tree || !pane) return;
   // An element the tree does not know (a page still being rebuilt) selects nothing.
@@ -289,8 +288,7 @@ void CAnal::RebuildSelectedBranch(int index) {
 
 void CAnal::ShowSelectedSource() {
   CSView2* pane = GetSourcePane();
-  IMainFrameHost* host = g_mainFrameHost.Get();
-  CRichSView* source = host ? host->GetSourceEdit() : nullptr;
+  CRichSView* source = m_roles.views ? m_roles.views->GetSourceEdit() : nullptr;
   const int index = GetSelectedTreeNode();
   if (pane && source && index >= 0) pane->ShowSourceOf(*source, index);
 }
@@ -298,8 +296,7 @@ void CAnal::ShowSelectedSource() {
 void CAnal::ShowAndSelectElement(const CElementPtr& element) {
   if (!GetSafeHwnd()) return;
   ShowWindow(SW_SHOW);
-  IMainFrameHost* host = g_mainFrameHost.Get();
-  CETreeImpl* tree = host ? host->GetElementTree() : nullptr;
+  CETreeImpl* tree = m_roles.views ? m_roles.views->GetElementTree() : nullptr;
   const int index =
       tree && !element.IsEmpty() ? tree->IndexOfElement(static_cast<IHTMLElement*>(element)) : -1;
   if (CElemTree2* pane = GetTreePane()) pane->SelectTargetItem(index);
@@ -354,7 +351,7 @@ void CAnal::OnEditStyle() {
   CString styleText;
   list->GetSelectedStyleText(styleText);
   CString result;
-  if (editors->EditStyleText(this, StyleTextForEditor(styleText), result) != IDOK) return;
+  if (editors->EditStyleText(this, m_roles.bars, StyleTextForEditor(styleText), result) != IDOK) return;
   CElementPtr element;
   GetSelectedElement(element);
   if (element.IsEmpty()) return;

@@ -12,6 +12,7 @@
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/ToolBar.h"
+#include "foundation/FrameRoles.h"
 #include "panels/CaretFollower.h"
 
 class CElementPtr;
@@ -25,8 +26,10 @@ class CAnal : public CFrameWnd {
   DECLARE_DYNAMIC(CAnal)
 
  public:
-  CAnal();
+  // The window reads the page and writes it through the frame's roles (any may be null).
+  explicit CAnal(const FrameRoles& roles = {});
   ~CAnal() override;
+  const FrameRoles& Roles() const { return m_roles; }
 
   // Makes the window over the owner, hidden, inset a sixth of the owner's size on every side.
   BOOL CreateOver(CWnd* owner);
@@ -109,5 +112,6 @@ class CAnal : public CFrameWnd {
   CMenu m_menu;
   // A full update came while the window was hidden: the tree is rebuilt when it is shown.
   bool m_treeStale = false;
-  CCaretFollower m_follower;
+  FrameRoles m_roles;
+  CCaretFollower m_follower{m_roles.views};
 };

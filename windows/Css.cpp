@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/HtmlFile.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "foundation/Settings.h"
 #include "css/Anime.h"
 #include "css/MildCss.h"
@@ -71,21 +71,19 @@ constexpr const char16_t* kTitle = u"内部・外部ＣＳＳ編集";
 
 }  // namespace
 
-CCss::CCss() = default;
+CCss::CCss(const FrameRoles& roles) : m_roles(roles) {}
 CCss::~CCss() {
   if (m_hWnd) DestroyWindow();
 }
 
 BOOL CCss::GetDocument(IHTMLDocument2** document) const {
   *document = nullptr;
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  return frame && frame->GetDesignDocument(document) == 0 && *document;
+  return m_roles.views && m_roles.views->GetDesignDocument(document) == 0 && *document;
 }
 
-CString CCss::PageUrl() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+CString CCss::PageUrl() const {
   CComPtr<IHTMLDocument2> document;
-  if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return CString();
+  if (!GetDocument(&document)) return CString();
   CComBSTR url;
   document->get_URL(&url);
   CString text = url.m_str ? CString(url.m_str) : CString();
@@ -97,7 +95,7 @@ CString CCss::PageUrl() {
   return text;
 }
 
-CString CCss::ResolveSheetHref(const CString& href) {
+CString CCss::ResolveSheetHref(const CString& href) const {
   if (href.Find(u"://") >= 0) return href;
   const CString page = PageUrl();
   if (page.IsEmpty()) return href;
@@ -252,7 +250,7 @@ void CCss::CollectHrefs(CStrArray& hrefs) const {
 }
 
 void CCss::CollectReachedHrefs(const CCascade& sheet, const CString& importer, const CString& page,
-                               CStrArray& hrefs) {
+                               CStrArray& hrefs) const {
   CString href = sheet.href;
   // Where the sheet is, for the references of the sheets it imports: a STYLE element's sheet
   // is the page itself.

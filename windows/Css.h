@@ -14,6 +14,7 @@
 #include "css/Cascade.h"
 #include "platform/base/ServiceSlot.h"
 #include "css/SelStrArray.h"
+#include "foundation/FrameRoles.h"
 #include "panels/CaretFollower.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/SplitterWnd.h"
@@ -40,8 +41,10 @@ class CCss : public CFrameWnd {
   };
   using com_array = CArray<comment>;
 
-  CCss();
+  // The window reads the page and writes it through the frame's roles (any may be null).
+  explicit CCss(const FrameRoles& roles = {});
   ~CCss() override;
+  const FrameRoles& Roles() const { return m_roles; }
 
   // ---- the window ----
   // Makes the window over the owner (its upper-left quarter, then the remembered size).
@@ -86,15 +89,15 @@ class CCss : public CFrameWnd {
   void CollectHrefs(CStrArray& hrefs) const;
   // The same for one sheet and the sheets it imports; `importer` is the URL of the sheet that
   // imports it (empty for the page's own sheets).
-  static void CollectReachedHrefs(const CCascade& sheet, const CString& importer, const CString& page, CStrArray& hrefs);
+  void CollectReachedHrefs(const CCascade& sheet, const CString& importer, const CString& page, CStrArray& hrefs) const;
   static void CopyRowToList(CListCtrl& from, int row, CHisListView& to);
   const cascades& Sheets() const { return m_sheets; }
   // The URL of the page in the design view as a URL (a page opened from a path gives its file
   // URL); empty without a page.
-  static CString PageUrl();
+  CString PageUrl() const;
   // A sheet's href as the place to read and write it: URLs as they are, anything else relative
   // to the page.
-  static CString ResolveSheetHref(const CString& href);
+  CString ResolveSheetHref(const CString& href) const;
 
   // ---- commands ----
   void OnReflectOn();
@@ -209,5 +212,6 @@ class CCss : public CFrameWnd {
   // CCssSheetSplice).
   CStrArray m_readHrefs;
   std::vector<CCssSheetSplice> m_readSheets;
-  CCaretFollower m_follower;
+  FrameRoles m_roles;
+  CCaretFollower m_follower{m_roles.views};
 };

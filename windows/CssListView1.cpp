@@ -83,6 +83,11 @@ BOOL CCssListView1::PreCreateWindow(CREATESTRUCT& cs) {
 
 CCss* CCssListView1::GetCss() const { return dynamic_cast<CCss*>(GetParentFrame()); }
 
+IPageViews* CCssListView1::PageViews() const {
+  CCss* css = GetCss();
+  return css ? css->Roles().views : nullptr;
+}
+
 int CCssListView1::OnCreate(LPCREATESTRUCT cs) {
   if (CHisListView::OnCreate(cs) == -1) return -1;
   Initialise();
@@ -121,7 +126,7 @@ void CCssListView1::Initialise() {
   m_commentDlg = std::make_unique<CCommentInput>();
   m_commentDlg->Create(187, this);
   m_commentDlg->SetList(this);
-  m_atRuleDlg = std::make_unique<CSpecRule>();
+  m_atRuleDlg = std::make_unique<CSpecRule>(nullptr, PageViews());
   m_atRuleDlg->Create(CSpecRule::kTemplateId, this);
   m_atRuleDlg->SetListView(this);
   m_findDlg = std::make_unique<CCssFind>();
@@ -318,7 +323,7 @@ void CCssListView1::EditCell(int row, int column) {
       IStyleEditors* editors = g_styleEditors.Get();
       if (!editors) return;
       CString result;
-      if (editors->EditStyleText(this, RuleToEditorText(list.GetItemText(row, kColRule)), result) == IDOK)
+      if (editors->EditStyleText(this, GetCss() ? GetCss()->Roles().bars : nullptr, RuleToEditorText(list.GetItemText(row, kColRule)), result) == IDOK)
         list.SetItemText(row, kColRule, EditorTextToRule(result));
       break;
     }
@@ -338,7 +343,7 @@ void CCssListView1::EditCell(int row, int column) {
     default: {
       // The selector and both order cells: the order of a rule is no text to edit, and the
       // selector is what a person looking at that row most likely means to change.
-      CSelectorDlg dialog(this);
+      CSelectorDlg dialog(this, PageViews());
       dialog.m_strSelector = list.GetItemText(row, kColSel);
       if (dialog.DoModal() != IDOK) break;
       CString selector = dialog.m_strResult;

@@ -13,6 +13,7 @@
 #include "windows/IAtRuleRows.h"
 
 class CCss;
+class IPageViews;
 class CCssFind;
 class CCommentInput;
 class CDataObjReader;
@@ -46,6 +47,8 @@ class CCssListView1 : public CHisListView, public IAtRuleRows {
   CSpecRule* GetAtRuleDlg() const { return m_atRuleDlg.get(); }
   // The CSS window this view is a pane of; null for a view elsewhere.
   CCss* GetCss() const;
+  // The views of the page the CSS window edits; null outside one.
+  IPageViews* PageViews() const;
 
   // ---- sorting ----
   // Sorts every row by the column; the direction turns after every sort, whatever the column.

@@ -305,7 +305,7 @@ int CCssListView1::InsertCssText(LPCWSTR css, int row) {
 
 int CCssListView1::InsertDroppedFiles(const CStrArray& paths, int row) {
   CWaitCursor wait;
-  const CString pageUrl = CCss::PageUrl();
+  const CString pageUrl = GetCss() ? GetCss()->PageUrl() : CString();
   int counter = row;
   for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
     CHtmlStr fileUrl(paths[i]);

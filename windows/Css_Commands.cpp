@@ -2,7 +2,9 @@
 // the link chooser, comments, find, new rows, rows from inline styles and from a CSS file, and
 // the class rename.
 #include "foundation/HtmlFile.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IFullUpdates.h"
+#include "foundation/IPageEdits.h"
+#include "foundation/IPageViews.h"
 #include "css/SelAndStr.h"
 #include "design/DesignView.h"
 #include "design/Paste.h"
@@ -173,8 +175,8 @@ void CCss::InsertStyleRows(const CStrArray& styles) {
 }
 
 void CCss::OnInlineCopy() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
   CComPtr<IHTMLDocument2> document;
+  IPageViews* frame = m_roles.views;
   if (!frame || !GetDocument(&document)) return;
   CDocHelper helper;
   CComPtr<IHTMLDocument2> held = document;
@@ -251,9 +253,9 @@ void CCss::OnRenameClass() {
 void CCss::RenameClass(LPCWSTR oldName, LPCWSTR newName) {
   RenameClassInList(oldName, newName);
   RenameClassInPage(oldName, newName);
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) {
-    frame->OnUpdateAllDesignToSource();
-    frame->MarkModified();
+  if (m_roles.updates && m_roles.pageEdits) {
+    m_roles.updates->OnUpdateAllDesignToSource();
+    m_roles.pageEdits->MarkModified();
   }
 }
 

@@ -8,7 +8,8 @@
 
 #include "foundation/CharsetChoice.h"
 #include "foundation/HtmlFile.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IFullUpdates.h"
+#include "foundation/IPageEdits.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "element/EngineCom.h"
@@ -192,8 +193,7 @@ CString CCss::GetSheetCharset(int firstRow, const CString& read) {
   // written back in the same, so a UTF-16 sheet stays one under a UTF-8 page.
   if (!read.IsEmpty()) return read;
   CComPtr<IHTMLDocument2> document;
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  if (frame && frame->GetDesignDocument(&document) == 0 && document) {
+  if (GetDocument(&document)) {
     CDocHelper helper;
     helper.Attach(document.Detach());
     CString charset;
@@ -504,9 +504,9 @@ BOOL CCss::SaveToCssFiles() {
   AddImportStyle();
   AddInternalStyle(pageCss);
   NoteSheetText(CString(), CCssSheetSplice(pageCss));
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) {
-    frame->OnUpdateAllDesignToSource();
-    frame->MarkModified();
+  if (m_roles.updates && m_roles.pageEdits) {
+    m_roles.updates->OnUpdateAllDesignToSource();
+    m_roles.pageEdits->MarkModified();
   }
   return TRUE;
 }

@@ -1,7 +1,9 @@
 // Inline style suction: the inline style of one element becomes a class rule. The element's
 // style attribute is emptied, the class is added to it, and the rule is appended to the page's
 // last style sheet (a new STYLE element when the page has none, so no declaration is lost).
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IFrameWindow.h"
+#include "foundation/IFullUpdates.h"
+#include "foundation/IPageEdits.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
@@ -26,7 +28,7 @@ void CCss::SuckInlineStyles(IHTMLElement* element) {
   if (IStyleSuctionDialog* dialog = g_styleSuctionDialog.Get()) {
     CWnd* owner = m_hWnd && IsWindowVisible() ? static_cast<CWnd*>(this) : nullptr;
     if (!owner)
-      if (IMainFrameHost* frame = g_mainFrameHost.Get()) owner = static_cast<CWnd*>(frame->GetFrameWnd());
+      if (m_roles.window) owner = static_cast<CWnd*>(m_roles.window->GetFrameWnd());
     if (dialog->Run(owner, names, className, styleText) != IDOK) return;
   }
   className.Trim();
@@ -55,9 +57,9 @@ void CCss::ApplySuction(IHTMLElement* element, const CString& className, const C
   target.SetStyleText(u"");
   target.AddClassName(className);
   helper.AppendRuleToLastSheetOwner(u"." + className, styleText);
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) {
-    frame->MarkModified();
-    frame->OnUpdateAllDesignToSource();
+  if (m_roles.pageEdits && m_roles.updates) {
+    m_roles.pageEdits->MarkModified();
+    m_roles.updates->OnUpdateAllDesignToSource();
   }
 }
 

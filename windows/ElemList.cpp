@@ -2,7 +2,8 @@
 
 #include <cwchar>
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageEdits.h"
+#include "foundation/IPageViews.h"
 #include "css/Cascade.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
@@ -314,7 +315,7 @@ int CElemList::EditRow(int row) {
     CString domName;
     CCascade::css::CssNameToDomName(property, domName);
     CString value = list.GetItemText(row, 2);
-    if (!editors || editors->EditStyleProperty(this, domName, value) != IDOK) return -1;
+    if (!editors || editors->EditStyleProperty(this, GetAnal() ? GetAnal()->Roles().bars : nullptr, domName, value) != IDOK) return -1;
     CElementPtr element = SelectedElement();
     if (element.IsEmpty()) return -1;
     CComPtr<IHTMLStyle> style;
@@ -358,10 +359,10 @@ void CElemList::RefreshAfterEdit() {
   if (element.IsEmpty() || !anal) return;
   // The page changed: the document is marked, so that closing asks to save it, and the
   // element's source is rendered again (the state says so when that fails).
-  IMainFrameHost* host = g_mainFrameHost.Get();
-  if (!host) return;
-  host->SetModifiedAndRefresh(element);
-  CETreeImpl* tree = host->GetElementTree();
+  const FrameRoles& roles = anal->Roles();
+  if (!roles.pageEdits || !roles.views) return;
+  roles.pageEdits->SetModifiedAndRefresh(element);
+  CETreeImpl* tree = roles.views->GetElementTree();
   const int index = tree ? tree->IndexOfElement(static_cast<IHTMLElement*>(element)) : -1;
   if (index < 0) return;
   anal->RebuildSelectedBranch(index);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "design/DesignView.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Input.h"
@@ -66,8 +66,9 @@ CAnal* CElemTree2::GetAnal() const {
 }
 
 CETreeImpl* CElemTree2::ElementTree() const {
-  IMainFrameHost* host = g_mainFrameHost.Get();
-  return host ? host->GetElementTree() : nullptr;
+  CAnal* anal = GetAnal();
+  IPageViews* views = anal ? anal->Roles().views : nullptr;
+  return views ? views->GetElementTree() : nullptr;
 }
 
 CString CElemTree2::MakeLabel(const CETreeNode& node) {
@@ -163,7 +164,7 @@ void CElemTree2::GetSelectedElement(CElementPtr& element) const {
 
 void CElemTree2::Update3rdViewWithCondition(int index) {
   CAnal* anal = GetAnal();
-  IMainFrameHost* host = g_mainFrameHost.Get();
+  IPageViews* host = anal ? anal->Roles().views : nullptr;
   if (!anal || !host || !anal->m_bRightPaneSync) return;
   CSView2* pane = anal->GetSourcePane();
   CRichSView* source = host->GetSourceEdit();
@@ -182,7 +183,8 @@ void CElemTree2::RefreshMiddlePane(int index) {
 }
 
 void CElemTree2::SelectInMainViews(int index) {
-  IMainFrameHost* host = g_mainFrameHost.Get();
+  CAnal* anal = GetAnal();
+  IPageViews* host = anal ? anal->Roles().views : nullptr;
   CETreeImpl* tree = ElementTree();
   if (!host || !tree) return;
   CETreeNode* node = tree->GetNode(index);

@@ -19,7 +19,6 @@ namespace {
 constexpr int kHrefCombo = 1012;
 constexpr int kBrowse = 1004;
 
-CString PageUrl() { return CCss::PageUrl(); }
 
 // The combo's list holds the texts (it sorts them itself); its edit field the current text.
 void FillCombo(CWnd* combo, const CStrArray& texts, const CString& current) {
@@ -91,7 +90,12 @@ void CHrefDlg::OnOK() {
   CBitDialog::OnOK();
 }
 
-CString CHrefDlg::RelativeToPage(const CString& name) {
+CString CHrefDlg::PageUrl() const {
+  CCss* css = m_list ? dynamic_cast<CCss*>(m_list->GetParentFrame()) : nullptr;
+  return css ? css->PageUrl() : CString();
+}
+
+CString CHrefDlg::RelativeToPage(const CString& name, const CString& page) {
   if (StartsNoCase(name, u"http", 4) || StartsNoCase(name, u"mail", 4) || StartsNoCase(name, u"ftp", 3)) return name;
   CString fileUrl = name;
   if (!StartsNoCase(name, u"file", 4)) {
@@ -99,13 +103,12 @@ CString CHrefDlg::RelativeToPage(const CString& name) {
     url.PathToFileUrl();
     fileUrl = url.GetText();
   }
-  const CString page = PageUrl();
   CString relative;
   if (page.IsEmpty() || !CHtmlStr().MakeRelativeFileReference(page, fileUrl, relative)) return fileUrl;
   return relative;
 }
 
-void CHrefDlg::TakeFileName(const CString& path) { SetDlgItemText(kHrefCombo, RelativeToPage(path)); }
+void CHrefDlg::TakeFileName(const CString& path) { SetDlgItemText(kHrefCombo, RelativeToPage(path, PageUrl())); }
 
 LRESULT CHrefDlg::OnDropFilesMessage(WPARAM wParam, LPARAM) {
   OnDropFiles(reinterpret_cast<HDROP>(wParam));

@@ -26,8 +26,10 @@ class CHrefDlg : public CBitDialog {
   // Every href cell of the owner list, top to bottom, each text once.
   void CollectHrefs(CStrArray& hrefs) const;
   // A URL ("http", "mail", "ftp") as it is; a path or file URL as a reference relative to the
-  // page in the design view.
-  static CString RelativeToPage(const CString& name);
+  // page's URL (as a file URL when there is no page).
+  static CString RelativeToPage(const CString& name, const CString& page);
+  // The address of the page the CSS window of the owner list edits; "" without one.
+  CString PageUrl() const;
   // What a file dropped on the dialog or chosen with the browse button makes of the edit field.
   void TakeFileName(const CString& path);
 

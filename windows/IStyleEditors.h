@@ -12,17 +12,19 @@
 #include "platform/mfc/String.h"
 
 class CWnd;
+class IBarsAndPanels;
 
 class IStyleEditors {
  public:
   virtual ~IStyleEditors() = default;
+  // The style definition dialogs take their colour button's dialog from bars (none when null).
   // The style definition dialog owned by owner, its penetration choice hidden, its text area
   // starting with initial (one declaration per line, no semicolons). Answers the dialog's end
   // (IDOK when adopted) and on IDOK the declarations joined by ";" in result.
-  virtual INT_PTR EditStyleText(CWnd* owner, const CString& initial, CString& result) = 0;
+  virtual INT_PTR EditStyleText(CWnd* owner, IBarsAndPanels* bars, const CString& initial, CString& result) = 0;
   // The style definition dialog for one property given by its DOM style name; on IDOK value
   // holds the value alone (empty: the property is to be removed).
-  virtual INT_PTR EditStyleProperty(CWnd* owner, const CString& domName, CString& value) = 0;
+  virtual INT_PTR EditStyleProperty(CWnd* owner, IBarsAndPanels* bars, const CString& domName, CString& value) = 0;
   // The attribute definition dialog for an element: the names offered in its list, and the
   // element's given attributes as parallel names and values. On IDOK result holds the
   // name=value pairs the element is to have.

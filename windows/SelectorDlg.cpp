@@ -1,6 +1,6 @@
 #include "windows/SelectorDlg.h"
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "css/Cascade.h"
 #include "platform/com/ComVariant.h"
 #include "platform/engine/dom/Document.h"
@@ -156,9 +156,9 @@ void CSelectorDlg::OnAddModifier() { InsertText(ModifierPart(ComboText(kModifier
 
 namespace {
 
-CComPtr<IHTMLDocument2> DesignDocument() {
+CComPtr<IHTMLDocument2> DesignDocument(IPageViews* views) {
   CComPtr<IHTMLDocument2> document;
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->GetDesignDocument(&document);
+  if (views) views->GetDesignDocument(&document);
   return document;
 }
 
@@ -210,21 +210,21 @@ void CSelectorDlg::CollectTagNames(IHTMLDocument2* document, CStrArray& names) {
 void CSelectorDlg::OnDropDownClass() {
   CWaitCursor wait;
   CStrArray names;
-  CollectClassNames(DesignDocument(), names);
+  CollectClassNames(DesignDocument(m_views), names);
   FillCombo(kSelectorClassCombo, names);
 }
 
 void CSelectorDlg::OnDropDownId() {
   CWaitCursor wait;
   CStrArray ids;
-  CollectIds(DesignDocument(), ids);
+  CollectIds(DesignDocument(m_views), ids);
   FillCombo(kIdCombo, ids);
 }
 
 void CSelectorDlg::OnDropDownTag() {
   CWaitCursor wait;
   CStrArray names;
-  CollectTagNames(DesignDocument(), names);
+  CollectTagNames(DesignDocument(m_views), names);
   FillCombo(kTagCombo, names);
 }
 

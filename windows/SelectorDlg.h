@@ -10,12 +10,16 @@
 class CStrArray;
 struct IHTMLDocument2;
 
+class IPageViews;
+
 class CSelectorDlg : public CDialog {
   DECLARE_DYNAMIC(CSelectorDlg)
 
  public:
   static constexpr UINT kTemplateId = 185;
-  explicit CSelectorDlg(CWnd* parent = nullptr) : CDialog(kTemplateId, parent) {}
+  // The lists offer the names of the page the views show (none without views).
+  explicit CSelectorDlg(CWnd* parent = nullptr, IPageViews* views = nullptr)
+      : CDialog(kTemplateId, parent), m_views(views) {}
 
   CString m_strSelector;
   CString m_strResult;
@@ -50,4 +54,6 @@ class CSelectorDlg : public CDialog {
   void InsertText(const CString& text);
   CString ComboText(int id) const;
   void FillCombo(int id, const CStrArray& entries);
+
+  IPageViews* m_views;
 };

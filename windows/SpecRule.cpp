@@ -1,6 +1,6 @@
 #include "windows/SpecRule.h"
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "platform/mlang/MultiLanguage.h"
 #include "platform/win/Controls.h"
 #include "text/MLangConv.h"
@@ -35,7 +35,7 @@ void CSpecRule::ShowWithText() {
   ShowWindow(SW_SHOW);
 }
 
-BOOL CSpecRule::GetArguments(const CString& keyword, CStrArray& arguments) {
+BOOL CSpecRule::GetArguments(const CString& keyword, CStrArray& arguments, IPageViews* views) {
   arguments.RemoveAll();
   if (keyword == u"@media") {
     for (const char16_t* media : {u"screen", u"print", u"handheld", u"all"}) arguments.AddStr(media);
@@ -43,9 +43,8 @@ BOOL CSpecRule::GetArguments(const CString& keyword, CStrArray& arguments) {
   }
   if (keyword == u"@font-face") return TRUE;
   if (keyword == u"@charset") {
-    IMainFrameHost* frame = g_mainFrameHost.Get();
-    if (frame == nullptr) return TRUE;
-    CMLangConv& mlang = frame->GetMLangConv();
+    if (views == nullptr) return TRUE;
+    CMLangConv& mlang = views->GetMLangConv();
     const MIMECPINFO* infos = mlang.GetCodePageInfos();
     for (UINT i = 0; infos != nullptr && i < mlang.GetCodePageCount(); ++i)
       if (infos[i].wszWebCharset[0] != 0) arguments.AddStr(infos[i].wszWebCharset);
@@ -69,7 +68,7 @@ void CSpecRule::OnRuleSelChange() {
   CString keyword;
   if (CWnd* combo = GetDlgItem(kKeywordCombo)) combo->GetWindowText(keyword);
   CStrArray arguments;
-  if (!GetArguments(keyword, arguments)) return;
+  if (!GetArguments(keyword, arguments, m_views)) return;
   CWnd* combo = GetDlgItem(kArgumentCombo);
   if (combo == nullptr) return;
   combo->SendMessage(CB_RESETCONTENT);

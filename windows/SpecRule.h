@@ -11,6 +11,8 @@
 
 class CStrArray;
 
+class IPageViews;
+
 class CSpecRule : public CBitDialog {
   DECLARE_DYNAMIC(CSpecRule)
 
@@ -18,7 +20,8 @@ class CSpecRule : public CBitDialog {
   static constexpr UINT kTemplateId = 188;
   // The column of the rule list that holds the at-rule text.
   static constexpr int kAtColumn = 6;
-  explicit CSpecRule(CWnd* parent = nullptr) : CBitDialog(kTemplateId, parent) {}
+  // @charset offers the charsets of the views' charset service (none without views).
+  explicit CSpecRule(CWnd* parent = nullptr, IPageViews* views = nullptr) : CBitDialog(kTemplateId, parent), m_views(views) {}
 
   void SetListView(IAtRuleRows* list) { m_pList = list; }
   IAtRuleRows* GetListView() const { return m_pList; }
@@ -26,7 +29,7 @@ class CSpecRule : public CBitDialog {
   void ShowWithText();
 
   // The arguments a keyword offers; FALSE for a text that is no keyword of the list.
-  static BOOL GetArguments(const CString& keyword, CStrArray& arguments);
+  static BOOL GetArguments(const CString& keyword, CStrArray& arguments, IPageViews* views = nullptr);
   // What "↓" inserts for a keyword and its argument.
   static CString InsertionText(const CString& keyword, const CString& argument);
 
@@ -43,4 +46,5 @@ class CSpecRule : public CBitDialog {
 
  private:
   IAtRuleRows* m_pList = nullptr;
+  IPageViews* m_views;
 };

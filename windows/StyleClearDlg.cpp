@@ -2,7 +2,9 @@
 
 #include <vector>
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IFullUpdates.h"
+#include "foundation/IPageEdits.h"
+#include "foundation/IPageViews.h"
 #include "design/DPaste.h"
 #include "design/DRange.h"
 #include "design/DesignView.h"
@@ -25,9 +27,9 @@ constexpr int kStyleList = 1018;
 
 // The elements the list was read from: those between the selection's ends, with every
 // element below them.
-void CollectListedElements(std::vector<CElementPtr>& listed) {
+void CollectListedElements(IPageViews* views, std::vector<CElementPtr>& listed) {
   CMarkupPtr start, end;
-  if (!PlaceAroundDesignSelection(start, end)) return;
+  if (!PlaceAroundDesignSelection(views, start, end)) return;
   CElementPtrA elements;
   CPaste().CollectElementsBetween(start, end, elements);
   for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
@@ -48,13 +50,12 @@ CString PropertyOf(const CString& row) {
 }  // namespace
 
 void CStyleClearDlg::FillStyleList() {
-  if (CWnd* list = GetDlgItem(kStyleList)) FillSelectionNameList(*list, CollectStyleNames);
+  if (CWnd* list = GetDlgItem(kStyleList)) FillSelectionNameList(m_roles.views, *list, CollectStyleNames);
 }
 
 void CStyleClearDlg::OnOK() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CDesignView* view = frame ? frame->GetDesignView() : nullptr;
-  if (!view) return;
+  CDesignView* view = m_roles.views ? m_roles.views->GetDesignView() : nullptr;
+  if (!view || !m_roles.updates || !m_roles.pageEdits) return;
   CStrArray chosen;
   if (CWnd* list = GetDlgItem(kStyleList)) ReadChosenRows(*list, chosen);
   // An empty list would mean every inline style of the selection: that is the panel's
@@ -68,7 +69,7 @@ void CStyleClearDlg::OnOK() {
   m_names = chosen;
   // Read before the range operation below reshapes the spans of the selection.
   std::vector<CElementPtr> listed;
-  CollectListedElements(listed);
+  CollectListedElements(m_roles.views, listed);
   DRange range;
   CComPtr<IHTMLElement> selected;
   if (view->GetSelectedElement(&selected) && selected) {
@@ -89,8 +90,8 @@ void CStyleClearDlg::OnOK() {
     element.GetStyleText(style);
     if (!style.IsEmpty()) element.RemoveDeclarations(properties);
   }
-  frame->OnUpdateAllDesignToSource();
+  m_roles.updates->OnUpdateAllDesignToSource();
   mark.RestoreDesignSelection();
-  frame->MarkModified();
+  m_roles.pageEdits->MarkModified();
   CBitDialog::OnOK();
 }

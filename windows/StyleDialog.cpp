@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageEdits.h"
+#include "foundation/IPageViews.h"
 #include "css/Cascade.h"
 #include "design/DPaste.h"
 #include "design/DRange.h"
@@ -18,7 +19,8 @@
 
 IMPLEMENT_DYNCREATE(CStyleDialog, CDefinitionDialog)
 
-CStyleDialog::CStyleDialog(CWnd* parent) : CDefinitionDialog(kTemplateId, kPageId, parent) {}
+CStyleDialog::CStyleDialog(CWnd* parent, const FrameRoles& roles)
+    : CDefinitionDialog(kTemplateId, kPageId, parent), m_roles(roles) {}
 
 void CStyleDialog::ShowModeless() {
   m_bApplyToDesign = 1;
@@ -169,7 +171,7 @@ void CStyleDialog::OnColorButton(engine::Element* button) {
   engine::Element* input = CDefinitionPage::FindInputBefore(button);
   if (input == nullptr) return;
   CString colour;
-  if (!ChooseColourText(this, colour)) return;
+  if (!ChooseColourText(m_roles.bars, this, colour)) return;
   CDefinitionPage(Page()).SetInputText(input, colour);
 }
 
@@ -187,9 +189,9 @@ void CStyleDialog::Adopt() {
 }
 
 void CStyleDialog::ApplyToDesign() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CDesignView* view = frame != nullptr ? frame->GetDesignView() : nullptr;
-  if (view == nullptr) return;
+  IPageEdits* edits = m_roles.pageEdits;
+  CDesignView* view = m_roles.views != nullptr ? m_roles.views->GetDesignView() : nullptr;
+  if (view == nullptr || edits == nullptr) return;
   CRangeMark mark;
   mark.SaveDesignSelection();
   CElementPtr target;
@@ -213,7 +215,7 @@ void CStyleDialog::ApplyToDesign() {
     DPaste().ApplyStyleToRange(range, m_strStyle, m_nPenetration);
   }
   CDefinitionDialog::OnOK();
-  frame->SetModifiedAndRefresh(target);
+  edits->SetModifiedAndRefresh(target);
   mark.RestoreDesignSelection();
-  frame->TakeSourceSnapshot(u"Style Paste");
+  edits->TakeSourceSnapshot(u"Style Paste");
 }

@@ -7,6 +7,7 @@
 // the design view's selection at the chosen penetration level; modal instances on a caller's
 // stack end with IDOK and hand the text back in m_strStyle (EditProperty: one property's
 // value alone). UI thread only.
+#include "foundation/FrameRoles.h"
 #include "platform/mfc/String.h"
 #include "windows/DefinitionDialog.h"
 
@@ -22,7 +23,9 @@ class CStyleDialog : public CDefinitionDialog {
   static constexpr UINT kTemplateId = 163;
   static constexpr UINT kPageId = 162;
 
-  explicit CStyleDialog(CWnd* parent = nullptr);
+  // Adopted over the design view it styles the page through the frame's roles, whose bars lend
+  // the colour dialog (any may be null).
+  explicit CStyleDialog(CWnd* parent = nullptr, const FrameRoles& roles = {});
 
   // The adopted declarations, "name:value" joined by ";".
   CString m_strStyle;
@@ -68,4 +71,6 @@ class CStyleDialog : public CDefinitionDialog {
   void ShowPropertyRows(const CDefinitionPage& page) const;
   void OnColorButton(engine::Element* button);
   void ApplyToDesign();
+
+  FrameRoles m_roles;
 };

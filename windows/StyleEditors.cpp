@@ -5,8 +5,8 @@
 #include "windows/AttrDialog.h"
 #include "windows/StyleDialog.h"
 
-INT_PTR CStyleEditors::EditStyleText(CWnd* owner, const CString& initial, CString& result) {
-  CStyleDialog dialog(owner);
+INT_PTR CStyleEditors::EditStyleText(CWnd* owner, IBarsAndPanels* bars, const CString& initial, CString& result) {
+  CStyleDialog dialog(owner, FrameRoles{.bars = bars});
   dialog.m_bHidePenetration = 1;
   dialog.m_strInitial = initial;
   const INT_PTR answer = dialog.DoModal();
@@ -14,8 +14,8 @@ INT_PTR CStyleEditors::EditStyleText(CWnd* owner, const CString& initial, CStrin
   return answer;
 }
 
-INT_PTR CStyleEditors::EditStyleProperty(CWnd* owner, const CString& domName, CString& value) {
-  CStyleDialog dialog(owner);
+INT_PTR CStyleEditors::EditStyleProperty(CWnd* owner, IBarsAndPanels* bars, const CString& domName, CString& value) {
+  CStyleDialog dialog(owner, FrameRoles{.bars = bars});
   const INT_PTR answer = dialog.EditProperty(domName);
   if (answer == IDOK) value = dialog.m_strStyle;
   return answer;

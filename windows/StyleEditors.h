@@ -7,8 +7,8 @@
 
 class CStyleEditors : public IStyleEditors {
  public:
-  INT_PTR EditStyleText(CWnd* owner, const CString& initial, CString& result) override;
-  INT_PTR EditStyleProperty(CWnd* owner, const CString& domName, CString& value) override;
+  INT_PTR EditStyleText(CWnd* owner, IBarsAndPanels* bars, const CString& initial, CString& result) override;
+  INT_PTR EditStyleProperty(CWnd* owner, IBarsAndPanels* bars, const CString& domName, CString& value) override;
   INT_PTR EditAttributes(CWnd* owner, const CStringArray& offered, const CStringArray& names,
                          const CStringArray& values, CString& result) override;
   INT_PTR EditAttributeValue(CWnd* owner, const CString& name, CString& value) override;

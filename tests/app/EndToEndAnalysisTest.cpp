@@ -96,12 +96,12 @@ const PageFiles kTable{
 // given, and answers `answer` with `value`.
 class AnalysisFakeEditors : public IStyleEditors {
  public:
-  INT_PTR EditStyleText(CWnd*, const CString& initial, CString& result) override {
+  INT_PTR EditStyleText(CWnd*, IBarsAndPanels*, const CString& initial, CString& result) override {
     calls.push_back(u"style:" + std::u16string(initial.GetString()));
     result = value;
     return answer;
   }
-  INT_PTR EditStyleProperty(CWnd*, const CString& domName, CString& out) override {
+  INT_PTR EditStyleProperty(CWnd*, IBarsAndPanels*, const CString& domName, CString& out) override {
     calls.push_back(u"property:" + std::u16string(domName.GetString()) + u"=" + out.GetString());
     out = value;
     return answer;

@@ -90,12 +90,12 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
 
 class CssRealSheetsFakeEditors : public IStyleEditors {
  public:
-  INT_PTR EditStyleText(CWnd*, const CString& initial, CString& result) override {
+  INT_PTR EditStyleText(CWnd*, IBarsAndPanels*, const CString& initial, CString& result) override {
     seen = initial;
     result = answer;
     return IDOK;
   }
-  INT_PTR EditStyleProperty(CWnd*, const CString&, CString&) override { return IDCANCEL; }
+  INT_PTR EditStyleProperty(CWnd*, IBarsAndPanels*, const CString&, CString&) override { return IDCANCEL; }
   INT_PTR EditAttributes(CWnd*, const CStringArray&, const CStringArray&, const CStringArray&, CString&) override {
     return IDCANCEL;
   }

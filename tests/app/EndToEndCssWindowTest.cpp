@@ -75,11 +75,11 @@ const char kCssWindowPage[] =
 
 class CssWindowFakeEditors : public IStyleEditors {
  public:
-  INT_PTR EditStyleText(CWnd*, const CString&, CString& result) override {
+  INT_PTR EditStyleText(CWnd*, IBarsAndPanels*, const CString&, CString& result) override {
     result = answer;
     return IDOK;
   }
-  INT_PTR EditStyleProperty(CWnd*, const CString&, CString&) override { return IDCANCEL; }
+  INT_PTR EditStyleProperty(CWnd*, IBarsAndPanels*, const CString&, CString&) override { return IDCANCEL; }
   INT_PTR EditAttributes(CWnd*, const CStringArray&, const CStringArray&, const CStringArray&, CString&) override {
     return IDCANCEL;
   }

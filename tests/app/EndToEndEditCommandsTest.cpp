@@ -284,7 +284,7 @@ TEST_F(EndToEndEditCommands, ClassPasteShowsTheRegisteredDialog) {
   EXPECT_TRUE(Enabled(32909));
   CMainFrame::SetClassDialogMaker(nullptr);
   EXPECT_FALSE(Enabled(32909));
-  CMainFrame::SetClassDialogMaker([](UINT id) -> CDialog* { return id == 165 ? new CDialog : nullptr; });
+  CMainFrame::SetClassDialogMaker([](UINT id, const FrameRoles&) -> CDialog* { return id == 165 ? new CDialog : nullptr; });
   EXPECT_TRUE(Enabled(32909));
   driver->Command(32909);
   CDialog* dialog = Frame()->GetClassDialog(165);

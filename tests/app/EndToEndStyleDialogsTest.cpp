@@ -213,7 +213,7 @@ TEST_F(EndToEndStyleDialogsTest, SelectorDialogOffersThePagesNamesAndBuildsASele
   std::vector<std::string> classes, ids, tags;
   CString result;
   {
-    CSelectorDlg dialog(Frame());
+    CSelectorDlg dialog(Frame(), Frame());
     dialog.m_strSelector = u"p";
     bool ran = false;
     // The lists fill as they drop down; the parts go in at the caret.

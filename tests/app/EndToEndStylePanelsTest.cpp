@@ -281,6 +281,68 @@ TEST_F(EndToEndStylePanels, ColourPanelsSetTheBackgroundAndTheTextColour) {
   EXPECT_EQ(Frame()->IsModified(), 1);
 }
 
+// A colour or border kind chosen in a style command's panel is on the page, in the source and
+// marked before the loop handles another message: the panel hands it to the frame as a style
+// change, so no message is left for the frame to re-run the command or read the panel's text back.
+TEST_F(EndToEndStylePanels, AColourOrKindChosenInAPanelReachesThePageWithNothingPostedToTheFrame) {
+  struct Case {
+    int commandId;
+    const char16_t* element;
+    const char16_t* colour;
+    const char16_t* property;
+    const char* declaration;
+  };
+  const Case cases[] = {
+      {command::kBackgroundColour, u"box", u"lime", u"background-color", "background-color: lime"},
+      {command::kFontColour, u"box", u"blue", u"color", "color: blue"},
+      {command::kBorderColour, u"a", u"fuchsia", u"border-color", "border-color: fuchsia"},
+      {command::kBorderColourLeft, u"a", u"navy", u"border-left-color", "border-left-color: navy"},
+  };
+  const HWND frame = Frame()->GetSafeHwnd();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.property));
+    View()->SelectElement(El(c.element));
+    Frame()->ClearModified();
+    auto* panel = dynamic_cast<CTB_Color*>(Hover(c.commandId));
+    ASSERT_NE(panel, nullptr);
+    panel->m_picker.FillNamedColors();
+    const CHtmlStr::CColAr& colours = panel->m_picker.Colours();
+    int index = -1;
+    for (int i = 0; i < colours.GetSize(); ++i)
+      if (colours[i].name == c.colour) index = i;
+    ASSERT_GE(index, 0);
+    panel->m_picker.SetChosenIndex(index);
+    panel->m_picker.OnOK();
+
+    // No message handled since the pick.
+    EXPECT_EQ(Inline(c.element, c.property), Utf16ToUtf8(c.colour));
+    const std::string tag = SourceStartTag(Utf16ToUtf8(c.element));
+    EXPECT_NE(tag.find(c.declaration), std::string::npos) << tag;
+    EXPECT_EQ(Frame()->IsModified(), 1);
+    MSG pending{};
+    EXPECT_FALSE(::PeekMessageW(&pending, frame, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
+    EXPECT_FALSE(::PeekMessageW(&pending, frame, WM_APP_NOTIFY, WM_APP_NOTIFY, PM_NOREMOVE));
+    driver->Pump();
+  }
+
+  // A border kind chosen in its panel goes the same way.
+  View()->SelectElement(El(u"a"));
+  Frame()->ClearModified();
+  auto* kinds = dynamic_cast<CTB_LeftBorderType*>(Hover(command::kBorderStyleTop));
+  ASSERT_NE(kinds, nullptr);
+  CDlgCombo list(*kinds, CTB_LeftBorderType::IDC_KINDS);
+  ASSERT_TRUE(list);
+  list->SetCurSel(2);  // "破線 [dashed]"
+  kinds->SendMessage(WM_COMMAND, MAKEWPARAM(CTB_LeftBorderType::IDC_KINDS, CBN_SELENDOK),
+                     reinterpret_cast<LPARAM>(list->GetSafeHwnd()));
+  EXPECT_EQ(Inline(u"a", u"border-top-style"), "dashed");
+  EXPECT_NE(SourceStartTag("a").find("border-top-style: dashed"), std::string::npos) << SourceStartTag("a");
+  EXPECT_EQ(Frame()->IsModified(), 1);
+  MSG pending{};
+  EXPECT_FALSE(::PeekMessageW(&pending, frame, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
+  EXPECT_FALSE(::PeekMessageW(&pending, frame, WM_APP_NOTIFY, WM_APP_NOTIFY, PM_NOREMOVE));
+}
+
 TEST_F(EndToEndStylePanels, StepCommandsAddTheAmountsTheirPanelsHold) {
   View()->SelectElement(El(u"box"));
   struct Step {

@@ -176,7 +176,7 @@ TEST(BgmDlgInEditor, OkWritesAtTheSourceSelectionAndOkWithoutAKindChangesNothing
   {
     ASSERT_NE(driver.DesignDocument(), nullptr);
     driver.DesignDocument()->body()->setAttribute(u"title", u"design edit");
-    Shown<CBgmDlg> dialog(driver.Frame());
+    Shown<CBgmDlg> dialog(driver.Frame(), driver.Frame()->Roles());
     dialog.onShown = [](Shown<CBgmDlg>& d) { ClickControl(d.GetSafeHwnd(), IDOK); };
     EXPECT_EQ(dialog.DoModal(), IDOK);
     driver.Advance(2000);
@@ -197,7 +197,7 @@ TEST(BgmDlgInEditor, OkWritesAtTheSourceSelectionAndOkWithoutAKindChangesNothing
   ASSERT_GT(at, 0);
   edit->SetFocus();
   edit->SetSel(at, at);
-  Shown<CBgmDlg> dialog(driver.Frame());
+  Shown<CBgmDlg> dialog(driver.Frame(), driver.Frame()->Roles());
   dialog.onShown = [](Shown<CBgmDlg>& d) {
     ChooseKind(d, CBgmDlg::kBgSound);
     ClickControl(d.GetSafeHwnd(), CBgmDlg::kBrowse);

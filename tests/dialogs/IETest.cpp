@@ -82,7 +82,7 @@ TEST(IEZoom, APageIsFittedToTheWidthAndNeverEnlarged) {
 }
 
 TEST_F(IETest, TheBlankPageIsFittedAndThePanelsCodesWork) {
-  CountingIE preview;
+  CountingIE preview(nullptr);
   ASSERT_TRUE(preview.Create(CIE::kChildTemplateId, &m_panel));
   preview.MoveWindow(0, 0, 640, 400);
   preview.ShowWindow(SW_SHOW);
@@ -130,7 +130,7 @@ TEST(IEInEditor, ThePreviewShowsTheEditedPageNotEditableAndFitted) {
 
   CWnd panel;
   ASSERT_TRUE(panel.CreateEx(0, nullptr, u"preview panel", WS_POPUP | WS_VISIBLE, 0, 0, 520, 360, nullptr, nullptr));
-  CountingIE preview;
+  CountingIE preview(driver.Frame());
   ASSERT_TRUE(preview.Create(CIE::kChildTemplateId, &panel));
   preview.MoveWindow(0, 0, 500, 340);
   preview.ShowWindow(SW_SHOW);

@@ -105,6 +105,7 @@ class ImgBoxInEditor : public SharedEditorTest {
   }
   template <class Box>
   void Open(Watched<Box>& box, CWnd* parent) {
+    box.GiveRoles(Frame()->Roles());
     ASSERT_TRUE(box.CreateBox(parent));
     box.MoveWindow(0, 0, 400, 300);
     box.ShowWindow(SW_SHOW);

@@ -367,15 +367,15 @@ TEST_F(SourceTools, TheSnippetsDialogRefusesToRebuildTheDesignOverEditsNotYetInT
 
 TEST_F(SourceTools, CommandThreeThreeFourSixOpensTheMediaDialog) {
   // The widget toolkit's maker gives the two tool dialogs and nothing else.
-  std::unique_ptr<CDialog> media(MakeSourceToolDialog(227));
+  std::unique_ptr<CDialog> media(MakeSourceToolDialog(227, FrameRoles{}));
   EXPECT_NE(dynamic_cast<CBgmDlg*>(media.get()), nullptr);
-  std::unique_ptr<CDialog> snippets(MakeSourceToolDialog(191));
+  std::unique_ptr<CDialog> snippets(MakeSourceToolDialog(191, FrameRoles{}));
   EXPECT_NE(dynamic_cast<CTempDlg*>(snippets.get()), nullptr);
-  EXPECT_EQ(MakeSourceToolDialog(165), nullptr);
+  EXPECT_EQ(MakeSourceToolDialog(165, FrameRoles{}), nullptr);
 
   static int shown = 0;
   shown = 0;
-  CMainFrame::SetToolDialogMaker([](UINT id) -> CDialog* {
+  CMainFrame::SetToolDialogMaker([](UINT id, const FrameRoles&) -> CDialog* {
     if (id != CBgmDlg::kTemplateId) return nullptr;
     auto* dialog = new Shown<CBgmDlg>(AfxGetMainWnd());
     dialog->onShown = [](Shown<CBgmDlg>& d) {

@@ -51,6 +51,7 @@ class CFakeMainFrameHost : public IMainFrameHost {
   void StepBlockStyle(LPCWSTR, int, IHTMLElement** element) override {
     if (element) *element = nullptr;
   }
+  void ApplyStyleChange(const StyleChange& change) override { styleChanges.push_back(change); }
 
   CFrameWnd* frameWnd = nullptr;
   CWnd* popup = nullptr;
@@ -61,4 +62,5 @@ class CFakeMainFrameHost : public IMainFrameHost {
   std::vector<UINT> clicks;  // the messages handed to the bars' panels
   std::vector<UINT> moves;
   std::vector<HMENU> lent;  // the menus that borrowed the frame's pictures
+  std::vector<StyleChange> styleChanges;  // what the panels asked of the page
 };

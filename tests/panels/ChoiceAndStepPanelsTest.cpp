@@ -34,8 +34,9 @@ class ChoiceAndStepPanelsTest : public ::testing::Test {
   }
   void TearDown() override { m_owner.DestroyWindow(); }
   template <typename Panel>
-  std::unique_ptr<Panel> Make(UINT templateId) {
+  std::unique_ptr<Panel> Make(UINT templateId, const FrameRoles& roles = {}) {
     auto panel = std::make_unique<Panel>();
+    panel->GiveRoles(roles);
     EXPECT_TRUE(panel->Create(templateId, nullptr));
     panel->SetOwnerWnd(&m_owner);
     return panel;
@@ -174,9 +175,8 @@ class StepRecordingHost : public CFakeMainFrameHost {
 
 TEST_F(ChoiceAndStepPanelsTest, MarginAndPaddingPanelsStepTheirCheckedSidesInOrder) {
   StepRecordingHost host;
-  ScopedServiceOverride<IMainFrameHost*> frame(g_mainFrameHost, &host);
-  auto margins = Make<CTB_Margins2>(222);
-  auto padding = Make<CTB_Padding>(222);
+  auto margins = Make<CTB_Margins2>(222, host.Roles());
+  auto padding = Make<CTB_Padding>(222, host.Roles());
   IHTMLElement* element = nullptr;
 
   EXPECT_TRUE(margins->Apply(&element));

@@ -63,11 +63,10 @@ class Dialog_ApplyStyleTest : public ::testing::Test {
   CWinApp m_app{u"Quorvane"};
   ColourLendingHost m_host;
   CColDlg2 m_colours;
-  CDialog_ApplyStyle m_value;
+  CDialog_ApplyStyle m_value{&m_host};
 };
 
 TEST_F(Dialog_ApplyStyleTest, TheChosenColourReplacesTheValueAndCancelKeepsIt) {
-  ScopedServiceOverride<IMainFrameHost*> frame(g_mainFrameHost, &m_host);
   struct Case {
     const char16_t* colour;
     UINT answer;
@@ -95,13 +94,19 @@ TEST_F(Dialog_ApplyStyleTest, TheChosenColourReplacesTheValueAndCancelKeepsIt) {
 
 TEST_F(Dialog_ApplyStyleTest, WithoutAFrameToLendTheDialogTheTypedValueStays) {
   ColourLendingHost bare;
-  ScopedServiceOverride<IMainFrameHost*> frame(g_mainFrameHost, &bare);
-  m_value.SetDlgItemText(CDialog_ApplyStyle::IDC_VALUE, u"12px");
   CString text = u"before";
-  EXPECT_FALSE(ChooseColourText(&m_value, text));
+  EXPECT_FALSE(ChooseColourText(&bare, &m_value, text));
+  EXPECT_FALSE(ChooseColourText(nullptr, &m_value, text));
   EXPECT_EQ(text, CString(u"before"));
-  m_value.SendMessage(WM_COMMAND, MAKEWPARAM(CDialog_ApplyStyle::IDC_COLOUR, BN_CLICKED), 0);
-  EXPECT_EQ(Value(), CString(u"12px"));
+
+  CDialog_ApplyStyle alone(nullptr);
+  ASSERT_TRUE(alone.Create(CDialog_ApplyStyle::IDD, nullptr));
+  alone.SetDlgItemText(CDialog_ApplyStyle::IDC_VALUE, u"12px");
+  alone.SendMessage(WM_COMMAND, MAKEWPARAM(CDialog_ApplyStyle::IDC_COLOUR, BN_CLICKED), 0);
+  CString value;
+  alone.GetDlgItemText(CDialog_ApplyStyle::IDC_VALUE, value);
+  EXPECT_EQ(value, CString(u"12px"));
+  alone.DestroyWindow();
 }
 
 }  // namespace

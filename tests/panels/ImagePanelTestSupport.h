@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MainFrame.h"
 #include "tests/dialogs/SharedEditorTest.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"

@@ -69,6 +69,7 @@ class ImgButtonTest : public EditorWithPictures {
     EditorWithPictures::SetUp();
     if (HasFatalFailure()) return;
     AfxRegisterDialogResource(kHolderTemplate, HolderTemplate());
+    m_holder.GiveRoles(driver->Frame()->Roles());
     ASSERT_TRUE(m_holder.Create(kHolderTemplate, nullptr));
     const RECT anchor{200, 100, 240, 120};
     m_holder.ShowAt(&anchor);

@@ -30,6 +30,7 @@ class ImagePanelsTest : public EditorWithPictures {
   }
   // Creates the panel, shows it and lets its boxes load.
   void Open(CTB_BmpULine& panel, UINT templateId) {
+    panel.GiveRoles(driver->Frame()->Roles());
     ASSERT_TRUE(panel.Create(templateId, nullptr));
     panel.SetOwnerWnd(&m_owner);
     const RECT anchor{200, 100, 240, 120};

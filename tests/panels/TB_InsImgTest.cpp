@@ -22,6 +22,7 @@ class TB_InsImgTest : public EditorWithPictures {
   void SetUp() override {
     EditorWithPictures::SetUp();
     if (HasFatalFailure()) return;
+    m_panel.GiveRoles(driver->Frame()->Roles());
     ASSERT_TRUE(m_panel.Create(CTB_InsImg::IDD, nullptr));
     WaitForBox(m_panel.m_box);
     const RECT anchor{120, 80, 160, 100};

@@ -130,7 +130,7 @@ TEST_F(CssDialogsTest, TheLinkChooserSetsTheHrefOfTheSelectedRows) {
   EXPECT_EQ(host.Column(2), (std::vector<std::u16string>{u"b.css", u"a.css", u"", u"a.css"}));
   // Names that are URLs stay as they are.
   for (const char16_t* url : {u"http://example.com/a.css", u"HTTP://x/y.css", u"ftp://h/f.css", u"mailto:a@b"})
-    EXPECT_EQ(std::u16string(CHrefDlg::RelativeToPage(url).GetString()), url);
+    EXPECT_EQ(std::u16string(CHrefDlg::RelativeToPage(url, CString()).GetString()), url);
 }
 
 TEST_F(CssDialogsTest, ANewClassNameMustBeGivenUnusedAndOneWord) {

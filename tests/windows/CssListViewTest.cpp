@@ -19,12 +19,12 @@ using csstest::ListHost;
 
 class FakeStyleEditors : public IStyleEditors {
  public:
-  INT_PTR EditStyleText(CWnd*, const CString& initial, CString& result) override {
+  INT_PTR EditStyleText(CWnd*, IBarsAndPanels*, const CString& initial, CString& result) override {
     seen = initial;
     result = answer;
     return ok ? IDOK : IDCANCEL;
   }
-  INT_PTR EditStyleProperty(CWnd*, const CString&, CString&) override { return IDCANCEL; }
+  INT_PTR EditStyleProperty(CWnd*, IBarsAndPanels*, const CString&, CString&) override { return IDCANCEL; }
   INT_PTR EditAttributes(CWnd*, const CStringArray&, const CStringArray&, const CStringArray&, CString&) override {
     return IDCANCEL;
   }

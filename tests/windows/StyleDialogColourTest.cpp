@@ -50,7 +50,6 @@ TEST_F(StyleDialogColourTest, TheChosenColourFillsTheFieldBeforeTheButton) {
   colours.SelectPage(CColDlg2::kPageNames);
   ColourLendingHost host;
   host.lent = &colours;
-  ScopedServiceOverride<IMainFrameHost*> frame(g_mainFrameHost, &host);
 
   struct Case {
     const char16_t* row;
@@ -65,7 +64,7 @@ TEST_F(StyleDialogColourTest, TheChosenColourFillsTheFieldBeforeTheButton) {
   };
   std::vector<std::u16string> fields;
   bool enabledAfter = true;
-  StyleDialogColourDialog dialog;
+  StyleDialogColourDialog dialog(nullptr, host.Roles());
   dialog.onReady = [&](StyleDialogColourDialog& d) {
     std::vector<engine::Element*> rows;
     d.CollectRows(rows);

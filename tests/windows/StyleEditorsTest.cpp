@@ -93,13 +93,13 @@ TEST_F(StyleEditorsTest, StyleTextStartsFromTheCallersLinesAndComesBackAsDeclara
     Click(d.Page()->elementById(u"ans_button"));
   });
   CString result = u"untouched";
-  ASSERT_EQ(m_editors.EditStyleText(&m_owner, u"color : red\r\nmargin : 0", result), IDOK);
+  ASSERT_EQ(m_editors.EditStyleText(&m_owner, nullptr, u"color : red\r\nmargin : 0", result), IDOK);
   EXPECT_EQ(shown, u"color : red\nmargin : 0");
   EXPECT_EQ(penetration, u"hidden");
   EXPECT_EQ(result, CString(u"color:red;margin:0;text-align:center"));
 
   InNextDialog<CStyleDialog>([](CStyleDialog& d) { d.PostMessage(WM_COMMAND, IDCANCEL); });
-  ASSERT_EQ(m_editors.EditStyleText(&m_owner, u"color : red", result), IDCANCEL);
+  ASSERT_EQ(m_editors.EditStyleText(&m_owner, nullptr, u"color : red", result), IDCANCEL);
   EXPECT_EQ(result, CString(u"color:red;margin:0;text-align:center"));
 }
 
@@ -111,7 +111,7 @@ TEST_F(StyleEditorsTest, StylePropertyGivesTheValueAlone) {
     Click(d.Page()->elementById(u"ans_button"));
   });
   CString value;
-  ASSERT_EQ(m_editors.EditStyleProperty(&m_owner, u"backgroundColor", value), IDOK);
+  ASSERT_EQ(m_editors.EditStyleProperty(&m_owner, nullptr, u"backgroundColor", value), IDOK);
   EXPECT_EQ(value, CString(u"#ff8800"));
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+// IPageEdits: the doors by which a change of the page enters the document: marking it,
+// regenerating the source of an element the design changed, the undo snapshot, the design
+// view's style setters, undo and redo. A view, panel, window, dialog or insertion command that
+// changes the page is handed this role when it is made.
+//
+// Threads: UI thread only.
+#include "platform/win/WinTypes.h"
+
+struct IHTMLElement;
+
+class IPageEdits {
+ public:
+  virtual ~IPageEdits() = default;
+
+  // The user changed the page (in either view, by a drop, a dialog or a panel).
+  virtual void MarkModified() = 0;
+  // After a command changed the design page: marks the document and regenerates the element's
+  // source; without an element, or when that fails, the design is marked as changed.
+  virtual void SetModifiedAndRefresh(IHTMLElement* element) = 0;
+  // A snapshot of the source text for undo, named for the reader of the calling code.
+  virtual void TakeSourceSnapshot(LPCWSTR label) = 0;
+  // The design view's setter of one property over its selection; gives the element whose source
+  // must be regenerated (null when none).
+  virtual void ApplyInlineStyle(LPCWSTR property, LPCWSTR value, IHTMLElement** element) = 0;
+  // The design view's stepper: adds `step` to a numeric property of the selected element, or of
+  // the elements the selection covers; gives the element whose source must be regenerated.
+  virtual void StepBlockStyle(LPCWSTR property, int step, IHTMLElement** element) = 0;
+  // The attribute (name with its leading blank, quoted value) is written into the element's
+  // start tag at the next full design-to-source update.
+  virtual void InsertAttributeIntoSource(IHTMLElement* /*element*/, LPCWSTR /*name*/, LPCWSTR /*value*/) {}
+  // After Enter, Backspace, Delete, paste or cut in the design view: the element tree analyses
+  // afresh the node of the element at the design selection's start.
+  virtual void ReanalyseSelectedElement() {}
+  virtual void OnEditUndo() = 0;
+  virtual void OnEditRedo() = 0;
+};
