@@ -156,9 +156,7 @@ void CMainFrame::OnEditPaste() {
 void CMainFrame::OnUpdateEditCutCopy(CCmdUI* cmdUI) {
   CDesignView* view = GetDesignView();
   if (IsDesignViewActive() && view) {
-    // Read as the selection stands: asking for the selection range would place a first caret,
-    // and with it lay the page out, from an idle pass.
-    cmdUI->Enable(SelectedElementOf(view) || view->HasSelectedText());
+    cmdUI->Enable(SelectedElementOf(view) || HasDesignTextSelection(view));
     return;
   }
   cmdUI->Enable(HasSourceSelection(GetSourceEdit()));

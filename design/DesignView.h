@@ -157,10 +157,6 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   void GetSelectionPointers(IMarkupPointer* start, IMarkupPointer* end);
   void CopySelectionTo(IHTMLDOMRange* range) override;
   void GetSelectionRange(IHTMLDOMRange** range);
-  // Whether the own selection covers text, read as it stands: unlike the getters above it
-  // never places a first caret (which lays the page out), so the idle command update may ask it
-  // after every message. A selection of a page no longer shown covers nothing.
-  bool HasSelectedText();
   // Whether the own selection is a caret or a chosen element, not text: a command given then
   // keeps every character of the page.
   bool HoldsNoText();

@@ -74,21 +74,6 @@ void CDesignView::CopySelectionTo(IHTMLDOMRange* range) { m_selectDrag->CopySele
 
 void CDesignView::GetSelectionRange(IHTMLDOMRange** range) { m_selectDrag->GetSelectionRange(range); }
 
-bool CDesignView::HasSelectedText() {
-  const DRange& range = m_selectDrag->sel.range;
-  if (range.IsEmpty()) return false;
-  CComPtr<IHTMLDOMNode> container;
-  range->get_startContainer(&container);
-  CComPtr<IDispatch> owner;
-  if (container) container->get_ownerDocument(&owner);
-  CComPtr<IHTMLDocument2> shown;
-  GetDocument2(&shown);
-  if (!shown || !engine_com::SameObject(owner, shown)) return false;
-  VARIANT_BOOL collapsed = VARIANT_TRUE;
-  range->get_collapsed(&collapsed);
-  return collapsed == VARIANT_FALSE;
-}
-
 bool CDesignView::HoldsNoText() {
   if (GetSelectedElement(nullptr)) return true;
   CComPtr<IHTMLDOMRange> range;
