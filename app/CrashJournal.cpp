@@ -254,6 +254,12 @@ void CCrashJournal::NoteDesignPage(std::u16string_view html) {
     m_designPage = true;
 }
 
+void CCrashJournal::EndRewriteFromPage() {
+  if (m_rewriteDepth == 0 || --m_rewriteDepth > 0) return;
+  if (m_rewriteChanged) ForgetDesignPage();
+  m_rewriteChanged = false;
+}
+
 bool CCrashJournal::WriteText(const CRichText& text) {
   if (m_editsFd >= 0) ::close(m_editsFd);
   m_editsFd = -1;
@@ -277,8 +283,12 @@ bool CCrashJournal::WriteText(const CRichText& text) {
 void CCrashJournal::OnTextReplaced(const CRichText& text, LONG from, LONG to, std::u16string_view inserted) {
   if (!IsOpen()) return;
   // The source text now holds the design view's edits (it was written from the page), or
-  // changed after them: the page no longer stands in for it.
-  ForgetDesignPage();
+  // changed after them: the page no longer stands in for it, unless the rewrite from it has
+  // more to write.
+  if (m_rewriteDepth > 0)
+    m_rewriteChanged = true;
+  else
+    ForgetDesignPage();
   if (m_editsFd < 0) {
     WriteText(text);
     return;

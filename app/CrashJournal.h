@@ -66,6 +66,11 @@ class CCrashJournal : public IRichTextObserver {
   // The design view's page, after an edit the source text does not hold yet. Offered back in
   // place of the text until the next change of the source text, which holds the edit then.
   void NoteDesignPage(std::u16string_view html);
+  // The source is being written anew from the design page, in more than one change: until
+  // the rewrite ends the text is half of it, so the page goes on standing in for the text.
+  // Rewrites may nest; the page goes when the outermost ends after a change of the text.
+  void BeginRewriteFromPage() { ++m_rewriteDepth; }
+  void EndRewriteFromPage();
 
   // Every change of the source edit's text.
   void OnTextReplaced(const CRichText& text, LONG from, LONG to, std::u16string_view inserted) override;
@@ -96,5 +101,7 @@ class CCrashJournal : public IRichTextObserver {
   size_t m_editBytes = 0;
   int m_modified = -1;  // as last recorded; -1 before the first note
   bool m_designPage = false;  // "design" was written and not removed since
+  int m_rewriteDepth = 0;  // rewrites from the page under way
+  bool m_rewriteChanged = false;  // the text changed during the rewrite under way
   std::set<std::string> m_noted;
 };

@@ -675,6 +675,10 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   void JournalDocument();
   void JournalWorkingCopy(LPCWSTR path);
   void JournalUndoFolder(const CString& folder);
+  // A rewrite of the source from the design page begins or ends (a full update, or the
+  // regeneration of elements): the page stands in for the text until it ended.
+  void JournalRewriteFromPage(bool begins);
+  bool m_journalFullUpdate = false;  // a full update holds the page in the journal
   struct CCrashJournalDeleter {
     void operator()(class CCrashJournal* journal) const;
   };

@@ -89,6 +89,14 @@ void CMainFrame::JournalModified() {
   m_crashJournal->NoteDesignPage(DesignPageText(*view));
 }
 
+void CMainFrame::JournalRewriteFromPage(bool begins) {
+  if (!m_crashJournal) return;
+  if (begins)
+    m_crashJournal->BeginRewriteFromPage();
+  else
+    m_crashJournal->EndRewriteFromPage();
+}
+
 void CMainFrame::JournalDocument() {
   if (m_crashJournal) m_crashJournal->NoteDocument(m_strDocumentPath);
 }

@@ -157,6 +157,7 @@ void CMainFrame::MakeViewSync() {
           [this] { ScheduleDesignRefresh(); },
           [this] { ScheduleRoundTripUpdate(); },
           [this] { return IsDesignViewActive(); },
+          [this](bool begins) { JournalRewriteFromPage(begins); },
       },
   });
   // The analysis and CSS windows follow the design selection and the regenerated elements.
@@ -396,11 +397,17 @@ CRichSView* CMainFrame::PrepareFullUpdate(IHTMLDocument2** document) {
   view->EnsureUtf8Charset();
   view->RemoveBogusEndTagElements();
   GetElementTree()->RefreshXmlMode();
+  // A kill while the source is half written finds the page (a full update given up, in
+  // slices, keeps it standing in until the next one: the page is still the newer).
+  if (!m_journalFullUpdate) JournalRewriteFromPage(true);
+  m_journalFullUpdate = true;
   return edit;
 }
 
 // After the whole source was written, its redraw still frozen.
 void CMainFrame::CompleteFullUpdate(CRichSView* edit) {
+  if (m_journalFullUpdate) JournalRewriteFromPage(false);
+  m_journalFullUpdate = false;
   edit->FreezeRedraw(FALSE);
   // The tree's node indexes are new: the tips analyse their texts afresh.
   edit->PostClearTipCache();

@@ -73,17 +73,23 @@ void CEditRoad::RegenerateShown(IHTMLElement* element) {
 }
 
 void CEditRoad::CommitDesignRun(const std::vector<CElementPtr>& places) {
+  if (m_links.rewritingFromPage) m_links.rewritingFromPage(true);
+  const bool whole = RegenerateAll(places);
+  if (m_links.rewritingFromPage) m_links.rewritingFromPage(false);
+  TakeStep(u"文字編集(D)");
+  // The source's selection follows the design selection in the regenerated text.
+  if (whole && !places.empty()) m_sync.OnDelayedDesignToSource();
+}
+
+bool CEditRoad::RegenerateAll(const std::vector<CElementPtr>& places) {
   for (const CElementPtr& place : places) {
     if (!m_sync.RegenerateElement(place)) {
       // The rest would be regenerated over a source already out of step with the page.
       m_sync.SetSyncStateDesignChanged();
-      TakeStep(u"文字編集(D)");
-      return;
+      return false;
     }
   }
-  TakeStep(u"文字編集(D)");
-  // The source's selection follows the design selection in the regenerated text.
-  if (!places.empty()) m_sync.OnDelayedDesignToSource();
+  return true;
 }
 
 void CEditRoad::AwaitFollowUps(int count, LPCWSTR label) {

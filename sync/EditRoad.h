@@ -33,6 +33,8 @@ struct CEditRoadLinks {
   std::function<void()> roundTripQueued;
   // The design view is the active one.
   std::function<bool()> designActive;
+  // The source is being written anew from the design page (true), or that rewrite ended.
+  std::function<void(bool)> rewritingFromPage;
 };
 
 class CEditRoad {
@@ -74,6 +76,8 @@ class CEditRoad {
   BOOL Redo();
 
  private:
+  // Regenerates each place in turn; false when one could not be, the rest left undone.
+  bool RegenerateAll(const std::vector<CElementPtr>& places);
   // The undo step of the edit is taken at the next `count` full updates' first.
   void AwaitFollowUps(int count, LPCWSTR label);
   // The page repainted and the source of the element regenerated; a failure leaves the signal

@@ -156,6 +156,36 @@ TEST(CrashJournal, TheDesignPageStandsInForTheTextUntilTheTextChanges) {
   text.SetObserver(nullptr);
 }
 
+// The source written anew from the page takes several changes: a kill between two of them
+// must find the page, not a text half written.
+TEST(CrashJournal, ThePageStandsInUntilARewriteFromItEnds) {
+  TempFolder dir;
+  CCrashJournal journal;
+  ASSERT_TRUE(journal.Begin(CString::FromUtf8(dir.File("Sessions"))));
+  CRichText text;
+  text.SetObserver(&journal);
+  journal.NoteModified(true);
+  text.Replace(0, 0, u"<p>a</p>", 0);
+  journal.NoteDesignPage(u"<p>abc</p>");
+  journal.BeginRewriteFromPage();
+  journal.BeginRewriteFromPage();
+  text.Replace(0, 8, u"", 0);
+  EXPECT_EQ(Journalled(journal), u"<p>abc</p>");
+  journal.EndRewriteFromPage();
+  text.Replace(0, 0, u"<p>abc</p>", 0);
+  EXPECT_EQ(Journalled(journal), u"<p>abc</p>");
+  journal.EndRewriteFromPage();
+  // Written whole: the text's own changes count again.
+  text.Replace(6, 6, u"!", 0);
+  EXPECT_EQ(Journalled(journal), u"<p>abc!</p>");
+  // A rewrite that changed nothing leaves the page standing in.
+  journal.NoteDesignPage(u"<p>abc!?</p>");
+  journal.BeginRewriteFromPage();
+  journal.EndRewriteFromPage();
+  EXPECT_EQ(Journalled(journal), u"<p>abc!?</p>");
+  text.SetObserver(nullptr);
+}
+
 TEST(CrashJournal, RecordValuesSurviveTabsAndLineBreaks) {
   for (const std::string value : {"plain", "a\tb", "line\nbreak", "back\\slash\\n", ""}) {
     EXPECT_EQ(CCrashJournal::Unescape(CCrashJournal::Escape(value)), value);
