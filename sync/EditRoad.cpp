@@ -11,6 +11,13 @@
 CEditRoad::CEditRoad(CViewSync& sync, CEditRoadLinks links) : m_sync(sync), m_links(std::move(links)) {}
 
 void CEditRoad::Commit(const CEditCommit& edit) {
+  // A key's step comes with its colours (source) or its queue's run (design); an edit still
+  // waiting for its follow-up takes its own step then, from the text the follow-up wrote: a
+  // step settled at the key would hold half of what the follow-up writes.
+  if (edit.follow == CEditCommit::Follow::Typing) {
+    if (m_links.markModified) m_links.markModified();
+    return;
+  }
   // An earlier edit still waiting for its follow-up keeps a step of its own.
   SettlePendingStep();
   // The end of a run of changes changes nothing itself: a panel closed untouched leaves the
@@ -45,7 +52,6 @@ void CEditRoad::Commit(const CEditCommit& edit) {
       TakeStep(edit.label);
       return;
     case CEditCommit::Follow::Typing:
-      // The view repainted what the key moved; its queue brings the other view in step.
       return;
     case CEditCommit::Follow::WholeNow:
       // The source is written anew before the call returns; a page too large for that goes

@@ -100,23 +100,6 @@ std::u16string CompatibilityMetaAsReopened(std::u16string text) {
   return text;
 }
 
-// Text nodes of the design BODY that hold visible text, outside SCRIPT, STYLE and form fields.
-void CollectDesignTexts(engine::Node* node, std::vector<engine::Node*>& out) {
-  if (node->kind() == engine::NodeKind::Text) {
-    for (char16_t c : node->data())
-      if (c > u' ' && c != u'\u00A0') {
-        out.push_back(node);
-        return;
-      }
-    return;
-  }
-  if (engine::Element* element = node->asElement()) {
-    if (element->isComment() || element->is(u"script") || element->is(u"style") || element->is(u"textarea") ||
-        element->is(u"select") || element->is(u"option") || element->is(u"title"))
-      return;
-  }
-  for (const auto& child : node->children()) CollectDesignTexts(child.p, out);
-}
 
 std::string OneLine(std::u16string text, size_t at, size_t around) {
   const size_t from = at > around ? at - around : 0;
@@ -215,7 +198,7 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
       engine::Document* page = Page();
       if (!page || !page->body()) return false;
       std::vector<engine::Node*> texts;
-      CollectDesignTexts(page->body(), texts);
+      CollectTextNodes(page->body(), texts, true);
       if (texts.empty()) return false;
       engine::Node* text = texts[static_cast<size_t>(Pick(static_cast<int>(texts.size())))];
       const LONG offset = Pick(static_cast<int>(text->data().size()) + 1);

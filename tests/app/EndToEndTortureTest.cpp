@@ -50,21 +50,6 @@ const char kJapanesePage[] =
     "<table border=\"1\">\n<tr><th>品名</th><th>価格</th></tr>\n<tr><td>お茶</td><td class=\"price\">百二十円</td></tr>\n"
     "</table>\n<p>最後の段落には<a href=\"#top\">リンク</a>があります。</p>\n</body>\n</html>\n";
 
-// Text nodes of the BODY that hold visible text, in document order (not inside SCRIPT or STYLE).
-void CollectTextNodes(engine::Node* node, std::vector<engine::Node*>& out) {
-  if (node->kind() == engine::NodeKind::Text) {
-    for (char16_t c : node->data())
-      if (c > u' ' && c != u'\u00A0') {
-        out.push_back(node);
-        return;
-      }
-    return;
-  }
-  if (engine::Element* element = node->asElement()) {
-    if (element->isComment() || element->is(u"script") || element->is(u"style")) return;
-  }
-  for (const auto& child : node->children()) CollectTextNodes(child.p, out);
-}
 
 class Torture {
  public:

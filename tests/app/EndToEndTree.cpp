@@ -91,3 +91,21 @@ std::u16string VisibleChars(const engine::Node* node) {
   for (const auto& child : node->children()) out += VisibleChars(child.p);
   return out;
 }
+
+void CollectTextNodes(engine::Node* node, std::vector<engine::Node*>& out, bool typedOnly) {
+  if (node->kind() == engine::NodeKind::Text) {
+    for (char16_t c : node->data())
+      if (c > u' ' && c != u'\u00A0') {
+        out.push_back(node);
+        return;
+      }
+    return;
+  }
+  if (engine::Element* element = node->asElement()) {
+    if (element->isComment() || element->is(u"script") || element->is(u"style")) return;
+    if (typedOnly && (element->is(u"textarea") || element->is(u"select") || element->is(u"option") ||
+                      element->is(u"title")))
+      return;
+  }
+  for (const auto& child : node->children()) CollectTextNodes(child.p, out, typedOnly);
+}

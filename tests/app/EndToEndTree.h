@@ -8,6 +8,7 @@
 // does, which takes it in with the next update from the source.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class Document;
@@ -20,3 +21,7 @@ std::u16string CanonicalBody(const engine::Document* document);
 std::u16string CanonicalBodyOfText(std::u16string_view html);
 // Every character of the page's visible text, white space left out: what a user typed.
 std::u16string VisibleChars(const engine::Node* node);
+// Text nodes under the node that hold visible text, in document order, outside comments,
+// SCRIPT and STYLE; with `typedOnly` also outside form fields and TITLE, where a caret in the
+// page's flow never stands.
+void CollectTextNodes(engine::Node* node, std::vector<engine::Node*>& out, bool typedOnly = false);
