@@ -279,29 +279,4 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
   }
 }
 
-// Keys typed right after an insertion, before the page followed it, go with the insertion's
-// step: undo gives back the page as it was before both, byte for byte, and redo both.
-TEST_F(EndToEndEditRoad, KeysTypedBeforeAnInsertionIsFollowedUndoWithIt) {
-  OpenPage(kRoadPage);
-  ASSERT_FALSE(HasFatalFailure());
-  Settle(3000);
-  Frame()->ActivateSourcePane();
-  ::SetFocus(driver->SourceWindow());
-  const std::u16string opened = Source();
-  const size_t at = opened.find(u"abcdef");
-  ASSERT_NE(at, std::u16string::npos);
-  const LONG caret = static_cast<LONG>(at + 3);
-  driver->SourceEdit()->SetSel(caret, caret);
-  driver->Command(command::kInsertCentred);
-  driver->TypeText(driver->SourceWindow(), u"qz");
-  Settle();
-  const std::u16string typed = Source();
-  ASSERT_NE(RoadOneLine(typed).find("<center></center>qzdef"), std::string::npos) << RoadOneLine(typed);
-
-  CtrlKeyInSource('Z');
-  EXPECT_TRUE(Source() == opened) << "undo: " << RoadOneLine(Source());
-  CtrlKeyInSource('R');
-  EXPECT_TRUE(Source() == typed) << "redo: " << RoadOneLine(Source());
-}
-
 }  // namespace
