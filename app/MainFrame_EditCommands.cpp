@@ -66,13 +66,18 @@ bool HasSourceSelection(CRichSView* edit) {
   return range.cpMin < range.cpMax;
 }
 
+// Before a cut or paste in the source changes the text, as before a key: an edit still
+// waiting for the page to follow keeps the text it wrote as its own step.
+void AnnounceSourceEdit(CViewSync& sync) {
+  sync.CommitEdit(CEditCommit{false, CEditCommit::Follow::Typing, nullptr, u""});
+}
+
 }  // namespace
 
 // After a cut or paste in the source: the node at the caret is analysed again and the caret's
 // element waits for the source-to-design update.
 void CMainFrame::FollowSourceClipboardEdit(CRichSView* edit) {
   if (CETreeImpl* tree = GetElementTree()) tree->ReanalyseNodeAtCaret(CETreeNodeView(edit));
-  m_viewSync->CommitEdit(CEditCommit{false, CEditCommit::Follow::Typing, nullptr, u""});
   m_viewSync->QueueSourceSelection();
 }
 
@@ -83,6 +88,7 @@ void CMainFrame::OnEditCut() {
     // Only what reached the clipboard is deleted: without a selection, or when the clipboard
     // refused the text, the source stays as it was.
     if (!HasSourceSelection(edit) || !edit->Copy()) return;
+    AnnounceSourceEdit(*m_viewSync);
     edit->DeleteSelection();
     FollowSourceClipboardEdit(edit);
     return;
@@ -132,6 +138,7 @@ void CMainFrame::OnEditPaste() {
   if (!IsDesignViewActive() || !view) {
     CRichSView* edit = GetSourceEdit();
     if (!edit || !edit->GetSafeHwnd()) return;
+    AnnounceSourceEdit(*m_viewSync);
     edit->Paste();
     FollowSourceClipboardEdit(edit);
     return;

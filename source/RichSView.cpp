@@ -51,7 +51,7 @@ BOOL CRichSView::PreTranslateMessage(MSG* msg) {
       // shifts with it. Characters of keys nobody handles (Esc, Ctrl+letters) are dropped.
       const WCHAR ch = static_cast<WCHAR>(msg->wParam);
       if (ch < 0x20 && ch != u'\t' && ch != u'\r') return TRUE;
-      if (m_host) m_host->CommitTyping();
+      AnnounceEdit();
       // Without a completion thread the job would only be built to be freed again; building
       // it reads the source of the node at the caret, which may be the whole page.
       if (m_completionThread) PostTypedChar(msg);
@@ -112,8 +112,9 @@ BOOL CRichSView::HandleEditKey(const MSG* msg) {
   if (msg->message != WM_KEYDOWN) return FALSE;
   switch (msg->wParam) {
     case VK_BACK:
+      AnnounceEdit();
       DeleteBackward();
-      EditFollowUp();
+      ReanalyseNodeAtCaret();
       return TRUE;
     case VK_LEFT:
     case VK_UP:
@@ -123,8 +124,9 @@ BOOL CRichSView::HandleEditKey(const MSG* msg) {
       PostSelectionSync();
       return FALSE;
     case VK_DELETE:
+      AnnounceEdit();
       DeleteForward();
-      EditFollowUp();
+      ReanalyseNodeAtCaret();
       return TRUE;
     case VK_F1:
       return TRUE;
@@ -144,12 +146,14 @@ BOOL CRichSView::HandleEditKey(const MSG* msg) {
       // Cut deletes only what reached the clipboard: with nothing selected, or when the
       // clipboard cannot take it, the text stays.
       if (!Copy()) return TRUE;
+      AnnounceEdit();
       DeleteForward();
-      EditFollowUp();
+      ReanalyseNodeAtCaret();
       return TRUE;
     case 'V':
+      AnnounceEdit();
       Paste();
-      EditFollowUp();
+      ReanalyseNodeAtCaret();
       return TRUE;
     case 'Z':
     case 'R':
@@ -166,8 +170,7 @@ void CRichSView::PostSelectionSync() {
   if (CWnd* parent = GetParent()) parent->PostMessage(WM_APP_NOTIFY, APN_SELECT_IN_DESIGN, 0);
 }
 
-void CRichSView::EditFollowUp() {
-  ReanalyseNodeAtCaret();
+void CRichSView::AnnounceEdit() {
   if (m_host) m_host->CommitTyping();
 }
 

@@ -153,6 +153,9 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   BOOL Undo();
   BOOL Redo();
   BOOL TakeUndoSnapshot(LPCWSTR label) override;
+  // The text as it is now in place of the newest snapshot: the program's own addition to the
+  // text that step wrote (after undo steps, a new snapshot).
+  BOOL AmendUndoSnapshot();
   BOOL CanUndo() const;
   BOOL CanRedo() const { return !m_changedSinceSnapshot && m_undo.CanRedo() ? TRUE : FALSE; }
   // The text changed since the newest snapshot was taken or restored.
@@ -368,8 +371,9 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   // The tree follows `removed` characters at `first` replaced by `inserted` ones.
   void ShiftTreeForReplacement(int first, int removed, int inserted);
   void ReanalyseNodeAtCaret();
-  // After an editing key: the node at the caret is analysed again, the document modified.
-  void EditFollowUp();
+  // Before an editing key or an input-method result changes the text: the document is marked,
+  // and an edit still waiting for the page to follow keeps the text it wrote as its own step.
+  void AnnounceEdit();
   CHARRANGE Selection() const;
   void Select(int a, int b);
   // Reads the older (undo) or newer (redo) snapshot back; FALSE when there was none to read.

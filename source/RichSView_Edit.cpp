@@ -239,10 +239,22 @@ void CRichSView::OnImeResult(LPCWSTR text) {
   m_imeAnnounced = m_imeEdit.inserted.Find(u'\r') < 0 && m_imeEdit.inserted.Find(u'\n') < 0 ? 1 : 0;
   ShiftTreeForReplacement(m_compositionStart, m_compositionEnd - m_compositionStart, length);
   m_textChanged = 1;
+  // Text typed through the input method is an edit like a typed character: without the mark
+  // closing the window would not ask to save it.
+  AnnounceEdit();
 }
 
 BOOL CRichSView::TakeUndoSnapshot(LPCWSTR label) {
   const BOOL taken = m_undo.TakeNamed(*this, label);
+  if (taken) {
+    m_changedSinceSnapshot = false;
+    m_hasSnapshot = true;
+  }
+  return taken;
+}
+
+BOOL CRichSView::AmendUndoSnapshot() {
+  const BOOL taken = m_undo.ReplaceNewest(*this);
   if (taken) {
     m_changedSinceSnapshot = false;
     m_hasSnapshot = true;
@@ -291,9 +303,7 @@ void CRichSView::OnTextChanged() {
   }
   if (!m_textChanged) return;
   m_textChanged = 0;
-  // Text typed through the input method is an edit like a typed character: without the mark
-  // closing the window would not ask to save it.
-  EditFollowUp();
+  ReanalyseNodeAtCaret();
   // The re-sync queue serves the frame's own source edit only.
   IMainFrameHost* frame = g_mainFrameHost.Get();
   IViewSync* sync = g_viewSync.Get();

@@ -409,6 +409,22 @@ BOOL CUndoStore::Take(CRichEditCtrl& control) {
 
 BOOL CUndoStore::TakeNamed(CRichEditCtrl& control, LPCWSTR /*label*/) { return Take(control); }
 
+BOOL CUndoStore::ReplaceNewest(CRichEditCtrl& control) {
+  // The newest file may still be being written; its number is known once the writes ended.
+  Flush();
+  const CArray<int, int> numbers = ListSnapshots();
+  // After undo steps the newest snapshot is not the text shown: it stays for no redo, but
+  // the text shown is a new step.
+  const int newest = m_depth == 0 && !numbers.IsEmpty() ? numbers[numbers.GetSize() - 1] : -1;
+  if (!Take(control)) return FALSE;
+  if (newest >= 0) {
+    std::error_code ignored;
+    fs::remove(ToPath(PathOf(newest)), ignored);
+    m_knownValid = false;
+  }
+  return TRUE;
+}
+
 void CUndoStore::PrepareCopy(CRichEditCtrl& control) {
   if (!m_prepared && m_writer) m_prepared = m_writer->TakeSpare();
   // A control that cannot copy its content keeps no copy: its snapshot streams out whole.

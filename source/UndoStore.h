@@ -62,6 +62,11 @@ class CUndoStore {
   BOOL Take(CRichEditCtrl& control);
   // The same; the label names the step for the reader of the calling code only.
   BOOL TakeNamed(CRichEditCtrl& control, LPCWSTR label);
+  // The control's whole text in place of the newest snapshot, for a change that belongs to the
+  // step before it: no undo comes back to the text without it. After undo steps it is taken
+  // as a new snapshot, as Take does. FALSE when the new file could not be made (the newest
+  // snapshot then stays).
+  BOOL ReplaceNewest(CRichEditCtrl& control);
   // Brings the copy that the next snapshot starts from up to date with the control's text,
   // for a text being written in slices: called between them, it leaves the snapshot at the end
   // only the last slice to copy. Changes nothing the store holds or restores.

@@ -11,10 +11,13 @@
 CEditRoad::CEditRoad(CViewSync& sync, CEditRoadLinks links) : m_sync(sync), m_links(std::move(links)) {}
 
 void CEditRoad::Commit(const CEditCommit& edit) {
-  // A key's step comes with its colours (source) or its queue's run (design); an edit still
-  // waiting for its follow-up takes its own step then, from the text the follow-up wrote: a
-  // step settled at the key would hold half of what the follow-up writes.
+  // A key's step comes with its colours (source) or its queue's run (design). A source key
+  // comes before it changes the text: an edit of the source still waiting for its follow-up
+  // takes its own step now, from the text it wrote, so that the keys are a step of their own
+  // whichever comes first, their colours or the follow-up. An edit made in the design view
+  // has not reached the source yet: its step waits for the text the follow-up writes.
   if (edit.follow == CEditCommit::Follow::Typing) {
+    if (!edit.fromDesign && m_pendingInSource) SettlePendingStep();
     if (m_links.markModified) m_links.markModified();
     return;
   }
@@ -56,15 +59,15 @@ void CEditRoad::Commit(const CEditCommit& edit) {
     case CEditCommit::Follow::WholeNow:
       // The source is written anew before the call returns; a page too large for that goes
       // on in slices and ends as any full update does.
-      AwaitFollowUps(1, edit.label);
+      AwaitFollowUps(1, edit.label, false);
       if (m_links.wholeSourceNow) m_links.wholeSourceNow();
       return;
     case CEditCommit::Follow::WholeQueued:
       if (edit.fromDesign) {
-        AwaitFollowUps(2, edit.label);
+        AwaitFollowUps(2, edit.label, false);
         if (m_links.roundTripQueued) m_links.roundTripQueued();
       } else {
-        AwaitFollowUps(1, edit.label);
+        AwaitFollowUps(1, edit.label, true);
         if (m_links.wholeDesignQueued) m_links.wholeDesignQueued();
       }
       return;
@@ -98,12 +101,13 @@ bool CEditRoad::RegenerateAll(const std::vector<CElementPtr>& places) {
   return true;
 }
 
-void CEditRoad::AwaitFollowUps(int count, LPCWSTR label) {
+void CEditRoad::AwaitFollowUps(int count, LPCWSTR label, bool inSource) {
   // A refresh asked for again while one waits replaces it: the updates still to come are as
   // many as the latest edit asks for.
   m_followsPending = count;
   m_pendingLabel = label;
   m_pendingStepTaken = false;
+  m_pendingInSource = inSource;
 }
 
 BOOL CEditRoad::InsertAtSourceCaret(const CString& text, LPCWSTR label) {
@@ -128,6 +132,10 @@ BOOL CEditRoad::ReplaceSourceRange(int start, int end, const CString& text, LPCW
 }
 
 void CEditRoad::CommitSourceTyping() {
+  // While an edit waits for its follow-up, the follow-up writes the text anew and takes the
+  // step of what was typed meanwhile: a step taken now would hold a text no undo should stop
+  // at, and come or not as the colouring thread is quick.
+  if (m_followsPending > 0) return;
   CRichSView* edit = m_sync.GetSourceEdit();
   if (edit && edit->ChangedSinceSnapshot()) TakeStep(u"文字の編集");
 }

@@ -58,8 +58,9 @@ class CEditRoad {
   // step, which the signal shows, and the places after it to the full update.
   void CommitDesignRun(const std::vector<CElementPtr>& places);
   // Typing in the source view, which the source queue carries to the design page: its undo
-  // step is taken once its colours came, so that a run of keys is one step. A text that is
-  // the newest snapshot, or the one undo brought back, holds no step of its own.
+  // step is taken once its colours came, so that a run of keys is one step (or by the
+  // follow-up of an edit that still waits for it). A text that is the newest snapshot, or the
+  // one undo brought back, holds no step of its own.
   void CommitSourceTyping();
   // The source was written anew from the design page: TRUE when that was an edit's follow-up,
   // whose undo step is then taken (once) on the history kept, and the design caret placed at
@@ -78,8 +79,9 @@ class CEditRoad {
  private:
   // Regenerates each place in turn; false when one could not be, the rest left undone.
   bool RegenerateAll(const std::vector<CElementPtr>& places);
-  // The undo step of the edit is taken at the next `count` full updates' first.
-  void AwaitFollowUps(int count, LPCWSTR label);
+  // The undo step of the edit is taken at the next `count` full updates' first; `inSource`
+  // when the edit wrote the source text itself.
+  void AwaitFollowUps(int count, LPCWSTR label, bool inSource);
   // The page repainted and the source of the element regenerated; a failure leaves the signal
   // saying the source is out of step.
   void RegenerateShown(IHTMLElement* element);
@@ -102,6 +104,8 @@ class CEditRoad {
   // The pending edit's undo step: its name, and whether it was already taken.
   CString m_pendingLabel;
   bool m_pendingStepTaken = false;
+  // The pending edit is in the source text already (an insertion at the source caret).
+  bool m_pendingInSource = false;
   // The caret the run of history steps keeps, and the one the last step left: a caret found
   // elsewhere was moved by the user, and a new run begins there.
   int m_historyCaretStart = -1, m_historyCaretEnd = -1;

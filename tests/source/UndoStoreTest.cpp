@@ -459,6 +459,45 @@ TEST_F(UndoStoreTest, NewSnapshotAfterUndoDropsTheNewerOnes) {
   EXPECT_EQ(Files(store), (std::set<std::string>{"Undo_File_0.rtf"}));
 }
 
+// A change that belongs to the step before it replaces the newest snapshot: undo goes from it
+// straight to the step before, and the count stays. After undo steps it is a new snapshot.
+TEST_F(UndoStoreTest, ReplacingTheNewestSnapshotLeavesNoStepWithoutTheChange) {
+  CUndoStore store;
+  store.Reset(Backup());
+  Snap(store, u"A");
+  Snap(store, u"B");
+  SetText(u"B+meta");
+  ASSERT_TRUE(store.ReplaceNewest(control));
+  EXPECT_EQ(store.CountSnapshots(), 2);
+  EXPECT_EQ(Files(store), (std::set<std::string>{"Undo_File_0.rtf", "Undo_File_2.rtf"}));
+  for (const char16_t* expected : {u"B+meta", u"A"}) {
+    ASSERT_TRUE(store.RestoreOlder(control));
+    EXPECT_EQ(Text(), expected);
+  }
+  EXPECT_FALSE(store.RestoreOlder(control));
+
+  // Undone to A: the newest snapshot is not the text shown, so it is kept for nothing and the
+  // text is a step after A.
+  SetText(u"A+meta");
+  ASSERT_TRUE(store.ReplaceNewest(control));
+  EXPECT_EQ(store.GetDepth(), 0);
+  EXPECT_EQ(store.CountSnapshots(), 2);
+  for (const char16_t* expected : {u"A+meta", u"A"}) {
+    ASSERT_TRUE(store.RestoreOlder(control));
+    EXPECT_EQ(Text(), expected);
+  }
+
+  // The first snapshot of a history replaced: nothing older is left to go back to.
+  store.Reset(Backup());
+  Snap(store, u"opened");
+  SetText(u"opened+meta");
+  ASSERT_TRUE(store.ReplaceNewest(control));
+  EXPECT_EQ(store.CountSnapshots(), 1);
+  ASSERT_TRUE(store.RestoreOlder(control));
+  EXPECT_EQ(Text(), u"opened+meta");
+  EXPECT_FALSE(store.RestoreOlder(control));
+}
+
 TEST_F(UndoStoreTest, DamagedOrMissingSnapshotsFailWithoutTouchingTheText) {
   CUndoStore store;
   store.Reset(Backup());
