@@ -4,6 +4,7 @@
 
 #include "element/ElementPtr.h"
 #include "element/EngineCom.h"
+#include "platform/win/Keys.h"
 #include "platform/win/Timer.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
@@ -45,6 +46,11 @@ void SourceLocOfPosition(CETreeImpl& tree, int position, CElemLoc& loc) {
   }
 }
 
+// Whether two places stand in the same design text run, both in content.
+bool SameRun(const CElemLoc& a, const CElemLoc& b) {
+  return a.node >= 0 && a.node == b.node && a.node2 == b.node2 && a.visible >= 0 && b.visible >= 0;
+}
+
 }  // namespace
 
 CUpdateLocA2::~CUpdateLocA2() {
@@ -56,6 +62,13 @@ int CUpdateLocA2::IsEditKey(UINT key) { return CUpdateLocA::IsEditKey(key); }
 
 int CUpdateLocA2::OnKey(UINT key) {
   if (!m_view || !IsEditKey(key)) return 0;
+  if (TakesMarkupBesideCaret(key)) {
+    // The key changes the page's elements, which no text run carries: the page is made anew
+    // from the source after the refresh delay, as after an insertion, and the key is one undo
+    // step. Queued as a text run, the page would keep its elements with the signal in step.
+    m_sync.CommitEdit(CEditCommit{false, CEditCommit::Follow::WholeQueued, nullptr, u"文字の削除"});
+    return 0;
+  }
   if (QueueSelection() == 1) {
     StartSyncTimer();
     StartColourTimer();
@@ -64,6 +77,23 @@ int CUpdateLocA2::OnKey(UINT key) {
   MarkSourceChanged();
   StartColourTimer();
   return 0;
+}
+
+bool CUpdateLocA2::TakesMarkupBesideCaret(UINT key) {
+  if (key != VK_BACK && key != VK_DELETE) return false;
+  LONG first = 0;
+  LONG last = 0;
+  m_view->GetSel(first, last);
+  if (first != last) return false;
+  const LONG other = key == VK_BACK ? first - 1 : first + 1;
+  if (other < 0 || other > m_view->GetTextLength()) return false;
+  CETreeImpl& tree = m_sync.GetElementTree();
+  CElemLoc caret;
+  CElemLoc beyond;
+  SourceLocOfPosition(tree, first, caret);
+  SourceLocOfPosition(tree, other, beyond);
+  // A caret outside every text run is the queue's own case: it marks the source changed.
+  return SameRun(caret, caret) && !SameRun(caret, beyond);
 }
 
 void CUpdateLocA2::QueueSelectionNow() { QueueSelectionAndColour(); }

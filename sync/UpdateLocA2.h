@@ -43,6 +43,9 @@ class CUpdateLocA2 {
   // WM_KEYDOWN, before the key changes the text; 1 when the selection was queued for
   // re-rendering.
   int OnKey(UINT key);
+  // Backspace or Delete at a caret in a text run would take a character outside the run (a
+  // tag's '<' or '>'), before the key changes the text.
+  bool TakesMarkupBesideCaret(UINT key);
   // After a cut or paste in the source view.
   void QueueSelectionNow();
   // After the text changed outside the key path; answers the arming of the colour timer.

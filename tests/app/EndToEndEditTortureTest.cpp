@@ -1,7 +1,7 @@
 // The edit torture: on pages of a corpus of real pages, opened by File > Open in one editor
 // started as the program starts, a seeded random sequence of edits, each made where a random
-// caret stands in one of the two views: typing, Backspace, Delete, paste, Insert-menu commands,
-// templates, class paste. After each edit, once the other view followed:
+// caret stands in one of the two views: typing, Enter, Backspace, Delete, paste, Insert-menu
+// commands, templates, class paste and clear. After each edit, once the other view followed:
 // - the source parses into a page with a BODY, and the design page's BODY is the source's;
 // - undo in the source view gives back the source before the edit byte for byte, and redo the
 //   source after it.
@@ -182,9 +182,9 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
         continue;
       }
       if (c == u'&') inReference = true;
-      // Backspace takes the character before the caret, which must be text too: the torture
-      // edits the page's text, not its tags.
-      const bool textBefore = !m_backspace || (text[i - 1] != u'>' && text[i - 1] != u';');
+      // Backspace takes the character before the caret: a character of text or a tag's '>',
+      // not the end of a character reference.
+      const bool textBefore = !m_backspace || text[i - 1] != u';';
       if (inText && !inReference && c > u' ' && textBefore) positions.push_back(static_cast<LONG>(i));
       if (c == u';' || c <= u' ') inReference = false;
     }
@@ -270,19 +270,21 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
       t.driver->TypeText(t.Target(), u"qz" + Utf8ToUtf16(std::to_string(step)) + u"k");
     };
     const auto command = [](UINT id) { return [id](EndToEndEditTorture& t, int) { t.driver->Command(id); }; };
-    // Left out, each for a fault it shows: Enter in the source (undo leaves a space where the
-    // line break was), Backspace in the design view (at the start of a button's text it takes
+    // Left out, each for a fault it shows:
+    // Backspace in the design view (at the start of a button's text it takes
     // the text's last character, and the source keeps it), and every insertion made from the
     // design view into a paragraph's text (the design page holds the block inside the P, which
     // the source's parser closes before it; undo after a design template leaves its rule in the
-    // page's sheet); class clear (its undo, after a class clear that changed nothing, gives
-    // back the text from before the opening wrote the compatibility META). Backspace in the source is made only after a character of text: after a
-    // tag it takes the tag's '>', and the design page keeps its tree while the signal says the
-    // views agree. Delete in the design view: on pages/The-Closure-API.html (seed 2419479366)
+    // page's sheet).
+    // Backspace in the source is not made right after a character reference: the run then
+    // holds a bare '&', which the signal leaves to the user's full update, and that update
+    // begins a new undo history.
+    // Delete in the design view: on pages/The-Closure-API.html (seed 2419479366)
     // after Delete at "void" the design page and the source part.
     std::vector<Edit> edits = {
         {"typing in the source", false, type},
         {"typing in the design view", true, type},
+        {"Enter in the source", false, key(VK_RETURN)},
         {"Backspace in the source", false, key(VK_BACK)},
         {"Delete in the source", false, key(VK_DELETE)},
         {"copy and paste in the source", false, [](EndToEndEditTorture& t, int) { t.CopyAndPaste(); }},
@@ -307,6 +309,7 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
                     command::kTemplateColumns, command::kTemplateComboBox})
       edits.push_back({"source template", false, command(id)});
     edits.push_back({"class paste", true, [](EndToEndEditTorture& t, int) { t.RunClassDialog(165, 1019); }});
+    edits.push_back({"class clear", true, [](EndToEndEditTorture& t, int) { t.RunClassDialog(166, 1020); }});
     return edits;
   }
 
