@@ -6,6 +6,7 @@
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
 #include "source/RichSView.h"
+#include "sync/UpdateLocA2.h"
 #include "sync/ViewSync.h"
 
 CEditRoad::CEditRoad(CViewSync& sync, CEditRoadLinks links) : m_sync(sync), m_links(std::move(links)) {}
@@ -174,6 +175,7 @@ BOOL CEditRoad::HistoryStep(BOOL (CRichSView::*step)()) {
     m_historyCaretEnd = end;
   }
   const BOOL restored = (edit->*step)();
+  if (restored) m_sync.GetSourceUpdateQueue().Discard();
   const int length = edit->GetTextLength();
   edit->SetSel(std::min(m_historyCaretStart, length), std::min(m_historyCaretEnd, length));
   edit->GetSel(start, end);

@@ -96,6 +96,15 @@ bool CUpdateLocA2::TakesMarkupBesideCaret(UINT key) {
   return SameRun(caret, caret) && !SameRun(caret, beyond);
 }
 
+void CUpdateLocA2::Discard() {
+  if (m_view) {
+    KillTimer(m_view->GetSafeHwnd(), kSyncTimerId);
+    KillTimer(m_view->GetSafeHwnd(), kColourTimerId);
+  }
+  m_locs.RemoveAll();
+  m_colour.RemoveAll();
+}
+
 void CUpdateLocA2::QueueSelectionNow() { QueueSelectionAndColour(); }
 
 int CUpdateLocA2::QueueSelectionAndColour() {

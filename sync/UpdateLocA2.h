@@ -46,6 +46,9 @@ class CUpdateLocA2 {
   // Backspace or Delete at a caret in a text run would take a character outside the run (a
   // tag's '<' or '>'), before the key changes the text.
   bool TakesMarkupBesideCaret(UINT key);
+  // Undo or redo replaced the whole text: the queued places point into the text before it,
+  // and carried now they would put text the source never held into the page.
+  void Discard();
   // After a cut or paste in the source view.
   void QueueSelectionNow();
   // After the text changed outside the key path; answers the arming of the colour timer.

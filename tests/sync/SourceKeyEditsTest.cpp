@@ -93,4 +93,36 @@ TEST_F(SourceKeyEdits, KeysAtTheEdgesOfATextRunLeaveTheViewsInStepAndUndoByteFor
   }
 }
 
+// Undo before the queue carried a key to the page: the queued place points into the text
+// before the undo, and the page must not take what stands there now (redo likewise). The
+// signal says the views are out of step until the user's full update.
+TEST_F(SourceKeyEdits, AKeyStillQueuedAtUndoNeverReachesThePage) {
+  for (const UINT key : {UINT{VK_RETURN}, UINT{'Q'}}) {
+    SCOPED_TRACE(key == VK_RETURN ? "Enter" : "a letter");
+    OpenPage(kKeysPage);
+    ASSERT_FALSE(HasFatalFailure());
+    Frame()->ActivateSourcePane();
+    ::SetFocus(driver->SourceWindow());
+    const std::u16string before = Source();
+    const std::u16string page = CanonicalBodyOfText(before);
+    const LONG caret = CaretAfter(before, u"<div id=\"t\">ab");
+    ASSERT_GE(caret, 0);
+    driver->SourceEdit()->SetSel(caret, caret);
+    driver->PressKey(driver->SourceWindow(), key);
+    driver->Advance(300, 50);
+    const std::u16string after = Source();
+    ASSERT_NE(after, before);
+
+    CtrlKeyInSource('Z');
+    driver->Advance(3000, 50);
+    EXPECT_TRUE(Source() == before) << "undo: " << KeysOneLine(Source());
+    EXPECT_EQ(CanonicalBody(driver->DesignDocument()), page) << "after undo";
+    CtrlKeyInSource('R');
+    driver->Advance(3000, 50);
+    EXPECT_TRUE(Source() == after) << "redo: " << KeysOneLine(Source());
+    EXPECT_EQ(CanonicalBody(driver->DesignDocument()), page) << "after redo";
+    EXPECT_NE(driver->SyncState(), 0);
+  }
+}
+
 }  // namespace
