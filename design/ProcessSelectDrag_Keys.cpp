@@ -792,23 +792,34 @@ void CProcessSelectDrag::DeleteCharAt(bool forward) {
   if (!DRange::InSameCell(container, item.node)) return;
   // Backspace leaves the caret where the character was; Delete leaves it where it stood, which
   // nothing before it moved (at a paragraph's end it stays there, not in the next one).
+  // Where the item was: Backspace leaves the caret there.
+  CComPtr<IHTMLDOMNode> changed;
+  LONG changedOffset = 0;
   if (item.index >= 0) {
     CComQIPtr<IHTMLDOMTextNode> text(item.node.p);
     text->deleteData(item.index, CharUnits(item.node, item.index));
-    if (forward)
-      SetCaret(range, container, offset);
-    else
-      SetCaret(range, item.node, item.index);
+    changed = item.node;
+    changedOffset = item.index;
   } else {
-    CComPtr<IHTMLDOMNode> parent = Parent(item.node);
-    const LONG index = IndexOf(item.node);
+    changed = Parent(item.node);
+    changedOffset = IndexOf(item.node);
     CComPtr<IHTMLDOMNode> removed;
     item.node->removeNode(VARIANT_TRUE, &removed);
-    if (forward)
-      SetCaret(range, container, offset);
-    else if (parent)
-      SetCaret(range, parent, index);
   }
+  // The key queued the element the caret stood in, but the item may have stood in another one
+  // (Backspace at the start of a block or a button's text takes the character before it, Delete
+  // at the end of a word in bold the one after it): that element's source follows as well. The
+  // queue takes the element at the own selection, which stands there for that moment.
+  if (IViewSync* sync = g_viewSync.Get(); sync && changed) {
+    DRange place = range.Clone();
+    SetCaret(place, changed, changedOffset);
+    sel.range = place;
+    sync->QueueDesignCaret();
+  }
+  if (forward)
+    SetCaret(range, container, offset);
+  else if (changed)
+    SetCaret(range, changed, changedOffset);
   sel.SetRange(range, 1);
 }
 

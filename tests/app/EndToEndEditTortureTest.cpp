@@ -271,18 +271,18 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     };
     const auto command = [](UINT id) { return [id](EndToEndEditTorture& t, int) { t.driver->Command(id); }; };
     // Left out, each for a fault it shows: Enter in the source (undo leaves a space where the
-    // line break was), Backspace in the design view (at the start of a button's text it takes
-    // the text's last character, and the source keeps it), and every insertion made from the
+    // line break was), and every insertion made from the
     // design view into a paragraph's text (the design page holds the block inside the P, which
     // the source's parser closes before it; undo after a design template leaves its rule in the
     // page's sheet); class clear (its undo, after a class clear that changed nothing, gives
     // back the text from before the opening wrote the compatibility META). Backspace in the source is made only after a character of text: after a
     // tag it takes the tag's '>', and the design page keeps its tree while the signal says the
-    // views agree. Delete in the design view: on pages/The-Closure-API.html (seed 2419479366)
-    // after Delete at "void" the design page and the source part.
+    // views agree.
     std::vector<Edit> edits = {
         {"typing in the source", false, type},
         {"typing in the design view", true, type},
+        {"Delete in the design view", true, key(VK_DELETE)},
+        {"Backspace in the design view", true, key(VK_BACK)},
         {"Backspace in the source", false, key(VK_BACK)},
         {"Delete in the source", false, key(VK_DELETE)},
         {"copy and paste in the source", false, [](EndToEndEditTorture& t, int) { t.CopyAndPaste(); }},
