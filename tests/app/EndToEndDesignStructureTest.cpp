@@ -3,6 +3,9 @@
 // source back byte for byte.
 // - Backspace and Delete take the character beside the caret, also when it stands in another
 //   element than the caret (before a button, after a word in bold, in the next paragraph).
+// - A block inserted while the caret stands in a paragraph's text: a paragraph cannot hold a
+//   block, so it ends before the block and its rest goes on after it, in the design page as in
+//   the source's reading of the text.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,6 +29,12 @@
 
 namespace {
 
+const char kBlockPage[] =
+    "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
+    "<meta http-equiv=\"x-ua-compatible\" content=\"IE=edge\">\n<title>段落</title>\n"
+    "<style>\np { color: navy; }\n</style>\n</head>\n"
+    "<body>\n<h1>見出し</h1>\n<p id=\"p\" class=\"lead\">りんごとみかん</p>\n<p>next</p>\n</body>\n</html>\n";
+
 class EndToEndDesignStructure : public EndToEndSharedPageTest {
  protected:
   HWND PageWindow() const { return View()->GetDocumentView()->window(); }
@@ -45,11 +54,15 @@ class EndToEndDesignStructure : public EndToEndSharedPageTest {
     driver->Pump();
   }
 
-  // The editor's clock run past the refresh delays and the round trip of a design edit, until
-  // both views agree.
+  // The editor's clock run past the refresh delays and the round trip of a design edit; then,
+  // when the signal still says the views are out of step (after an undo in the source), the
+  // full update it asks for, as the user presses it; then until both views agree.
   void Settle() {
     for (int ran = 0; ran < 8000; ran += 100) driver->Advance(100, 50);
-    ASSERT_TRUE(driver->WaitReady(10000));
+    const int state = driver->SyncState();
+    if (state == 1) driver->Command(command::kUpdateAllDesignToSource);
+    if (state == 2 || state == 3) driver->Command(command::kUpdateAllSourceToDesign);
+    ASSERT_TRUE(driver->WaitReady(10000)) << "the views did not come into step (state " << driver->SyncState() << ")";
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (CanonicalBody(Page()) != CanonicalBodyOfText(Source()) && std::chrono::steady_clock::now() < until) {
       driver->Advance(100, 50);
@@ -64,6 +77,13 @@ class EndToEndDesignStructure : public EndToEndSharedPageTest {
     InjectKey(vk, false);
     InjectKey(VK_CONTROL, false);
     driver->Pump();
+  }
+
+  // The design page's BODY written out on one line.
+  std::string BodyLine() const {
+    std::u16string body = CanonicalBody(Page());
+    std::erase_if(body, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+    return Utf16ToUtf8(body);
   }
 };
 
@@ -106,6 +126,57 @@ TEST_F(EndToEndDesignStructure, BackspaceAndDeleteBesideAnotherElementReachTheSo
     ASSERT_NE(after, before);
     CtrlKey('Z');
     EXPECT_TRUE(Source() == before) << "undo: " << Utf16ToUtf8(Source());
+  }
+}
+
+// Each block with the caret between "りんご" and "とみかん": the two views hold one structure,
+// the block stands between the two halves, and undo and redo give the source back byte for
+// byte.
+TEST_F(EndToEndDesignStructure, ABlockAtTheCaretEndsTheParagraphAndUndoesInOneStep) {
+  struct Case {
+    const char* what;
+    UINT command;
+    const char* block;  // the block's start tag as the canonical body writes it (in capitals)
+  } cases[] = {
+      {"horizontal rule", command::kInsertHorizontalRule, "<HR"},
+      {"heading", command::kInsertHeading, "<H"},
+      {"table", command::kInsertTable, "<TABLE"},
+      {"list", command::kInsertList, "<UL"},
+      {"centring", command::kInsertCentred, "<CENTER"},
+      {"form", command::kInsertForm, "<FORM"},
+      {"red dot template", command::kTemplateRedDotList, "<UL class=\"red-circle\""},
+      {"list table template", command::kTemplateRowByListTable, "<DIV class=\"list_table\""},
+      {"flex box template", command::kTemplateRowByFlexBox, "<UL class=\"flex_box\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenPage("qv-design-block-e2e", kBlockPage);
+    ASSERT_FALSE(HasFatalFailure());
+    Settle();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::u16string before = Source();
+    CaretIn(u"p", 3);
+    ASSERT_FALSE(HasFatalFailure());
+    driver->Command(c.command);
+    Settle();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::u16string after = Source();
+    ASSERT_NE(after, before) << "nothing was inserted";
+    ASSERT_EQ(CanonicalBody(Page()), CanonicalBodyOfText(after)) << "the design page is not the source's";
+    const std::string body = BodyLine();
+    const size_t first = body.find("\"りんご\"</P>"), block = body.find(c.block, first), rest = body.find("とみかん");
+    EXPECT_NE(first, std::string::npos) << "the paragraph ends at the caret: " << body;
+    EXPECT_NE(block, std::string::npos) << body;
+    EXPECT_LT(block, rest) << "the block stands before the paragraph's rest: " << body;
+    EXPECT_NE(body.find("<P>\"next\"</P>"), std::string::npos) << body;
+
+    CtrlKey('Z');
+    EXPECT_TRUE(Source() == before) << "undo: " << Utf16ToUtf8(Source());
+    CtrlKey('R');
+    EXPECT_TRUE(Source() == after) << "redo: " << Utf16ToUtf8(Source());
+    Settle();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(CanonicalBody(Page()), CanonicalBodyOfText(Source())) << "the design page after redo";
   }
 }
 

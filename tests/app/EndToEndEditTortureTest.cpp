@@ -271,10 +271,7 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     };
     const auto command = [](UINT id) { return [id](EndToEndEditTorture& t, int) { t.driver->Command(id); }; };
     // Left out, each for a fault it shows: Enter in the source (undo leaves a space where the
-    // line break was), and every insertion made from the
-    // design view into a paragraph's text (the design page holds the block inside the P, which
-    // the source's parser closes before it; undo after a design template leaves its rule in the
-    // page's sheet); class clear (its undo, after a class clear that changed nothing, gives
+    // line break was); class clear (its undo, after a class clear that changed nothing, gives
     // back the text from before the opening wrote the compatibility META). Backspace in the source is made only after a character of text: after a
     // tag it takes the tag's '>', and the design page keeps its tree while the signal says the
     // views agree.
@@ -303,9 +300,13 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
         {"style block", command::kInsertStyle},
     };
     for (const auto& c : commands) edits.push_back({c.what, false, command(c.id)});
+    for (const auto& c : commands) edits.push_back({c.what, true, command(c.id)});
     for (UINT id : {command::kTemplateNumberedList, command::kTemplateDiscList, command::kTemplateRowByTable,
                     command::kTemplateColumns, command::kTemplateComboBox})
       edits.push_back({"source template", false, command(id)});
+    for (UINT id : {command::kTemplateRedDotList, command::kTemplateRowByListTable, command::kTemplateRowByFlexBox,
+                    command::kTemplateRowByInlineBlock})
+      edits.push_back({"design template", true, command(id)});
     edits.push_back({"class paste", true, [](EndToEndEditTorture& t, int) { t.RunClassDialog(165, 1019); }});
     return edits;
   }
