@@ -8,6 +8,7 @@
 #include "app/MainFrame.h"
 #include "app/MyMenu.h"
 #include "app/ToolBars.h"
+#include "design/DesignView.h"
 #include "foundation/CharsetChoice.h"
 #include "foundation/ContextMenu.h"
 #include "document/DocHelper.h"
@@ -102,6 +103,11 @@ BOOL CMainFrame::WriteAtSourceCaret(const CString& text) {
     CheckInSync();
     return FALSE;
   }
+  // The design caret reaches the source only after the selection's delay: a command given
+  // right after a click in the design view goes in where that click put the caret. A chosen
+  // element's source is selected already, and the markup goes in front of it.
+  CDesignView* design = GetDesignView();
+  if (IsDesignViewActive() && design && !design->GetSelectedElement(nullptr)) m_viewSync->SyncDesignToSourcePartial();
   return m_viewSync->GetEditRoad().InsertAtSourceCaret(text, u"挿入");
 }
 

@@ -12,6 +12,7 @@
 #include "platform/imm/Imm.h"
 #include "platform/win/Input.h"
 #include "text/CssLengthConv.h"
+#include "text/HtmlStr.h"
 
 namespace {
 
@@ -384,6 +385,110 @@ bool BoundaryOfPointer(const DRange& like, CMarkupPtr& pointer, CComPtr<IHTMLDOM
   return container != nullptr;
 }
 
+// ---- Blocks beside a paragraph ----
+
+// The start tags before which the source's parser ends an open paragraph: a paragraph cannot
+// hold the blocks they begin.
+bool EndsParagraph(const CString& tag) {
+  static const char16_t* const kNames[] = {
+      u"ADDRESS", u"ARTICLE", u"ASIDE", u"BLOCKQUOTE", u"CENTER", u"DD",     u"DETAILS", u"DIALOG", u"DIR",
+      u"DIV",     u"DL",      u"DT",    u"FIELDSET",   u"FIGCAPTION", u"FIGURE", u"FOOTER", u"FORM", u"H1",
+      u"H2",      u"H3",      u"H4",    u"H5",         u"H6",     u"HEADER", u"HGROUP",  u"HR",     u"LI",
+      u"LISTING", u"MAIN",    u"MENU",  u"NAV",        u"OL",     u"P",      u"PLAINTEXT", u"PRE", u"SEARCH",
+      u"SECTION", u"SUMMARY", u"TABLE", u"UL",         u"XMP"};
+  for (const char16_t* name : kNames)
+    if (tag.CompareNoCase(name) == 0) return true;
+  return false;
+}
+
+// The paragraph the parser would end before a block at the boundary: the nearest P above it,
+// unless an element the parser does not look past (a button, a table or its cells) comes first.
+CComPtr<IHTMLDOMNode> ParagraphAround(IHTMLDOMNode* container) {
+  CComPtr<IHTMLDOMNode> node = IsText(container) ? Parent(container) : CComPtr<IHTMLDOMNode>(container);
+  for (; node && TypeOf(node) == 1; node = Parent(node)) {
+    const CString name = NameOf(node);
+    if (name == u"P") return node;
+    static const char16_t* const kScopes[] = {u"BUTTON", u"TABLE", u"TD",       u"TH",   u"CAPTION", u"OBJECT",
+                                              u"MARQUEE", u"APPLET", u"TEMPLATE", u"BODY", u"HTML"};
+    for (const char16_t* scope : kScopes)
+      if (name == scope) return nullptr;
+  }
+  return nullptr;
+}
+
+bool Contains(IHTMLDOMNode* ancestor, IHTMLDOMNode* node) {
+  for (CComPtr<IHTMLDOMNode> at = node; at; at = Parent(at))
+    if (engine_com::SameObject(at, ancestor)) return true;
+  return false;
+}
+
+LONG ChildCount(IHTMLDOMNode* node) {
+  CComPtr<IHTMLDOMNode> last = LastChild(node);
+  return last ? IndexOf(last) + 1 : 0;
+}
+
+// A block inserted at the caret inside a paragraph's text goes in beside the paragraph, as the
+// source's parser reads it: the paragraph ends at the caret and its rest goes on after the block
+// in a paragraph of the same kind (its id stays with the first). Else the design page would hold
+// the block inside the paragraph and the source, which is written from it, a different page.
+// The caret stands after the block. False when the caret is in no paragraph or the markup
+// begins no block; nothing was inserted then.
+bool InsertBlockBesideParagraph(DRange& range, LPCWSTR html) {
+  CString markup(html);
+  markup.TrimLeft();
+  if (markup.Left(1) != u"<" || !EndsParagraph(CHtmlStr(markup).GetFirstTagName())) return false;
+  CComPtr<IHTMLDOMNode> container;
+  LONG offset = 0;
+  Boundary(range, true, container, offset);
+  CComPtr<IHTMLDOMNode> paragraph = container ? ParagraphAround(container) : nullptr;
+  CComPtr<IHTMLDOMNode> parent = paragraph ? Parent(paragraph) : nullptr;
+  CComQIPtr<IHTMLElement> paragraphElement(paragraph.p);
+  if (!parent || !paragraphElement) return false;
+  Item item;
+  const bool textBefore = ItemBefore(container, offset, item) && Contains(paragraph, item.node);
+  const bool textAfter = ItemAfter(container, offset, item) && Contains(paragraph, item.node);
+  if (textBefore && textAfter) {
+    // The rest moves to a paragraph of its own, right after this one.
+    DRange rest = range.Clone();
+    rest->setStart(AsDispatch(container), offset);
+    rest->setEnd(AsDispatch(paragraph), ChildCount(paragraph));
+    // The elements the caret stands in below the paragraph are split too: their second halves
+    // lead the extracted rest, and like the paragraph's they leave the id to the first.
+    int split = 0;
+    for (CComPtr<IHTMLDOMNode> at = IsText(container) ? Parent(container) : CComPtr<IHTMLDOMNode>(container);
+         at && !engine_com::SameObject(at, paragraph); at = Parent(at))
+      ++split;
+    CComPtr<IHTMLDOMNode> moved;
+    rest->extractContents(&moved);
+    CComPtr<IHTMLDOMNode> second;
+    paragraph->cloneNode(VARIANT_FALSE, &second);
+    if (!moved || !second) return false;
+    CComPtr<IHTMLDOMNode> half = second;
+    for (int level = 0; half && level <= split; ++level) {
+      CComQIPtr<IHTMLElement> element(half.p);
+      VARIANT_BOOL removed = VARIANT_FALSE;
+      if (element) element->removeAttribute(CComBSTR(u"id"), 0, &removed);
+      half = level == 0 ? FirstChild(moved) : FirstChild(half);
+    }
+    CComPtr<IHTMLDOMNode> appended;
+    second->appendChild(moved, &appended);
+    DRange after = range.Clone();
+    SetCaret(after, parent, IndexOf(paragraph) + 1);
+    after->insertNode(second);
+  }
+  // The block before the paragraph when the caret stands at its start, else after it.
+  const bool before = !textBefore && textAfter;
+  CComPtr<IHTMLDOMNode> next = before ? paragraph : NextSibling(paragraph);
+  paragraphElement->insertAdjacentHTML(CComBSTR(before ? u"beforeBegin" : u"afterEnd"), CComBSTR(html));
+  // The caret at the first character after the block, or just behind it.
+  const LONG behind = next ? IndexOf(next) : ChildCount(parent);
+  if (ItemAfter(parent, behind, item) && item.index >= 0)
+    SetCaret(range, item.node, item.index);
+  else
+    SetCaret(range, parent, behind);
+  return true;
+}
+
 }  // namespace
 
 // ---- The selection the keys work on ------------------------------------------------------------
@@ -726,7 +831,12 @@ void CProcessSelectDrag::InsertText(LPCWSTR text) {
 void CProcessSelectDrag::InsertHtml(LPCWSTR html) {
   if (!html || !*html || !EnsureSelection()) return;
   if (!sel.range.IsCollapsed()) sel.range.DeleteContents();
-  sel.InsertHtml(html);
+  DRange range = sel.range.Clone();
+  sel.HideAll();
+  if (InsertBlockBesideParagraph(range, html))
+    sel.SetRange(range, 0);
+  else
+    sel.InsertHtml(html);
 }
 
 void CProcessSelectDrag::PasteHtmlAtSelection(LPCWSTR html, IHTMLElement** element) {
@@ -792,23 +902,34 @@ void CProcessSelectDrag::DeleteCharAt(bool forward) {
   if (!DRange::InSameCell(container, item.node)) return;
   // Backspace leaves the caret where the character was; Delete leaves it where it stood, which
   // nothing before it moved (at a paragraph's end it stays there, not in the next one).
+  // Where the item was: Backspace leaves the caret there.
+  CComPtr<IHTMLDOMNode> changed;
+  LONG changedOffset = 0;
   if (item.index >= 0) {
     CComQIPtr<IHTMLDOMTextNode> text(item.node.p);
     text->deleteData(item.index, CharUnits(item.node, item.index));
-    if (forward)
-      SetCaret(range, container, offset);
-    else
-      SetCaret(range, item.node, item.index);
+    changed = item.node;
+    changedOffset = item.index;
   } else {
-    CComPtr<IHTMLDOMNode> parent = Parent(item.node);
-    const LONG index = IndexOf(item.node);
+    changed = Parent(item.node);
+    changedOffset = IndexOf(item.node);
     CComPtr<IHTMLDOMNode> removed;
     item.node->removeNode(VARIANT_TRUE, &removed);
-    if (forward)
-      SetCaret(range, container, offset);
-    else if (parent)
-      SetCaret(range, parent, index);
   }
+  // The key queued the element the caret stood in, but the item may have stood in another one
+  // (Backspace at the start of a block or a button's text takes the character before it, Delete
+  // at the end of a word in bold the one after it): that element's source follows as well. The
+  // queue takes the element at the own selection, which stands there for that moment.
+  if (IViewSync* sync = g_viewSync.Get(); sync && changed) {
+    DRange place = range.Clone();
+    SetCaret(place, changed, changedOffset);
+    sel.range = place;
+    sync->QueueDesignCaret();
+  }
+  if (forward)
+    SetCaret(range, container, offset);
+  else if (changed)
+    SetCaret(range, changed, changedOffset);
   sel.SetRange(range, 1);
 }
 

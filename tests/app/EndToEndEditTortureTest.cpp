@@ -271,20 +271,15 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     };
     const auto command = [](UINT id) { return [id](EndToEndEditTorture& t, int) { t.driver->Command(id); }; };
     // Left out, each for a fault it shows:
-    // Backspace in the design view (at the start of a button's text it takes
-    // the text's last character, and the source keeps it), and every insertion made from the
-    // design view into a paragraph's text (the design page holds the block inside the P, which
-    // the source's parser closes before it; undo after a design template leaves its rule in the
-    // page's sheet).
     // Backspace in the source is not made right after a character reference: the run then
     // holds a bare '&', which the signal leaves to the user's full update, and that update
     // begins a new undo history.
-    // Delete in the design view: on pages/The-Closure-API.html (seed 2419479366)
-    // after Delete at "void" the design page and the source part.
     std::vector<Edit> edits = {
         {"typing in the source", false, type},
         {"typing in the design view", true, type},
         {"Enter in the source", false, key(VK_RETURN)},
+        {"Delete in the design view", true, key(VK_DELETE)},
+        {"Backspace in the design view", true, key(VK_BACK)},
         {"Backspace in the source", false, key(VK_BACK)},
         {"Delete in the source", false, key(VK_DELETE)},
         {"copy and paste in the source", false, [](EndToEndEditTorture& t, int) { t.CopyAndPaste(); }},
@@ -305,9 +300,13 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
         {"style block", command::kInsertStyle},
     };
     for (const auto& c : commands) edits.push_back({c.what, false, command(c.id)});
+    for (const auto& c : commands) edits.push_back({c.what, true, command(c.id)});
     for (UINT id : {command::kTemplateNumberedList, command::kTemplateDiscList, command::kTemplateRowByTable,
                     command::kTemplateColumns, command::kTemplateComboBox})
       edits.push_back({"source template", false, command(id)});
+    for (UINT id : {command::kTemplateRedDotList, command::kTemplateRowByListTable, command::kTemplateRowByFlexBox,
+                    command::kTemplateRowByInlineBlock})
+      edits.push_back({"design template", true, command(id)});
     edits.push_back({"class paste", true, [](EndToEndEditTorture& t, int) { t.RunClassDialog(165, 1019); }});
     edits.push_back({"class clear", true, [](EndToEndEditTorture& t, int) { t.RunClassDialog(166, 1020); }});
     return edits;
