@@ -9,6 +9,7 @@
 #include "platform/mfc/ControlBar.h"
 #include "platform/mfc/WinApp.h"
 #include "source/ETreeImpl.h"
+#include "source/ETreeMapper.h"
 #include "source/RichSView.h"
 #include "source/UndoStore.h"
 
@@ -24,6 +25,22 @@ constexpr int kStepsAtOnce = 8192;
 constexpr auto kSliceTime = std::chrono::milliseconds(40);
 
 }  // namespace
+
+bool ShowOpenedText(CString& openedText, bool& keepOpenedText, bool& keptOpenedText, CETreeImpl& tree,
+                    CETreeNodeView& view) {
+  if (!keepOpenedText) return false;
+  keepOpenedText = false;
+  const CString text = openedText;
+  openedText.Empty();
+  CString trimmed = text;
+  trimmed.Trim();
+  // An empty file is shown as the design page writes it: a skeleton to type into.
+  if (trimmed.IsEmpty()) return false;
+  CETreeMapper mapper(tree, text);
+  if (!mapper.Map() || !mapper.Write(view)) return false;
+  keptOpenedText = true;
+  return true;
+}
 
 void CMainFrame::COpenSlicesDeleter::operator()(COpenSlices* slices) const { delete slices; }
 
@@ -54,6 +71,13 @@ void CMainFrame::StartFullUpdateInSlices() {
     }
     CWaitCursor wait;
     edit->FreezeRedraw(TRUE);
+    if (m_openInProgress && m_openSlices) {
+      COpenSlices& open = *m_openSlices;
+      if (ShowOpenedText(open.openedText, open.keepOpenedText, open.keptOpenedText, tree, *treeView)) {
+        CompleteFullUpdate(edit);
+        return;
+      }
+    }
     writer = std::make_unique<CETreeWriter>(tree, *treeView);
     steps = 0;
     if (writer->Write([&steps] { return ++steps >= kStepsAtOnce; })) {
@@ -113,6 +137,14 @@ void CMainFrame::RunUpdateSlice(bool toTheEnd) {
       return;
     }
     slices.edit->FreezeRedraw(TRUE);
+    if (m_openInProgress &&
+        ShowOpenedText(slices.openedText, slices.keepOpenedText, slices.keptOpenedText, tree, *treeView)) {
+      CRichSView* edit = slices.edit;
+      EndUpdateSlices();
+      if (showProgress) bar->SetText(slices.openingText, 0);
+      CompleteFullUpdate(edit);
+      return;
+    }
     slices.writer = std::make_unique<CETreeWriter>(tree, *treeView);
   } else {
     // The text the slices wrote so far is copied along for the update's undo snapshot, so that

@@ -14,6 +14,7 @@
 #include "foundation/AsyncProc.h"
 #include "foundation/HtmlFile.h"
 #include "app/MainFrame.h"
+#include "app/MainFrame_OpenState.h"
 #include "app/MyStatusBar.h"
 #include "foundation/Settings.h"
 #include "app/SyoriChu.h"
@@ -377,11 +378,14 @@ void CMainFrame::OnUpdateAllDesignToSource() {
   tree.BuildFromDocument(document);
   CETreeNodeView* treeView = tree.m_services.sourceView();
   edit->FreezeRedraw(TRUE);
-  tree.WriteSource(*treeView);
+  COpenSlices& open = OpenSlices();
+  if (!m_openInProgress || !ShowOpenedText(open.openedText, open.keepOpenedText, open.keptOpenedText, tree, *treeView))
+    tree.WriteSource(*treeView);
   CompleteFullUpdate(edit);
 }
 
 CRichSView* CMainFrame::PrepareFullUpdate(IHTMLDocument2** document) {
+  OpenSlices().keptOpenedText = false;
   SetSyncStateDesignChanged();
   SaveDesignScroll();
   SaveSourceView();

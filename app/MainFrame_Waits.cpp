@@ -1,6 +1,7 @@
 // The waits for the design page that the main frame starts, and the two stages that confirm
 // both panes after a full update.
 #include "app/MainFrame.h"
+#include "app/MainFrame_OpenState.h"
 #include "app/Wait_H_For_ConfirmEditPane_sub.h"
 #include "platform/com/ComPtr.h"
 #include "source/RichSView.h"
@@ -24,8 +25,10 @@ void CMainFrame::StartFileOpenWait() { StartWait<CWait_H_For_OnFileOpen_sub_Call
 // The full update itself writes the pending attribute text and turns the source edit's redraw
 // back on. The compatibility META comes now, once the page is ready; the user may have typed
 // since the update, so the edit keeps their caret and view where they were in the text. The
-// undo history that the update began takes the META in, so undoing a later edit keeps it.
+// undo history that the update began takes the META in, so undoing a later edit keeps it. A
+// page just opened shows the file's own text, which opening never changes: it gets none.
 void CMainFrame::ConfirmEditPaneStep1() {
+  if (OpenSlices().keptOpenedText) return;
   CRichSView* edit = GetSourceEdit();
   if (edit && edit->InsertCompatibilityMeta()) edit->TakeUndoSnapshot(u"Update Low->Up");
 }
