@@ -349,6 +349,7 @@ void CMainFrame::OpenStartupDocument() {
       fileCharset.CompareNoCase(m_strDocumentCharset) == 0) {
     OpenSlices().openedText = fileText;
     OpenSlices().keepOpenedText = true;
+    OpenSlices().openedTextIsSource = false;
   }
   view->Navigate(path);
   BeginOpenProgress(path);
@@ -471,6 +472,7 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
   // The source view shows the file as it is; the design view the working copy made for it.
   OpenSlices().openedText = SourceCont().fileText;
   OpenSlices().keepOpenedText = true;
+  OpenSlices().openedTextIsSource = false;
   if (CDesignView* view = GetDesignView()) view->Navigate(m_strDesignWorkingPath);
   BeginOpenProgress(path);
   StartFileOpenWait();

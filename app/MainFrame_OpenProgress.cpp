@@ -30,12 +30,12 @@ void CMainFrame::EndOpenProgress() {
   // What the user typed or clicked while the page opened is handed on now, however the open
   // ended.
   EndInputHold();
-  // A text not taken by the open's update belongs to no later one.
-  if (m_openSlices) {
+  if (!m_openInProgress) return;
+  // A file's text not taken by the open's update belongs to no later one.
+  if (m_openSlices && !m_openSlices->openedTextIsSource) {
     m_openSlices->keepOpenedText = false;
     m_openSlices->openedText.Empty();
   }
-  if (!m_openInProgress) return;
   m_openInProgress = FALSE;
   if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(-1);
   SetMessageText(AFX_IDS_IDLEMESSAGE);

@@ -26,20 +26,22 @@ constexpr auto kSliceTime = std::chrono::milliseconds(40);
 
 }  // namespace
 
-bool ShowOpenedText(CString& openedText, bool& keepOpenedText, bool& keptOpenedText, CETreeImpl& tree,
-                    CETreeNodeView& view) {
+bool CMainFrame::COpenSlices::ShowOpenedText(CETreeImpl& tree, CETreeNodeView& view) {
   if (!keepOpenedText) return false;
   keepOpenedText = false;
   const CString text = openedText;
   openedText.Empty();
+  // The page opened or reloaded has no compatibility META unless its text has one: the update
+  // that follows, whether it shows that text or writes the page, adds none.
+  keptOpenedText = true;
   CString trimmed = text;
   trimmed.Trim();
   // An empty file is shown as the design page writes it: a skeleton to type into.
   if (trimmed.IsEmpty()) return false;
+  // A source edited while the design view reloaded is no longer what the page was made from.
+  if (openedTextIsSource && view.GetRangeText(0, view.GetTextLength()) != text) return false;
   CETreeMapper mapper(tree, text);
-  if (!mapper.Map() || !mapper.Write(view)) return false;
-  keptOpenedText = true;
-  return true;
+  return mapper.Map() && mapper.Write(view);
 }
 
 void CMainFrame::COpenSlicesDeleter::operator()(COpenSlices* slices) const { delete slices; }
@@ -71,12 +73,9 @@ void CMainFrame::StartFullUpdateInSlices() {
     }
     CWaitCursor wait;
     edit->FreezeRedraw(TRUE);
-    if (m_openInProgress && m_openSlices) {
-      COpenSlices& open = *m_openSlices;
-      if (ShowOpenedText(open.openedText, open.keepOpenedText, open.keptOpenedText, tree, *treeView)) {
-        CompleteFullUpdate(edit);
-        return;
-      }
+    if (m_openSlices && m_openSlices->ShowOpenedText(tree, *treeView)) {
+      CompleteFullUpdate(edit);
+      return;
     }
     writer = std::make_unique<CETreeWriter>(tree, *treeView);
     steps = 0;
@@ -137,8 +136,7 @@ void CMainFrame::RunUpdateSlice(bool toTheEnd) {
       return;
     }
     slices.edit->FreezeRedraw(TRUE);
-    if (m_openInProgress &&
-        ShowOpenedText(slices.openedText, slices.keepOpenedText, slices.keptOpenedText, tree, *treeView)) {
+    if (slices.ShowOpenedText(tree, *treeView)) {
       CRichSView* edit = slices.edit;
       EndUpdateSlices();
       if (showProgress) bar->SetText(slices.openingText, 0);

@@ -41,14 +41,21 @@ struct CMainFrame::COpenSlices {
 
   // The status bar's text while the page opens.
   CString openingText;
-  // The text of the file being opened, as read: the open's full update lays the element tree
-  // over it and shows it in the source view, instead of the design page's rendering, so that
-  // opening never rewrites what the user wrote (`keepOpenedText` until that update took it).
-  // `keptOpenedText` says the last full update showed it: no compatibility META is added
-  // to it then.
+  // The text the design page is being made from: the file being opened, as read, or the
+  // source text the design view is reloading (the [↑] update). The full update that follows
+  // lays the element tree over it and shows it in the source view, instead of the design
+  // page's rendering, so that neither rewrites what the user wrote (`keepOpenedText` until that
+  // update took it; for a reload only while the source view still shows that text).
+  // `keptOpenedText` says the last full update followed an open or a reload: no compatibility
+  // META is added then (the user's text gets none it did not have).
   CString openedText;
   bool keepOpenedText = false;
+  bool openedTextIsSource = false;
   bool keptOpenedText = false;
+  // The full update after an open or a reload, its tree built: the tree laid over that text,
+  // which the view then shows; false when there is no such text or the tree does not fit it,
+  // and the tree is to be written as for any full update.
+  bool ShowOpenedText(CETreeImpl& tree, CETreeNodeView& view);
   // The input held, oldest first, each message with the key state as its retrieval left it
   // (what its handlers and the accelerators read); `released` once the open it was held for
   // ended (or none is under way), `replaying` while one of it is being handed on.
@@ -64,12 +71,6 @@ struct CMainFrame::COpenSlices {
   unsigned seenProgress = 0;
   CString seenReadyState;
 };
-
-// The open's full update, its tree built: the tree laid over the text the page was read from
-// (see COpenSlices::openedText), which the view then shows; false when there is no such text
-// or the tree does not fit it, and the tree is to be written as for any full update.
-bool ShowOpenedText(CString& openedText, bool& keepOpenedText, bool& keptOpenedText, CETreeImpl& tree,
-                    CETreeNodeView& view);
 
 // Runs `action` when the scope is left by an exception (and only then): a step of the open
 // that throws ends the open, so the input held for it is not held for ever.

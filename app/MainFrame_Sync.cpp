@@ -378,9 +378,7 @@ void CMainFrame::OnUpdateAllDesignToSource() {
   tree.BuildFromDocument(document);
   CETreeNodeView* treeView = tree.m_services.sourceView();
   edit->FreezeRedraw(TRUE);
-  COpenSlices& open = OpenSlices();
-  if (!m_openInProgress || !ShowOpenedText(open.openedText, open.keepOpenedText, open.keptOpenedText, tree, *treeView))
-    tree.WriteSource(*treeView);
+  if (!OpenSlices().ShowOpenedText(tree, *treeView)) tree.WriteSource(*treeView);
   CompleteFullUpdate(edit);
 }
 
@@ -446,8 +444,19 @@ void CMainFrame::OnUpdateAllSourceToDesign() {
   const BOOL written = WriteDesignWorkingCopy();
   AfxGetApp()->DoWaitCursor(-1);
   // Without a working copy the design page stays as it is, and so does the state.
-  if (written) ReloadDesignForSourceUpdate();
-  else ResumeTableEditing();
+  if (!written) {
+    ResumeTableEditing();
+    return;
+  }
+  // The update that follows the reload ties the reloaded page to the source text it was made
+  // from, as it stands, instead of writing the source again from the page.
+  if (CRichSView* edit = GetSourceEdit()) {
+    COpenSlices& slices = OpenSlices();
+    slices.openedText = edit->GetRangeText(0, edit->GetTextLength());
+    slices.keepOpenedText = true;
+    slices.openedTextIsSource = true;
+  }
+  ReloadDesignForSourceUpdate();
 }
 
 BOOL CMainFrame::WriteDesignWorkingCopy() {

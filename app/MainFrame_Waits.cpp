@@ -26,7 +26,8 @@ void CMainFrame::StartFileOpenWait() { StartWait<CWait_H_For_OnFileOpen_sub_Call
 // back on. The compatibility META comes now, once the page is ready; the user may have typed
 // since the update, so the edit keeps their caret and view where they were in the text. The
 // undo history that the update began takes the META in, so undoing a later edit keeps it. A
-// page just opened shows the file's own text, which opening never changes: it gets none.
+// page just opened, or reloaded from the source, gets none: opening and reloading never change
+// the user's text.
 void CMainFrame::ConfirmEditPaneStep1() {
   if (OpenSlices().keptOpenedText) return;
   CRichSView* edit = GetSourceEdit();

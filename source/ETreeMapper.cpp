@@ -7,7 +7,6 @@
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/ETreeNodeView.h"
-#include "source/ETreeWriter.h"
 
 namespace {
 
@@ -46,11 +45,6 @@ bool CETreeMapper::Map() {
   m_at = 0;
   CETreeNode& root = m_tree.Root();
   if (root.type != CETreeNode::kElement || !IsNamed(&root, u"html")) return false;
-  // The layout a writing would have given: a later regeneration of a node writes with it.
-  CBreakKindMemo kinds;
-  root.m_break = kinds.Of(root.m_tag);
-  root.m_indent = 0;
-  for (int i = 0; i < root.GetChildCount(); ++i) root.GetChild(i)->ComputeLayout(kinds);
   return MapRoot();
 }
 
@@ -76,8 +70,14 @@ bool CETreeMapper::MapRoot() {
   }
 }
 
+void CETreeMapper::LayOut(CETreeNode* node) {
+  node->m_break = m_kinds.Of(node->m_tag);
+  node->m_indent = node->m_parent ? node->m_parent->m_indent + 10 * node->IndentStep() : 0;
+}
+
 bool CETreeMapper::MapNode(CETreeNode* node, CETreeNode* parent, int depth) {
   if (node->type == CETreeNode::kElement) return MapElement(node, depth);
+  LayOut(node);
   // A node without text (a run of blanks the tree leaves out, a node of no kind) sits where the
   // cursor stands.
   if (node->IsEmptyNode()) {
@@ -103,6 +103,7 @@ bool CETreeMapper::MapNode(CETreeNode* node, CETreeNode* parent, int depth) {
 
 bool CETreeMapper::MapElement(CETreeNode* node, int depth) {
   if (depth > kMaxDepth) return false;
+  LayOut(node);
   const int at = SkipGap(m_at);
   if (node->m_tag == u"!") {
     if (at + 1 >= m_text.GetLength() || m_text[at] != u'<' || (m_text[at + 1] != u'!' && m_text[at + 1] != u'?'))
@@ -149,12 +150,16 @@ bool CETreeMapper::MapElement(CETreeNode* node, int depth) {
       Add(close, closeEnd + 1, Piece::EndTag, node);
       node->m_end = closeEnd;
       // The title's own child nodes hold no text, at the content start, as written.
-      for (int i = 0; i < node->GetChildCount(); ++i) SetEmptyAt(node->GetChild(i), node->m_contStart);
+      for (int i = 0; i < node->GetChildCount(); ++i) {
+        LayOut(node->GetChild(i));
+        SetEmptyAt(node->GetChild(i), node->m_contStart);
+      }
       m_at = closeEnd + 1;
       return true;
     }
     case CETreeNode::kRawText:
       if (!node->m_contAttr.m_text.IsEmpty()) {
+        for (int i = 0; i < node->GetChildCount(); ++i) LayOut(node->GetChild(i));
         const int close = FindEndTag(m_at, node->m_tag);
         const int closeEnd = close < 0 ? -1 : TagEnd(close);
         if (closeEnd < 0) return false;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/mfc/String.h"
+#include "source/ETreeWriter.h"
 
 class CETreeImpl;
 class CETreeNode;
@@ -50,6 +51,9 @@ class CETreeMapper {
     const CETreeNode* node;
   };
 
+  // The line-break kind and indent a writing would have given the node (a later regeneration
+  // of it writes with them), from its parent's; the walk reaches the parent first.
+  void LayOut(CETreeNode* node);
   bool MapRoot();
   bool MapNode(CETreeNode* node, CETreeNode* parent, int depth);
   bool MapElement(CETreeNode* node, int depth);
@@ -86,6 +90,7 @@ class CETreeMapper {
   CETreeImpl& m_tree;
   CString m_text;
   int m_at = 0;
+  CBreakKindMemo m_kinds;
   std::vector<Segment> m_segments;
   // The signatures of the design page's META elements not found where they stand in it.
   std::vector<CString> m_movedMetas;

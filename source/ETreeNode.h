@@ -152,7 +152,6 @@ class CETreeNode {
 
  private:
   friend class CETreeWriter;
-  friend class CETreeMapper;
   // The node's and its descendants' line-break kinds and indents, from its parent's.
   void ComputeLayout(CBreakKindMemo& kinds);
   void ShiftNode(int offset, int change, const CETreeNode* skipped);

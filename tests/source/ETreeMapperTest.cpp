@@ -73,26 +73,35 @@ TEST_F(ETreeMapperTest, ThePageShowsAsWrittenAndEveryElementOwnsItsText) {
     EXPECT_EQ(SourceOf(c.id), c.source);
     ExpectNested(&tree.Root());
   }
+  // Nested deeper than the parser nests (what lies deeper follows the element at the limit).
+  std::u16string deep = u"<body>";
+  for (int i = 0; i < 5000; ++i) deep += u"<div>";
+  deep += u"x";
+  ASSERT_TRUE(LoadAndMap(deep));
+  EXPECT_EQ(ShownText(), Shown(CString(deep.c_str())));
+  ExpectNested(&tree.Root());
 }
 
-// Laid over the text the tree's own writing gives, every element takes the offsets the writing
-// gave it.
+// Laid over the text the tree's own writing gives, every element takes the offsets and the
+// layout (line-break kind, indent) the writing gave it.
 TEST_F(ETreeMapperTest, OverTheWrittenSourceEveryElementTakesTheWritersOffsets) {
   for (const char* page : {"Index.html", "The-Closure-API.html", "users-and-groups.html"}) {
     SCOPED_TRACE(page);
     LoadFixturePage(page);
     BuildAndWrite();
     const CString written = Text();
-    std::vector<std::array<int, 5>> expected;
+    std::vector<std::array<int, 7>> expected;
     Walk(&tree.Root(), [&](CETreeNode* n) {
-      if (n->type == CETreeNode::kElement) expected.push_back({n->m_idx, n->m_start, n->m_contStart, n->m_contEnd, n->m_end});
+      if (n->type == CETreeNode::kElement)
+        expected.push_back({n->m_idx, n->m_start, n->m_contStart, n->m_contEnd, n->m_end, n->m_break, n->m_indent});
     });
     tree.BuildFromDocument(Doc());
     CETreeMapper mapper(tree, written);
     ASSERT_TRUE(mapper.Map());
-    std::vector<std::array<int, 5>> mapped;
+    std::vector<std::array<int, 7>> mapped;
     Walk(&tree.Root(), [&](CETreeNode* n) {
-      if (n->type == CETreeNode::kElement) mapped.push_back({n->m_idx, n->m_start, n->m_contStart, n->m_contEnd, n->m_end});
+      if (n->type == CETreeNode::kElement)
+        mapped.push_back({n->m_idx, n->m_start, n->m_contStart, n->m_contEnd, n->m_end, n->m_break, n->m_indent});
     });
     ASSERT_EQ(mapped.size(), expected.size());
     for (size_t i = 0; i < mapped.size(); ++i) ASSERT_EQ(mapped[i], expected[i]) << "element " << i;
