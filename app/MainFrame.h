@@ -106,7 +106,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   void SetModified() { m_modified = 1; JournalModified(); }
   void ClearModified() { m_modified = 0; JournalModified(); }
   // The style and CSS editors, drop targets and the editing in either view mark the page.
-  void MarkModified() override { m_modified = 1; JournalModified(); }
+  void MarkModified() { m_modified = 1; JournalModified(); }
   void MarkModifiedOnDrop() { m_modified = 1; JournalModified(); }
   void MarkModifiedOnEdit() { m_modified = 1; JournalModified(); }
 
@@ -208,9 +208,11 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   CViewSync& GetViewSync() const { return *m_viewSync; }
   // After a command changed the design page: marks the document and regenerates the element's
   // source; without an element, or when that fails, the design is marked as changed.
-  void SetModifiedAndRefresh(IHTMLElement* element) override;
+  void SetModifiedAndRefresh(IHTMLElement* element);
+  // The one road of an edit, which the synchronisation unit keeps.
+  void CommitEdit(const CEditCommit& edit) override { m_viewSync->CommitEdit(edit); }
   void ScheduleRoundTripUpdate();
-  void ScheduleDesignRefresh() override;
+  void ScheduleDesignRefresh();
   // Written into the element's start tag at the next full design-to-source update.
   void InsertAttributeIntoSource(IHTMLElement* element, LPCWSTR name, LPCWSTR value) override;
   void WritePendingAttribute(class CRichSView* sourceEdit);
@@ -227,7 +229,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // Where the body's content begins in the source text (0 without a page or its body).
   int BodyContentStartInSource() const;
   // A snapshot of the source text for undo, named for the reader of the calling code.
-  void TakeSourceSnapshot(LPCWSTR label) override;
+  void TakeSourceSnapshot(LPCWSTR label);
   // A colouring result (code 55; the job is freed here, applied or not).
   void OnColourDone(class CColJob* job);
   // ---- completion and tips (MainFrame_Completion.cpp) ----

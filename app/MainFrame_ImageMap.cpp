@@ -6,7 +6,7 @@ void CMainFrame::CClickMapDeleter::operator()(CClickMap1* window) const { delete
 
 CClickMap1* CMainFrame::GetClickMap() {
   if (!m_clickMap && GetSafeHwnd()) {
-    auto window = std::unique_ptr<CClickMap1, CClickMapDeleter>(new CClickMap1);
+    auto window = std::unique_ptr<CClickMap1, CClickMapDeleter>(new CClickMap1(Roles()));
     if (!window->CreateHidden(this)) return nullptr;
     m_clickMap = std::move(window);
   }

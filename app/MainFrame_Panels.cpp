@@ -12,15 +12,6 @@
 
 namespace {
 
-// Commands whose panel's choice (APN_PANEL_DIRTY) runs the command at once.
-// (The colour and border kind panels hand their value to the frame as a style change instead.)
-constexpr int kRerunOnChoice[] = {
-    command::kDecoratedUnderline,
-    command::kGraphicHighlighter,
-    command::kBackgroundImage,
-    command::kFontName,
-};
-
 // The value sliders of the main tool bars and the property each edits.
 struct SliderCommand {
   int id;
@@ -58,12 +49,9 @@ void CMainFrame::OnPanelNotify(UINT code, UINT detail, LPARAM lParam) {
   const int commandId = assists->GetCommandOfPanel(panel);
   auto* slider = dynamic_cast<CTB_Slider*>(panel);
 
+  // The panels whose choice sets a property hand it to the frame as a style change
+  // (ApplyStyleChange); only the value sliders report a move here.
   if (code == APN_PANEL_DIRTY) {
-    for (int id : kRerunOnChoice)
-      if (id == commandId) {
-        PostMessage(WM_COMMAND, static_cast<WPARAM>(commandId), reinterpret_cast<LPARAM>(panel->GetSafeHwnd()));
-        return;
-      }
     if (slider && SliderProperty(commandId)) slider->ApplyToSelection(static_cast<int>(detail));
     return;
   }

@@ -92,7 +92,9 @@ void CMainFrame::ApplyStyleChange(const StyleChange& change) {
   } else {
     ApplyBlockStyle(change.property, change.value, &changed);
   }
-  SetModifiedAndRefresh(changed);
+  // A change of a dragged slider waits for the panel's hide to take the run's one step.
+  m_viewSync->CommitEdit(CEditCommit{true, change.live ? CEditCommit::Follow::ElementLive : CEditCommit::Follow::Element,
+                                     changed, u"スタイル"});
 }
 
 void CMainFrame::OnFontColour() {

@@ -29,7 +29,7 @@ namespace {
 
 // The page colours the colour dialogs offer: lives as long as the process, asked on the UI
 // thread only.
-CPageColourSource g_pageColours;
+CPageColourSource g_pageColours{[]() -> IPageViews* { return g_mainFrameHost.Get(); }};
 
 template <class Pointer>
 void FillIfEmpty(ServiceSlot<Pointer>& slot, Pointer service) {

@@ -1,7 +1,7 @@
 #include "dialogs/BgmDlg.h"
 
 #include "foundation/FileDialogs.h"
-#include "foundation/IFullUpdates.h"
+#include "foundation/IPageEdits.h"
 #include "foundation/IPageViews.h"
 #include "platform/mfc/ControlWnds.h"
 #include "platform/win/Controls.h"
@@ -159,7 +159,8 @@ void CBgmDlg::OnOK() {
   // The design view is rebuilt only when the source changed: a rebuild from an unchanged
   // source would throw away design edits not yet carried over to it.
   if (!markup.IsEmpty() && InsertMarkup(markup)) {
-    if (m_roles.updates) m_roles.updates->ScheduleDesignRefresh();
+    if (m_roles.pageEdits)
+      m_roles.pageEdits->CommitEdit(CEditCommit{false, CEditCommit::Follow::WholeQueued, nullptr, u"BGMの挿入"});
   }
   CDialog::OnOK();
 }

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "foundation/AppNotify.h"
-#include "foundation/IFullUpdates.h"
+#include "foundation/IPageEdits.h"
 #include "foundation/IPageViews.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
@@ -191,7 +191,8 @@ HRESULT CImgBox::OnImageClick(IHTMLElement* element) {
     // The design view is rebuilt only when the source changed: a rebuild from an unchanged
     // source would throw away design edits not yet carried over to it.
     if (InsertImageTag(CString(title.bstrVal)))
-      if (m_roles.updates) m_roles.updates->ScheduleDesignRefresh();
+      if (m_roles.pageEdits)
+        m_roles.pageEdits->CommitEdit(CEditCommit{false, CEditCommit::Follow::WholeQueued, nullptr, u"画像の挿入"});
     return S_OK;
   }
   m_chosen = CString(title.bstrVal);

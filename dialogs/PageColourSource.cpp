@@ -1,6 +1,6 @@
 #include "dialogs/PageColourSource.h"
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "css/Cascade.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
@@ -11,10 +11,10 @@
 #include "dialogs/ColourCollector.h"
 
 BOOL CPageColourSource::CollectPageColors(const CHtmlStr& names, CStrArray& colors) {
-  auto* frame = g_mainFrameHost.Get();
-  if (frame == nullptr) return FALSE;
+  IPageViews* views = m_views ? m_views() : nullptr;
+  if (views == nullptr) return FALSE;
   CComPtr<IHTMLDocument2> document;
-  if (frame->GetDesignDocument(&document) != 0 || !document) return FALSE;
+  if (views->GetDesignDocument(&document) != 0 || !document) return FALSE;
   CDocHelper page;
   page.Attach(document.Detach());
   CElementPtr html;

@@ -154,8 +154,9 @@ void CTempDlg::OnInsert() {
     return;
   }
   edit->ReplaceSel(ControlText(kPiece).GetString());
-  m_roles.pageEdits->MarkModified();
-  updates->OnUpdateAllSourceToDesign();
+  // The design page is rebuilt from the source after the refresh delay; the insertion is one
+  // undo step.
+  m_roles.pageEdits->CommitEdit(CEditCommit{false, CEditCommit::Follow::WholeQueued, nullptr, u"定型文の挿入"});
   OnOK();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // IFullUpdates: the whole-page synchronisation between the views: the full updates [↓] and
-// [↑], whether the views are in step, and the deferred reload after a write into the source.
+// [↑], whether the views are in step, and the design page following a replacement in the
+// source.
 //
 // Threads: UI thread only.
 class IFullUpdates {
@@ -15,8 +16,6 @@ class IFullUpdates {
   virtual int GetSyncState() const = 0;
   // True when the views are in step; else tells the user which full update to press.
   virtual bool CheckInSync() = 0;
-  // After a dialog wrote into the source text: the design view is reloaded a second later.
-  virtual void ScheduleDesignRefresh() = 0;
   // After the find dialog replaced text in the source.
   virtual void FollowSourceReplacement() = 0;
 };

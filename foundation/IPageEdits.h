@@ -1,10 +1,11 @@
 #pragma once
-// IPageEdits: the doors by which a change of the page enters the document: marking it,
-// regenerating the source of an element the design changed, the undo snapshot, the design
+// IPageEdits: how a change of the page enters the document: the one road of an edit (which
+// marks the document, brings the other view in step and takes the undo step), the design
 // view's style setters, undo and redo. A view, panel, window, dialog or insertion command that
 // changes the page is handed this role when it is made.
 //
 // Threads: UI thread only.
+#include "foundation/IViewSync.h"
 #include "platform/win/WinTypes.h"
 
 struct IHTMLElement;
@@ -13,13 +14,9 @@ class IPageEdits {
  public:
   virtual ~IPageEdits() = default;
 
-  // The user changed the page (in either view, by a drop, a dialog or a panel).
-  virtual void MarkModified() = 0;
-  // After a command changed the design page: marks the document and regenerates the element's
-  // source; without an element, or when that fails, the design is marked as changed.
-  virtual void SetModifiedAndRefresh(IHTMLElement* element) = 0;
-  // A snapshot of the source text for undo, named for the reader of the calling code.
-  virtual void TakeSourceSnapshot(LPCWSTR label) = 0;
+  // The edit is done: the document is marked, the other view follows as the edit says, and
+  // exactly one undo step is taken for it.
+  virtual void CommitEdit(const CEditCommit& edit) = 0;
   // The design view's setter of one property over its selection; gives the element whose source
   // must be regenerated (null when none).
   virtual void ApplyInlineStyle(LPCWSTR property, LPCWSTR value, IHTMLElement** element) = 0;

@@ -17,6 +17,9 @@ struct StyleChange {
   CString value;
   CComPtr<IHTMLElement> target;  // null: the design view's selection
   Reach reach = Reach::Block;
+  // One of a run of changes (a slider dragged): the panel's hide takes the run's one undo
+  // step. Otherwise the change is an undo step of its own.
+  bool live = false;
 };
 
 // Where a panel hands the style change its user chose; given to the panel when it is made.

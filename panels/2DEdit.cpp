@@ -276,14 +276,14 @@ CString C2DEdit::StyleTextOf(IHTMLElement* element) {
 
 void C2DEdit::ElementChanged(IHTMLElement* element) {
   // The page alone would lose the change on saving: the source follows every write.
-  if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(element);
+  if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, element, u"スタイル"});
   m_editPending = true;
 }
 
 void C2DEdit::FinishEdit() {
   if (!m_editPending) return;
   m_editPending = false;
-  if (m_roles.pageEdits) m_roles.pageEdits->TakeSourceSnapshot(u"StyleEdit");
+  if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::EndLive, nullptr, u"StyleEdit"});
 }
 
 // ---- commands -----------------------------------------------------------------------------------

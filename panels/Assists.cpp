@@ -134,8 +134,8 @@ void CAssists::CreatePanels() {
   for (const Caption& caption : captions)
     if (CTB_Base* panel = FindPanel(caption.commandId); panel && panel->GetSafeHwnd())
       panel->SetDlgItemText(caption.control, caption.text);
-  // The colour and border kind panels of the style commands set their property as soon as a
-  // value is chosen.
+  // The colour, border kind, decorative line, font name and image panels of the style commands
+  // set their property as soon as a value is chosen (the decorative line's side names its own).
   struct PanelProperty {
     int commandId;
     const char16_t* property;
@@ -155,6 +155,10 @@ void CAssists::CreatePanels() {
       {command::kFontColour, u"color", StyleChange::Reach::Inline},
       {command::kBackgroundColour, u"background-color", StyleChange::Reach::Block},
       {command::kHighlighter, u"background-color", StyleChange::Reach::Inline},
+      {command::kDecoratedUnderline, u"border", StyleChange::Reach::Inline},
+      {command::kFontName, u"font-family", StyleChange::Reach::Inline},
+      {command::kGraphicHighlighter, u"background", StyleChange::Reach::Inline},
+      {command::kBackgroundImage, u"background", StyleChange::Reach::Inline},
   };
   for (const PanelProperty& entry : kPanelProperties)
     if (CTB_Base* panel = FindPanel(entry.commandId)) panel->SetStyleProperty(entry.property, entry.reach);

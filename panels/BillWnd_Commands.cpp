@@ -144,7 +144,7 @@ void CBillWnd::MoveSelection(int commandId) {
 void CBillWnd::UpdateSource(const CElementPtr& element) {
   if (!m_roles.pageEdits || !m_view || !m_roles.views || m_roles.views->GetDesignView() != m_view || element.IsEmpty())
     return;
-  m_roles.pageEdits->SetModifiedAndRefresh(element);
+  m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, element, u"スタイル"});
 }
 
 BOOL CBillWnd::CopyElement(const CElementPtr& element) {

@@ -245,5 +245,5 @@ void CEditTableLive::RunCellStyle(CTableBA& set, CTL_CellStyle* panel) {
 }
 
 void CEditTableLive::NotifyChanged(IHTMLElement* table) {
-  if (m_frame) m_frame->SetModifiedAndRefresh(table);
+  if (m_frame) m_frame->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, table, u"スタイル"});
 }

@@ -8,7 +8,7 @@
 
 class CGridTrackSlider : public CTB_Slider, public IGridTrackSlider {
  public:
-  BOOL CreateSlider(CWnd* parent) override;
+  BOOL CreateSlider() override;
   void BindTrack(const CString& property, const CString& value, const CString& caption, int flags) override;
   void SetNotifyWnd(CWnd* owner) override { SetOwnerWnd(owner); }
   void ShowBeside(const RECT& anchor) override { ShowAt(&anchor); }
@@ -17,6 +17,9 @@ class CGridTrackSlider : public CTB_Slider, public IGridTrackSlider {
   void WriteTemplate(int detail, const CString& pattern, IHTMLElement* element) override;
   void WriteTypedTemplate(IHTMLElement* element, int detail, const CString& pattern) override;
   void TrackReleased(int detail) override { OnSliderReleased(nullptr, detail); }
+
+ private:
+  void CommitTrack(IHTMLElement* element);
 };
 
 // A new slider for the grid overlay, editing the page through the frame's roles; the program

@@ -312,7 +312,7 @@ void CSizingWnd::BindPanel(CTB_Base* panel) {
 
 void CSizingWnd::Refresh() {
   if (m_roles.pageEdits && !m_target.IsEmpty() && m_roles.views && m_roles.views->GetDesignView() == m_view)
-    m_roles.pageEdits->SetModifiedAndRefresh(m_target);
+    m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, m_target, u"スタイル"});
 }
 
 void CSizingWnd::OnChildSliderReleased(CTB_Base* child, int detail) {

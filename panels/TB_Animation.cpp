@@ -1,6 +1,5 @@
 #include "panels/TB_Animation.h"
 
-#include "foundation/IFullUpdates.h"
 #include "foundation/IPageEdits.h"
 #include "css/Anime.h"
 #include "css/MildCss.h"
@@ -226,10 +225,8 @@ BOOL CTB_Animation::AttachEvent(int comboId, const CString& script) {
     m_element.SetStyleValueChecked(u"animation-iteration-count", ComboText(IDC_COUNT));
   }
   m_trial = FALSE;
-  if (m_roles.updates && m_roles.pageEdits) {
-    m_roles.updates->OnUpdateAllDesignToSource();
-    m_roles.pageEdits->MarkModified();
-  }
+  // The source is written anew from the page at once, as one undo step on the history kept.
+  if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"アニメーション"});
   return TRUE;
 }
 

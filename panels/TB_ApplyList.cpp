@@ -37,7 +37,7 @@ void CTB_ApplyList::ChooseEntry(BOOL attributeMode) {
   WriteValue(element, m_names[index], dialog.m_value);
   // The page changed: its mark, its source and, when the panel hides, one undo step.
   SetDirty();
-  if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(element);
+  if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, element, u"スタイル"});
   RefreshBeforeShow();
 }
 

@@ -179,18 +179,30 @@ void CTB_Base::PaintStretchedPicture(MyBitmap& picture) {
   ::DeleteObject(bits);
 }
 
-bool CTB_Base::HandStyleChange(const CString& value) {
-  if (!m_roles.styleSink || m_styleProperty.IsEmpty()) return false;
-  SetDirty();
-  m_roles.styleSink->ApplyStyleChange(StyleChange{m_styleProperty, value, nullptr, m_styleReach});
+bool CTB_Base::HandStyleChange(const CString& value) { return HandStyleChange(m_styleProperty, value); }
+
+bool CTB_Base::HandStyleChange(const CString& property, const CString& value) {
+  if (!m_roles.styleSink || m_styleProperty.IsEmpty() || property.IsEmpty()) return false;
+  // Each choice is an undo step of its own: the panel's hide has none left to take.
+  m_roles.styleSink->ApplyStyleChange(StyleChange{property, value, nullptr, m_styleReach});
   return true;
+}
+
+void CTB_Base::ReportChoice(const CString& value) {
+  if (!m_roles.styleSink || m_styleProperty.IsEmpty()) {
+    NotifyDirty();
+    return;
+  }
+  // No choice yet (an image panel before its preview showed one): the page stays as it is,
+  // rather than losing the selection's own value to an empty one.
+  if (!value.IsEmpty()) HandStyleChange(value);
 }
 
 void CTB_Base::CommitStyleEdit() {
   if (!m_dirty || !m_shown) return;
   m_dirty = 0;
   m_shown = 0;
-  if (m_roles.pageEdits) m_roles.pageEdits->TakeSourceSnapshot(u"StyleEdit");
+  if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::EndLive, nullptr, u"StyleEdit"});
 }
 
 namespace {

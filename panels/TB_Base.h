@@ -91,9 +91,14 @@ class CTB_Base : public CDialog {
 
   // Sends WM_APP_NOTIFY (wParam, lParam) to each direct child window, not deeper.
   void SendToChildren(WPARAM wParam, LPARAM lParam);
-  // A panel with a style property hands the chosen value to its style sink (and is dirty, so
-  // hiding it records the undo step); false, doing nothing, for a panel without one.
+  // A panel with a style property hands the chosen value to its style sink, as one undo step;
+  // false, doing nothing, for a panel without one. The second form names the property, for a
+  // panel whose choice decides it (the decorative line's side).
   bool HandStyleChange(const CString& value);
+  bool HandStyleChange(const CString& property, const CString& value);
+  // A choice made in the panel: handed as a style change (an empty value changes nothing), or
+  // reported to the owner (NotifyDirty) by a panel without a style property.
+  void ReportChoice(const CString& value);
   // On hiding: a panel that was shown and changed the document records "StyleEdit" once.
   void CommitStyleEdit();
   // Whether `hwnd` is the open drop-down list of a combo box among the panel's descendants.

@@ -88,7 +88,8 @@ void CTB_BmpULine::UpdatePreview() {
 
 void CTB_BmpULine::OnChoiceChanged() {
   UpdatePreview();
-  NotifyDirty();
+  CString value;
+  ReportChoice(GetParameter(value));
 }
 
 LRESULT CTB_BmpULine::OnImageNotify(WPARAM wParam, LPARAM) {

@@ -119,7 +119,7 @@ BOOL CTB_Borders::OwnsWindow(HWND hwnd) {
 void CTB_Borders::Refresh() {
   // The border's new text goes to the source and the document is marked, whichever way the
   // value came in.
-  if (m_roles.pageEdits && !m_element.IsEmpty()) m_roles.pageEdits->SetModifiedAndRefresh(m_element);
+  if (m_roles.pageEdits && !m_element.IsEmpty()) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, m_element, u"スタイル"});
 }
 
 void CTB_Borders::OnSubPanelChanging(CTB_Base* child, int detail) {

@@ -94,7 +94,7 @@ void CTB_BoxModel::BindSlider() {
 BOOL CTB_BoxModel::OwnsWindow(HWND hwnd) { return CTB_Base::OwnsWindow(hwnd) || m_slider.OwnsWindow(hwnd); }
 
 void CTB_BoxModel::Refresh() {
-  if (m_roles.pageEdits && !m_element.IsEmpty()) m_roles.pageEdits->SetModifiedAndRefresh(m_element);
+  if (m_roles.pageEdits && !m_element.IsEmpty()) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, m_element, u"スタイル"});
 }
 
 void CTB_BoxModel::OnChildSliderReleased(CTB_Base* child, int detail) {

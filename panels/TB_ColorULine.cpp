@@ -64,10 +64,22 @@ CString& CTB_ColorULine::GetParameter(CString& out) {
 
 BOOL CTB_ColorULine::OwnsWindow(HWND hwnd) { return CTB_Base::OwnsWindow(hwnd) || m_colour.OwnsWindow(hwnd); }
 
-void CTB_ColorULine::OnChoice() { NotifyDirty(); }
+void CTB_ColorULine::OnChoice() { ReportLine(); }
 
 LRESULT CTB_ColorULine::OnAppNotify(WPARAM, LPARAM) {
   // Whatever the colour button reports, the line is applied again with its colour.
-  NotifyDirty();
+  ReportLine();
   return 0;
+}
+
+void CTB_ColorULine::ReportLine() {
+  // One declaration: the property before the colon, the value after it.
+  CString declaration;
+  GetParameter(declaration);
+  const int colon = declaration.Find(u':');
+  CString property = declaration.Left(colon);
+  CString value = declaration.Mid(colon + 1);
+  property.Trim();
+  value.Trim();
+  if (!HandStyleChange(property, value)) NotifyDirty();
 }

@@ -32,5 +32,8 @@ class CTB_ColorULine : public CTB_Base {
  protected:
   DECLARE_MESSAGE_MAP()
   void OnChoice();
+  // The line as chosen now: a style change of the side's property, or APN_PANEL_DIRTY to the
+  // owner of a panel the frame gave no property.
+  void ReportLine();
   LRESULT OnAppNotify(WPARAM wParam, LPARAM lParam);
 };

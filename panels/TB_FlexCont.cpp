@@ -168,7 +168,7 @@ bool CTB_FlexCont::ListHasFocus(int id) const {
 void CTB_FlexCont::Written() {
   // Hiding the panel then records the change for undo, as every editing panel does.
   SetDirty();
-  if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(m_element);
+  if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, m_element, u"スタイル"});
 }
 
 void CTB_FlexCont::OnKeywordSelect(UINT id) {

@@ -45,7 +45,7 @@ void CTB_Fontname::OnSelChange() {
   }
   m_chosen = m_fontNames[index];
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_APP_NOTIFY, MakeAppNotify(APN_FONT_CHOSEN), 0);
-  NotifyDirty();
+  ReportChoice(m_chosen);
 }
 
 void CTB_Fontname::CFontList::MeasureItem(LPMEASUREITEMSTRUCT item) {

@@ -70,7 +70,7 @@ LRESULT CTB_Gradation::OnAppNotify(WPARAM wParam, LPARAM) {
     if (m_element.IsEmpty()) return 0;
     Apply();
     // Told even when the text was the same: the frame then has the element's source in step.
-    if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(m_element);
+    if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, m_element, u"スタイル"});
   }
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   return 0;

@@ -184,7 +184,7 @@ void CTB_GridLayout::FitHeight() {
 void CTB_GridLayout::Written() {
   // Hiding the panel then records the change for undo, as every editing panel does.
   SetDirty();
-  if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(m_element);
+  if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, m_element, u"スタイル"});
 }
 
 void CTB_GridLayout::OnCreate() {

@@ -8,6 +8,7 @@
 #include "foundation/IPageViews.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
+#include "element/ElementPtrA.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DragDrop.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
@@ -297,6 +298,19 @@ void CTB_InsAnchor::OnRun() {
   ClearSource();
   ClearTarget();
   if (!edits) return;
-  if (!anchor.IsEmpty()) edits->SetModifiedAndRefresh(anchor);
-  if (!link.IsEmpty()) edits->SetModifiedAndRefresh(link);
+  // The named target and the link are one edit: the element holding both is regenerated once,
+  // so that one undo step takes both back.
+  CElementPtr changed = CommonAncestor(anchor, link);
+  edits->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, changed, u"リンクの挿入"});
+}
+
+CElementPtr CTB_InsAnchor::CommonAncestor(const CElementPtr& first, const CElementPtr& second) {
+  if (first.IsEmpty()) return second;
+  if (second.IsEmpty()) return first;
+  if (first.IsSameObject(second.m_element) || first.IsAncestorOf(second.m_element)) return first;
+  CElementPtrA ancestors;
+  first.GetAncestors(ancestors);
+  for (int i = 0; i < ancestors.GetSize(); ++i)
+    if (ancestors[i].IsAncestorOf(second.m_element)) return ancestors[i];
+  return CElementPtr();
 }

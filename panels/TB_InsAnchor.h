@@ -87,6 +87,8 @@ class CTB_InsAnchor : public CTB_Base, public IAnchorDropHandler {
   void ShowElement(int editId, const CElementPtr& element);
   // The anchor at the target and its name; false when the target is no longer in the page.
   bool MakeAnchor(CElementPtr& anchor, CString& name);
+  // The nearest element holding both (either one alone when the other is empty).
+  static CElementPtr CommonAncestor(const CElementPtr& first, const CElementPtr& second);
 
   CElementPtr m_source;
   CElementPtr m_target;

@@ -103,7 +103,7 @@ void CTB_MultiColumn::Write(LPCWSTR property, LPCWSTR value) {
 
 void CTB_MultiColumn::Refresh() {
   if (m_roles.pageEdits && !m_element.IsEmpty())
-    m_roles.pageEdits->SetModifiedAndRefresh(m_element);
+    m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, m_element, u"スタイル"});
 }
 
 void CTB_MultiColumn::OnCountChanged() {

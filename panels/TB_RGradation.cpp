@@ -290,7 +290,7 @@ void CTB_RGradation::Apply() {
 void CTB_RGradation::Written() {
   if (m_element.IsEmpty()) return;
   Apply();
-  if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(m_element);
+  if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, m_element, u"スタイル"});
 }
 
 LRESULT CTB_RGradation::OnTrackbarScroll(WPARAM, LPARAM lParam) {

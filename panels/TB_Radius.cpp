@@ -53,7 +53,7 @@ void CTB_Radius::OnChildValueEdited(CTB_Base* child, int detail) {
   // A typed radius is an edit like a dragged one: the source and the modified mark follow, and
   // hiding the panel records it for undo.
   SetDirty();
-  if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(m_element);
+  if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, m_element, u"スタイル"});
 }
 
 void CTB_Radius::OnChildSliderReleased(CTB_Base* child, int detail) {

@@ -105,7 +105,7 @@ CString CTB_Shadow::AppendShadow(const CString& value) {
 
 void CTB_Shadow::Refresh() {
   SetDirty();
-  if (m_roles.pageEdits && !m_element.IsEmpty()) m_roles.pageEdits->SetModifiedAndRefresh(m_element);
+  if (m_roles.pageEdits && !m_element.IsEmpty()) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, m_element, u"スタイル"});
 }
 
 BOOL CTB_Shadow::OwnsWindow(HWND hwnd) {

@@ -160,10 +160,10 @@ void CTB_Slider::ApplyToSelection(int detail) {
   SetDirty();
   if (detail == 1) {
     m_editor.ShowSliderValue(m_property);
-    if (m_roles.styleSink) m_roles.styleSink->ApplyStyleChange(StyleChange{m_property, m_editor.ValueText(), nullptr, StyleChange::Reach::Inline});
+    if (m_roles.styleSink) m_roles.styleSink->ApplyStyleChange(StyleChange{m_property, m_editor.ValueText(), nullptr, StyleChange::Reach::Inline, true});
   } else if (detail == 2) {
     m_editor.WriteValue(element);
-    if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(element);
+    if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, element, u"スタイル"});
   }
 }
 
@@ -173,15 +173,20 @@ void CTB_Slider::ApplyToTarget(int detail) {
   if (detail == 1) {
     m_editor.ShowSliderValue(m_property);
     if (m_roles.styleSink)
-      m_roles.styleSink->ApplyStyleChange(StyleChange{m_property, m_editor.ValueText(), static_cast<IHTMLElement*>(m_target), StyleChange::Reach::Block});
+      m_roles.styleSink->ApplyStyleChange(StyleChange{m_property, m_editor.ValueText(), static_cast<IHTMLElement*>(m_target), StyleChange::Reach::Block, true});
   } else if (detail == 2) {
     m_editor.WriteValue(m_target);
-    if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(m_target);
+    if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, m_target, u"スタイル"});
   }
 }
 
 void CTB_Slider::ApplyTemplateTo(int detail, const CString& pattern, IHTMLElement* element) {
-  if (!element) return;
+  if (!WriteTemplateTo(detail, pattern, element)) return;
+  if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, element, u"スタイル"});
+}
+
+bool CTB_Slider::WriteTemplateTo(int detail, const CString& pattern, IHTMLElement* element) {
+  if (!element) return false;
   SetDirty();
   if (detail == 1) {
     m_editor.ShowSliderValue(m_property);
@@ -191,9 +196,9 @@ void CTB_Slider::ApplyTemplateTo(int detail, const CString& pattern, IHTMLElemen
   } else if (detail == 2) {
     m_editor.WriteTemplateConverted(element, pattern);
   } else {
-    return;
+    return false;
   }
-  if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(element);
+  return true;
 }
 
 void CTB_Slider::ApplyTemplate(IHTMLElement* element, int, const CString& pattern) {

@@ -60,6 +60,8 @@ class CTB_Slider : public CTB_Base {
   void ApplyToSelection(int detail);
   void ApplyToTarget(int detail);
   void ApplyTemplateTo(int detail, const CString& pattern, IHTMLElement* element);
+  // The same write, left to the caller to commit; false when nothing was written.
+  bool WriteTemplateTo(int detail, const CString& pattern, IHTMLElement* element);
   void ApplyTemplate(IHTMLElement* element, int detail, const CString& pattern);
 
   CComplex2& GetEditor() { return m_editor; }

@@ -191,7 +191,7 @@ void CTB_Transition::ApplyItem(const CString& property, const CString& duration,
   m_element.SetStyleValueChecked(u"transition", written);
   // An edit like any other: the document is marked and hiding the panel records it for undo.
   SetDirty();
-  if (m_roles.pageEdits) m_roles.pageEdits->SetModifiedAndRefresh(m_element);
+  if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, m_element, u"スタイル"});
 }
 
 CString CTB_Transition::SelectedOr(int id, const char16_t* fallback) {

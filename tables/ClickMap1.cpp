@@ -15,7 +15,10 @@ BEGIN_DHTML_EVENT_MAP(CClickMap1)
   DHTML_EVENT_ONCLICK(u"ButtonCancel", OnButtonCancel)
 END_DHTML_EVENT_MAP()
 
-CClickMap1::CClickMap1() : CDHtmlDialog(IDD, 0, nullptr) { m_dwHostFlags = kHostFlags; }
+CClickMap1::CClickMap1(const FrameRoles& roles) : CDHtmlDialog(IDD, 0, nullptr) {
+  m_dwHostFlags = kHostFlags;
+  m_editor.GiveRoles(roles);
+}
 
 CClickMap1::~CClickMap1() {
   ReleaseBehavior();

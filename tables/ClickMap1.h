@@ -19,7 +19,8 @@ class CClickMap1 : public CDHtmlDialog {
   // The page host flags: themed controls.
   static constexpr DWORD kHostFlags = 0x40000;
 
-  CClickMap1();
+  // The area editor works on the page of the frame whose roles it is given.
+  explicit CClickMap1(const FrameRoles& roles = FrameRoles{});
   ~CClickMap1() override;
 
   // Makes the window, hidden, owned by the parent, and its area editor.

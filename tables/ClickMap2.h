@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "element/ElementPtr.h"
+#include "foundation/FrameRoles.h"
 #include "foundation/MoveWnd.h"
 #include "foundation/SizeDialog.h"
 #include "platform/mfc/CommonControlWnds.h"
@@ -20,7 +21,7 @@
 #include "tables/ClickMapMarkup.h"
 #include "widgets/ColButton.h"
 
-class IMainFrameHost;
+class IPageViews;
 
 class CClickMap1;
 struct NMTTDISPINFOW;
@@ -49,6 +50,9 @@ class CClickMap2 : public CSizeDialog, public CClickMapArea {
 
   // The window that owns the editor, shows the image and is told of changes (not owned).
   void SetOwnerWindow(CClickMap1* owner) { m_owner = owner; }
+  // The frame's roles the editor reads the page and writes the source through; null ones
+  // leave the editor without a page.
+  void GiveRoles(const FrameRoles& roles) { m_roles = roles; }
 
   // ---- what the map behaviour reads and writes ----
   void GetCoords(CIntArray& coords) override;
@@ -85,11 +89,11 @@ class CClickMap2 : public CSizeDialog, public CClickMapArea {
   // The markup replaces the source selection as one undoable edit and the design view follows;
   // FALSE when the views are out of step (the user is told which update to run first).
   BOOL InsertMarkup(const CString& markup);
-  // The frame when the source may be edited now; null (after telling the user) while design
+  // The views when the source may be edited now; null (after telling the user) while design
   // edits are not yet in the source, or when there is no source view.
-  static IMainFrameHost* SourceReadyForEdit();
+  IPageViews* SourceReadyForEdit() const;
   // The source text's change as one undo step, the page marked and the design view to follow.
-  static void CommitSourceEdit();
+  void CommitSourceEdit();
   // The image and map the editor was opened on rewritten in the source as one undoable edit:
   // the image keeps its other attributes and takes the chosen src and the map's name, the map
   // is replaced under its own name (an image without one gets a map of a new name after it).
@@ -145,6 +149,7 @@ class CClickMap2 : public CSizeDialog, public CClickMapArea {
   CString MissingInputTip() const;
 
   CClickMap1* m_owner = nullptr;  // not owned
+  FrameRoles m_roles;
   // The image and the map the editor read when it opened, which OK rewrites; empty when it
   // read none (OK then inserts a new image and map).
   CElementPtr m_readImage;

@@ -3,8 +3,10 @@
 
 #include "foundation/HtmlFile.h"
 #include "foundation/DesignPage.h"
-#include "foundation/IMainFrameHost.h"
-#include "foundation/IViewSync.h"
+#include "foundation/FrameRoles.h"
+#include "foundation/IFullUpdates.h"
+#include "foundation/IPageEdits.h"
+#include "foundation/IPageViews.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
@@ -71,7 +73,7 @@ void CClickMap2::Refresh() {
   FillImageList();
   SetHelpText(u"画像を選択してください");
   if (!ReadMapAtSourceCaret()) {
-    IMainFrameHost* frame = g_mainFrameHost.Get();
+    IPageViews* frame = m_roles.views;
     CElementPtr atCaret;
     if (CRichSView* edit = frame ? frame->GetSourceEdit() : nullptr) ElementAtSourceCaret(*edit, atCaret);
     if (!ReadMapOfImage(atCaret)) {
@@ -88,7 +90,7 @@ void CClickMap2::Refresh() {
 // ---- reading maps ----
 
 int CClickMap2::ReadMapAtSourceCaret() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IPageViews* frame = m_roles.views;
   CRichSView* edit = frame ? frame->GetSourceEdit() : nullptr;
   if (!edit) return 0;
   CElementPtr element;
@@ -337,26 +339,26 @@ CString CClickMap2::BuildMarkup() const {
   return CClickMapMarkup::BuildMarkup(ItemText(IDC_IMAGE), CClickMapMarkup::NewMapName(names), m_areas);
 }
 
-IMainFrameHost* CClickMap2::SourceReadyForEdit() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  if (!frame || !frame->GetSourceEdit()) return nullptr;
+IPageViews* CClickMap2::SourceReadyForEdit() const {
+  IPageViews* views = m_roles.views;
+  if (!views || !views->GetSourceEdit() || !m_roles.updates) return nullptr;
   // With design edits not yet in the source, the refresh from the source would drop them.
-  if (frame->GetSyncState() == 1) {
-    frame->CheckInSync();
+  if (m_roles.updates->GetSyncState() == 1) {
+    m_roles.updates->CheckInSync();
     return nullptr;
   }
-  return frame;
+  return views;
 }
 
 void CClickMap2::CommitSourceEdit() {
   // The text with the map is a step of the history of its own, and the page is loaded from it
   // after the refresh delay.
-  if (IViewSync* sync = g_viewSync.Get())
-    sync->CommitEdit(CEditCommit{false, CEditCommit::Follow::WholeQueued, nullptr, u"クリッカブルマップ"});
+  if (m_roles.pageEdits)
+    m_roles.pageEdits->CommitEdit(CEditCommit{false, CEditCommit::Follow::WholeQueued, nullptr, u"クリッカブルマップ"});
 }
 
 BOOL CClickMap2::InsertMarkup(const CString& markup) {
-  IMainFrameHost* frame = SourceReadyForEdit();
+  IPageViews* frame = SourceReadyForEdit();
   if (!frame) return FALSE;
   CRichSView* edit = frame->GetSourceEdit();
   KeepPageTextAtDesignCaret(*frame, *edit);
@@ -374,7 +376,7 @@ BOOL CClickMap2::InsertMarkup(const CString& markup) {
 }
 
 BOOL CClickMap2::ReplaceReadMarkup() {
-  IMainFrameHost* frame = SourceReadyForEdit();
+  IPageViews* frame = SourceReadyForEdit();
   CETreeImpl* tree = frame ? frame->GetElementTree() : nullptr;
   if (!tree) return FALSE;
   CRichSView* edit = frame->GetSourceEdit();

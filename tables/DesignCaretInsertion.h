@@ -6,9 +6,9 @@
 //
 // Threads: UI thread.
 class CRichSView;
-class IMainFrameHost;
+class IPageViews;
 
 // With the design view active and holding a caret or a chosen element, the source selection
 // shrinks to its start, so that what is written next goes in there and replaces nothing. Text
 // selected in either view stays selected, to be replaced as a paste replaces it.
-void KeepPageTextAtDesignCaret(IMainFrameHost& host, CRichSView& edit);
+void KeepPageTextAtDesignCaret(IPageViews& views, CRichSView& edit);

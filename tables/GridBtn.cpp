@@ -1,31 +1,10 @@
 #include "tables/GridBtn.h"
 
 #include "foundation/AppNotify.h"
-#include "foundation/IMainFrameHost.h"
-#include "foundation/IViewSync.h"
-#include "platform/mfc/FrameWnd.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
-#include "source/ETreeImpl.h"
-#include "source/ETreeNode.h"
-#include "source/RichSView.h"
 #include "tables/GridAnal.h"
 #include "tables/GridOverlay.h"
-
-namespace {
-
-// A rewrite regenerates the container's source text: the source selection goes onto that text,
-// since offsets taken before it (the guide cell's) now point into other characters.
-void SelectRewrittenSource(IMainFrameHost* frame, const CElementPtr& container) {
-  CRichSView* edit = frame ? frame->GetSourceEdit() : nullptr;
-  CETreeImpl* tree = frame ? frame->GetElementTree() : nullptr;
-  if (!edit || !tree) return;
-  const int index = tree->IndexOfElement(container);
-  if (const CETreeNode* node = index >= 0 ? tree->GetNode(index) : nullptr)
-    edit->SetSel(static_cast<LONG>(node->m_start), static_cast<LONG>(node->m_end) + 1);
-}
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CGridBtn, CGBtnBase)
   ON_WM_CREATE()
@@ -38,12 +17,9 @@ CGridBtn::~CGridBtn() = default;
 
 int CGridBtn::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
-  // The slider is a pop-up of the main frame, as every style panel is.
   if (GridTrackSliderMaker make = g_gridTrackSliderMaker.Get()) {
     m_slider = make();
-    IMainFrameHost* frame = g_mainFrameHost.Get();
-    CWnd* parent = frame ? frame->GetFrameWnd() : nullptr;
-    if (m_slider && !m_slider->CreateSlider(parent)) m_slider.reset();
+    if (m_slider && !m_slider->CreateSlider()) m_slider.reset();
   }
   return 0;
 }
@@ -165,17 +141,13 @@ LRESULT CGridBtn::OnAppNotify(WPARAM wParam, LPARAM) {
   if (container.IsEmpty() || (r == 0) == (c == 0)) return 0;
   CString pattern;
   BuildTemplate(pattern);
-  IMainFrameHost* frame = g_mainFrameHost.Get();
   switch (code) {
     case APN_PANEL_DIRTY:
       m_slider->WriteTemplate(detail, pattern, container);
-      SelectRewrittenSource(frame, container);
       break;
     case APN_PANEL_VALUE_SET:
       // A typed width changes the page like a dragged one, so the source must follow it too.
       m_slider->WriteTypedTemplate(container, detail, pattern);
-      if (IViewSync* sync = g_viewSync.Get())
-        sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, container, u"グリッドのトラック", true});
       break;
     case APN_PANEL_VALUE_CHANGING:  // the trackbar was released
       m_slider->TrackReleased(detail);

@@ -12,14 +12,14 @@
 #include "platform/mfc/String.h"
 #include "platform/win/WinTypes.h"
 
-class CWnd;
 struct IHTMLElement;
 
 class IGridTrackSlider {
  public:
   virtual ~IGridTrackSlider() = default;
-  // Makes the panel's window (hidden) as a pop-up of the parent; false when it cannot.
-  virtual BOOL CreateSlider(CWnd* parent) = 0;
+  // Makes the panel's window (hidden) as a pop-up of the frame it was made for; false when it
+  // cannot.
+  virtual BOOL CreateSlider() = 0;
   // The property the slider edits, the value it starts from, its caption and binding kind.
   virtual void BindTrack(const CString& property, const CString& value, const CString& caption, int flags) = 0;
   // The window that receives the slider's notifications.
@@ -28,9 +28,11 @@ class IGridTrackSlider {
   virtual void HideSlider() = 0;
   virtual BOOL IsSliderVisible() const = 0;
   // The value is changing (detail 1 trackbar, 2 unit): the template with "~~wild~~" replaced
-  // by the value written into the bound property of the element; the main frame is told.
+  // by the value written into the bound property of the element, committed as one edit of the
+  // element with the source selection on its rewritten text (offsets taken before it point
+  // into other characters now).
   virtual void WriteTemplate(int detail, const CString& pattern, IHTMLElement* element) = 0;
-  // A number was typed: the same write, from the typed value.
+  // A number was typed: the same write and commit, from the typed value.
   virtual void WriteTypedTemplate(IHTMLElement* element, int detail, const CString& pattern) = 0;
   // The trackbar was released: it re-centres on the value.
   virtual void TrackReleased(int detail) = 0;

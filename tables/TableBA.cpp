@@ -4,7 +4,6 @@
 
 #include "foundation/TransferTokens.h"
 
-#include "foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComBSTR.h"
@@ -70,11 +69,7 @@ void CTBehaveAndFactory::Release() {
 
 CTableBA::~CTableBA() { DetachAll(); }
 
-CDesignView* CTableBA::View() const {
-  if (m_view) return m_view;
-  auto* frame = g_mainFrameHost.Get();
-  return frame ? frame->GetDesignView() : nullptr;
-}
+CDesignView* CTableBA::View() const { return m_view; }
 
 HWND CTableBA::GetViewWindow() const {
   CDesignView* view = View();

@@ -2,7 +2,6 @@
 // the link chooser, comments, find, new rows, rows from inline styles and from a CSS file, and
 // the class rename.
 #include "foundation/HtmlFile.h"
-#include "foundation/IFullUpdates.h"
 #include "foundation/IPageEdits.h"
 #include "foundation/IPageViews.h"
 #include "css/SelAndStr.h"
@@ -253,10 +252,8 @@ void CCss::OnRenameClass() {
 void CCss::RenameClass(LPCWSTR oldName, LPCWSTR newName) {
   RenameClassInList(oldName, newName);
   RenameClassInPage(oldName, newName);
-  if (m_roles.updates && m_roles.pageEdits) {
-    m_roles.updates->OnUpdateAllDesignToSource();
-    m_roles.pageEdits->MarkModified();
-  }
+  // The source is written anew from the page at once, as one undo step on the history kept.
+  if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"クラス名の変更"});
 }
 
 void CCss::RenameClassInList(LPCWSTR oldName, LPCWSTR newName) {

@@ -8,7 +8,6 @@
 
 #include "foundation/CharsetChoice.h"
 #include "foundation/HtmlFile.h"
-#include "foundation/IFullUpdates.h"
 #include "foundation/IPageEdits.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
@@ -504,9 +503,7 @@ BOOL CCss::SaveToCssFiles() {
   AddImportStyle();
   AddInternalStyle(pageCss);
   NoteSheetText(CString(), CCssSheetSplice(pageCss));
-  if (m_roles.updates && m_roles.pageEdits) {
-    m_roles.updates->OnUpdateAllDesignToSource();
-    m_roles.pageEdits->MarkModified();
-  }
+  // The source is written anew from the page at once, as one undo step on the history kept.
+  if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"スタイルシートの保存"});
   return TRUE;
 }

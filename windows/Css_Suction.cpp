@@ -2,7 +2,6 @@
 // style attribute is emptied, the class is added to it, and the rule is appended to the page's
 // last style sheet (a new STYLE element when the page has none, so no declaration is lost).
 #include "foundation/IFrameWindow.h"
-#include "foundation/IFullUpdates.h"
 #include "foundation/IPageEdits.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
@@ -57,10 +56,8 @@ void CCss::ApplySuction(IHTMLElement* element, const CString& className, const C
   target.SetStyleText(u"");
   target.AddClassName(className);
   helper.AppendRuleToLastSheetOwner(u"." + className, styleText);
-  if (m_roles.pageEdits && m_roles.updates) {
-    m_roles.pageEdits->MarkModified();
-    m_roles.updates->OnUpdateAllDesignToSource();
-  }
+  if (m_roles.pageEdits)
+    m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"スタイルの吸い出し"});
 }
 
 void CCss::OnSuckAtCaret() {

@@ -361,7 +361,7 @@ void CElemList::RefreshAfterEdit() {
   // element's source is rendered again (the state says so when that fails).
   const FrameRoles& roles = anal->Roles();
   if (!roles.pageEdits || !roles.views) return;
-  roles.pageEdits->SetModifiedAndRefresh(element);
+  roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, element, u"要素の編集"});
   CETreeImpl* tree = roles.views->GetElementTree();
   const int index = tree ? tree->IndexOfElement(static_cast<IHTMLElement*>(element)) : -1;
   if (index < 0) return;

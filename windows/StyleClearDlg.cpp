@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "foundation/IFullUpdates.h"
 #include "foundation/IPageEdits.h"
 #include "foundation/IPageViews.h"
 #include "design/DPaste.h"
@@ -55,7 +54,7 @@ void CStyleClearDlg::FillStyleList() {
 
 void CStyleClearDlg::OnOK() {
   CDesignView* view = m_roles.views ? m_roles.views->GetDesignView() : nullptr;
-  if (!view || !m_roles.updates || !m_roles.pageEdits) return;
+  if (!view || !m_roles.pageEdits) return;
   CStrArray chosen;
   if (CWnd* list = GetDlgItem(kStyleList)) ReadChosenRows(*list, chosen);
   // An empty list would mean every inline style of the selection: that is the panel's
@@ -90,8 +89,7 @@ void CStyleClearDlg::OnOK() {
     element.GetStyleText(style);
     if (!style.IsEmpty()) element.RemoveDeclarations(properties);
   }
-  m_roles.updates->OnUpdateAllDesignToSource();
+  m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"スタイルの解除"});
   mark.RestoreDesignSelection();
-  m_roles.pageEdits->MarkModified();
   CBitDialog::OnOK();
 }

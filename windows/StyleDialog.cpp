@@ -215,7 +215,6 @@ void CStyleDialog::ApplyToDesign() {
     DPaste().ApplyStyleToRange(range, m_strStyle, m_nPenetration);
   }
   CDefinitionDialog::OnOK();
-  edits->SetModifiedAndRefresh(target);
+  edits->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, target, u"スタイルの貼り付け"});
   mark.RestoreDesignSelection();
-  edits->TakeSourceSnapshot(u"Style Paste");
 }

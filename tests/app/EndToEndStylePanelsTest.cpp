@@ -29,6 +29,8 @@
 #include "panels/TB_BoxModel.h"
 #include "panels/TB_ClassClear.h"
 #include "panels/TB_Color.h"
+#include "panels/TB_ColorULine.h"
+#include "panels/TB_Fontname.h"
 #include "panels/TB_FontsizeUp.h"
 #include "panels/TB_Indent.h"
 #include "panels/TB_LeftBorderType.h"
@@ -341,6 +343,43 @@ TEST_F(EndToEndStylePanels, AColourOrKindChosenInAPanelReachesThePageWithNothing
   MSG pending{};
   EXPECT_FALSE(::PeekMessageW(&pending, frame, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
   EXPECT_FALSE(::PeekMessageW(&pending, frame, WM_APP_NOTIFY, WM_APP_NOTIFY, PM_NOREMOVE));
+  driver->Pump();
+
+  // So do a font name and a decorative line, each one undo step.
+  struct Choice {
+    int commandId;
+    int listId;
+    int index;
+    WORD notification;
+    const char16_t* property;
+  };
+  const Choice choices[] = {
+      {command::kFontName, CTB_Fontname::IDC_FONTS, 0, CBN_SELCHANGE, u"font-family"},
+      {command::kDecoratedUnderline, CTB_ColorULine::IDC_KIND, 1, CBN_SELENDOK, u"border-bottom"},
+  };
+  for (const Choice& c : choices) {
+    SCOPED_TRACE(Utf16ToUtf8(c.property));
+    View()->SelectElement(El(u"c"));
+    Frame()->ClearModified();
+    const int snapshots = Snapshots();
+    CTB_Base* panel = Hover(c.commandId);
+    ASSERT_NE(panel, nullptr);
+    CDlgCombo list(*panel, c.listId);
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->GetCount(), c.index);
+    list->SetCurSel(c.index);
+    panel->SendMessage(WM_COMMAND, MAKEWPARAM(c.listId, c.notification), reinterpret_cast<LPARAM>(list->GetSafeHwnd()));
+    EXPECT_NE(Inline(u"c", c.property), "");
+    EXPECT_NE(SourceStartTag("c").find(Utf16ToUtf8(c.property) + ":"), std::string::npos) << SourceStartTag("c");
+    EXPECT_EQ(Frame()->IsModified(), 1);
+    EXPECT_EQ(Snapshots(), snapshots + 1);
+    EXPECT_FALSE(::PeekMessageW(&pending, frame, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
+    EXPECT_FALSE(::PeekMessageW(&pending, frame, WM_APP_NOTIFY, WM_APP_NOTIFY, PM_NOREMOVE));
+    driver->Pump();
+    // Hiding the panel adds no step of its own.
+    ClickAway();
+    EXPECT_EQ(Snapshots(), snapshots + 1);
+  }
 }
 
 TEST_F(EndToEndStylePanels, StepCommandsAddTheAmountsTheirPanelsHold) {

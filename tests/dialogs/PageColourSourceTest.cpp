@@ -15,6 +15,7 @@
 #include "resources/Resources.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
+#include "app/MainFrame.h"
 #include "dialogs/PageColourSource.h"
 
 namespace {
@@ -33,7 +34,7 @@ TEST(PageColourSource, WithoutAnEditorThereIsNoPage) {
   CHtmlStr names;
   names.EnsureColorNames();
   CStrArray colours;
-  CPageColourSource source;
+  CPageColourSource source{[]() -> IPageViews* { return nullptr; }};
   EXPECT_FALSE(source.CollectPageColors(names, colours));
   EXPECT_EQ(colours.GetSize(), 0);
 }
@@ -54,7 +55,7 @@ TEST(PageColourSource, TheOpenPagesColoursComeInDocumentOrderThenTheSheets) {
   CHtmlStr names;
   names.EnsureColorNames();
   CStrArray colours;
-  CPageColourSource source;
+  CPageColourSource source{[&driver]() -> IPageViews* { return driver.Frame(); }};
   ASSERT_TRUE(source.CollectPageColors(names, colours));
   const auto texts = Texts(colours);
   auto at = [&texts](const char16_t* text) { return std::find(texts.begin(), texts.end(), text) - texts.begin(); };

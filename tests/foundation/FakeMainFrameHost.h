@@ -24,9 +24,10 @@ class CFakeMainFrameHost : public IMainFrameHost {
   void ActivateSourcePane() override {}
   CETreeImpl* GetElementTree() const override { return nullptr; }
   CMLangConv& GetMLangConv() const override { return mlang; }
-  void MarkModified() override { ++modified; }
-  void SetModifiedAndRefresh(IHTMLElement*) override { ++modified; }
-  void TakeSourceSnapshot(LPCWSTR) override {}
+  void CommitEdit(const CEditCommit& edit) override {
+    commits.push_back(edit);
+    if (edit.follow != CEditCommit::Follow::EndLive) ++modified;
+  }
   void ApplyInlineStyle(LPCWSTR, LPCWSTR, IHTMLElement** element) override { *element = nullptr; }
   BOOL MakePreviewHtml() override { return FALSE; }
   const CString& GetDesignWorkingPath() const override { return workingPath; }
@@ -36,7 +37,6 @@ class CFakeMainFrameHost : public IMainFrameHost {
   void OnUpdateAllSourceToDesign() override {}
   int GetSyncState() const override { return 0; }
   bool CheckInSync() override { return true; }
-  void ScheduleDesignRefresh() override {}
   void FollowSourceReplacement() override {}
   int FindInSource(LPCWSTR, BOOL, BOOL, int) const override { return -1; }
   void OnEditUndo() override {}
@@ -58,7 +58,8 @@ class CFakeMainFrameHost : public IMainFrameHost {
   mutable CMLangConv mlang;
   CString workingPath;
   CTimedBackup timedBackup;
-  int modified = 0;
+  int modified = 0;                // the commits that changed the page
+  std::vector<CEditCommit> commits;  // every edit committed, in order
   std::vector<UINT> clicks;  // the messages handed to the bars' panels
   std::vector<UINT> moves;
   std::vector<HMENU> lent;  // the menus that borrowed the frame's pictures

@@ -13,9 +13,14 @@
 #include <vector>
 
 #include "app/MainFrame.h"
+#include "app/ToolBars.h"
 #include "design/DesignView.h"
 #include "document/MarkupPtr.h"
 #include "insert/WizTable.h"
+#include "panels/Assists.h"
+#include "panels/DlgCombo.h"
+#include "panels/TB_Color.h"
+#include "panels/TB_Fontname.h"
 #include "platform/base/Utf.h"
 #include "platform/display/DesktopDragData.h"
 #include "platform/engine/dom/Document.h"
@@ -30,6 +35,7 @@
 #include "source/RichSView.h"
 #include "tests/dialogs/SharedEditorTest.h"
 #include "tests/dialogs/WhenModal.h"
+#include "windows/Css.h"
 
 namespace {
 
@@ -193,6 +199,40 @@ class EndToEndEditRoad : public SharedEditorTest {
     driver->Pump();
   }
 
+  // The command's style panel opened where its button would be, as a mouse resting there does.
+  CTB_Base* ShowPanel(int commandId) {
+    const RECT anchor{100, 100, 124, 122};
+    Frame()->GetToolBars()->GetAssists()->ShowPanelFor(commandId, &anchor);
+    driver->Pump();
+    return Frame()->GetAssistPanel(commandId);
+  }
+  // A named colour picked in the command's colour panel, as a click on its cell does.
+  void PickColour(int commandId, const char16_t* name) {
+    auto* panel = dynamic_cast<CTB_Color*>(ShowPanel(commandId));
+    ASSERT_NE(panel, nullptr);
+    panel->m_picker.FillNamedColors();
+    const CHtmlStr::CColAr& colours = panel->m_picker.Colours();
+    int index = -1;
+    for (int i = 0; i < colours.GetSize(); ++i)
+      if (colours[i].name == name) index = i;
+    ASSERT_GE(index, 0);
+    panel->m_picker.SetChosenIndex(index);
+    panel->m_picker.OnOK();
+    driver->Pump();
+  }
+  // The first font of the font name panel's list chosen.
+  void ChooseFirstFont() {
+    CTB_Base* panel = ShowPanel(command::kFontName);
+    ASSERT_NE(panel, nullptr);
+    CDlgCombo fonts(*panel, CTB_Fontname::IDC_FONTS);
+    ASSERT_TRUE(fonts);
+    ASSERT_GT(fonts->GetCount(), 0);
+    fonts->SetCurSel(0);
+    panel->SendMessage(WM_COMMAND, MAKEWPARAM(CTB_Fontname::IDC_FONTS, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(fonts->GetSafeHwnd()));
+    driver->Pump();
+  }
+
   void RunCase(const Case& c) {
     SCOPED_TRACE(c.what);
     c.place();
@@ -264,6 +304,12 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
        [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"c")); }, command(command::kEditPaste), "", "",
        "id=\"a\""},
       {"Ctrl+V at the design caret", [&] { ClickAt(u"t", 0, 0); }, [&] { CtrlKeyOnPage('V'); }, "", ""},
+      {"a colour picked in the font colour panel", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"b")); },
+       [&] { PickColour(command::kFontColour, u"blue"); }, "", "", "color: blue"},
+      {"a font chosen in the font name panel", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"d")); },
+       [&] { ChooseFirstFont(); }, "", "", "font-family"},
+      {"a class renamed in the CSS window", nothing, [&] { Frame()->GetCssWindow()->RenameClass(u"n", u"q"); }, "", "",
+       "class=\"q\""},
   };
   for (const Case& c : cases) {
     RunCase(c);
