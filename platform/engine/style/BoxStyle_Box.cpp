@@ -63,12 +63,22 @@ bool QuirksFieldBox(const Element* e) {
   return type != u"image";
 }
 
+bool IsHiddenField(const Element* e) {
+  if (!e->is(u"input")) return false;
+  std::u16string type = e->attribute(u"type");
+  for (auto& c : type) c = CharToLower16(c);
+  return type == u"hidden";
+}
+
 }  // namespace
 
 void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& s) {
   const StyleKeys& k = StyleKeys::Get();
   s.display = ParseDisplay(r.keyword(k.display), r.tagDisplay());
   if (!r.generated() && r.element()->hasAttribute(u"hidden")) s.display = Display::None;
+  // A hidden field carries a value for the form and never shows, whatever the page's sheets
+  // say: no box, so it starts no line of its own after a field that fills its line.
+  if (!r.generated() && IsHiddenField(r.element())) s.display = Display::None;
   const std::u16string positionKeyword = r.keyword(k.position);
   const bool sticky = positionKeyword == u"sticky" || positionKeyword == u"-webkit-sticky";
   {
