@@ -436,8 +436,16 @@ void InlineFormattingContext::lineHeight(LayoutBox* b, PendingLine& line) {
     }
     double exactShift = 0;  // sub and super with their fractions
     const VerticalAlign va = ShiftBaseline(b, f, exactShift);
-    if (va == VerticalAlign::Top || va == VerticalAlign::Bottom || va == VerticalAlign::TextTop || va == VerticalAlign::TextBottom)
-      continue;
+    if (va == VerticalAlign::Top || va == VerticalAlign::Bottom) continue;
+    if (va == VerticalAlign::TextTop || va == VerticalAlign::TextBottom) {
+      // The box's top (bottom) meets the top (bottom) of the parent's text, which stands
+      // on the parent's baseline: the box takes part in the line's height as any other.
+      const LayoutBox* aligned = (fb->kind == BoxKind::Text || fb->kind == BoxKind::LineBreak) ? fb->parent : fb;
+      const BoxStyle& parentStyle = aligned && aligned->parent ? *aligned->parent->style : *b->style;
+      const FontMetrics pm = m_measurer.metrics(parentStyle.font);
+      exactShift += va == VerticalAlign::TextTop ? f.ascent - pm.ascent : pm.descent - f.descent;
+      f.baselineShift = static_cast<int>(std::lround(exactShift));
+    }
     if (quirky && (f.kind == Fragment::Kind::InlineStart || f.kind == Fragment::Kind::InlineEnd) &&
         fb->border.horizontal() == 0 && fb->padding.horizontal() == 0)
       continue;
@@ -532,13 +540,13 @@ void InlineFormattingContext::AlignTopBottom(const LayoutBox* b, PendingLine& li
     const LayoutBox* aligned = (f.box->kind == BoxKind::Text || f.box->kind == BoxKind::LineBreak) ? f.box->parent : f.box;
     VerticalAlign va = aligned && aligned != b ? aligned->style->verticalAlign : VerticalAlign::Baseline;
     int h = f.ascent + f.descent;
-    if (va == VerticalAlign::Top || va == VerticalAlign::TextTop) {
+    if (va == VerticalAlign::Top) {
       if (h > height) {
         maxD += h - height;
         height = h;
       }
       f.baselineShift = f.ascent - maxA;
-    } else if (va == VerticalAlign::Bottom || va == VerticalAlign::TextBottom) {
+    } else if (va == VerticalAlign::Bottom) {
       if (h > height) {
         maxA += h - height;
         height = h;
