@@ -478,7 +478,10 @@ int InlineFormattingContext::atomicBaseline(LayoutBox* fb) {
   int marginH = fb->height + fb->margin.vertical();
   int baseline = marginH;
   int lastBaseline = 0;
-  if (fb->kind == BoxKind::Block && !fb->clipsContent() && LastLineBaseline(fb, lastBaseline)) {
+  if (fb->kind == BoxKind::Block && s.isFlexContainer() && flexBaseline(fb, lastBaseline)) {
+    // an inline flex container stands on the line by its first item, overflow or not
+    baseline = fb->margin.top + lastBaseline;
+  } else if (fb->kind == BoxKind::Block && !fb->clipsContent() && LastLineBaseline(fb, lastBaseline)) {
     baseline = fb->margin.top + lastBaseline;
   } else if (fb->kind == BoxKind::Table && TableBaseline(fb, lastBaseline)) {
     baseline = std::clamp(fb->margin.top + lastBaseline, 0, marginH);
@@ -506,6 +509,24 @@ int InlineFormattingContext::atomicBaseline(LayoutBox* fb) {
     baseline = fb->margin.top + fb->height;
   }
   return baseline;
+}
+
+bool InlineFormattingContext::flexBaseline(LayoutBox* b, int& baseline) {
+  LayoutBox* first = nullptr;  // the first in the order the items are laid out
+  for (const auto& child : b->children) {
+    LayoutBox* c = child.get();
+    if (c->isOutOfFlow() || c->hiddenContent) continue;
+    if (!first || c->style->order < first->style->order) first = c;
+  }
+  if (!first) return false;
+  int inner = 0;
+  if (first->kind == BoxKind::Block && FirstLineBaseline(first, inner))
+    baseline = first->y + inner;
+  else if (first->kind == BoxKind::Replaced && ShowsOneLineOfText(first->element()))
+    baseline = first->y - first->margin.top + atomicBaseline(first);
+  else
+    baseline = first->y + first->height;
+  return true;
 }
 
 VerticalAlign InlineFormattingContext::ShiftBaseline(const LayoutBox* b, Piece& f, double& exactShift) {
