@@ -436,8 +436,16 @@ void InlineFormattingContext::lineHeight(LayoutBox* b, PendingLine& line) {
     }
     double exactShift = 0;  // sub and super with their fractions
     const VerticalAlign va = ShiftBaseline(b, f, exactShift);
-    if (va == VerticalAlign::Top || va == VerticalAlign::Bottom || va == VerticalAlign::TextTop || va == VerticalAlign::TextBottom)
-      continue;
+    if (va == VerticalAlign::Top || va == VerticalAlign::Bottom) continue;
+    if (va == VerticalAlign::TextTop || va == VerticalAlign::TextBottom) {
+      // The box's top (bottom) meets the top (bottom) of the parent's text, which stands
+      // on the parent's baseline: the box takes part in the line's height as any other.
+      const LayoutBox* aligned = (fb->kind == BoxKind::Text || fb->kind == BoxKind::LineBreak) ? fb->parent : fb;
+      const BoxStyle& parentStyle = aligned && aligned->parent ? *aligned->parent->style : *b->style;
+      const FontMetrics pm = m_measurer.metrics(parentStyle.font);
+      exactShift += va == VerticalAlign::TextTop ? f.ascent - pm.ascent : pm.descent - f.descent;
+      f.baselineShift = static_cast<int>(std::lround(exactShift));
+    }
     if (quirky && (f.kind == Fragment::Kind::InlineStart || f.kind == Fragment::Kind::InlineEnd) &&
         fb->border.horizontal() == 0 && fb->padding.horizontal() == 0)
       continue;
@@ -470,7 +478,10 @@ int InlineFormattingContext::atomicBaseline(LayoutBox* fb) {
   int marginH = fb->height + fb->margin.vertical();
   int baseline = marginH;
   int lastBaseline = 0;
-  if (fb->kind == BoxKind::Block && !fb->clipsContent() && LastLineBaseline(fb, lastBaseline)) {
+  if (fb->kind == BoxKind::Block && s.isFlexContainer() && flexBaseline(fb, lastBaseline)) {
+    // an inline flex container stands on the line by its first item, overflow or not
+    baseline = fb->margin.top + lastBaseline;
+  } else if (fb->kind == BoxKind::Block && !fb->clipsContent() && LastLineBaseline(fb, lastBaseline)) {
     baseline = fb->margin.top + lastBaseline;
   } else if (fb->kind == BoxKind::Table && TableBaseline(fb, lastBaseline)) {
     baseline = std::clamp(fb->margin.top + lastBaseline, 0, marginH);
@@ -498,6 +509,24 @@ int InlineFormattingContext::atomicBaseline(LayoutBox* fb) {
     baseline = fb->margin.top + fb->height;
   }
   return baseline;
+}
+
+bool InlineFormattingContext::flexBaseline(LayoutBox* b, int& baseline) {
+  LayoutBox* first = nullptr;  // the first in the order the items are laid out
+  for (const auto& child : b->children) {
+    LayoutBox* c = child.get();
+    if (c->isOutOfFlow() || c->hiddenContent) continue;
+    if (!first || c->style->order < first->style->order) first = c;
+  }
+  if (!first) return false;
+  int inner = 0;
+  if (first->kind == BoxKind::Block && FirstLineBaseline(first, inner))
+    baseline = first->y + inner;
+  else if (first->kind == BoxKind::Replaced && ShowsOneLineOfText(first->element()))
+    baseline = first->y - first->margin.top + atomicBaseline(first);
+  else
+    baseline = first->y + first->height;
+  return true;
 }
 
 VerticalAlign InlineFormattingContext::ShiftBaseline(const LayoutBox* b, Piece& f, double& exactShift) {
@@ -532,13 +561,13 @@ void InlineFormattingContext::AlignTopBottom(const LayoutBox* b, PendingLine& li
     const LayoutBox* aligned = (f.box->kind == BoxKind::Text || f.box->kind == BoxKind::LineBreak) ? f.box->parent : f.box;
     VerticalAlign va = aligned && aligned != b ? aligned->style->verticalAlign : VerticalAlign::Baseline;
     int h = f.ascent + f.descent;
-    if (va == VerticalAlign::Top || va == VerticalAlign::TextTop) {
+    if (va == VerticalAlign::Top) {
       if (h > height) {
         maxD += h - height;
         height = h;
       }
       f.baselineShift = f.ascent - maxA;
-    } else if (va == VerticalAlign::Bottom || va == VerticalAlign::TextBottom) {
+    } else if (va == VerticalAlign::Bottom) {
       if (h > height) {
         maxA += h - height;
         height = h;

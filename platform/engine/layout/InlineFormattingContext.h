@@ -114,6 +114,10 @@ class InlineFormattingContext {
   void lineHeight(LayoutBox* b, PendingLine& line);
   // CSS 2.1 §10.8.1: the baseline of an atomic inline fb, from its margin-box top.
   int atomicBaseline(LayoutBox* fb);
+  // CSS Flexbox 1 §8.5: the baseline of a flex container, from its border-box top: its first
+  // item's first line, a control's label, or the item's border-box foot where it has no
+  // line; false for a container without items in flow.
+  bool flexBaseline(LayoutBox* b, int& baseline);
   // CSS 2.1 §10.8.1 vertical-align: how far f stands above or below the line's baseline
   // (exactShift: sub and super with their fractions); the alignment that moved it.
   static VerticalAlign ShiftBaseline(const LayoutBox* b, Piece& f, double& exactShift);

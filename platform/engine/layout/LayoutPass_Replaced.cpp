@@ -89,10 +89,7 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
   // A <button>'s label, in lines as its content breaks them.
   std::vector<std::u16string> labelLines;
   auto measure = [&](std::u16string_view text) { return ControlTextWidth(m_measurer, s, text); };
-  if (e && e->is(u"input") && type == u"hidden") {
-    // A hidden field takes no room.
-    r->border = r->padding = Edges{};
-  } else if (e && e->is(u"input") && (type == u"checkbox" || type == u"radio")) {
+  if (e && e->is(u"input") && (type == u"checkbox" || type == u"radio")) {
     r->border = r->padding = Edges{};
     iw = ih = static_cast<int>(13 * s.zoom);
   } else if (IsPicture(e)) {

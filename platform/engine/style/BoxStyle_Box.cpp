@@ -63,19 +63,31 @@ bool QuirksFieldBox(const Element* e) {
   return type != u"image";
 }
 
+bool IsHiddenField(const Element* e) {
+  if (!e->is(u"input")) return false;
+  std::u16string type = e->attribute(u"type");
+  for (auto& c : type) c = CharToLower16(c);
+  return type == u"hidden";
+}
+
 }  // namespace
 
 void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& s) {
   const StyleKeys& k = StyleKeys::Get();
   s.display = ParseDisplay(r.keyword(k.display), r.tagDisplay());
   if (!r.generated() && r.element()->hasAttribute(u"hidden")) s.display = Display::None;
+  // A hidden field carries a value for the form and never shows, whatever the page's sheets
+  // say: no box, so it starts no line of its own after a field that fills its line.
+  if (!r.generated() && IsHiddenField(r.element())) s.display = Display::None;
+  const std::u16string positionKeyword = r.keyword(k.position);
+  const bool sticky = positionKeyword == u"sticky" || positionKeyword == u"-webkit-sticky";
   {
-    std::u16string v = r.keyword(k.position);
+    const std::u16string& v = positionKeyword;
     s.position = v == u"relative" ? Position::Relative
                  : v == u"absolute" ? Position::Absolute
                  : v == u"fixed" ? Position::Fixed
-                 : v == u"sticky" || v == u"-webkit-sticky" ? Position::Relative
-                                                            : Position::Static;
+                 : sticky ? Position::Relative
+                          : Position::Static;
   }
   {
     std::u16string v = r.keyword(k.floating);
@@ -173,6 +185,12 @@ void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& 
     }
     b.width = (b.style == BorderStyle::None || b.style == BorderStyle::Hidden) ? 0 : px;
   }
+  // A sticky box holds its children and stacks as a relative one, but its offsets only
+  // keep it in view once the page scrolls past it; the page is laid out unscrolled, where
+  // the box stands where the flow puts it (a browser moves it only when its top lies
+  // nearer the view's top than its own top offset, which a page rarely asks).
+  if (sticky)
+    for (Length& o : s.offset) o = Length();
   {
     std::u16string v = r.keyword(k.zIndex);
     double n = 0;
