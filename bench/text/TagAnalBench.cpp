@@ -3,11 +3,11 @@
 // update after one typed character at 1 %, 50 % and 99 % of a 1 MB and a 4 MB page, told the
 // edit's place and handed the whole edited page. The program ends with a summary: the
 // analyser's throughput as a multiple of gumbo's, and the log-log slope of the full analysis
-// from 0.25 to 4 MB (1.0 is linear).
+// from 0.25 to 4 MB (1.0 is linear), both timed by the thread's processor time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -95,15 +95,23 @@ BENCHMARK(BM_TagAnalTypedCharacterWholeText)
     ->ArgsProduct({{static_cast<int64_t>(kMB), static_cast<int64_t>(4 * kMB)}, {1, 50, 99}})
     ->Unit(benchmark::kMillisecond);
 
-// Best of `runs`, in milliseconds; the small page is run more often, so that a busy machine
-// does not tilt the slope.
+// This thread's processor time in milliseconds: on a shared machine the wall clock counts
+// the time other work holds the processor, which tilts both the ratio and the slope.
+double ThreadMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Best of `runs`, in milliseconds of the thread's processor time; the small page is run more
+// often, so that a busy machine does not tilt the slope.
 template <typename F>
 double BestMs(F run, int runs = 5) {
   double best = 1e30;
   for (int i = 0; i < runs; ++i) {
-    const auto begin = std::chrono::steady_clock::now();
+    const double begin = ThreadMs();
     run();
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    best = std::min(best, ThreadMs() - begin);
   }
   return best;
 }

@@ -329,6 +329,10 @@ bool CX11Clipboard::HandlePropertyLocked(XEvent& event) {
   return true;
 }
 
+bool CX11Clipboard::WaitsForClipboard() const {
+  return m_importDone || GetClipboardSequenceNumber() != m_seenSequence;
+}
+
 void CX11Clipboard::FinishImport() {
   if (!m_importDone) return;
   if (!OpenClipboard(nullptr)) return;  // tried again on the next round

@@ -37,6 +37,9 @@ class CX11Clipboard {
   bool HandleLocked(XEvent& event);
   // Puts a finished import on the process's clipboard. Without the lock.
   void FinishImport();
+  // Whether a snapshot or an import waits for the process's clipboard, which another thread
+  // held open at the last look: the reader looks again soon instead of sleeping until woken.
+  bool WaitsForClipboard() const;
 
   // Answers a request with bytes of one type, in pieces when they exceed what one request
   // carries (for the other selections the display owns too). Needs the lock.

@@ -617,6 +617,9 @@ void CX11Display::OnCursorChanged(HCURSOR cursor) {
   XFlush(m_display);
 }
 
+// The reader offers the new copy to other programs; it sleeps until woken otherwise.
+void CX11Display::OnClipboardChanged() { CX11ReaderWake::Wake(); }
+
 void CX11Display::OnCaretChanged(HWND owner, const RECT& caret, bool visible) {
   // The caret is painted into the window's surface; it is kept only to place the pre-edit.
   std::lock_guard<std::mutex> guard(m_lock);
@@ -729,10 +732,10 @@ void CX11Display::ReadEvents() {
   // system's lock, which is always taken before ours).
   std::vector<std::function<void()>> inputs;
   CX11ReaderWake::TakeReaderRole();
-  // The clipboard of the process tells nobody when it changes: the reader looks at it this
-  // often while nothing else wakes it, so that other programs see a copy made without any
-  // input after it (a copy made with input is looked at as that input wakes the reader).
-  constexpr int kClipboardLookMs = 1000;
+  // A copy wakes the reader (OnClipboardChanged), which otherwise sleeps until the connection
+  // or the pipe wakes it: an idle editor costs nothing here. Only while another thread holds
+  // the clipboard open, so that a snapshot or an import had to wait, does it look again soon.
+  constexpr int kClipboardRetryMs = 50;
   for (;;) {
     pollfd waits[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
     bool queued;
@@ -743,7 +746,8 @@ void CX11Display::ReadEvents() {
     // Asleep until the connection turns readable or the pipe wakes it: events another
     // thread's request read into Xlib's queue, and work posted here, write to the pipe
     // (X11ReaderWake.h).
-    if (!queued && poll(waits, 2, kClipboardLookMs) < 0) waits[1].revents = 0;
+    if (!queued && poll(waits, 2, m_clipboard->WaitsForClipboard() ? kClipboardRetryMs : -1) < 0)
+      waits[1].revents = 0;
     if (waits[1].revents & POLLIN) {
       char bytes[64];
       const ssize_t got = read(m_stopPipe[0], bytes, sizeof bytes);

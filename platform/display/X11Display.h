@@ -56,6 +56,7 @@ class CX11Display : public IDisplayBackend {
   void OnSurfaceDamaged(HWND hwnd, const RECT& area) override;
   void OnCursorChanged(HCURSOR cursor) override;
   void OnCaretChanged(HWND owner, const RECT& caret, bool visible) override;
+  void OnClipboardChanged() override;
   // X has no message box of its own: the box is made of the window system's windows.
   int RunModal(const ModalRequest& request) override;
   // The root window's pixels (what other programs show too).

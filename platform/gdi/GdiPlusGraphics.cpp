@@ -137,6 +137,16 @@ Matrix Graphics::WorldToDevice() const {
 // ---- clip ----
 
 Status Graphics::SetClip(const RectF& rect, CombineMode mode) {
+  // A rectangle cut out of the clip joins it as a path: the clip stays one cairo cuts with
+  // directly, where a region inside it would be drawn as a mask of the whole surface at every
+  // drawing call (a list of rows, each clipped to its cells, did so thousands of times).
+  if (mode == CombineModeIntersect) {
+    GraphicsPath path;
+    if (rect.Width > 0 && rect.Height > 0) path.AddRectangle(rect);
+    const Matrix toDevice = WorldToDevice();
+    path.Transform(&toDevice);
+    return m_state.clip.Intersect(&path);
+  }
   Region region(rect);
   return SetClip(&region, mode);
 }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win/DisplayBackend.h"
+
 
 namespace {
 
@@ -16,6 +18,7 @@ struct ClipboardState {
   std::thread::id openedBy;
   bool emptiedByOpener = false;
   DWORD sequence = 1;
+  DWORD sequenceAtOpen = 1;
 };
 
 // Any thread may use the clipboard; the lock guards the whole state.
@@ -47,15 +50,24 @@ BOOL OpenClipboard(HWND) {
   s.open = true;
   s.openedBy = std::this_thread::get_id();
   s.emptiedByOpener = false;
+  s.sequenceAtOpen = s.sequence;
   return TRUE;
 }
 
 BOOL CloseClipboard() {
-  std::lock_guard<std::mutex> guard(g_lock);
-  ClipboardState& s = State();
-  if (!OpenedHere(s)) return FALSE;
-  s.open = false;
-  s.emptiedByOpener = false;
+  bool changed = false;
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    ClipboardState& s = State();
+    if (!OpenedHere(s)) return FALSE;
+    s.open = false;
+    s.emptiedByOpener = false;
+    changed = s.sequence != s.sequenceAtOpen;
+  }
+  // Told once the copy is whole and the lock free: the display takes its snapshot at once
+  // instead of looking for changes on a timer.
+  if (changed)
+    if (IDisplayBackend* backend = g_displayBackend.Get()) backend->OnClipboardChanged();
   return TRUE;
 }
 

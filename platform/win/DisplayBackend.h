@@ -52,6 +52,9 @@ class IDisplayBackend {
   // Carries the program's own drags on to other programs' windows (ForeignDrop.h); null when
   // the display shows no other programs.
   virtual IForeignDragSource* ForeignDragSource() { return nullptr; }
+  // The process's clipboard got new content (told by the thread that closed it, outside the
+  // clipboard's lock), for a display that offers it to other programs.
+  virtual void OnClipboardChanged() {}
 };
 
 // The installed backend; none while the slot is empty. The desktop window takes the screen

@@ -1,6 +1,10 @@
 #include "platform/engine/style/RulesApplied.h"
 
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -27,11 +31,68 @@ Cascade* CascadeOf(Element* element) {
   return document ? &document->cascade() : nullptr;
 }
 
-// The element's declarations of the property, the winner first (empty without a page).
-std::vector<AppliedDeclaration> DeclarationsOf(Element* element, const std::u16string& name) {
-  Cascade* cascade = CascadeOf(element);
-  return cascade ? cascade->appliedDeclarations(element, name) : std::vector<AppliedDeclaration>();
-}
+// What one request of the trace has asked of the cascade, shared by the collection and every
+// object it hands out. The window walks each property's chain and each rule by index, and every
+// answer would otherwise match all the page's rules against the element again; kept here, an
+// element's declarations of a property are matched once per request. A change of the page or
+// of its sheets (the document's version, the cascade's generation) forgets everything kept, so
+// that an object held across an edit answers for the page as it is.
+// Threads: the UI thread, like the page.
+class AppliedMemo {
+ public:
+  explicit AppliedMemo(Element* element) : m_document(element ? element->ownerDocument() : nullptr) {}
+
+  // The element's declarations of the property, the winner first (empty without a page).
+  const std::vector<AppliedDeclaration>& Declarations(Element* element, const std::u16string& name) {
+    Cascade* cascade = CascadeOf(element);
+    if (!cascade) return m_none;
+    Refresh();
+    Key key{element, name};
+    auto found = m_declarations.find(key);
+    if (found != m_declarations.end()) return found->second;
+    std::vector<AppliedDeclaration> declarations = cascade->appliedDeclarations(element, name);
+    return m_declarations[std::move(key)] = std::move(declarations);
+  }
+
+  // The element when something declares the property on it, then the ancestors the value
+  // passes through that declare something of it themselves ("inherit" among them).
+  const std::vector<Element*>& Trace(Element* element, const std::u16string& name) {
+    Cascade* cascade = CascadeOf(element);
+    if (!cascade) return m_noElements;
+    Refresh();
+    Key key{element, name};
+    auto found = m_traces.find(key);
+    if (found != m_traces.end()) return found->second;
+    // Built before it is kept: a sheet the cascade reads late forgets what is kept meanwhile.
+    std::vector<Element*> trace;
+    if (!Declarations(element, name).empty()) trace.push_back(element);
+    for (Element* a : cascade->inheritanceTrace(element, name))
+      if (!Declarations(a, name).empty()) trace.push_back(a);
+    return m_traces[std::move(key)] = std::move(trace);
+  }
+
+ private:
+  using Key = std::pair<Element*, std::u16string>;
+
+  void Refresh() {
+    const uint64_t version = m_document ? m_document->version() : 0;
+    const uint64_t generation = m_document ? m_document->cascade().generation() : 0;
+    if (version == m_version && generation == m_generation) return;
+    m_declarations.clear();
+    m_traces.clear();
+    m_version = version;
+    m_generation = generation;
+  }
+
+  CComPtr<Document> m_document;
+  uint64_t m_version = ~uint64_t(0), m_generation = ~uint64_t(0);
+  std::map<Key, std::vector<AppliedDeclaration>> m_declarations;
+  std::map<Key, std::vector<Element*>> m_traces;
+  const std::vector<AppliedDeclaration> m_none;
+  const std::vector<Element*> m_noElements;
+};
+
+using AppliedMemoPtr = std::shared_ptr<AppliedMemo>;
 
 template <class Interface>
 HRESULT Answer(Interface* made, Interface** p) {
@@ -43,7 +104,7 @@ HRESULT Answer(Interface* made, Interface** p) {
 // The rules of the style sheets that set each property on one element.
 class SheetRulesApplied final : public CRefCounted, public IHTMLStyleSheetRulesAppliedCollection {
  public:
-  explicit SheetRulesApplied(Element* element) : m_element(element) {}
+  SheetRulesApplied(Element* element, AppliedMemoPtr memo) : m_element(element), m_memo(std::move(memo)) {}
   QV_IUNKNOWN_MEMBERS
   QV_IDISPATCH_NOT_BOUND
 
@@ -55,7 +116,7 @@ class SheetRulesApplied final : public CRefCounted, public IHTMLStyleSheetRulesA
   HRESULT propertyAppliedTrace(BSTR name, LONG index, IHTMLStyleSheetRule** rule) override {
     if (!rule) return E_POINTER;
     *rule = nullptr;
-    std::vector<StyleRule*> rules = Rules(NameOf(name));
+    const std::vector<StyleRule*> rules = Rules(NameOf(name));
     if (index < 0 || static_cast<size_t>(index) >= rules.size()) return E_INVALIDARG;
     IHTMLStyleSheetRule* out = rules[static_cast<size_t>(index)];
     return Answer(out, rule);
@@ -73,17 +134,18 @@ class SheetRulesApplied final : public CRefCounted, public IHTMLStyleSheetRulesA
   // Only the rules of sheets: the inline style answers for itself through propertyIsInline.
   std::vector<StyleRule*> Rules(const std::u16string& name) const {
     std::vector<StyleRule*> rules;
-    for (const AppliedDeclaration& d : DeclarationsOf(m_element, name))
+    for (const AppliedDeclaration& d : m_memo->Declarations(m_element, name))
       if (d.origin == StyleOrigin::Rule && d.rule) rules.push_back(d.rule);
     return rules;
   }
 
   CComPtr<Element> m_element;
+  AppliedMemoPtr m_memo;
 };
 
 class RulesAppliedEntry final : public CRefCounted, public IRulesApplied {
  public:
-  explicit RulesAppliedEntry(Element* element) : m_element(element) {}
+  RulesAppliedEntry(Element* element, AppliedMemoPtr memo) : m_element(element), m_memo(std::move(memo)) {}
   QV_IUNKNOWN_MEMBERS
   QV_IDISPATCH_NOT_BOUND
 
@@ -95,13 +157,13 @@ class RulesAppliedEntry final : public CRefCounted, public IRulesApplied {
   HRESULT propertyIsInline(BSTR name, VARIANT_BOOL* p) override {
     if (!p) return E_POINTER;
     *p = VARIANT_FALSE;
-    for (const AppliedDeclaration& d : DeclarationsOf(m_element, NameOf(name)))
+    for (const AppliedDeclaration& d : m_memo->Declarations(m_element, NameOf(name)))
       if (d.origin == StyleOrigin::Inline) *p = VARIANT_TRUE;
     return S_OK;
   }
   HRESULT get_appliedRules(IHTMLStyleSheetRulesAppliedCollection** p) override {
     if (!p) return E_POINTER;
-    return Answer(static_cast<IHTMLStyleSheetRulesAppliedCollection*>(new SheetRulesApplied(m_element)), p);
+    return Answer(static_cast<IHTMLStyleSheetRulesAppliedCollection*>(new SheetRulesApplied(m_element, m_memo)), p);
   }
 
  private:
@@ -115,11 +177,13 @@ class RulesAppliedEntry final : public CRefCounted, public IRulesApplied {
   }
 
   CComPtr<Element> m_element;
+  AppliedMemoPtr m_memo;
 };
 
 class RulesAppliedCollection final : public CRefCounted, public IRulesAppliedCollection {
  public:
-  explicit RulesAppliedCollection(Element* element) : m_element(element) {
+  explicit RulesAppliedCollection(Element* element)
+      : m_element(element), m_memo(std::make_shared<AppliedMemo>(element)) {
     // The properties are listed once, when the collection is made: a caller walking them
     // by index sees one list even while it asks further questions of the cascade.
     Cascade* cascade = CascadeOf(element);
@@ -156,15 +220,15 @@ class RulesAppliedCollection final : public CRefCounted, public IRulesAppliedCol
   }
   HRESULT propertyInheritedTraceLength(BSTR name, LONG* length) override {
     if (!length) return E_POINTER;
-    *length = static_cast<LONG>(Trace(NameOf(name)).size());
+    *length = static_cast<LONG>(m_memo->Trace(m_element, NameOf(name)).size());
     return S_OK;
   }
   HRESULT propertyInheritedTrace(BSTR name, LONG index, IRulesApplied** p) override {
     if (!p) return E_POINTER;
     *p = nullptr;
-    std::vector<Element*> trace = Trace(NameOf(name));
+    const std::vector<Element*>& trace = m_memo->Trace(m_element, NameOf(name));
     if (index < 0 || static_cast<size_t>(index) >= trace.size()) return E_INVALIDARG;
-    return Answer(static_cast<IRulesApplied*>(new RulesAppliedEntry(trace[static_cast<size_t>(index)])), p);
+    return Answer(static_cast<IRulesApplied*>(new RulesAppliedEntry(trace[static_cast<size_t>(index)], m_memo)), p);
   }
 
  private:
@@ -176,19 +240,8 @@ class RulesAppliedCollection final : public CRefCounted, public IRulesAppliedCol
     }
     return E_NOINTERFACE;
   }
-  // The element when something declares the property on it, then the ancestors the value
-  // passes through that declare something of it themselves ("inherit" among them).
-  std::vector<Element*> Trace(const std::u16string& name) const {
-    std::vector<Element*> trace;
-    Cascade* cascade = CascadeOf(m_element);
-    if (!cascade) return trace;
-    if (!cascade->appliedDeclarations(m_element, name).empty()) trace.push_back(m_element);
-    for (Element* a : cascade->inheritanceTrace(m_element, name))
-      if (!cascade->appliedDeclarations(a, name).empty()) trace.push_back(a);
-    return trace;
-  }
-
   CComPtr<Element> m_element;
+  AppliedMemoPtr m_memo;
   std::vector<std::u16string> m_names;
 };
 

@@ -385,6 +385,38 @@ TEST(ClipTest, PathsRegionsAndContainers) {
        },
        {{55, 5}},
        {{5, 5}, {65, 5}}},
+      // A rectangle cut into the clip is kept apart from regions: it must still follow the
+      // transform, cut a combined clip and empty the clip when it is empty itself.
+      {"an intersected rectangle follows the transform",
+       [](Graphics& g) {
+         g.TranslateTransform(50, 10);
+         g.ScaleTransform(2, 2);
+         g.SetClip(RectF(0, 0, 10, 10), CombineModeIntersect);
+         g.ResetTransform();
+       },
+       {{55, 15}, {68, 28}},
+       {{45, 15}, {72, 15}, {55, 5}, {55, 32}}},
+      {"a rectangle cuts a union",
+       [](Graphics& g) {
+         g.SetClip(RectF(0, 0, 20, 20));
+         g.SetClip(RectF(80, 80, 20, 20), CombineModeUnion);
+         g.SetClip(RectF(10, 10, 80, 80), CombineModeIntersect);
+       },
+       {{15, 15}, {85, 85}},
+       {{5, 5}, {95, 95}, {50, 50}}},
+      {"an empty rectangle leaves nothing",
+       [](Graphics& g) { g.SetClip(RectF(30, 30, 0, 10), CombineModeIntersect); },
+       {},
+       {{30, 35}, {50, 50}}},
+      {"nested containers cut to both rectangles",
+       [](Graphics& g) {
+         g.BeginContainer();
+         g.SetClip(RectF(0, 0, 60, 100), CombineModeIntersect);
+         g.BeginContainer();
+         g.SetClip(RectF(40, 20, 60, 60), CombineModeIntersect);
+       },
+       {{45, 50}, {55, 25}},
+       {{35, 50}, {65, 50}, {45, 10}, {45, 90}}},
   };
   for (const Case& c : cases) {
     SurfaceCanvas canvas(100, 100);

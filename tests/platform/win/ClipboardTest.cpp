@@ -6,7 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/ServiceSlot.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/DisplayBackend.h"
 #include "platform/win/ShellDrop.h"
 
 namespace {
@@ -138,6 +140,54 @@ TEST(ShellDrop, FileListsAreReadWideOrNarrowAndMalformedOnesGiveNothing) {
     DragFinish(drop);
     EXPECT_EQ(GlobalSize(c.block), 0u) << c.name;
   }
+}
+
+// Counts what the clipboard tells the display.
+class ClipboardWatchingBackend : public IDisplayBackend {
+ public:
+  SIZE GetScreenSize() override { return SIZE{1024, 768}; }
+  void OnTopLevelShown(HWND, bool) override {}
+  void OnTopLevelMoved(HWND, const RECT&) override {}
+  void OnTopLevelDestroyed(HWND) override {}
+  void OnSurfaceDamaged(HWND, const RECT&) override {}
+  void OnCursorChanged(HCURSOR) override {}
+  void OnCaretChanged(HWND, const RECT&, bool) override {}
+  int RunModal(const ModalRequest&) override { return 0; }
+  void OnClipboardChanged() override {
+    // Told without the clipboard's lock: the display reads the new copy at once.
+    EXPECT_TRUE(OpenClipboard(nullptr));
+    EXPECT_TRUE(CloseClipboard());
+    ++changes;
+  }
+  int changes = 0;
+};
+
+// The display sleeps until told of a copy, so every copy must tell it, once it is whole, and a
+// paste (opened only to read) must not wake it.
+TEST(Clipboard, EveryCopyTellsTheDisplayOnceAndALookTellsNothing) {
+  ClipboardWatchingBackend display;
+  ScopedServiceOverride<IDisplayBackend*> installed(g_displayBackend, &display);
+  const char16_t text[] = u"copied";
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, Block(text, sizeof text));
+  EXPECT_EQ(display.changes, 0) << "told before the copy was whole";
+  ASSERT_TRUE(CloseClipboard());
+  EXPECT_EQ(display.changes, 1);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_NE(GetClipboardData(CF_UNICODETEXT), nullptr);
+  ASSERT_TRUE(CloseClipboard());
+  EXPECT_EQ(display.changes, 1) << "a paste told the display";
+  // Emptied only, by another thread: a change too.
+  std::thread([] {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+  }).join();
+  EXPECT_EQ(display.changes, 2);
+  // A close that fails (nothing open) tells nothing.
+  EXPECT_FALSE(CloseClipboard());
+  EXPECT_EQ(display.changes, 2);
 }
 
 }  // namespace

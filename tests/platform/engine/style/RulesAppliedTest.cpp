@@ -187,3 +187,36 @@ TEST(RulesApplied, RulesNameTheirOwnSheetAndMissingAnswersAreErrorsNotCrashes) {
   doc->elementById(u"p2")->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&b));
   EXPECT_EQ(a.p, b.p);
 }
+
+// Objects held across a change answer for the page as it is then, not as it was when the
+// trace was first walked: an edit of the page and an edit of a sheet each show at once.
+TEST(RulesApplied, HeldAnswersFollowAnEditOfThePageAndOfASheet) {
+  auto doc = Load(kRulesAppliedPage);
+  Element* p1 = doc->elementById(u"p1");
+  CComPtr<IRulesAppliedCollection> applied = Applied(p1);
+  ASSERT_TRUE(applied);
+  EXPECT_EQ(Trace(applied, u"color"), std::vector<std::string>{"p1: [#main p] [p]"});
+  CComBSTR color(u"color");
+  CComPtr<IRulesApplied> entry;
+  ASSERT_EQ(S_OK, applied->propertyInheritedTrace(color, 0, &entry));
+  CComPtr<IHTMLStyleSheetRulesAppliedCollection> rules;
+  entry->get_appliedRules(&rules);
+  ASSERT_TRUE(rules);
+
+  p1->setAttribute(u"style", u"color: navy");
+  VARIANT_BOOL isInline = VARIANT_FALSE;
+  entry->propertyIsInline(color, &isInline);
+  EXPECT_EQ(isInline, VARIANT_TRUE);
+  EXPECT_EQ(Trace(applied, u"color"), std::vector<std::string>{"p1: inline [#main p] [p]"});
+
+  StyleSheet* sheet = doc->cascade().sheets().front();
+  LONG at = 0;
+  ASSERT_EQ(S_OK, sheet->insertRule(u"p", u"color: olive", 99, &at));
+  LONG length = 0;
+  rules->propertyAppliedTraceLength(color, &length);
+  EXPECT_EQ(length, 3);
+  EXPECT_EQ(Trace(applied, u"color"), std::vector<std::string>{"p1: inline [#main p] [p] [p]"});
+
+  doc->elementById(u"main")->removeAttribute(u"id");
+  EXPECT_EQ(Trace(applied, u"color"), std::vector<std::string>{"p1: inline [p] [p]"});
+}
