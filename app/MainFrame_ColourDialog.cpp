@@ -15,6 +15,9 @@ CColDlg2* CMainFrame::GetColorDialog() {
     dialog->GiveRoles(Roles());
     // Without its window there is no dialog to lend: the caller gets none and says so.
     if (!m_hWnd || !dialog->Create(CColDlg2::IDD, this)) return nullptr;
+    // Its template places it at the frame's client corner, over the tool bars: it first shows
+    // over the middle of the frame, and stays where the user then moves it.
+    dialog->CenterWindow(this);
     m_colourDialog = std::move(dialog);
   }
   return m_colourDialog.get();

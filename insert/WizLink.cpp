@@ -10,6 +10,7 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/SystemMenu.h"
 #include "resources/CommandIds.h"
 #include "text/StrArray.h"
 
@@ -20,12 +21,20 @@ END_DHTML_EVENT_MAP()
 
 BEGIN_MESSAGE_MAP(CWizLink, CWizBase)
   ON_COMMAND(command::kWizardBack, OnWizardBack)
+  ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
 
 namespace {
 // The pop-up of the context menu resource that holds the wizard's way back.
 constexpr int kWizardMenuPosition = 4;
 }  // namespace
+
+BOOL CWizLink::OnInitDialog() {
+  CWizBase::OnInitDialog();
+  if (HMENU system = ::GetSystemMenu(m_hWnd, FALSE))
+    ::InsertMenuW(system, 0, MF_BYPOSITION | MF_STRING, command::kWizardBack, u"←戻る");
+  return TRUE;
+}
 
 void CWizLink::UpdateSample() {
   for (const char16_t* selector : {u".anchor", u".anchor:link", u".anchor:visited", u".anchor:hover", u".anchor:active"})
@@ -84,6 +93,11 @@ void CWizLink::OnWizardBack() {
   if (!m_away) return;
   m_away = false;
   LoadFromResource(kPageId);
+}
+
+void CWizLink::OnSysCommand(UINT id, LPARAM lParam) {
+  if (id == command::kWizardBack) OnWizardBack();
+  CWizBase::OnSysCommand(id, lParam);
 }
 
 HRESULT CWizLink::ShowContextMenu(DWORD, POINT* point, IUnknown*, IDispatch*) {

@@ -4,8 +4,9 @@
 // placeholder class whose rule the refresh moves onto the state's pseudo-class.
 //
 // A click on the sample link leads to its target file, as a browser would, once the user has
-// agreed to leave the wizard's page (and its settings); the page's context menu then offers
-// the way back (command 33250), which shows the wizard's page afresh.
+// agreed to leave the wizard's page (and its settings); the page's context menu and the
+// window's system menu (Alt+Space) then offer the way back (command 33250), which shows the
+// wizard's page afresh.
 #include "insert/WizBase.h"
 
 class CStrArray;
@@ -16,6 +17,8 @@ class CWizLink : public CWizBase {
   static constexpr UINT kPageId = 121;
   explicit CWizLink(CWnd* parent = nullptr) : CWizBase(kTemplateId, kPageId, parent) {}
 
+  // Puts the way back ("←戻る", command 33250) first in the window's system menu.
+  BOOL OnInitDialog() override;
   void UpdateSample() override;
   void OnWizardButton() override;
   // The sample becomes a fresh link, not yet visited.
@@ -30,6 +33,8 @@ class CWizLink : public CWizBase {
   virtual bool OnBeforeNavigate(const CString& url);
   // Shows the wizard's page again after the sample link led elsewhere.
   void OnWizardBack();
+  // The way back chosen from the system menu; every system command then has its default too.
+  void OnSysCommand(UINT id, LPARAM lParam);
   // True while the view shows the sample link's target instead of the wizard's page.
   bool IsAwayFromPage() const { return m_away; }
 

@@ -25,6 +25,9 @@
 #include "platform/base/Utf.h"
 #include "platform/display/DisplayChoice.h"
 #include "platform/display/WindowCapture.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/host/DocumentView.h"
+#include "platform/engine/layout/LayoutView.h"
 #include "platform/mfc/CommandLineInfo.h"
 #include "platform/win/Message.h"
 #include "platform/win/Paint.h"
@@ -53,6 +56,22 @@ bool PageShown(CMainFrame* frame) {
          frame->GetSyncState() == 0;
 }
 
+// Whether a picture the design view draws is still decoded on a worker (or read from a web
+// server), so that a picture of the window now would show its empty placeholder. The window
+// is painted once first: a background picture is asked for only when painted. A picture that
+// comes later repaints its view, which the capture's own painting brings to the screen.
+bool PicturesPending(CMainFrame* frame) {
+  static bool painted = false;  // UI thread only
+  if (!painted) {
+    RedrawWindow(frame->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    painted = true;
+  }
+  CDesignView* view = frame->GetDesignView();
+  engine::DocumentView* shown = view ? view->GetDocumentView() : nullptr;
+  engine::Document* page = shown ? shown->document() : nullptr;
+  return page && page->layout().picturesPending();
+}
+
 // Ends the program as closing the window would, without asking anything: the frame goes
 // first, so its worker threads stop and its windows are freed, then the exit code is set.
 void QuitAfterScreenshot(CMainFrame* frame, int exitCode) {
@@ -62,7 +81,7 @@ void QuitAfterScreenshot(CMainFrame* frame, int exitCode) {
 
 void TakeScreenshotWhenReady(HWND, UINT, UINT_PTR timer, DWORD) {
   auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-  bool ready = PageShown(frame);
+  bool ready = PageShown(frame) && !PicturesPending(frame);
   if (!ready && ++g_screenshotTicks < kScreenshotPatience) return;
   KillTimer(nullptr, timer);
   if (!ready) {

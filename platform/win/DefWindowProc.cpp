@@ -8,6 +8,7 @@
 #include "platform/win/MenuBar.h"
 #include "platform/win/Message.h"
 #include "platform/win/Paint.h"
+#include "platform/win/SystemMenu.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowThreadTask.h"
 #include "platform/win/WindowSystem.h"
@@ -227,7 +228,12 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         TrackMenuBar(hwnd, MenuBarItemAt(hwnd, at), false);
       return 0;
     case WM_SYSCHAR: {
-      // Alt and a letter opens the bar item with that mnemonic.
+      // Alt and Space opens the top-level window's system menu; Alt and a letter the bar item
+      // with that mnemonic.
+      if (wParam == u' ') {
+        TrackSystemMenu(hwnd);
+        return 0;
+      }
       HWND root = GetAncestor(hwnd, GA_ROOT);
       int index = MenuBarMnemonic(root, static_cast<WCHAR>(wParam));
       if (index >= 0) TrackMenuBar(root, index, true);

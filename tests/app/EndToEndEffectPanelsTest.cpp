@@ -585,6 +585,12 @@ TEST_F(EndToEndEffectPanels, TheColourDialogFormatsTheChosenColourAndPutsItIntoT
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(Frame()->GetColorDialog(), dialog) << "one dialog, lent again";
   EXPECT_FALSE(dialog->IsWindowVisible());
+  // It first stands over the middle of the frame, not over its tool bars at the client's corner.
+  RECT place{}, frame{};
+  ::GetWindowRect(dialog->GetSafeHwnd(), &place);
+  ::GetWindowRect(Frame()->GetSafeHwnd(), &frame);
+  EXPECT_NEAR((place.left + place.right) / 2, (frame.left + frame.right) / 2, 2);
+  EXPECT_NEAR((place.top + place.bottom) / 2, (frame.top + frame.bottom) / 2, 2);
 
   // The modeless use: the page's own colours first, then the named ones.
   dialog->m_format = CColDlg2::kHex;

@@ -34,6 +34,7 @@
 #include "platform/engine/host/PageHost.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/win/InputInjection.h"
+#include "platform/win/Keys.h"
 #include "platform/win/MenuHandle.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
@@ -216,7 +217,7 @@ TEST_F(EndToEndWizard, LinkWizardWritesTheLinkAndItsFourStatesUnderANewName) {
   Refresh();
 }
 
-TEST_F(EndToEndWizard, TheSampleLinkLeadsToItsFileOnlyAfterAWarningAndTheContextMenusItemLeadsBack) {
+TEST_F(EndToEndWizard, TheSampleLinkLeadsToItsFileOnlyAfterAWarningAndTheContextAndSystemMenusLeadBack) {
   const fs::path target = fs::temp_directory_path() / ("qv-wizard-target-" + std::to_string(::getpid()) + ".html");
   std::ofstream(target, std::ios::binary) << "<!DOCTYPE html><html><body><p id=\"target\">行き先</p></body></html>";
   std::vector<int> answers;  // for the warnings, in turn
@@ -287,16 +288,47 @@ TEST_F(EndToEndWizard, TheSampleLinkLeadsToItsFileOnlyAfterAWarningAndTheContext
       stage = 2;
       return false;
     }
+    if (stage == 2) {
+      // Back on the wizard's page; away once more, for the other way back.
+      if (!page->elementById(u"ButtonOK")) return false;
+      EXPECT_FALSE(wizard.IsAwayFromPage());
+      Type(*page, u"input_a_href_anchor", Utf8ToUtf16(target.string()).c_str());
+      wizard.RefreshSample();
+      answers = {IDOK};
+      clickSample(wizard, *page);
+      EXPECT_TRUE(wizard.IsAwayFromPage());
+      stage = 3;
+      return false;
+    }
+    if (stage == 3) {
+      if (!page->elementById(u"target")) return false;
+      // Alt+Space opens the window's system menu, whose first item is the way back.
+      UINT first = 0;
+      SetMenuChoiceHook([&first](HMENU menu, UINT, POINT, HWND) {
+        first = GetMenuItemID(menu, 0);
+        return command::kWizardBack;
+      });
+      ::SetFocus(wizard.GetDocumentView()->window());
+      InjectKey(VK_MENU, true);
+      InjectKey(VK_SPACE, true, u' ');
+      InjectKey(VK_SPACE, false, u' ');
+      InjectKey(VK_MENU, false);
+      dialogtest::PumpPending();
+      SetMenuChoiceHook(nullptr);
+      EXPECT_EQ(first, command::kWizardBack) << "the system menu begins with the way back";
+      stage = 4;
+      return false;
+    }
     if (!page->elementById(u"ButtonOK")) return false;
     EXPECT_FALSE(wizard.IsAwayFromPage());
     wizard.OnButtonCancel(nullptr);
-    stage = 3;
+    stage = 5;
     return true;
   });
   driver->Command(command::kWizardLink);
   driver->Display()->SetModalHook(nullptr);
-  EXPECT_EQ(stage, 3);
-  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(stage, 5);
+  ASSERT_EQ(warnings.size(), 3u);
   EXPECT_NE(warnings[0].text.find(Utf8ToUtf16(target.string())), std::u16string::npos);
   EXPECT_EQ(warnings[0].style & MB_TYPEMASK, static_cast<UINT>(MB_OKCANCEL));
   fs::remove(target);

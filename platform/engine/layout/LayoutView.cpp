@@ -1,6 +1,8 @@
 #include "platform/engine/layout/LayoutView.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <tuple>
 
 #include "platform/base/NestingLimit.h"
@@ -1060,6 +1062,22 @@ bool LayoutView::picturesArrived() {
     it = m_picturesDecoding.erase(it);
   }
   return came;
+}
+
+void LayoutView::waitForPictures(int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  auto settled = [this] {
+    for (const auto& [url, job] : m_picturesDecoding)
+      if (!job->done()) return false;
+    for (const auto& url : m_picturesWaiting)
+      if (ReadUrlInBackground(url, nullptr).state == BackgroundReadState::Pending) return false;
+    return true;
+  };
+  // The workers say nothing to this thread but through the window's queue, which a print does
+  // not read: a short sleep between looks costs nothing beside a decoding.
+  while (!settled() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  picturesArrived();
 }
 
 const LayoutView::Image* LayoutView::image(const std::u16string& url) {

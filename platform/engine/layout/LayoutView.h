@@ -180,6 +180,12 @@ class LayoutView final : public MutationObserver {
   // pictures were decoded: true when one did; the boxes are then made again at the next
   // layout where a picture's size is other than it was laid out at.
   bool picturesArrived();
+  // Whether a picture asked for is still on its way (from a web server, or being decoded on a
+  // worker): a painting now shows its placeholder. A picture or a print waits for them.
+  bool picturesPending() const { return !m_picturesWaiting.empty() || !m_picturesDecoding.empty(); }
+  // Blocks until every picture on its way came or failed, or `ms` passed, and takes them in
+  // (picturesArrived); for a print, which cannot paint them later.
+  void waitForPictures(int ms);
 
  private:
   friend class LayoutBuilder;

@@ -1,5 +1,7 @@
 #include "platform/engine/paint/PagePrinter.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 
 #include "platform/base/MulDiv.h"
@@ -9,6 +11,7 @@
 #include "platform/gdi/DevMode.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/PrinterDC.h"
+#include "platform/gdi/Surface.h"
 
 namespace engine {
 
@@ -37,6 +40,23 @@ class ViewState {
   POINT m_scroll;
 };
 
+// A large picture is decoded on a worker and paints as an empty placeholder until it comes,
+// which a sheet once printed cannot wait for. A painting of the whole page onto a one-pixel
+// surface asks for every picture it draws (backgrounds are asked for only when painted), and
+// the print waits for them. True when it waited.
+bool AwaitPictures(Document* document, int width, int extent) {
+  constexpr int kPicturePatienceMs = 60000;
+  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  HDC dc = GdiCreateSurfaceDC(scratch, POINT{0, 0}, RECT{0, 0, width, extent});
+  PaintPage(document, dc);
+  GdiReleaseSurfaceDC(dc);
+  cairo_surface_destroy(scratch);
+  LayoutView& view = document->layout();
+  if (!view.picturesPending()) return false;
+  view.waitForPictures(kPicturePatienceMs);
+  return true;
+}
+
 }  // namespace
 
 HRESULT PrintDocument(Document* document) {
@@ -59,8 +79,13 @@ HRESULT PrintDocument(Document* document) {
     view.setViewportSize(width, height);
     view.scrollDocumentTo(0, 0);
     // The whole page in one viewport: each sheet shows its slice of it.
-    const int extent = std::max(height, static_cast<int>(view.documentExtent().cy));
+    int extent = std::max(height, static_cast<int>(view.documentExtent().cy));
     view.setViewportSize(width, extent);
+    if (AwaitPictures(document, width, extent)) {
+      // A picture that could not be decoded after all is laid out as one that cannot be read.
+      extent = std::max(height, static_cast<int>(view.documentExtent().cy));
+      view.setViewportSize(width, extent);
+    }
     const int pages = std::min(kMaxPages, (extent + height - 1) / height);
     for (int page = 0; ok && page < pages; ++page) {
       if (StartPage(dc) <= 0) {
