@@ -5,7 +5,7 @@
 // base does, StartOnPage by File > Open of the page WritePage wrote. The case's end moves the
 // mouse off the windows, closes the tool-bar panels, lets the page go unsaved by File > New, and
 // puts back the hooks, the settings in memory, the tool windows (CSS, analysis, find, image
-// map), the frame's place and the pane that had the focus after the start.
+// map, colour), the frame's place and the pane that had the focus after the start.
 // A case that failed, or ended the editor, leaves the next case a new one.
 //
 // Threads: the test's thread only, which is the editor's UI thread; the suite's editor and home
