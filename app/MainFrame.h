@@ -806,6 +806,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // After a full update: the window rebuilds its tree once the update has finished.
   void AnalysisAfterFullUpdate();
   CAnal* GetAnal() const { return m_anal; }
+  void ResetToolWindows();  // the CSS, analysis, find, image-map and colour windows as a start leaves them
 
  private:
   // The element at the start of the source selection; empty when there is none.

@@ -12,7 +12,7 @@
 #include "platform/mfc/View.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/Window.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 #include "tests/platform/mfc/MessageMapWalk.h"
 
 namespace {
@@ -21,7 +21,7 @@ const char kCommandLookupPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>指令</title>\n</head>\n"
     "<body>\n<h1>見出し</h1>\n<p id=\"a\">本文 <b>太字</b></p>\n</body>\n</html>\n";
 
-class CommandLookup : public EndToEndPageTest {
+class CommandLookup : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { OpenPage("qv-command-lookup", kCommandLookupPage); }
 };

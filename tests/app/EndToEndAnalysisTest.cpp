@@ -35,7 +35,7 @@
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
 #include "source/SView2.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 #include "tests/app/EndToEndScreen.h"
 #include "text/HtmlStr.h"
 #include "windows/Anal.h"
@@ -129,7 +129,7 @@ class AnalysisFakeEditors : public IStyleEditors {
   INT_PTR answer = IDOK;
 };
 
-class EndToEndAnalysis : public EndToEndPageTest {
+class EndToEndAnalysis : public EndToEndSharedPageTest {
  protected:
   void Open(const PageFiles& page, const std::string& name = "qv-analysis-e2e") {
     const fs::path home = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));

@@ -26,7 +26,7 @@
 #include "platform/mfc/ControlWnds.h"
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 #include "tests/dialogs/WhenModal.h"
 #include "windows/Css.h"
 #include "windows/CssListText.h"
@@ -110,7 +110,7 @@ const char kCssRealSheetsPage[] =
     "<body>\n<div class=\"document\"><div class=\"body\" id=\"b\"><p class=\"admonition-note\">注</p>"
     "<div class=\"highlight\" id=\"h\"><pre>x = 1</pre></div></div></div>\n</body>\n</html>\n";
 
-class EndToEndCssRealSheets : public EndToEndPageTest {
+class EndToEndCssRealSheets : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     const fs::path home = fs::temp_directory_path() / ("qv-cssreal-e2e-" + std::to_string(::getpid()));

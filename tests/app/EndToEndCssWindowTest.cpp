@@ -28,7 +28,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 #include "tests/app/PermissionsBind.h"
 #include "tests/dialogs/WhenModal.h"
 #include "tests/widgets/DialogTestUtil.h"
@@ -87,7 +87,7 @@ class CssWindowFakeEditors : public IStyleEditors {
   CString answer;
 };
 
-class EndToEndCssWindow : public EndToEndPageTest {
+class EndToEndCssWindow : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     const fs::path home = fs::temp_directory_path() / ("qv-csswnd-e2e-" + std::to_string(::getpid()));

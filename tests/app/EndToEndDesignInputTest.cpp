@@ -40,7 +40,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 #include "tests/app/EndToEndTree.h"
 
 namespace {
@@ -53,7 +53,7 @@ const char kDesignInputPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>入力の見本</title>\n</head>\n"
     "<body>\n<p id=\"a\">abc<b id=\"b\">def</b>ghi</p>\n<p id=\"c\">xyz</p>\n</body>\n</html>\n";
 
-class EndToEndDesignInput : public EndToEndPageTest {
+class EndToEndDesignInput : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { OpenPage("qv-design-input-e2e", kDesignInputPage); }
 
@@ -629,6 +629,9 @@ TEST_F(EndToEndDesignInput, TheEnginesDragOfTheSelectionRunsAsTheProgramsMove) {
   driver->Pump();
   EXPECT_EQ(Inner(u"c"), "xydefz");
   EXPECT_EQ(Inner(u"a").find("def"), std::string::npos) << Inner(u"a");
+  // The drop caret stays where the drag left it, and no case can take it away: the next case
+  // gets an editor of its own.
+  Stop();
 }
 
 }  // namespace

@@ -46,7 +46,7 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ const char kEffectPanelsPage[] =
     "<div id=\"cell\" style=\"-ms-grid-column:2;-ms-grid-row:1\">x</div></div>\n"
     "</body>\n</html>\n";
 
-class EndToEndEffectPanels : public EndToEndPageTest {
+class EndToEndEffectPanels : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     WritePage("qv-effect-panels", kEffectPanelsPage);

@@ -30,7 +30,7 @@
 #include "platform/win/MessageBox.h"
 #include "source/FindDlg.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ const char kFindPage[] =
     "<p id=\"b\" style=\"color: red\">apple_pie apple-pie (apple)</p>\n"
     "<div id=\"c\" title=\"apple\"><span id=\"d\" style=\"COLOR: Blue\">りんごapple</span></div>\n</body>\n</html>\n";
 
-class EndToEndFind : public EndToEndPageTest {
+class EndToEndFind : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     OpenPage("qv-find-e2e", kFindPage);

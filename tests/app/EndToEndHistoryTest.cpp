@@ -23,7 +23,7 @@
 #include "source/ETreeNodeView.h"
 #include "source/RichSView.h"
 #include "text/HtmlEscInfo.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ const char kHistoryPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>履歴の見本</title>\n</head>\n"
     "<body>\n<p id=\"a\">りんごとみかん</p>\n<p id=\"b\">ばなながすき</p>\n<p id=\"c\">ぶどうとなし</p>\n</body>\n</html>\n";
 
-class EndToEndHistory : public EndToEndPageTest {
+class EndToEndHistory : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { OpenPage("qv-history-e2e", kHistoryPage); }
 

@@ -36,7 +36,7 @@
 #include "source/RichSView.h"
 #include "tables/ClickMap1.h"
 #include "tables/MapBehave.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ void WritePicture(const fs::path& path) {
   cairo_surface_destroy(surface);
 }
 
-class EndToEndImageMap : public EndToEndPageTest {
+class EndToEndImageMap : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     WritePage("qv-image-map", kImageMapPage);

@@ -56,6 +56,7 @@ bool EndToEndSharedPageTest::TakeEditor() {
   driver = std::make_unique<CHeadlessDriver>(s_home.string());
   if (!driver->Start({}, true) || !driver->WaitReady()) return false;
   s_designActive = Frame()->IsDesignViewActive();
+  Frame()->GetWindowRect(&s_frameRect);
   return true;
 }
 
@@ -105,6 +106,8 @@ void EndToEndSharedPageTest::TearDown() {
     display->ClearModalRecord();
     if (ready && driver->Frame() && !Frame()->IsModified()) {
       GetSettings().InitDefaults();
+      Frame()->ResetToolWindows();
+      Frame()->MoveWindow(&s_frameRect);
       if (s_designActive)
         Frame()->ActivateDesignPane();
       else

@@ -4,7 +4,8 @@
 // shows its page from a folder of the case's own (m_home, removed afterwards): OpenPage as the
 // base does, StartOnPage by File > Open of the page WritePage wrote. The case's end moves the
 // mouse off the windows, closes the tool-bar panels, lets the page go unsaved by File > New, and
-// puts back the hooks, the settings in memory and the pane that had the focus after the start.
+// puts back the hooks, the settings in memory, the tool windows (CSS, analysis, find, image
+// map, colour), the frame's place and the pane that had the focus after the start.
 // A case that failed, or ended the editor, leaves the next case a new one.
 //
 // Threads: the test's thread only, which is the editor's UI thread; the suite's editor and home
@@ -37,4 +38,6 @@ class EndToEndSharedPageTest : public EndToEndPageTest {
   inline static std::filesystem::path s_home;
   // Whether the design pane had the focus once the editor had started.
   inline static bool s_designActive = false;
+  // Where the frame stood once the editor had started; a case may move it.
+  inline static CRect s_frameRect;
 };

@@ -17,7 +17,7 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 #include "windows/Css.h"
 #include "windows/CssListText.h"
 #include "windows/CssListView1.h"
@@ -62,7 +62,7 @@ std::string Encoded(std::u16string_view text, std::string_view charset) {
   return bytes;
 }
 
-class EndToEndSheets : public EndToEndPageTest {
+class EndToEndSheets : public EndToEndSharedPageTest {
  protected:
   // Makes the home with the sheets in it, then opens the page there.
   void Start(const std::string& html, const std::vector<std::pair<std::string, std::string>>& sheets) {

@@ -29,7 +29,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ const char kMainFramePanelsPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>文字の大きさ</title>\n</head>\n"
     "<body>\n<p id=\"a\">りんごとみかん</p>\n<p id=\"b\">ばなな</p>\n</body>\n</html>\n";
 
-class MainFramePanels : public EndToEndPageTest {
+class MainFramePanels : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { OpenPage("qv-panels", kMainFramePanelsPage); }
   // The screen rectangle of the command's button on the main bars; false when no bar has it.
