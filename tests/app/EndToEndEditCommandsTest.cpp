@@ -201,7 +201,10 @@ TEST_F(EndToEndEditCommands, DesignCutsWhoseCopyTheClipboardRefusesDeleteNothing
 }
 
 TEST_F(EndToEndEditCommands, UndoAndRedoInTheSourceViewStepThroughItsSnapshots) {
+  // The opened page as the user finds it, with the compatibility META its opening writes.
+  ASSERT_TRUE(driver->WaitReady());
   const std::u16string before = Source();
+  ASSERT_NE(before.find(u"x-ua-compatible"), std::u16string::npos);
   // A design edit reaches the source a second later and is kept as a snapshot.
   SelectInDesign(u"b", 3, 3);
   driver->TypeText(View()->GetSafeHwnd(), u"xy");
