@@ -237,6 +237,7 @@ template <class Wizard>
 void RunWizard(CMainFrame* frame) {
   if (!frame->GetSourceEdit()) return;
   Wizard wizard(frame);
+  wizard.GiveRoles(frame->Roles());
   wizard.DoModal();
 }
 
