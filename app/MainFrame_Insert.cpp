@@ -243,6 +243,7 @@ template <class Wizard>
 void RunWizard(CMainFrame* frame) {
   if (!frame->GetSourceEdit()) return;
   Wizard wizard(frame);
+  wizard.GiveRoles(frame->Roles());
   wizard.DoModal();
 }
 
@@ -264,7 +265,7 @@ void CMainFrame::CLinkCheckDeleter::operator()(CLinkCheck* window) const {
 
 void CMainFrame::OnLinkCheck() {
   if (!m_linkCheckWindow) {
-    std::unique_ptr<CLinkCheck, CLinkCheckDeleter> window(new CLinkCheck(this));
+    std::unique_ptr<CLinkCheck, CLinkCheckDeleter> window(new CLinkCheck(this, this));
     if (!window->Create(CLinkCheck::kTemplateId, this)) return;
     m_linkCheckWindow = std::move(window);
   }

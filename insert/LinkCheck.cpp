@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/AppNotify.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "element/ElementPtrA.h"
@@ -138,8 +138,7 @@ void CLinkCheck::OnDestroy() {
 
 CComPtr<IHTMLDocument2> CLinkCheck::DesignDocument() const {
   CComPtr<IHTMLDocument2> document;
-  IMainFrameHost* host = g_mainFrameHost.Get();
-  if (host) host->GetDesignDocument(&document);
+  if (m_views) m_views->GetDesignDocument(&document);
   return document;
 }
 
@@ -457,8 +456,7 @@ void CLinkCheck::OnItemClick(NMHDR* header, LRESULT* result) {
     link.element = again;
   }
   IHTMLElement* element = link.element;
-  IMainFrameHost* host = g_mainFrameHost.Get();
-  if (CDesignView* view = host ? host->GetDesignView() : nullptr) view->SelectElement(element);
+  if (CDesignView* view = m_views ? m_views->GetDesignView() : nullptr) view->SelectElement(element);
   if (IViewSync* sync = g_viewSync.Get()) sync->SelectElementInSource(element);
 }
 

@@ -24,6 +24,8 @@
 
 struct IHTMLDocument2;
 
+class IPageViews;
+
 class CLinkCheck : public CDialog {
  public:
   static constexpr UINT kTemplateId = 184;
@@ -35,7 +37,8 @@ class CLinkCheck : public CDialog {
   static constexpr int kList = 1018;
   enum Column { kStatusColumn, kTagColumn, kLinkColumn, kTextColumn, kIndexColumn };
 
-  explicit CLinkCheck(CWnd* parent = nullptr) : CDialog(kTemplateId, parent) {}
+  // The links listed are those of the page the views show.
+  explicit CLinkCheck(IPageViews* views, CWnd* parent = nullptr) : CDialog(kTemplateId, parent), m_views(views) {}
   ~CLinkCheck() override;
 
   // One listed link: the element and its index in document order.
@@ -131,4 +134,6 @@ class CLinkCheck : public CDialog {
   std::shared_ptr<std::atomic<bool>> m_cancel;
   std::mutex m_resultLock;
   std::vector<Result> m_results;  // guarded by m_resultLock
+
+  IPageViews* m_views;  // not owned; null leaves the list empty
 };

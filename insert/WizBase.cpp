@@ -1,8 +1,9 @@
 #include "insert/WizBase.h"
 
 #include "foundation/HtmlFile.h"
-#include "foundation/IMainFrameHost.h"
-#include "foundation/IViewSync.h"
+#include "foundation/IFullUpdates.h"
+#include "foundation/IPageEdits.h"
+#include "foundation/IPageViews.h"
 #include "document/DispArray.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
@@ -88,9 +89,9 @@ void CWizBase::SetPageInputValue(LPCWSTR id, LPCWSTR value) {
 
 int CWizBase::ChooseFile(CString& path) {
   path.Empty();
-  IMainFrameHost* host = g_mainFrameHost.Get();
+  IPageViews* views = m_roles.views;
   CComPtr<IHTMLDocument2> document;
-  if (!host || host->GetDesignDocument(&document) != 0 || !document) return 0;
+  if (!views || views->GetDesignDocument(&document) != 0 || !document) return 0;
   CHtmlFile file;
   if (!file.OpenAnyFileDialog(path, u"ターゲット・ファイルを指定")) {
     path.Empty();
@@ -196,29 +197,29 @@ void CWizBase::CollectPageRules(CStrArray& selectors, CStrArray& declarations) {
   }
 }
 
-void CWizBase::CollectDocumentClasses(CStrArray& classes) {
-  IMainFrameHost* host = g_mainFrameHost.Get();
+void CWizBase::CollectDocumentClasses(CStrArray& classes) const {
+  IPageViews* views = m_roles.views;
   CComPtr<IHTMLDocument2> document;
-  if (!host || host->GetDesignDocument(&document) != 0 || !document) return;
+  if (!views || views->GetDesignDocument(&document) != 0 || !document) return;
   CDocHelper helper;
   helper.m_document = document;
   helper.CollectClassNames(classes);
 }
 
 bool CWizBase::WriteToSource(const CStrArray& selectors, const CStrArray& declarations, CString markup,
-                             bool relativizeLinks) {
-  IMainFrameHost* host = g_mainFrameHost.Get();
-  CRichSView* edit = host ? host->GetSourceEdit() : nullptr;
-  if (!edit) return false;
+                             bool relativizeLinks) const {
+  IPageViews* views = m_roles.views;
+  CRichSView* edit = views ? views->GetSourceEdit() : nullptr;
+  if (!edit || !m_roles.updates || !m_roles.pageEdits) return false;
   // The design view is rebuilt from the source afterwards: design edits that have not reached
   // the source would be lost.
-  if (host->GetSyncState() == 1) {
-    host->CheckInSync();
+  if (m_roles.updates->GetSyncState() == 1) {
+    m_roles.updates->CheckInSync();
     return false;
   }
   CString documentUrl;
   CComPtr<IHTMLDocument2> document;
-  if (host->GetDesignDocument(&document) == 0 && document) {
+  if (views->GetDesignDocument(&document) == 0 && document) {
     CComBSTR url;
     document->get_URL(&url);
     documentUrl = wizardtext::AsFileUrl(CString(url));
@@ -227,7 +228,7 @@ bool CWizBase::WriteToSource(const CStrArray& selectors, const CStrArray& declar
   for (INT_PTR i = 0; i < declarations.GetSize(); ++i) relative.Add(wizardtext::RelativizeUrls(declarations[i], documentUrl));
   const CString rules = wizardtext::BuildRuleText(selectors, relative);
 
-  KeepPageTextAtDesignCaret(*host, *edit);
+  KeepPageTextAtDesignCaret(*views, *edit);
   CHARRANGE selection{};
   edit->GetSel(selection);
   const CString source = edit->GetRangeText(0, edit->GetTextLength());
@@ -251,8 +252,7 @@ bool CWizBase::WriteToSource(const CStrArray& selectors, const CStrArray& declar
   }
   if (relativizeLinks) markup = wizardtext::RelativizeLinks(markup, documentUrl);
   edit->ReplaceSel(wizardtext::RelativizeUrls(markup, documentUrl));
-  if (IViewSync* sync = g_viewSync.Get())
-    sync->CommitEdit(CEditCommit{false, CEditCommit::Follow::WholeQueued, nullptr, u"ウィザード"});
+  m_roles.pageEdits->CommitEdit(CEditCommit{false, CEditCommit::Follow::WholeQueued, nullptr, u"ウィザード"});
   return true;
 }
 

@@ -10,6 +10,7 @@
 // the user's selection is in the source view; the design view follows through its refresh.
 //
 // All state lives in the page. Threads: UI thread, inside the wizard's modal loop.
+#include "foundation/FrameRoles.h"
 #include "platform/mfc/DHtmlDialog.h"
 #include "platform/mfc/String.h"
 
@@ -20,6 +21,9 @@ class CDocHelper;
 class CWizBase : public CDHtmlDialog {
  public:
   CWizBase(UINT templateId, UINT pageId, CWnd* parent);
+  // The frame's roles the wizard reads the page and writes the source through, given before
+  // it runs; without them it writes nothing.
+  void GiveRoles(const FrameRoles& roles) { m_roles = roles; }
 
   BOOL OnInitDialog() override;
   HRESULT ShowContextMenu(DWORD id, POINT* point, IUnknown* commandTarget, IDispatch* object) override;
@@ -53,13 +57,13 @@ class CWizBase : public CDHtmlDialog {
   // declaration texts at the same index.
   void CollectPageRules(CStrArray& selectors, CStrArray& declarations);
   // The class names the elements of the open document use.
-  static void CollectDocumentClasses(CStrArray& classes);
+  void CollectDocumentClasses(CStrArray& classes) const;
   // Writes the rules into the head of the source text and the markup at the source view's
   // selection, then asks for the design view's refresh. False, with nothing written, when
   // there is no source view or design edits have not reached the source yet (the user is
   // told; the wizard stays open so that nothing chosen is lost).
-  static bool WriteToSource(const CStrArray& selectors, const CStrArray& declarations, CString markup,
-                            bool relativizeLinks);
+  bool WriteToSource(const CStrArray& selectors, const CStrArray& declarations, CString markup,
+                     bool relativizeLinks) const;
   // The standard end of OK: keeps the rules of the markup's classes, renames the clashing
   // ones, writes, and closes the wizard with IDOK when written.
   void FinishWithMarkup(CString markup, CStrArray& selectors, CStrArray& declarations, bool relativizeLinks);
@@ -68,4 +72,6 @@ class CWizBase : public CDHtmlDialog {
 
  protected:
   CDocHelper& Page(CDocHelper& helper);
+
+  FrameRoles m_roles;
 };

@@ -33,6 +33,8 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
+#include "tables/ClickMap1.h"
+#include "tables/ClickMap2.h"
 #include "tests/dialogs/SharedEditorTest.h"
 #include "tests/dialogs/WhenModal.h"
 #include "windows/Css.h"
@@ -109,6 +111,14 @@ class EndToEndEditRoad : public SharedEditorTest {
     ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(before);
     const LONG caret = static_cast<LONG>(at + before.size());
     driver->SourceEdit()->SetSel(caret, caret);
+  }
+  // The source caret just before the last `after`.
+  void SourceCaretBefore(const std::u16string& after) {
+    Frame()->ActivateSourcePane();
+    ::SetFocus(driver->SourceWindow());
+    const size_t at = Source().rfind(after);
+    ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(after);
+    driver->SourceEdit()->SetSel(static_cast<LONG>(at), static_cast<LONG>(at));
   }
   void CtrlKeyInSource(UINT vk) {
     Frame()->ActivateSourcePane();
@@ -233,6 +243,26 @@ class EndToEndEditRoad : public SharedEditorTest {
     driver->Pump();
   }
 
+  // The image map editor opened at the caret, one rectangle linked and OK pressed.
+  void MakeImageMap() {
+    driver->Command(command::kInsertClickableMap);
+    driver->Pump();
+    CClickMap1* window = Frame()->GetClickMap();
+    ASSERT_NE(window, nullptr);
+    CClickMap2& editor = window->GetEditor();
+    ASSERT_TRUE(editor.IsWindowVisible());
+    auto send = [&](int id, WORD code) {
+      editor.SendMessage(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(::GetDlgItem(editor.GetSafeHwnd(), id)));
+      driver->Pump();
+    };
+    editor.SetDlgItemText(CClickMap2::IDC_IMAGE, u"pic.png");
+    ::SendMessageW(::GetDlgItem(editor.GetSafeHwnd(), CClickMap2::IDC_SHAPE), CB_SETCURSEL, kMapShapeRect, 0);
+    send(CClickMap2::IDC_SHAPE, CBN_SELENDOK);
+    editor.SetDlgItemText(CClickMap2::IDC_LINK, u"a.html");
+    send(CClickMap2::IDC_ADD, BN_CLICKED);
+    send(IDOK, BN_CLICKED);
+  }
+
   void RunCase(const Case& c) {
     SCOPED_TRACE(c.what);
     c.place();
@@ -310,6 +340,8 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
        [&] { ChooseFirstFont(); }, "", "", "font-family"},
       {"a class renamed in the CSS window", nothing, [&] { Frame()->GetCssWindow()->RenameClass(u"n", u"q"); }, "", "",
        "class=\"q\""},
+      {"an image map made at the source caret", [&] { SourceCaretBefore(u"</body>"); }, [&] { MakeImageMap(); }, "",
+       "", "</map>"},
   };
   for (const Case& c : cases) {
     RunCase(c);
