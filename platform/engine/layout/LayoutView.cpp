@@ -86,7 +86,7 @@ bool LayoutBox::isFormattingRoot() const {
   if (!parent) return true;
   if (isFloating() || isOutOfFlow() || clipsContent() || hiddenContent) return true;
   if (kind == BoxKind::Table || kind == BoxKind::Replaced) return true;
-  if (kind == BoxKind::Block && style->isMultiColumn()) return true;
+  if (kind == BoxKind::Block && (style->isMultiColumn() || style->containsLayout)) return true;
   if (parent->kind == BoxKind::Block && (parent->style->isFlexContainer() || parent->style->isGridContainer()))
     return true;  // flex and grid items
   Display d = style->display;

@@ -129,6 +129,9 @@ struct BoxStyle {
   Overflow overflowY = Overflow::Visible;
   bool visible = true;
   BoxSizing boxSizing = BoxSizing::ContentBox;
+  // Layout or paint containment (contain: layout, paint, content, strict, or content-visibility:
+  // auto): the box lays its content out apart from the page around it, as a formatting root.
+  bool containsLayout = false;
 
   Length width, height, minWidth, maxWidth, minHeight, maxHeight;
   bool minWidthAuto = true, minHeightAuto = true;  // min-width/min-height auto (read as 0 above)

@@ -9,6 +9,7 @@
 #include "platform/engine/style/BorderStyleKeywords.h"
 #include "platform/engine/style/CssParser.h"
 #include "platform/engine/dom/Element.h"
+#include "platform/engine/style/StylePropertyNames.h"
 #include "platform/engine/style/StyleResolver.h"
 
 namespace engine {
@@ -104,6 +105,21 @@ void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& 
     s.overflowY = ParseOverflow(r.keyword(k.overflowY), both);
     if (s.overflowX != Overflow::Visible && s.overflowY == Overflow::Visible) s.overflowY = Overflow::Auto;
     if (s.overflowY != Overflow::Visible && s.overflowX == Overflow::Visible) s.overflowX = Overflow::Auto;
+  }
+  {
+    static const StyleKey kContain = PropertyKey(u"contain"), kContentVisibility = PropertyKey(u"content-visibility");
+    bool contains = false;
+    const std::u16string contain = r.keyword(kContain);
+    size_t at = 0;
+    while (at < contain.size()) {
+      size_t end = contain.find(u' ', at);
+      if (end == std::u16string::npos) end = contain.size();
+      const std::u16string_view word = std::u16string_view(contain).substr(at, end - at);
+      contains = contains || word == u"layout" || word == u"paint" || word == u"content" || word == u"strict";
+      at = end + 1;
+    }
+    // An auto content-visibility contains the box's layout even while it is shown.
+    s.containsLayout = contains || r.keyword(kContentVisibility) == u"auto";
   }
   {
     const std::u16string v = r.keyword(k.boxSizing);
