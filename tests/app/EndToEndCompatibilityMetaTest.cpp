@@ -20,7 +20,7 @@
 #include "platform/win/Window.h"
 #include "source/RichSView.h"
 #include "tests/app/EndToEndTree.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ const char kHead[] = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset
 const char kBody[] = "<body>\n<p id=\"p\">段落の文です。</p>\n<div id=\"d\">箱の中</div>\n</body>\n</html>\n";
 const char16_t kMeta[] = u"<META content='IE=edge' http-equiv='x-ua-compatible'>";
 
-class EndToEndCompatibilityMeta : public EndToEndPageTest {
+class EndToEndCompatibilityMeta : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { StartEmpty("qv-meta-e2e"); }
 

@@ -20,7 +20,7 @@
 #include "platform/engine/host/DocumentView.h"
 #include "platform/imm/ImeInjection.h"
 #include "platform/win/Window.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 #include "tests/app/EndToEndTree.h"
 
 namespace {
@@ -32,7 +32,7 @@ const char kDesignTypingPage[] =
     "<body>\n<h1>見出し</h1>\n<p id=\"p\">これは日本語の段落です。</p>\n"
     "<ul>\n<li id=\"li\">りんご</li>\n</ul>\n</body>\n</html>\n";
 
-class EndToEndDesignTyping : public EndToEndPageTest {
+class EndToEndDesignTyping : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { StartEmpty("qv-design-typing-e2e"); }
 

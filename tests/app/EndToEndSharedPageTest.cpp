@@ -60,6 +60,12 @@ bool EndToEndSharedPageTest::TakeEditor() {
   return true;
 }
 
+void EndToEndSharedPageTest::StartEmpty(const std::string& name) {
+  m_home = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(m_home);
+  ASSERT_TRUE(TakeEditor()) << "the suite's editor did not start";
+}
+
 void EndToEndSharedPageTest::OpenPage(const std::string& name, const std::string& html, const std::string& file) {
   // What the page links may be there already, written by the case.
   m_home = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));

@@ -23,6 +23,8 @@ class EndToEndSharedPageTest : public EndToEndPageTest {
  protected:
   // As EndToEndPageTest::OpenPage, in the suite's editor (started when there is none).
   void OpenPage(const std::string& name, const std::string& html, const std::string& file = "page.html");
+  // As EndToEndPageTest::StartEmpty: the suite's editor on a new document, the case's home made.
+  void StartEmpty(const std::string& name);
   // Opens the page WritePage wrote in the suite's editor as File > Open does, and waits until
   // both views show it. After Stop, the suite's next editor starts in the same home, as the
   // editor StartOnPage starts again finds the home of the one before.

@@ -13,7 +13,7 @@
 #include "platform/base/Utf.h"
 #include "platform/mfc/ControlWnds.h"
 #include "resources/CommandIds.h"
-#include "tests/app/EndToEndSharedPageTest.h"
+#include "tests/app/EndToEndPage.h"
 #include "windows/Css.h"
 #include "windows/CssListText.h"
 #include "windows/CssListView1.h"
@@ -22,7 +22,7 @@ namespace {
 
 constexpr UINT kNestedCssWindow = 32879;
 
-class EndToEndWindowsNestedSheet : public EndToEndSharedPageTest {
+class EndToEndWindowsNestedSheet : public EndToEndPageTest {
  protected:
   void SetUp() override {
     WritePage("qv-windows-nested-e2e",
@@ -73,7 +73,7 @@ TEST_F(EndToEndWindowsNestedSheet, RulesOfASheetImportedByALinkedSheetAreListedA
 
 namespace {
 
-class EndToEndWindowsSheetComments : public EndToEndSharedPageTest {
+class EndToEndWindowsSheetComments : public EndToEndPageTest {
  protected:
   void SetUp() override {
     WritePage("qv-windows-comments-e2e",

@@ -8,7 +8,7 @@
 #include "panels/TB_RGradation.h"
 #include "platform/win/Controls.h"
 #include "resources/CommandIds.h"
-#include "tests/app/EndToEndSharedPageTest.h"
+#include "tests/app/EndToEndPage.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ const char kValuesPage[] =
     "<div id=\"sun\" style=\"width: 200px; height: 100px; background-image: radial-gradient(circle 40px at left top, "
     "#ff0000 0%, #0000ff 100%)\">太陽</div>\n</body>\n</html>\n";
 
-class EndToEndWindowsValues : public EndToEndSharedPageTest {
+class EndToEndWindowsValues : public EndToEndPageTest {
  protected:
   void SetUp() override { OpenPage("qv-windows-values-e2e", kValuesPage); }
   // Types into the panel's box and leaves it, as a click elsewhere does.
