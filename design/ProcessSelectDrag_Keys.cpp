@@ -920,7 +920,11 @@ void CProcessSelectDrag::DeleteCharAt(bool forward) {
   // (Backspace at the start of a block or a button's text takes the character before it, Delete
   // at the end of a word in bold the one after it): that element's source follows as well. The
   // queue takes the element at the own selection, which stands there for that moment.
-  if (IViewSync* sync = g_viewSync.Get(); sync && changed) {
+  const auto elementOf = [](IHTMLDOMNode* node) {
+    return IsText(node) ? Parent(node) : CComPtr<IHTMLDOMNode>(node);
+  };
+  const bool elsewhere = changed && !engine_com::SameObject(elementOf(changed), elementOf(container));
+  if (IViewSync* sync = g_viewSync.Get(); sync && elsewhere) {
     DRange place = range.Clone();
     SetCaret(place, changed, changedOffset);
     sel.range = place;
