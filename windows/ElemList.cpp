@@ -361,7 +361,9 @@ void CElemList::RefreshAfterEdit() {
   // element's source is rendered again (the state says so when that fails).
   const FrameRoles& roles = anal->Roles();
   if (!roles.pageEdits || !roles.views) return;
-  roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, element, u"要素の編集"});
+  // The source selection stays on the element's rewritten text: the window's next command
+  // reads its element from there.
+  roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, element, u"要素の編集", true});
   CETreeImpl* tree = roles.views->GetElementTree();
   const int index = tree ? tree->IndexOfElement(static_cast<IHTMLElement*>(element)) : -1;
   if (index < 0) return;

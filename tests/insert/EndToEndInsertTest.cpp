@@ -71,6 +71,8 @@ class EndToEndInsert : public SharedEditorTest {
     const size_t at = Source().find(u"ここ");
     EXPECT_NE(at, std::u16string::npos);
     const LONG caret = static_cast<LONG>(at + 2);
+    // Placed where a person places it: in the source view.
+    driver->Frame()->ActivateSourcePane();
     driver->SourceEdit()->SetSel(caret, caret);
     return static_cast<int>(caret);
   }

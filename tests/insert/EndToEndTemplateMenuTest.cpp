@@ -60,6 +60,8 @@ class EndToEndTemplateMenu : public SharedEditorTest {
     const size_t at = source.find(u"ここ");
     EXPECT_NE(at, std::u16string::npos);
     const LONG caret = static_cast<LONG>(at + 2);
+    // Placed where a person places it: in the source view.
+    driver->Frame()->ActivateSourcePane();
     driver->SourceEdit()->SetSel(caret, caret);
     return caret;
   }
