@@ -153,3 +153,8 @@ engine::Element* SharedEditorTest::FirstOfTag(engine::Node* node, std::u16string
   }
   return nullptr;
 }
+
+std::string SourceOnOneLine(std::u16string text) {
+  std::erase_if(text, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+  return Utf16ToUtf8(text);
+}

@@ -26,6 +26,9 @@ class Element;
 class Node;
 }  // namespace engine
 
+// The source text as one line: the line breaks the full update places as it likes left out.
+std::string SourceOnOneLine(std::u16string text);
+
 class SharedEditorTest : public ::testing::Test {
  public:
   static void SetUpTestSuite();

@@ -47,12 +47,6 @@ const char kRoadPage[] =
     "<body>\n<div id=\"t\">abcdef</div>\n<p id=\"a\" class=\"n\">りんご</p>\n<p id=\"b\">みかん</p>\n"
     "<p id=\"c\" class=\"k m\">ばなな</p>\n<p id=\"d\">いちご</p>\n</body>\n</html>\n";
 
-// The source without its line breaks, which the full update places as it likes.
-std::string RoadOneLine(std::u16string text) {
-  std::erase_if(text, [](char16_t c) { return c == u'\r' || c == u'\n'; });
-  return Utf16ToUtf8(text);
-}
-
 class EndToEndEditRoad : public SharedEditorTest {
  protected:
   struct Case {
@@ -273,19 +267,19 @@ class EndToEndEditRoad : public SharedEditorTest {
     if (HasFatalFailure()) return;
     const std::u16string after = Source();
     EXPECT_NE(after, before) << "the edit changed nothing";
-    ExpectWhole(RoadOneLine(after));
+    ExpectWhole(SourceOnOneLine(after));
     const LONG caret = SourceCaret();
-    const std::string left = RoadOneLine(after.substr(0, static_cast<size_t>(caret)));
-    const std::string right = RoadOneLine(after.substr(static_cast<size_t>(caret)));
+    const std::string left = SourceOnOneLine(after.substr(0, static_cast<size_t>(caret)));
+    const std::string right = SourceOnOneLine(after.substr(static_cast<size_t>(caret)));
     EXPECT_TRUE(left.ends_with(c.before)) << "before the caret: …" << left.substr(left.size() - std::min<size_t>(left.size(), 60));
     EXPECT_TRUE(right.starts_with(c.after)) << "after the caret: " << right.substr(0, 60) << "…";
-    EXPECT_NE(RoadOneLine(after).find(c.shows), std::string::npos) << RoadOneLine(after);
+    EXPECT_NE(SourceOnOneLine(after).find(c.shows), std::string::npos) << SourceOnOneLine(after);
 
     CtrlKeyInSource('Z');
-    EXPECT_EQ(RoadOneLine(Source()), RoadOneLine(before)) << "undo";
+    EXPECT_EQ(SourceOnOneLine(Source()), SourceOnOneLine(before)) << "undo";
     EXPECT_TRUE(Source() == before) << "undo restores the source byte for byte";
     CtrlKeyInSource('R');
-    EXPECT_TRUE(Source() == after) << "redo brings back the source after the edit: " << RoadOneLine(Source());
+    EXPECT_TRUE(Source() == after) << "redo brings back the source after the edit: " << SourceOnOneLine(Source());
     // The design view takes the source as redo left it, for the next edit.
     driver->Command(command::kUpdateAllSourceToDesign);
     ASSERT_TRUE(driver->WaitReady());
@@ -348,7 +342,7 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
     if (HasFatalFailure()) return;
   }
   // The insertions stand in the order they were made, each after the one before.
-  const std::string source = RoadOneLine(Source());
+  const std::string source = SourceOnOneLine(Source());
   size_t previous = source.find("abc<br><br>");
   for (const char* written : {"<hr", "</button>", "</iframe>", "<center>", "</table>", "</form>", "</style>", "</table>"}) {
     const size_t at = source.find(written, previous);

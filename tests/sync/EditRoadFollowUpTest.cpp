@@ -36,11 +36,6 @@ const char kPageWithoutMeta[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>追従の見本</title>\n</head>\n"
     "<body>\n<div id=\"t\">abcdef</div>\n<p id=\"a\" class=\"n\">りんご</p>\n</body>\n</html>\n";
 
-std::string OneLine(std::u16string text) {
-  std::erase_if(text, [](char16_t c) { return c == u'\r' || c == u'\n'; });
-  return Utf16ToUtf8(text);
-}
-
 class EditRoadFollowUp : public SharedEditorTest {
  protected:
   // Where the colours of the typed keys come back.
@@ -92,16 +87,16 @@ class EditRoadFollowUp : public SharedEditorTest {
     RunUntilFollowed();
     if (colours == Colours::AfterTheFollowUp) Road().CommitSourceTyping();
     const std::u16string typed = Source();
-    ASSERT_NE(OneLine(typed).find("<center></center>qzdef"), std::string::npos) << OneLine(typed);
+    ASSERT_NE(SourceOnOneLine(typed).find("<center></center>qzdef"), std::string::npos) << SourceOnOneLine(typed);
 
     CtrlKeyInSource('Z');
-    EXPECT_TRUE(Source() == inserted) << "the first undo takes the keys back: " << OneLine(Source());
+    EXPECT_TRUE(Source() == inserted) << "the first undo takes the keys back: " << SourceOnOneLine(Source());
     CtrlKeyInSource('Z');
-    EXPECT_TRUE(Source() == opened) << "the second undo takes the insertion back: " << OneLine(Source());
+    EXPECT_TRUE(Source() == opened) << "the second undo takes the insertion back: " << SourceOnOneLine(Source());
     CtrlKeyInSource('R');
-    EXPECT_TRUE(Source() == inserted) << "redo: " << OneLine(Source());
+    EXPECT_TRUE(Source() == inserted) << "redo: " << SourceOnOneLine(Source());
     CtrlKeyInSource('R');
-    EXPECT_TRUE(Source() == typed) << "redo: " << OneLine(Source());
+    EXPECT_TRUE(Source() == typed) << "redo: " << SourceOnOneLine(Source());
   }
 };
 
@@ -141,16 +136,16 @@ TEST_F(EditRoadFollowUp, UndoAfterAClassClearKeepsTheCompatibilityMetaTheOpening
                       reinterpret_cast<LPARAM>(dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
   ASSERT_TRUE(driver->WaitReady());
   const std::u16string cleared = Source();
-  ASSERT_EQ(OneLine(cleared).find("class=\"n\""), std::string::npos) << OneLine(cleared);
-  ASSERT_NE(cleared.find(u"x-ua-compatible"), std::u16string::npos) << OneLine(cleared);
+  ASSERT_EQ(SourceOnOneLine(cleared).find("class=\"n\""), std::string::npos) << SourceOnOneLine(cleared);
+  ASSERT_NE(cleared.find(u"x-ua-compatible"), std::u16string::npos) << SourceOnOneLine(cleared);
 
   CtrlKeyInSource('Z');
-  EXPECT_TRUE(Source() == opened) << "undo: " << OneLine(Source());
+  EXPECT_TRUE(Source() == opened) << "undo: " << SourceOnOneLine(Source());
   // The opened page is the first step: a second undo finds nothing older.
   CtrlKeyInSource('Z');
-  EXPECT_TRUE(Source() == opened) << "a second undo: " << OneLine(Source());
+  EXPECT_TRUE(Source() == opened) << "a second undo: " << SourceOnOneLine(Source());
   CtrlKeyInSource('R');
-  EXPECT_TRUE(Source() == cleared) << "redo: " << OneLine(Source());
+  EXPECT_TRUE(Source() == cleared) << "redo: " << SourceOnOneLine(Source());
 }
 
 }  // namespace

@@ -23,11 +23,6 @@ const char kKeysPage[] =
     "<meta http-equiv=\"x-ua-compatible\" content=\"IE=edge\">\n<title>キーの見本</title>\n</head>\n"
     "<body>\n<div id=\"t\">abc<b>x</b>yz</div>\n<p id=\"a\">りんご</p>\n</body>\n</html>\n";
 
-std::string KeysOneLine(std::u16string text) {
-  std::erase_if(text, [](char16_t c) { return c == u'\r' || c == u'\n'; });
-  return Utf16ToUtf8(text);
-}
-
 class SourceKeyEdits : public SharedEditorTest {
  protected:
   // The offset just after the first `text` in the source, read without the line breaks the
@@ -75,21 +70,21 @@ TEST_F(SourceKeyEdits, KeysAtTheEdgesOfATextRunLeaveTheViewsInStepAndUndoByteFor
     ::SetFocus(driver->SourceWindow());
     const std::u16string before = Source();
     const LONG caret = CaretAfter(before, c.at);
-    ASSERT_GE(caret, 0) << KeysOneLine(before);
+    ASSERT_GE(caret, 0) << SourceOnOneLine(before);
     driver->SourceEdit()->SetSel(caret, caret);
     driver->PressKey(driver->SourceWindow(), c.key);
     // The queue's second, the refresh delay and the page's loading, on the editor's clock.
     driver->Advance(4000, 50);
     const std::u16string after = Source();
     ASSERT_NE(after, before) << "the key changed nothing";
-    EXPECT_EQ(driver->SyncState(), 0) << "the views are not in step: " << KeysOneLine(after);
+    EXPECT_EQ(driver->SyncState(), 0) << "the views are not in step: " << SourceOnOneLine(after);
     EXPECT_EQ(CanonicalBody(driver->DesignDocument()), CanonicalBodyOfText(after))
-        << "the design page is not the source's (signal " << driver->SyncState() << "): " << KeysOneLine(after);
+        << "the design page is not the source's (signal " << driver->SyncState() << "): " << SourceOnOneLine(after);
 
     CtrlKeyInSource('Z');
-    EXPECT_TRUE(Source() == before) << "undo: " << KeysOneLine(Source());
+    EXPECT_TRUE(Source() == before) << "undo: " << SourceOnOneLine(Source());
     CtrlKeyInSource('R');
-    EXPECT_TRUE(Source() == after) << "redo: " << KeysOneLine(Source());
+    EXPECT_TRUE(Source() == after) << "redo: " << SourceOnOneLine(Source());
   }
 }
 
@@ -115,11 +110,11 @@ TEST_F(SourceKeyEdits, AKeyStillQueuedAtUndoNeverReachesThePage) {
 
     CtrlKeyInSource('Z');
     driver->Advance(3000, 50);
-    EXPECT_TRUE(Source() == before) << "undo: " << KeysOneLine(Source());
+    EXPECT_TRUE(Source() == before) << "undo: " << SourceOnOneLine(Source());
     EXPECT_EQ(CanonicalBody(driver->DesignDocument()), page) << "after undo";
     CtrlKeyInSource('R');
     driver->Advance(3000, 50);
-    EXPECT_TRUE(Source() == after) << "redo: " << KeysOneLine(Source());
+    EXPECT_TRUE(Source() == after) << "redo: " << SourceOnOneLine(Source());
     EXPECT_EQ(CanonicalBody(driver->DesignDocument()), page) << "after redo";
     EXPECT_NE(driver->SyncState(), 0);
   }
