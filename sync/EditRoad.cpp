@@ -56,6 +56,7 @@ void CEditRoad::Commit(const CEditCommit& edit) {
       TakeStep(edit.label);
       return;
     case CEditCommit::Follow::Typing:
+      // Answered before the switch: a key settles no other edit's step.
       return;
     case CEditCommit::Follow::WholeNow:
       // The source is written anew before the call returns; a page too large for that goes
