@@ -219,7 +219,7 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
   if (!tracker) return E_OUTOFMEMORY;
   SetCapture(tracker);
   CDragLoop drag(data, okEffects);
-  CDragOut out(data, okEffects);  // the same drag while the pointer is off our windows
+  CDragOut out(data, okEffects, tracker);  // the same drag while the pointer is off our windows
   drag.m_keys = KeyStateNow();
   POINT at{};
   GetCursorPos(&at);
@@ -246,6 +246,8 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
     } else if (IsKeyMessage(msg.message)) {
       if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam == VK_ESCAPE) drag.m_escape = true;
     } else {
+      // Another program's window answered: the source shows what it would now do there.
+      if (msg.hwnd == tracker && msg.message == WM_NULL) follow();
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
       continue;

@@ -44,7 +44,7 @@ bool CDragOut::Track(POINT screen, DWORD keyState) {
     m_tried = true;
     IDisplayBackend* display = g_displayBackend.Get();
     IForeignDragSource* source = display ? display->ForeignDragSource() : nullptr;
-    if (source && source->Begin(ForeignDragDataOf(m_data), m_ok)) m_source = source;
+    if (source && source->Begin(ForeignDragDataOf(m_data), m_ok, m_answers)) m_source = source;
   }
   if (!m_source) return false;
   m_out = true;

@@ -8,7 +8,8 @@
 
 class CDragOut {
  public:
-  CDragOut(IDataObject* data, DWORD okEffects) : m_data(data), m_ok(okEffects) {}
+  // `answers` hears WM_NULL when the other program's window answers (IForeignDragSource).
+  CDragOut(IDataObject* data, DWORD okEffects, HWND answers) : m_data(data), m_ok(okEffects), m_answers(answers) {}
   ~CDragOut();
   CDragOut(const CDragOut&) = delete;
   CDragOut& operator=(const CDragOut&) = delete;
@@ -26,6 +27,7 @@ class CDragOut {
  private:
   IDataObject* m_data;
   DWORD m_ok;
+  HWND m_answers;
   IForeignDragSource* m_source = nullptr;  // once the data is offered
   bool m_tried = false;                    // offering was tried (it is tried once per drag)
   bool m_out = false;

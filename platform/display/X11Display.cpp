@@ -768,7 +768,7 @@ void CX11Display::ReadEvents() {
         m_inputMethod->TakePending(inputs);
         if (filtered) continue;
         // The dragged data and the answers about it, before the clipboard takes every request.
-        if (m_dragSource->HandleEventLocked(event)) continue;
+        if (m_dragSource->HandleEventLocked(event, inputs)) continue;
         if (m_clipboard->HandleLocked(event)) continue;
         if (m_dragTarget->HandleSelectionLocked(event, inputs)) continue;
         HWND hwnd = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/display/X11Clipboard.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
+#include "platform/win/Message.h"
 #include "platform/win/ShellDrop.h"
 
 namespace {
@@ -107,13 +108,14 @@ void CX11DragSource::DestroyLocked() { XDestroyWindow(m_display, m_window); }
 
 unsigned long CX11DragSource::Intern(const char* name) { return XInternAtom(m_display, name, False); }
 
-bool CX11DragSource::Begin(const ForeignDragData& data, DWORD okEffects) {
+bool CX11DragSource::Begin(const ForeignDragData& data, DWORD okEffects, HWND answers) {
   // Reading the blocks calls the window system, which must not run under the display's lock.
   auto offer = DesktopOfferOfDragData(data);
   std::lock_guard<std::mutex> guard(m_lock);
   LeaveLocked();
   m_offer = std::move(offer);
   m_ok = okEffects;
+  m_answers = answers;
   if (m_offer.empty()) return false;
   XSetSelectionOwner(m_display, Intern("XdndSelection"), m_window, CurrentTime);
   if (XGetSelectionOwner(m_display, Intern("XdndSelection")) != m_window) {
@@ -186,6 +188,9 @@ void CX11DragSource::SendPositionLocked() {
              static_cast<long>(m_proposed));
   m_waiting = true;
   m_movedMeanwhile = false;
+  m_sent = true;
+  m_sentPoint = m_point;
+  m_sentProposed = m_proposed;
   m_sentAt = std::chrono::steady_clock::now();
 }
 
@@ -211,6 +216,10 @@ DWORD CX11DragSource::Over(POINT screen, DWORD keyState) {
     SendLocked("XdndEnter", (m_version << 24) | (m_offer.size() > 3 ? 1 : 0), types[0], types[1], types[2]);
   }
   if (!m_target) return 0;
+  // The same place with the same wish has been asked already (the drag shows an answer).
+  if (m_sent && m_point.x == m_sentPoint.x && m_point.y == m_sentPoint.y && m_proposed == m_sentProposed &&
+      !m_movedMeanwhile && (m_waiting ? std::chrono::steady_clock::now() - m_sentAt < kAnswerTimeout : true))
+    return m_accepts ? EffectOfAction(m_action) : 0;
   // One position at a time: the next goes when the window has answered the last (or has kept
   // silent too long, which counts as a refusal).
   if (m_waiting && std::chrono::steady_clock::now() - m_sentAt < kAnswerTimeout) {
@@ -225,7 +234,7 @@ DWORD CX11DragSource::Over(POINT screen, DWORD keyState) {
 void CX11DragSource::LeaveLocked() {
   if (m_target) SendLocked("XdndLeave", 0, 0, 0, 0);
   m_target = m_sendTo = 0;
-  m_waiting = m_movedMeanwhile = m_accepts = m_dropped = m_finished = false;
+  m_waiting = m_movedMeanwhile = m_accepts = m_dropped = m_finished = m_sent = false;
   m_action = 0;
 }
 
@@ -270,7 +279,7 @@ DWORD CX11DragSource::EffectOfAction(unsigned long action) {
   return kCopy;
 }
 
-bool CX11DragSource::HandleEventLocked(XEvent& event) {
+bool CX11DragSource::HandleEventLocked(XEvent& event, std::vector<std::function<void()>>& after) {
   if (event.type == SelectionRequest && event.xselectionrequest.owner == m_window) {
     const XSelectionRequestEvent& request = event.xselectionrequest;
     XSelectionEvent reply{};
@@ -318,6 +327,7 @@ bool CX11DragSource::HandleEventLocked(XEvent& event) {
     const auto action = static_cast<unsigned long>(message.data.l[4]);
     m_action = m_accepts ? (action ? action : m_proposed) : 0;
     if (m_movedMeanwhile) SendPositionLocked();
+    if (HWND answers = m_answers) after.push_back([answers] { PostMessageW(answers, WM_NULL, 0, 0); });
   } else if (message.message_type == Intern("XdndFinished") && m_dropped) {
     m_finished = true;
     // Before version 5 a finished drop says nothing more: it went as the status said.

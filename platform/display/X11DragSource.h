@@ -40,10 +40,11 @@ class CX11DragSource final : public IForeignDragSource {
 
   // A request for the dragged data or an answer of the window dragged over; false when the
   // event is neither.
-  bool HandleEventLocked(XEvent& event);
+  // Work for after the lock (telling the dragging thread of an answer) goes on `after`.
+  bool HandleEventLocked(XEvent& event, std::vector<std::function<void()>>& after);
 
   // IForeignDragSource
-  bool Begin(const ForeignDragData& data, DWORD okEffects) override;
+  bool Begin(const ForeignDragData& data, DWORD okEffects, HWND answers) override;
   DWORD Over(POINT screen, DWORD keyState) override;
   void Leave() override;
   DWORD Drop() override;
@@ -71,6 +72,7 @@ class CX11DragSource final : public IForeignDragSource {
   // The drag: what is offered, and the window under the pointer.
   std::vector<std::pair<std::string, std::string>> m_offer;
   DWORD m_ok = 0;
+  HWND m_answers = nullptr;      // the dragging thread's window told of each answer
   unsigned long m_target = 0;  // the window dragged over (0: none that takes drops)
   unsigned long m_sendTo = 0;  // it, or the proxy that hears for it
   long m_version = 0;
@@ -78,6 +80,9 @@ class CX11DragSource final : public IForeignDragSource {
   unsigned long m_proposed = 0;  // the action asked for with the last position
   bool m_waiting = false;        // a position went out and its status has not come
   bool m_movedMeanwhile = false; // the pointer moved while waiting: the newest place goes next
+  bool m_sent = false;           // a position went to this window: m_sentPoint, m_sentProposed
+  POINT m_sentPoint{};
+  unsigned long m_sentProposed = 0;
   std::chrono::steady_clock::time_point m_sentAt{};
   bool m_accepts = false;        // the last status: the window takes the data here
   unsigned long m_action = 0;    // and what it would do

@@ -33,8 +33,10 @@ class IForeignDropSink {
 class IForeignDragSource {
  public:
   // Offers `data` (formats with their bytes) to other programs; false when none of its
-  // formats can be offered.
-  virtual bool Begin(const ForeignDragData& data, DWORD okEffects) = 0;
+  // formats can be offered. `answers`, a window of the dragging thread, is posted WM_NULL
+  // whenever the window under the pointer answers, so that the drag shows what it would now
+  // do with the pointer at rest (Over at the same place asks the window nothing new).
+  virtual bool Begin(const ForeignDragData& data, DWORD okEffects, HWND answers) = 0;
   // The pointer at `screen`, off the program's windows, with the keys (MK_*) held: the effect
   // the window there last said it would take, none when it takes nothing or no window does.
   virtual DWORD Over(POINT screen, DWORD keyState) = 0;
