@@ -683,8 +683,10 @@ TEST_F(X11DisplayTest, TheClipboardGoesBothWaysWithTheDesktop) {
   StopProgram(other);
   other = StartProgram({"xclip", "-quiet", "-selection", "clipboard", "-i", "-t", "text/html"}, name, "<i>斜体</i>");
   ASSERT_GT(other, 0);
-  EXPECT_TRUE(PumpUntil([&] { return IsClipboardFormatAvailable(htmlFormat); })) << "HTML from xclip";
-  const std::string pasted = ClipboardBytes(htmlFormat);
+  // The format shows while the reader is still putting the import on the clipboard, which
+  // it holds open meanwhile (a paste then finds it busy, as on any desktop): wait for the bytes.
+  std::string pasted;
+  EXPECT_TRUE(PumpUntil([&] { return !(pasted = ClipboardBytes(htmlFormat)).empty(); })) << "HTML from xclip";
   EXPECT_EQ(FragmentFromClipboardHtml(pasted.c_str()), "<i>斜体</i>");
   EXPECT_NE(pasted.find("StartFragment:"), std::string::npos);
   StopProgram(other);
