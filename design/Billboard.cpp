@@ -148,8 +148,12 @@ CBillboard::CBillboard(const CBillboard& other)
       m_prefix(other.m_prefix),
       m_label(other.m_label),
       m_owner(other.m_owner),
+      m_laidNatural(other.m_laidNatural),
+      m_placedByHand(other.m_placedByHand),
+      m_hidden(other.m_hidden),
       m_labelRead(other.m_labelRead),
       m_drawn(other.m_drawn),
+      m_seen(other.m_seen),
       m_measured(other.m_measured),
       m_textWidth(other.m_textWidth),
       m_textHeight(other.m_textHeight) {}
@@ -164,6 +168,10 @@ CBillboard& CBillboard::operator=(const CBillboard& other) {
   m_prefix = other.m_prefix;
   m_label = other.m_label;
   m_owner = other.m_owner;
+  m_laidNatural = other.m_laidNatural;
+  m_placedByHand = other.m_placedByHand;
+  m_hidden = other.m_hidden;
+  m_seen = other.m_seen;
   m_labelRead = other.m_labelRead;
   m_drawn = other.m_drawn;
   m_measured = other.m_measured;
@@ -185,6 +193,39 @@ void CBillboard::ReadLabel() {
   m_labelRead = true;
 }
 
+void CBillboard::Measure() {
+  if (m_measured) return;
+  CBillboardFont& fonts = CBillboardFont::ForThisThread();
+  if (!fonts.Get(kLabelFont, kLabelSize).IsAvailable()) return;
+  const Gdiplus::SizeF size = fonts.MeasureLabel(m_label.str());
+  m_textWidth = size.Width;
+  m_textHeight = size.Height;
+  m_measured = true;
+}
+
+CMyRect CBillboard::HitRectAt(int left, int top) const {
+  CMyRect box = LabelBox(m_measured, m_textWidth, m_textHeight, left, top);
+  box.InflateRect(2, 2);
+  return CMyRect(left - 4, top - 4, left - 4 + box.Width(), top - 4 + box.Height());
+}
+
+bool CBillboard::FaceTouches(const RECT& area, CMyRect& face) {
+  ReadLabel();
+  if (!m_drawn) return false;
+  RECT rect{};
+  m_element.GetRect(rect);
+  const int left = rect.left + kBillboardNaturalDx + m_offsetX;
+  const int top = rect.top + kBillboardNaturalDy + m_offsetY;
+  const int span = kMostGlyphSpan * (m_label.GetLength() + 1);
+  auto meets = [&area](const CMyRect& r) {
+    return r.left < area.right && area.left < r.right && r.top < area.bottom && area.top < r.bottom;
+  };
+  if (!meets(CMyRect(left - 4, top - 4, left + span + 4, top + kMostGlyphSpan + 4))) return false;
+  Measure();
+  face = HitRectAt(left, top);
+  return meets(face);
+}
+
 void CBillboard::Paint(HDC dc) {
   ReadLabel();
   if (!m_drawn) return;
@@ -194,10 +235,10 @@ void CBillboard::Paint(HDC dc) {
   const int left = rect.left + kBillboardNaturalDx + m_offsetX;
   const int top = rect.top + kBillboardNaturalDy + m_offsetY;
   // Most labels of a large list lie beyond what this paint shows, though their tails may
-  // cross it: a part whose drawing would change no pixel is left out, and a label that has
-  // not been measured yet is measured only when the most it could take may be seen.
+  // cross it: a part whose drawing would change no pixel is left out, and a label no paint has
+  // shown yet is measured and placed only when the most it could take may be seen.
   const CVisibleArea visible(dc);
-  if (!m_measured) {
+  if (!m_seen) {
     const int span = kMostGlyphSpan * (m_label.GetLength() + 1);
     // The face with its shadow, and the tail from the corner to anywhere in it.
     const CMyRect most(left - 4, top - 4, left + span + 4, top + kMostGlyphSpan + 4);
@@ -206,18 +247,13 @@ void CBillboard::Paint(HDC dc) {
     bool seen = visible.Touches(most);
     for (int i = 0; i < 4 && !seen; ++i) seen = visible.TouchesTriangle({corner, ends[i], ends[(i + 1) % 4]});
     if (!seen) return;
+    m_seen = true;
   }
-  CBillboardFont& fonts = CBillboardFont::ForThisThread();
-  const Gdiplus::Font& font = fonts.Get(kLabelFont, kLabelSize);
-  if (!m_measured && font.IsAvailable()) {
-    const Gdiplus::SizeF size = fonts.MeasureLabel(m_label.str());
-    m_textWidth = size.Width;
-    m_textHeight = size.Height;
-    m_measured = true;
-  }
+  Measure();
+  const Gdiplus::Font& font = CBillboardFont::ForThisThread().Get(kLabelFont, kLabelSize);
   CMyRect box = LabelBox(m_measured, m_textWidth, m_textHeight, left, top);
   box.InflateRect(2, 2);
-  m_hitRect = CMyRect(left - 4, top - 4, left - 4 + box.Width(), top - 4 + box.Height());
+  m_hitRect = HitRectAt(left, top);
 
   // The tail runs from the element's corner to the middle of the label.
   const int cx = (box.left + box.right) / 2;
@@ -256,6 +292,7 @@ void CBillboard::MoveTo(POINT point) {
   const POINT corner = TopLeftOf(m_element);
   m_offsetX = point.x - (corner.x - 9);
   m_offsetY = point.y - (corner.y - 24);
+  m_placedByHand = true;
   CComPtr<IHTMLDocument2> document;
   m_element.GetDocument(&document);
   CDocHelper helper;

@@ -38,6 +38,10 @@ class CBillboard {
   // Moves the label so that the quick-style panel's origin (the element's top-left moved by
   // (-9, -24)) lands on the client point, then has the whole document window repainted.
   void MoveTo(POINT point);
+  // Whether the label's face lies within the area, at least in part, and where the mouse will
+  // find it (the hit rectangle a paint sets); a label that may lie there is measured to know.
+  // html and script elements have no face.
+  bool FaceTouches(const RECT& area, CMyRect& face);
 
   int m_offsetX = 0;
   int m_offsetY = 0;
@@ -47,13 +51,26 @@ class CBillboard {
   CString m_prefix;
   CString m_label;  // prefix and tag name, made at the first paint
   CBillboards* m_owner = nullptr;
+  // Its element's natural place when the list last laid the label out: an element that has
+  // moved since then tells that the page changed under the labels.
+  POINT m_laidNatural{0, 0};
+  // Dragged with the mouse or moved with the quick-style panel: a new layout leaves it where the
+  // user put it, and no other label hides it.
+  bool m_placedByHand = false;
+  // Left out of the last paint: it would have covered a label shown before it.
+  bool m_hidden = false;
 
  private:
   // An element's tag never changes, and the label's text is its prefix and tag: both are read,
   // and the text measured, once, when a paint first needs them.
   void ReadLabel();
+  // Measures the label's text once, when its font can be found.
+  void Measure();
+  // The rectangle the mouse finds the label in when its origin is (left, top).
+  CMyRect HitRectAt(int left, int top) const;
   bool m_labelRead = false;
   bool m_drawn = true;  // false for html and script elements
+  bool m_seen = false;  // a paint has shown it: it has its place for the mouse from then on
   bool m_measured = false;
   float m_textWidth = 0, m_textHeight = 0;
 };

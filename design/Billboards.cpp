@@ -1,5 +1,5 @@
-// The list of billboards: building it for a target, its grid layout, painting, hit tests and
-// dragging a label.
+// The list of billboards: building it for a target, its grid layout and laying it out again,
+// painting without one label covering another, hit tests and dragging a label.
 #include "design/Billboards.h"
 
 #include <algorithm>
@@ -25,6 +25,7 @@ void AttachDocumentOf(const CElementPtr& element, CDocHelper& helper) {
 
 void CBillboards::Paint(IHTMLElement* target, HDC dc, const RECT&, const RECT&) {
   if (m_kept.IsEmpty() || !m_kept.IsSameObject(target)) Build(target);
+  else if (IsLayoutStale()) Relayout();
   PaintAll(dc);
 }
 
@@ -53,13 +54,33 @@ void CBillboards::Build(IHTMLElement* target) {
 }
 
 void CBillboards::PaintAll(HDC dc) {
-  for (int i = GetSize() - 1; i >= 0; --i) {
-    if (m_items[i].m_element.IsEmpty()) {
-      m_items.erase(m_items.begin() + i);
+  for (int i = GetSize() - 1; i >= 0; --i)
+    if (m_items[i].m_element.IsEmpty()) m_items.erase(m_items.begin() + i);
+  // Which labels show is decided over the whole view, never over what this paint may change:
+  // a paint of a strip draws the very labels a paint of the whole view draws there.
+  const RECT view = ViewArea();
+  auto meet = [](const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  std::vector<RECT> shown;
+  CMyRect face;
+  for (int i = 0; i < GetSize(); ++i) {
+    CBillboard& board = m_items[i];
+    board.m_hidden = false;
+    if ((i == 0 || board.m_placedByHand) && board.FaceTouches(view, face)) shown.push_back(face);
+  }
+  for (int i = 1; i < GetSize(); ++i) {
+    CBillboard& board = m_items[i];
+    if (board.m_placedByHand || !board.FaceTouches(view, face)) continue;
+    if (std::none_of(shown.begin(), shown.end(), [&](const RECT& other) { return meet(face, other); })) {
+      shown.push_back(face);
       continue;
     }
-    m_items[i].Paint(dc);
+    board.m_hidden = true;
+    board.m_hitRect = CMyRect();  // the mouse finds it nowhere
   }
+  for (int i = GetSize() - 1; i >= 0; --i)
+    if (!m_items[i].m_hidden) m_items[i].Paint(dc);
 }
 
 void CBillboards::Layout(IHTMLElement* target) {
@@ -71,20 +92,25 @@ void CBillboards::Layout(IHTMLElement* target) {
   CDocHelper helper;
   AttachDocumentOf(element, helper);
   helper.GetViewClientSize(view);
+  m_laidView = view;
+  m_laidTarget = a;
   const LONG width = std::max<LONG>(0, view.cx);
   const LONG height = std::max<LONG>(0, view.cy);
-  m_gridOrigin.x = std::clamp<LONG>(a.x, 0, width);
-  m_gridOrigin.y = std::clamp<LONG>(a.y, 0, height);
   const int rowStep = std::abs(m_rowStep);
   const int columnStep = std::abs(m_columnStep);
-  // Labels stack downwards from an element near the top of the view and upwards otherwise;
-  // more columns open towards the wider side.
+  // The first label stands at the origin: one on the view's right or bottom edge would lie
+  // wholly outside it, as the selected element's label did for an element scrolled beyond.
+  m_gridOrigin.x = std::clamp<LONG>(a.x, 0, std::max<LONG>(0, width - columnStep));
+  m_gridOrigin.y = std::clamp<LONG>(a.y, 0, std::max<LONG>(0, height - rowStep));
+  // Labels stack downwards from an element near the top of the view and upwards otherwise,
+  // as many in a column as the view holds from the origin; more columns open towards the
+  // wider side.
   if (a.y < 50) {
     m_rowStep = rowStep;
-    m_rows = static_cast<int>((view.cy - a.y) / rowStep);
+    m_rows = static_cast<int>((height - m_gridOrigin.y) / rowStep);
   } else {
     m_rowStep = -rowStep;
-    m_rows = static_cast<int>(a.y / rowStep);
+    m_rows = static_cast<int>(m_gridOrigin.y / rowStep);
   }
   m_columnStep = view.cx / 2 < a.x ? -columnStep : columnStep;
   // A view too short for one row still gets one: the placement divides by the row count.
@@ -97,13 +123,50 @@ void CBillboards::AddWithPlacement(IHTMLElement* element, COLORREF colour, const
   board.m_colour = colour;
   board.m_prefix = prefix;
   board.m_owner = this;
-  const int n = GetSize();
+  PlaceAt(board, GetSize());
+  m_items.push_back(board);
+}
+
+void CBillboards::PlaceAt(CBillboard& board, int n) const {
   const int x = (n / m_rows) * m_columnStep + m_gridOrigin.x;
   const int y = (n % m_rows) * m_rowStep + m_gridOrigin.y;
   const POINT natural = board.GetNaturalPlace();
   board.m_offsetX = x - natural.x;
   board.m_offsetY = y - natural.y;
-  m_items.push_back(board);
+  board.m_laidNatural = natural;
+}
+
+bool CBillboards::IsLayoutStale() const {
+  if (m_kept.IsEmpty()) return false;
+  CDocHelper helper;
+  AttachDocumentOf(m_kept, helper);
+  SIZE view{0, 0};
+  helper.GetViewClientSize(view);
+  if (view.cx != m_laidView.cx || view.cy != m_laidView.cy) return true;
+  RECT rect{};
+  m_kept.GetRect(rect);
+  if (rect.left + kBillboardNaturalDx != m_laidTarget.x || rect.top + kBillboardNaturalDy != m_laidTarget.y) return true;
+  for (const CBillboard& board : m_items) {
+    if (board.m_placedByHand || board.m_element.IsEmpty()) continue;
+    const POINT natural = board.GetNaturalPlace();
+    if (natural.x != board.m_laidNatural.x || natural.y != board.m_laidNatural.y) return true;
+  }
+  return false;
+}
+
+void CBillboards::Relayout() {
+  Layout(m_kept);
+  for (int i = 0; i < GetSize(); ++i)
+    if (!m_items[i].m_placedByHand) PlaceAt(m_items[i], i);
+}
+
+RECT CBillboards::ViewArea() const {
+  if (m_kept.IsEmpty()) return RECT{0, 0, 0, 0};
+  CDocHelper helper;
+  AttachDocumentOf(m_kept, helper);
+  SIZE view{0, 0};
+  helper.GetViewClientSize(view);
+  return RECT{0, 0, view.cx, view.cy};
 }
 
 // ---- the selection controller's side ----
@@ -153,6 +216,7 @@ void CBillboards::Drag(POINT point) {
   const long py = static_cast<long>(point.y) + sy;
   if (px < 0 || px > scroll.cx || py < 0 || py > scroll.cy) return;
   CBillboard& board = m_items[m_dragIndex];
+  board.m_placedByHand = true;
   board.m_offsetX = m_dragStartOffset.x + (point.x - m_dragStartPoint.x);
   board.m_offsetY = m_dragStartOffset.y + (point.y - m_dragStartPoint.y);
 }

@@ -4,6 +4,11 @@
 // owns the list, paints it after its frames, and relays the selection controller's hit tests
 // and drags to it. Points are client points of the design view.
 //
+// The grid is laid out again when a paint finds the page moved under it (an edit, a scroll, a
+// resized view), and a paint leaves out a label that would still cover one shown before it (a
+// long tag name, a label dragged there): the first label, the selected element's, always shows,
+// and so do labels the user placed by hand.
+//
 // Threads: UI thread only.
 #include <vector>
 
@@ -20,12 +25,14 @@ class CBillboards {
   CBillboards& operator=(const CBillboards&) = delete;
 
   // ---- the painter's side ----
-  // Builds the list for the target unless it was built for that very element, then paints it.
+  // Builds the list for the target unless it was built for that very element, lays it out again
+  // when the page moved under it, then paints it.
   void Paint(IHTMLElement* target, HDC dc, const RECT& bounds, const RECT& update);
   // Removes every label and removes (builds again for) the kept element.
   void Build(IHTMLElement* target);
   // Paints from the last label to the first, so the first ends on top; labels whose element
-  // went empty are dropped.
+  // went empty are dropped. Within the view, a label that would cover one before it is left
+  // out (hidden, its hit rectangle empty) unless it is the first or was placed by hand.
   void PaintAll(HDC dc);
 
   // ---- the selection controller's side ----
@@ -64,8 +71,19 @@ class CBillboards {
   int m_showSiblings = 1;
 
  private:
-  // Grid origin, rows and the signs of the steps for the target's place in the view.
+  // Grid origin, rows and the signs of the steps for the target's place in the view. The
+  // origin is kept far enough inside the view for the first label to show in it.
   void Layout(IHTMLElement* target);
+  // Whether the view was resized or an element of a label not placed by hand moved since the
+  // labels were laid out.
+  bool IsLayoutStale() const;
+  // Lays the grid out again for the kept element and moves each label not placed by hand to
+  // its place in it, in the order they were added.
+  void Relayout();
+  // The label at the grid place of index n.
+  void PlaceAt(CBillboard& board, int n) const;
+  // The design view's client area, where labels may cover one another.
+  RECT ViewArea() const;
   // Appends the billboard at the next grid place.
   void AddWithPlacement(IHTMLElement* element, COLORREF colour, const CString& prefix);
   void RemoveAll() { m_items.clear(); }
@@ -80,4 +98,6 @@ class CBillboards {
   int m_rows = 0;
   int m_rowStep = 20;
   int m_columnStep = 100;
+  SIZE m_laidView{0, 0};     // the view's size at the last layout
+  POINT m_laidTarget{0, 0};  // the kept element's natural place then
 };

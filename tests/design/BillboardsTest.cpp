@@ -146,7 +146,9 @@ TEST_F(BillboardsTest, LayoutStacksAwayFromTheViewEdgesAndNeverDividesByZero) {
     ASSERT_EQ(Boards().GetSize(), 4) << c.what;
     const SIZE size = ViewSize();
     const POINT a{c.left - 5, c.top - 20};
-    const POINT origin{std::clamp<LONG>(a.x, 0, size.cx), std::clamp<LONG>(a.y, 0, size.cy)};
+    // The first label keeps a column's width and a row's height inside the view.
+    const POINT origin{std::clamp<LONG>(a.x, 0, std::max<LONG>(0, size.cx - 100)),
+                       std::clamp<LONG>(a.y, 0, std::max<LONG>(0, size.cy - 20))};
     EXPECT_EQ(Place(0).x, origin.x) << c.what;
     EXPECT_EQ(Place(0).y, origin.y) << c.what;
     if (c.dy) EXPECT_EQ(Place(1).y - Place(0).y, c.dy) << c.what;
