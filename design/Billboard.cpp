@@ -209,11 +209,9 @@ CMyRect CBillboard::HitRectAt(int left, int top) const {
   return CMyRect(left - 4, top - 4, left - 4 + box.Width(), top - 4 + box.Height());
 }
 
-bool CBillboard::FaceTouches(const RECT& area, CMyRect& face) {
+bool CBillboard::FaceTouches(const RECT& area, const RECT& rect, CMyRect& face) {
   ReadLabel();
   if (!m_drawn) return false;
-  RECT rect{};
-  m_element.GetRect(rect);
   const int left = rect.left + kBillboardNaturalDx + m_offsetX;
   const int top = rect.top + kBillboardNaturalDy + m_offsetY;
   const int span = kMostGlyphSpan * (m_label.GetLength() + 1);
@@ -226,11 +224,9 @@ bool CBillboard::FaceTouches(const RECT& area, CMyRect& face) {
   return meets(face);
 }
 
-void CBillboard::Paint(HDC dc) {
+void CBillboard::Paint(HDC dc, const RECT& rect) {
   ReadLabel();
   if (!m_drawn) return;
-  RECT rect{};
-  m_element.GetRect(rect);
 
   const int left = rect.left + kBillboardNaturalDx + m_offsetX;
   const int top = rect.top + kBillboardNaturalDy + m_offsetY;

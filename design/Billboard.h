@@ -34,14 +34,15 @@ class CBillboard {
   // rectangle; nothing for html and script elements (their hit rectangle stays). A label that
   // lies wholly outside what the paint can change is neither measured nor drawn: until one
   // paint has shown it, its hit rectangle stays empty (the mouse cannot be over it).
-  void Paint(HDC dc);
+  // elementRect: its element's rectangle as it shows in the view, read once by the list.
+  void Paint(HDC dc, const RECT& elementRect);
   // Moves the label so that the quick-style panel's origin (the element's top-left moved by
   // (-9, -24)) lands on the client point, then has the whole document window repainted.
   void MoveTo(POINT point);
   // Whether the label's face lies within the area, at least in part, and where the mouse will
   // find it (the hit rectangle a paint sets); a label that may lie there is measured to know.
   // html and script elements have no face.
-  bool FaceTouches(const RECT& area, CMyRect& face);
+  bool FaceTouches(const RECT& area, const RECT& elementRect, CMyRect& face);
 
   int m_offsetX = 0;
   int m_offsetY = 0;

@@ -25,8 +25,10 @@ void AttachDocumentOf(const CElementPtr& element, CDocHelper& helper) {
 
 void CBillboards::Paint(IHTMLElement* target, HDC dc, const RECT&, const RECT&) {
   if (m_kept.IsEmpty() || !m_kept.IsSameObject(target)) Build(target);
-  else if (IsLayoutStale()) Relayout();
-  PaintAll(dc);
+  DropEmpty();
+  const std::vector<RECT> rects = ElementRects();
+  if (IsLayoutStale(rects)) Relayout();
+  PaintLabels(dc, rects);
 }
 
 void CBillboards::Build(IHTMLElement* target) {
@@ -54,8 +56,22 @@ void CBillboards::Build(IHTMLElement* target) {
 }
 
 void CBillboards::PaintAll(HDC dc) {
+  DropEmpty();
+  PaintLabels(dc, ElementRects());
+}
+
+void CBillboards::DropEmpty() {
   for (int i = GetSize() - 1; i >= 0; --i)
     if (m_items[i].m_element.IsEmpty()) m_items.erase(m_items.begin() + i);
+}
+
+std::vector<RECT> CBillboards::ElementRects() const {
+  std::vector<RECT> rects(m_items.size(), RECT{0, 0, 0, 0});
+  for (size_t i = 0; i < m_items.size(); ++i) m_items[i].m_element.GetRect(rects[i]);
+  return rects;
+}
+
+void CBillboards::PaintLabels(HDC dc, const std::vector<RECT>& rects) {
   // Which labels show is decided over the whole view, never over what this paint may change:
   // a paint of a strip draws the very labels a paint of the whole view draws there.
   const RECT view = ViewArea();
@@ -67,11 +83,11 @@ void CBillboards::PaintAll(HDC dc) {
   for (int i = 0; i < GetSize(); ++i) {
     CBillboard& board = m_items[i];
     board.m_hidden = false;
-    if ((i == 0 || board.m_placedByHand) && board.FaceTouches(view, face)) shown.push_back(face);
+    if ((i == 0 || board.m_placedByHand) && board.FaceTouches(view, rects[i], face)) shown.push_back(face);
   }
   for (int i = 1; i < GetSize(); ++i) {
     CBillboard& board = m_items[i];
-    if (board.m_placedByHand || !board.FaceTouches(view, face)) continue;
+    if (board.m_placedByHand || !board.FaceTouches(view, rects[i], face)) continue;
     if (std::none_of(shown.begin(), shown.end(), [&](const RECT& other) { return meet(face, other); })) {
       shown.push_back(face);
       continue;
@@ -80,7 +96,7 @@ void CBillboards::PaintAll(HDC dc) {
     board.m_hitRect = CMyRect();  // the mouse finds it nowhere
   }
   for (int i = GetSize() - 1; i >= 0; --i)
-    if (!m_items[i].m_hidden) m_items[i].Paint(dc);
+    if (!m_items[i].m_hidden) m_items[i].Paint(dc, rects[i]);
 }
 
 void CBillboards::Layout(IHTMLElement* target) {
@@ -136,7 +152,7 @@ void CBillboards::PlaceAt(CBillboard& board, int n) const {
   board.m_laidNatural = natural;
 }
 
-bool CBillboards::IsLayoutStale() const {
+bool CBillboards::IsLayoutStale(const std::vector<RECT>& rects) const {
   if (m_kept.IsEmpty()) return false;
   CDocHelper helper;
   AttachDocumentOf(m_kept, helper);
@@ -146,10 +162,12 @@ bool CBillboards::IsLayoutStale() const {
   RECT rect{};
   m_kept.GetRect(rect);
   if (rect.left + kBillboardNaturalDx != m_laidTarget.x || rect.top + kBillboardNaturalDy != m_laidTarget.y) return true;
-  for (const CBillboard& board : m_items) {
-    if (board.m_placedByHand || board.m_element.IsEmpty()) continue;
-    const POINT natural = board.GetNaturalPlace();
-    if (natural.x != board.m_laidNatural.x || natural.y != board.m_laidNatural.y) return true;
+  for (size_t i = 0; i < m_items.size(); ++i) {
+    const CBillboard& board = m_items[i];
+    if (board.m_placedByHand) continue;
+    if (rects[i].left + kBillboardNaturalDx != board.m_laidNatural.x ||
+        rects[i].top + kBillboardNaturalDy != board.m_laidNatural.y)
+      return true;
   }
   return false;
 }

@@ -74,9 +74,17 @@ class CBillboards {
   // Grid origin, rows and the signs of the steps for the target's place in the view. The
   // origin is kept far enough inside the view for the first label to show in it.
   void Layout(IHTMLElement* target);
+  // Drops the labels whose element went empty.
+  void DropEmpty();
+  // Each label's element rectangle as it shows in the view, in the list's order: read once
+  // for a paint, which needs it for every label.
+  std::vector<RECT> ElementRects() const;
   // Whether the view was resized or an element of a label not placed by hand moved since the
   // labels were laid out.
-  bool IsLayoutStale() const;
+  bool IsLayoutStale(const std::vector<RECT>& rects) const;
+  // Paints the labels over their elements' rectangles, leaving out those that would cover
+  // one shown before them.
+  void PaintLabels(HDC dc, const std::vector<RECT>& rects);
   // Lays the grid out again for the kept element and moves each label not placed by hand to
   // its place in it, in the order they were added.
   void Relayout();
