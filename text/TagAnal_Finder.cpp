@@ -208,7 +208,7 @@ CFinder* Adopt(CFinder* child, int a, int& stopped, int* mode) {
 
 template <class T>
 CFinder* Make(CFinder* parent) {
-  return new T(parent);
+  return new (parent->anal->NodePool()) T(parent);
 }
 
 struct NamedKind {
@@ -256,16 +256,15 @@ CFinder* CFinder::CreateChildAt(int a, int& stopped, int* mode) {
   if (!child) {
     const int rule = GetEndTagRule(n.GetString());
     if (rule == tag_info::kNoEndTag) {
-      child = n.CompareNoCase(u"br") == 0 ? static_cast<CFinder*>(new CF_br(this))
-                                          : new CF_type2(this);
+      child = n.CompareNoCase(u"br") == 0 ? Make<CF_br>(this) : Make<CF_type2>(this);
     } else if (rule == tag_info::kEndTagRequired) {
-      child = new CF_type1(this);
+      child = Make<CF_type1>(this);
     } else if (rule == tag_info::kEndTagAroundOptional) {
       return CreateType4Child(n, a, stopped, mode);
     } else if (rule == tag_info::kEndTagOptional) {
       return CreateType3Child(n, a, stopped, mode);
     } else if (!n.IsEmpty()) {
-      child = new CF_others(this);
+      child = Make<CF_others>(this);
     }
   }
   return Adopt(child, a, stopped, mode);
@@ -296,7 +295,7 @@ CFinder* CFinder::CreateCloseTagOnly(int a) {
     return taken;
   }
   int stopped = 0;
-  return Adopt(new CF_closeTagOnly(this), a, stopped, nullptr);
+  return Adopt(Make<CF_closeTagOnly>(this), a, stopped, nullptr);
 }
 
 int CFinder::AppendChild(CFinder* child, int stopped, int index, int& pos) {
