@@ -33,10 +33,18 @@ int CArea::IsStopRequested() const { return m_dic->Owner() ? m_dic->Owner()->IsS
 
 int CArea::ClassifyAreaStart(int index) const {
   const CHtmlStr& text = m_dic->Text();
-  if (start < 0 || end >= text.GetLength() || index < start || index > end || end < start)
+  const std::u16string& s = text.GetText().str();
+  const int length = static_cast<int>(s.size());
+  if (start < 0 || end >= length || index < start || index > end || end < start)
     return kNone;
-  const WCHAR c = CharAt(index);
-  if (c == u'/' && CharAt(index + 1) == u'*') return kComment;
+  // The scans ask this of every character of a sheet, and only a few characters begin
+  // anything: the others are answered by their first test.
+  const WCHAR c = s[static_cast<std::size_t>(index)];
+  switch (c) {
+    case u'/': case u'{': case u'"': case u'\'': case u'@': case u':': case u' ': break;
+    default: return kOther;
+  }
+  if (c == u'/' && index + 1 < length && s[static_cast<std::size_t>(index) + 1] == u'*') return kComment;
   if (c == u'{') return kRule;
   if (c == u'"' || c == u'\'') return kQuote;
   if (c == u'@') {
