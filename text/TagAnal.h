@@ -9,8 +9,11 @@
 // the dictionary of HTML attributes and CSS properties (attrsinfo), both filled once from
 // tables compiled into the program (text/TagAnal_TagTable.cpp, text/TagAnal_AttrTable.cpp).
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -583,6 +586,14 @@ class CTagAnal {
     // Lower-case names with their rows, sorted, made by Load: the analyser looks up every
     // tag it meets. Rows added after Load are found by the plain scan.
     std::vector<std::pair<std::u16string, int>> m_index;
+    // The same names hashed, for the lookups, which hand a view of a name lowered on the stack.
+    struct NameHash {
+      using is_transparent = void;
+      std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
+    };
+    static constexpr std::size_t kLongestIndexedName = 64;
+    std::unordered_map<std::u16string, int, NameHash, std::equal_to<>> m_lookup;
+    std::size_t m_longestName = 0;
   };
 
   // The program's one tag dictionary, empty until loaded.
