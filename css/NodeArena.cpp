@@ -151,4 +151,13 @@ void Free(void* p, std::size_t size) noexcept {
   Drop(BlockOf(p));
 }
 
+void GiveBackSpares() noexcept {
+  std::lock_guard<std::mutex> lock(g_sparesLock);
+  for (; g_spareCount > 0; --g_spareCount) {
+    BlockHead* block = g_spares[g_spareCount - 1];
+    QV_CSS_UNPOISON(block, kBlockBytes);
+    ::munmap(block, kBlockBytes);
+  }
+}
+
 }  // namespace cssarena

@@ -23,6 +23,9 @@ constexpr std::size_t kLargestCut = 512;
 void* Allocate(std::size_t size);
 // size is the one given to Allocate.
 void Free(void* p, std::size_t size) noexcept;
+// Gives the emptied blocks kept for the next parse back to the system, as a heap's trim does
+// (a benchmark of first parses starts each run so).
+void GiveBackSpares() noexcept;
 
 }  // namespace cssarena
 
