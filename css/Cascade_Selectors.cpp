@@ -26,7 +26,7 @@ thread_local int t_notDepth = 0;
 constexpr int kDeepestNot = 32;
 
 WCHAR Ch(const CHtmlStr* text, int i) {
-  return (text && i >= 0 && i < text->GetLength()) ? text->GetText().GetAt(i) : 0;
+  return (text && i >= 0 && i < text->GetLength()) ? text->GetText().str()[static_cast<std::size_t>(i)] : 0;
 }
 
 bool InSet(WCHAR c, const char16_t* set) {

@@ -31,12 +31,29 @@ int CArea::FindCharIn(WCHAR ch, int from, int last) const {
 
 int CArea::IsStopRequested() const { return m_dic->Owner() ? m_dic->Owner()->IsStopRequested() : 0; }
 
+namespace {
+
+// Whether a region other than plain text may begin at the character (see ClassifyAreaStart).
+bool MayBeginRegion(WCHAR c) {
+  switch (c) {
+    case u'/': case u'{': case u'"': case u'\'': case u'@': case u':': case u' ': return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 int CArea::ClassifyAreaStart(int index) const {
   const CHtmlStr& text = m_dic->Text();
-  if (start < 0 || end >= text.GetLength() || index < start || index > end || end < start)
+  const std::u16string& s = text.GetText().str();
+  const int length = static_cast<int>(s.size());
+  if (start < 0 || end >= length || index < start || index > end || end < start)
     return kNone;
-  const WCHAR c = CharAt(index);
-  if (c == u'/' && CharAt(index + 1) == u'*') return kComment;
+  // The scans ask this of every character of a sheet, and only a few characters begin
+  // anything: the others are answered by their first test.
+  const WCHAR c = s[static_cast<std::size_t>(index)];
+  if (!MayBeginRegion(c)) return kOther;
+  if (c == u'/' && index + 1 < length && s[static_cast<std::size_t>(index) + 1] == u'*') return kComment;
   if (c == u'{') return kRule;
   if (c == u'"' || c == u'\'') return kQuote;
   if (c == u'@') {
@@ -192,10 +209,28 @@ bool CArea::AfterChild(const CArea* child, int& i) {
 
 int CArea::ScanLoop(int i, int last) {
   int runStart = -1;
+  // What the kind of area answers is the same for every character: asked once. Most
+  // characters begin no region, and an area that takes no plain child only looks whether
+  // such a character is its terminator; that is done here without the calls below.
+  const std::u16string& s = m_dic->Text().GetText().str();
+  const WCHAR terminator = Terminator();
+  const bool makesRuns = MakesRuns();
+  const bool plainChildren = Accepts(kOther);
   while (i <= last) {
     // The root's children tile the text, so where one of them begins the root's scan
     // depends on nothing before it: from a place a re-parse can take the old regions over.
     if (!parent && m_dic->TakeOverAt(i)) return 0;
+    if (!plainChildren && start >= 0 && start <= i && i <= end && end < static_cast<int>(s.size()) &&
+        !MayBeginRegion(s[static_cast<std::size_t>(i)])) {
+      if (terminator && s[static_cast<std::size_t>(i)] == terminator) {
+        if (runStart >= 0) CloseRun(runStart, i - 1);
+        end = i;
+        return 0;
+      }
+      if (makesRuns && runStart < 0) runStart = i;
+      ++i;
+      continue;
+    }
     const int k = ClassifyAreaStart(i);
     if (k < 0) {
       if (EndsOnUnclassified()) {
@@ -214,13 +249,12 @@ int CArea::ScanLoop(int i, int last) {
       if (AfterChild(LastChild(), i)) return 0;
       continue;
     }
-    const WCHAR terminator = Terminator();
     if (terminator && CharAt(i) == terminator) {
       if (runStart >= 0) CloseRun(runStart, i - 1);
       end = i;
       return 0;
     }
-    if (MakesRuns() && k == kOther && runStart < 0) runStart = i;
+    if (makesRuns && k == kOther && runStart < 0) runStart = i;
     ++i;
   }
   return 0;

@@ -123,8 +123,8 @@ INT_PTR FirstChildReaching(const CArea& block, int index, INT_PTR from) {
 // brackets; -1 when there is none. A url region begins with the ':' or blank before "url(",
 // which itself stands outside. The children before `reached` end before `from`.
 int FindOutsideRegions(const CArea& block, WCHAR sought, int from, int last, INT_PTR reached) {
-  const CString& text = block.m_dic->Text().GetText();
-  last = std::min(last, text.GetLength() - 1);
+  const std::u16string& text = block.m_dic->Text().GetText().str();
+  last = std::min(last, static_cast<int>(text.size()) - 1);
   INT_PTR next = reached;  // the first child that may hold or follow the index
   int depth = 0;
   for (int i = std::max(from, 0); i <= last; ++i) {
@@ -139,7 +139,7 @@ int FindOutsideRegions(const CArea& block, WCHAR sought, int from, int last, INT
         continue;
       }
     }
-    const WCHAR c = text.GetAt(i);
+    const WCHAR c = text[static_cast<std::size_t>(i)];  // i lies in [0, last], inside the text
     if (c == sought && depth == 0) return i;
     if (c == u'(' || c == u'[')
       ++depth;

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <atomic>
+#include <mutex>
 #include <cstdint>
 #include <new>
 
@@ -46,7 +47,35 @@ BlockHead* BlockOf(void* p) {
 
 char* CutsOf(BlockHead* block) { return reinterpret_cast<char*>(block) + kFirstCut; }
 
+// Blocks whose objects have all gone, kept for the next blocks instead of being given back:
+// a block taken afresh from the system is zeroed page by page as it is first touched, which
+// cost a long sheet's parse a good part of its time every time it was parsed again. A few are
+// kept, so that what is held back stays small beside the sheets that need them.
+constexpr std::size_t kSpareBlocks = 8;
+// Any thread may drop a block's last object, so the spares are guarded.
+std::mutex g_sparesLock;
+BlockHead* g_spares[kSpareBlocks] = {};
+std::size_t g_spareCount = 0;
+
+BlockHead* TakeSpare() {
+  std::lock_guard<std::mutex> lock(g_sparesLock);
+  return g_spareCount ? g_spares[--g_spareCount] : nullptr;
+}
+
+bool KeepSpare(BlockHead* block) {
+  std::lock_guard<std::mutex> lock(g_sparesLock);
+  if (g_spareCount == kSpareBlocks) return false;
+  g_spares[g_spareCount++] = block;
+  return true;
+}
+
 BlockHead* NewBlock() {
+  if (BlockHead* spare = TakeSpare()) {
+    QV_CSS_UNPOISON(spare, sizeof(BlockHead));
+    spare->live.store(1, std::memory_order_relaxed);
+    QV_CSS_POISON(CutsOf(spare), kBlockBytes - kFirstCut);
+    return spare;
+  }
   // Twice the size is mapped so that an aligned block lies inside; the rest is given back.
   void* mapped = ::mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
@@ -66,6 +95,8 @@ BlockHead* NewBlock() {
 
 void Drop(BlockHead* block) noexcept {
   if (block->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    QV_CSS_POISON(block, kBlockBytes);
+    if (KeepSpare(block)) return;
     QV_CSS_UNPOISON(block, kBlockBytes);
     ::munmap(block, kBlockBytes);
   }
@@ -118,6 +149,15 @@ void Free(void* p, std::size_t size) noexcept {
   }
   QV_CSS_POISON(p, Rounded(size));
   Drop(BlockOf(p));
+}
+
+void GiveBackSpares() noexcept {
+  std::lock_guard<std::mutex> lock(g_sparesLock);
+  for (; g_spareCount > 0; --g_spareCount) {
+    BlockHead* block = g_spares[g_spareCount - 1];
+    QV_CSS_UNPOISON(block, kBlockBytes);
+    ::munmap(block, kBlockBytes);
+  }
 }
 
 }  // namespace cssarena

@@ -4,7 +4,9 @@
 // by one from the general heap, their pages were the larger part of the parse's time (every
 // new page faulted in, and the tree spread over more pages than the processor keeps mapped).
 // They are cut in order from large aligned blocks, which the system is asked to back with
-// large pages; each block counts the objects it holds and goes back when the last one goes.
+// large pages; each block counts the objects it holds and goes back when the last one goes
+// (the last few such blocks are kept for the next parse, already touched, rather than given
+// back to the system).
 // A block a thread cuts from is started over once everything cut from it has gone, so parses
 // of short texts one after another keep using the same memory.
 //
@@ -21,6 +23,9 @@ constexpr std::size_t kLargestCut = 512;
 void* Allocate(std::size_t size);
 // size is the one given to Allocate.
 void Free(void* p, std::size_t size) noexcept;
+// Gives the emptied blocks kept for the next parse back to the system, as a heap's trim does
+// (a benchmark of first parses starts each run so).
+void GiveBackSpares() noexcept;
 
 }  // namespace cssarena
 

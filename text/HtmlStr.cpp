@@ -27,6 +27,11 @@ void CHtmlStr::SetText(LPCWSTR text) {
   m_text = text ? text : u"";
 }
 
+void CHtmlStr::AssignText(std::u16string_view text) {
+  ClearAnalysis();
+  m_text.str().assign(text);
+}
+
 void CHtmlStr::ClearAnalysis() {
   m_dic.RemoveAll();
   m_tasks.RemoveAll();

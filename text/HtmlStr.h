@@ -161,6 +161,9 @@ class CHtmlStr : public CObject {
 
   void Copy(const CHtmlStr& other);
   void SetText(LPCWSTR text);
+  // The same from a piece of another text, read by length (a zero character does not end it);
+  // the buffer keeps its storage, so a scratch buffer filled again and again allocates once.
+  void AssignText(std::u16string_view text);
   void ClearAnalysis();
   const CString& GetText() const { return m_text; }
   int GetLength() const { return m_text.GetLength(); }

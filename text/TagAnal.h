@@ -9,8 +9,11 @@
 // the dictionary of HTML attributes and CSS properties (attrsinfo), both filled once from
 // tables compiled into the program (text/TagAnal_TagTable.cpp, text/TagAnal_AttrTable.cpp).
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "platform/mfc/Array.h"
 #include "platform/mfc/String.h"
 #include "text/CssClassCode.h"
+#include "text/FinderPool.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
 #include "text/TagColourSinks.h"
@@ -203,6 +207,13 @@ class CTagAnal {
     explicit CFinder(CFinder* parent = nullptr);
     CFinder(const CFinder&) = delete;
     CFinder& operator=(const CFinder&) = delete;
+
+    // Nodes made by the analyser come from its pool (text/FinderPool.h); plain new takes
+    // the heap. Either kind is deleted alike.
+    static void* operator new(std::size_t size) { return CFinderPool::AllocateUnpooled(size); }
+    static void* operator new(std::size_t size, CFinderPool& pool) { return pool.Allocate(size); }
+    static void operator delete(void* p) noexcept { CFinderPool::Free(p); }
+    static void operator delete(void* p, CFinderPool&) noexcept { CFinderPool::Free(p); }
 
     virtual int Parse(int start, int* mode);
     virtual int ParseChildren(int start);
@@ -516,7 +527,13 @@ class CTagAnal {
   CFinder& Root() { return root; }
   CHtmlStr& Html() { return text; }
   const CString& GetText() const { return text.GetText(); }
+  // Where the analyser's nodes are made; it outlives them, being declared before them.
+  CFinderPool& NodePool() { return m_nodePool; }
 
+ private:
+  CFinderPool m_nodePool;
+
+ public:
   CFinder root;
   CHtmlStr text;
   int stopPos = -1;
@@ -569,6 +586,14 @@ class CTagAnal {
     // Lower-case names with their rows, sorted, made by Load: the analyser looks up every
     // tag it meets. Rows added after Load are found by the plain scan.
     std::vector<std::pair<std::u16string, int>> m_index;
+    // The same names hashed, for the lookups, which hand a view of a name lowered on the stack.
+    struct NameHash {
+      using is_transparent = void;
+      std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
+    };
+    static constexpr std::size_t kLongestIndexedName = 64;
+    std::unordered_map<std::u16string, int, NameHash, std::equal_to<>> m_lookup;
+    std::size_t m_longestName = 0;
   };
 
   // The program's one tag dictionary, empty until loaded.
@@ -613,6 +638,10 @@ class CTagAnal {
   // the old ends of the nodes reopened, and the spare last taken over (-1: none since the
   // last child loop looked).
   std::vector<CSpare> m_spares;
+  // The start tag whose attributes CAttrs::ParseUntil is reading, as a text of its own (its
+  // quotes pair from the tag's start): one buffer for all tags, so that reading a page's
+  // attributes does not allocate a buffer per tag.
+  CHtmlStr m_tagText;
   std::vector<COldEnd> m_oldEnds;
   std::ptrdiff_t m_lastTaken = -1;
   CFinder* m_lastTakenNode = nullptr;

@@ -220,7 +220,9 @@ int CAttrs::ParseUntil(int index) {
   const int tagLast = owner->stag.last;
   const int L = owner->name.GetLength();
   if (s < 0 || tagLast < s || tagLast >= owner->Length()) return -1;
-  CHtmlStr tag(Text().Mid(s, tagLast - s + 1).GetString());
+  CHtmlStr& tag = owner->anal->m_tagText;
+  tag.AssignText(std::u16string_view(Text().str()).substr(static_cast<std::size_t>(s),
+                                                          static_cast<std::size_t>(tagLast - s + 1)));
   for (;;) {
     int p;
     if (IsEmpty()) {
@@ -241,7 +243,7 @@ int CAttrs::ParseUntil(int index) {
     record.name.last = nl + s;
     record.value.first = vf + s;
     record.value.last = vl + s;
-    Add(record);
+    m_data.push_back(std::move(record));
     if (r < 0) return -1;
     CAttr& stored = ElementAt(GetSize() - 1);
     if (stored.IsStyle(Text())) stored.CreateCss(Text(), *owner->anal);

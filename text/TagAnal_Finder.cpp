@@ -82,6 +82,18 @@ int CFinder::GetStopPos() const { return anal->stopPos; }
 
 // ---- Construct names ----------------------------------------------------------------------------
 
+namespace {
+
+// Whether trimming may change the name: every white space character lies below '!' or beyond
+// ASCII, and names are mostly plain ASCII letters.
+bool MayEndInSpace(const CString& name) {
+  const std::u16string& n = name.str();
+  const auto maySpace = [](char16_t c) { return c <= u' ' || c >= 0x80; };
+  return !n.empty() && (maySpace(n.front()) || maySpace(n.back()));
+}
+
+}  // namespace
+
 CString CFinder::GetConstructName(int a) const {
   const CHtmlStr& h = Html();
   const std::u16string& s = Text().str();
@@ -104,8 +116,8 @@ CString CFinder::GetConstructName(int a) const {
   // A tab or a line break ends the name as a blank does.
   const int c = h.FindAnyOf(u"> /<?'\"\t\r\n", a + 1);
   if (c < 0) return CString();
-  CString n(s.substr(static_cast<std::size_t>(a) + 1, static_cast<std::size_t>(c - a - 1)));
-  n.Trim();
+  CString n(std::u16string_view(s).substr(static_cast<std::size_t>(a) + 1, static_cast<std::size_t>(c - a - 1)));
+  if (MayEndInSpace(n)) n.Trim();
   return n;
 }
 
@@ -208,7 +220,7 @@ CFinder* Adopt(CFinder* child, int a, int& stopped, int* mode) {
 
 template <class T>
 CFinder* Make(CFinder* parent) {
-  return new T(parent);
+  return new (parent->anal->NodePool()) T(parent);
 }
 
 struct NamedKind {
@@ -251,21 +263,20 @@ CFinder* CFinder::CreateChildAt(int a, int& stopped, int* mode) {
     return taken;
   }
   CString n = GetConstructName(a);
-  n.Trim();
+  if (MayEndInSpace(n)) n.Trim();
   CFinder* child = MakeNamed(kConstructs, n, this);
   if (!child) {
     const int rule = GetEndTagRule(n.GetString());
     if (rule == tag_info::kNoEndTag) {
-      child = n.CompareNoCase(u"br") == 0 ? static_cast<CFinder*>(new CF_br(this))
-                                          : new CF_type2(this);
+      child = n.CompareNoCase(u"br") == 0 ? Make<CF_br>(this) : Make<CF_type2>(this);
     } else if (rule == tag_info::kEndTagRequired) {
-      child = new CF_type1(this);
+      child = Make<CF_type1>(this);
     } else if (rule == tag_info::kEndTagAroundOptional) {
       return CreateType4Child(n, a, stopped, mode);
     } else if (rule == tag_info::kEndTagOptional) {
       return CreateType3Child(n, a, stopped, mode);
     } else if (!n.IsEmpty()) {
-      child = new CF_others(this);
+      child = Make<CF_others>(this);
     }
   }
   return Adopt(child, a, stopped, mode);
@@ -296,7 +307,7 @@ CFinder* CFinder::CreateCloseTagOnly(int a) {
     return taken;
   }
   int stopped = 0;
-  return Adopt(new CF_closeTagOnly(this), a, stopped, nullptr);
+  return Adopt(Make<CF_closeTagOnly>(this), a, stopped, nullptr);
 }
 
 int CFinder::AppendChild(CFinder* child, int stopped, int index, int& pos) {

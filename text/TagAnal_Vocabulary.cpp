@@ -91,23 +91,34 @@ void CTagAnal::tagsinfo::Load() {
   for (INT_PTR i = 0; i < GetSize(); ++i) {
     const std::u16string& name = GetAt(i).name.str();
     if (std::any_of(name.begin(), name.end(), [](char16_t c) { return c >= 0x80; })) continue;
+    // A longer name is found by the plain scan alone.
+    if (name.size() > kLongestIndexedName) continue;
     m_index.emplace_back(CString(name.c_str()).MakeLower().str(), static_cast<int>(i));
   }
   // The first row of a name wins, as in the scan.
   std::stable_sort(m_index.begin(), m_index.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  m_lookup.clear();
+  m_longestName = 0;
+  for (const auto& [key, row] : m_index) {
+    m_lookup.emplace(key, row);  // the first of equal names stays
+    m_longestName = std::max(m_longestName, key.size());
+  }
 }
 
 const CTagAnal::tag_info* CTagAnal::tagsinfo::FindRow(LPCWSTR name) const {
   const std::u16string_view sought(OrEmpty(name));
   const bool ascii = std::none_of(sought.begin(), sought.end(), [](char16_t c) { return c >= 0x80; });
   if (ascii && !m_index.empty() && static_cast<INT_PTR>(m_index.size()) == GetSize()) {
-    std::u16string key(sought);
-    for (char16_t& c : key)
-      if (c >= u'A' && c <= u'Z') c += 32;
-    const auto it = std::lower_bound(m_index.begin(), m_index.end(), key,
-                                     [](const auto& row, const std::u16string& k) { return row.first < k; });
-    return it != m_index.end() && it->first == key ? &GetAt(it->second) : nullptr;
+    // Every tag of a page is looked up: the name is lowered on the stack and hashed.
+    if (sought.size() > m_longestName) return nullptr;
+    char16_t key[kLongestIndexedName];
+    for (std::size_t i = 0; i < sought.size(); ++i) {
+      const char16_t c = sought[i];
+      key[i] = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+    }
+    const auto it = m_lookup.find(std::u16string_view(key, sought.size()));
+    return it != m_lookup.end() ? &GetAt(it->second) : nullptr;
   }
   for (const tag_info& info : *this)
     if (info.name.CompareNoCase(OrEmpty(name)) == 0) return &info;

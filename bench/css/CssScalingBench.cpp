@@ -8,8 +8,8 @@
 //   one lucky run, moves it less than a best or a mean), and the runs go round the sizes;
 // - the time is the thread's processor time (page faults included), which does not count
 //   the time the thread waits while other work has the processor; wall time is printed too;
-// - every run starts with the heap's free memory given back to the system, as on the first
-//   parse of a sheet: otherwise the small sheets reuse pages the previous run faulted in
+// - every run starts with the heap's free memory (and the parser's own kept blocks) given back
+//   to the system, as on the first parse of a sheet: otherwise the small sheets reuse pages the previous run faulted in
 //   while the large ones, whose memory the heap gives back, fault in all of theirs, and
 //   the slope measures the heap's caching more than the parser;
 // - the slope is fitted by least squares over all sizes, not read off the two ends; it is
@@ -36,6 +36,7 @@
 #include "platform/mfc/String.h"
 
 #include "css/CssArea.h"
+#include "css/NodeArena.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ struct Run {
 
 Run ParseOnce(const std::u16string& sheet) {
   malloc_trim(0);
+  cssarena::GiveBackSpares();
   const long faults = ThreadPageFaults();
   const double processor = ThreadProcessorMs();
   const auto begin = std::chrono::steady_clock::now();

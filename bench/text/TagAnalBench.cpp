@@ -1,9 +1,9 @@
 // Full analysis of pages made of real documentation pages, beside gumbo's parse of the same
 // bytes in the same run; both report MB/s of the page's UTF-8 size. Then the incremental
-// update after one typed character at 1 %, 50 % and 99 % of a 1 MB and a 4 MB page, told the
-// edit's place and handed the whole edited page. The program ends with a summary: the
-// analyser's throughput as a multiple of gumbo's, and the log-log slope of the full analysis
-// from 0.25 to 4 MB (1.0 is linear), both timed by the thread's processor time.
+// update after one typed character at 1 %, 50 % and 99 % of a 1 MB, a 1.9 MB and a 4 MB page,
+// told the edit's place and handed the whole edited page. The program ends with a summary: the
+// analyser's throughput as a multiple of gumbo's at 0.25 to 4 MB, and the log-log slope of the
+// full analysis over those sizes (1.0 is linear), both timed by the thread's processor time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -72,7 +72,8 @@ void BM_TagAnalTypedCharacter(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TagAnalTypedCharacter)
-    ->ArgsProduct({{static_cast<int64_t>(kMB), static_cast<int64_t>(4 * kMB)}, {1, 50, 99}})
+    ->ArgsProduct({{static_cast<int64_t>(kMB), static_cast<int64_t>(19 * kMB / 10), static_cast<int64_t>(4 * kMB)},
+                   {1, 50, 99}})
     ->Unit(benchmark::kMillisecond);
 
 // The same edit handed over as the whole edited page, which the update compares with the
@@ -92,7 +93,8 @@ void BM_TagAnalTypedCharacterWholeText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TagAnalTypedCharacterWholeText)
-    ->ArgsProduct({{static_cast<int64_t>(kMB), static_cast<int64_t>(4 * kMB)}, {1, 50, 99}})
+    ->ArgsProduct({{static_cast<int64_t>(kMB), static_cast<int64_t>(19 * kMB / 10), static_cast<int64_t>(4 * kMB)},
+                   {1, 50, 99}})
     ->Unit(benchmark::kMillisecond);
 
 // This thread's processor time in milliseconds: on a shared machine the wall clock counts
@@ -103,44 +105,63 @@ double ThreadMs() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// Best of `runs`, in milliseconds of the thread's processor time; the small page is run more
-// often, so that a busy machine does not tilt the slope.
-template <typename F>
-double BestMs(F run, int runs = 5) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    const double begin = ThreadMs();
-    run();
-    best = std::min(best, ThreadMs() - begin);
-  }
-  return best;
-}
-
-double AnalyseMs(std::size_t bytes) {
+// One run of each, in milliseconds of the thread's processor time.
+double AnalyseOnceMs(std::size_t bytes) {
   const CString& page = PageUtf16(bytes);
-  return BestMs(
-      [&] {
-        CTagAnal2 anal;
-        anal.AnalyzeText(page.GetString(), 0);
-      },
-      bytes < kMB ? 20 : 5);
+  const double begin = ThreadMs();
+  {
+    CTagAnal2 anal;
+    anal.AnalyzeText(page.GetString(), 0);
+  }
+  return ThreadMs() - begin;
 }
 
-double GumboMs(std::size_t bytes) {
+double GumboOnceMs(std::size_t bytes) {
   const std::string& page = PageUtf8(bytes);
-  return BestMs([&] {
-    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
-  });
+  const double begin = ThreadMs();
+  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
+  gumbo_destroy_output(&kGumboDefaultOptions, output);
+  return ThreadMs() - begin;
 }
 
+// The least-squares slope of log(time) against log(size).
+double Slope(const std::vector<std::size_t>& sizes, const std::vector<double>& ms) {
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  const double n = static_cast<double>(sizes.size());
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    const double x = std::log(static_cast<double>(sizes[i]));
+    const double y = std::log(ms[i]);
+    sx += x;
+    sy += y;
+    sxx += x * x;
+    sxy += x * y;
+  }
+  return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
+// Every size is analysed, and parsed by gumbo, once a round, the rounds going round the sizes,
+// so that a stretch of load from other work falls on all of them alike; each figure is the
+// best of its rounds, as load can only slow a run. The slope is fitted over all sizes.
 void Summary() {
   CTagAnal::GetTagsInfo().Load();
-  const double small = AnalyseMs(kMB / 4), large = AnalyseMs(4 * kMB);
-  const double ours = AnalyseMs(kMB), gumbo = GumboMs(kMB);
-  std::printf("full analysis of 1 MB: %.2f ms, gumbo %.2f ms: %.2fx gumbo's throughput\n", ours, gumbo, gumbo / ours);
-  std::printf("full analysis 0.25 MB %.2f ms, 4 MB %.2f ms: log-log slope %.2f\n", small, large,
-              std::log(large / small) / std::log(16.0));
+  const std::vector<std::size_t> sizes = {kMB / 4, kMB / 2, kMB, 2 * kMB, 4 * kMB};
+  constexpr int kRounds = 7;
+  std::vector<double> ours(sizes.size(), 1e30), gumbo(sizes.size(), 1e30);
+  for (int round = 0; round < kRounds; ++round)
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+      ours[i] = std::min(ours[i], AnalyseOnceMs(sizes[i]));
+      gumbo[i] = std::min(gumbo[i], GumboOnceMs(sizes[i]));
+    }
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    ratios.push_back(gumbo[i] / ours[i]);
+    std::printf("full analysis of %.2f MB: %.2f ms, gumbo %.2f ms: %.2fx gumbo's throughput\n",
+                static_cast<double>(sizes[i]) / kMB, ours[i], gumbo[i], ratios.back());
+  }
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("median over the sizes: %.2fx gumbo's throughput\n", ratios[ratios.size() / 2]);
+  std::printf("full analysis 0.25 MB to 4 MB: log-log slope %.2f (gumbo %.2f)\n", Slope(sizes, ours),
+              Slope(sizes, gumbo));
 }
 
 }  // namespace

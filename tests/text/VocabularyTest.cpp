@@ -76,6 +76,12 @@ TEST(TagDictionary, RulesDisplaysAndFlags) {
     EXPECT_EQ(Tags().GetFlag(c.name), c.flag);
   }
   EXPECT_EQ(Tags().GetEndTagRule(u"plaintext"), -1);
+  // Only whole names match, whatever their length: a part of a name, a longer one, and a
+  // custom element's name longer than any the dictionary holds.
+  EXPECT_EQ(Tags().GetEndTagRule(u"BLOCKQUOTE"), Tags().GetEndTagRule(u"blockquote"));
+  EXPECT_EQ(Tags().GetEndTagRule(u"blockquot"), -1);
+  EXPECT_EQ(Tags().GetEndTagRule(u"divs"), -1);
+  EXPECT_EQ(Tags().GetEndTagRule(u"my-very-long-custom-element-name-that-no-dictionary-of-tags-holds-at-all"), -1);
   CString desc(u"kept");
   int rule = 7, display = 7;
   EXPECT_EQ(Tags().GetInfo(u"plaintext", desc, rule, display), 0);

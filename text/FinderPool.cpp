@@ -1,0 +1,86 @@
+#include "text/FinderPool.h"
+
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_FINDER_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_FINDER_POOL_ASAN 1
+#endif
+#endif
+
+#if defined(QV_FINDER_POOL_ASAN)
+#include <sanitizer/asan_interface.h>
+#define QV_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define QV_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define QV_POOL_POISON(p, n) ((void)(p), (void)(n))
+#define QV_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace {
+
+// The head before every object: the pool it came from (null for the heap) and the size of the
+// cut, head included. Its size keeps the object aligned.
+struct alignas(16) CutHead {
+  CFinderPool* pool;
+  std::size_t cut;
+};
+
+CutHead* HeadOf(void* p) { return reinterpret_cast<CutHead*>(static_cast<char*>(p) - sizeof(CutHead)); }
+
+}  // namespace
+
+CFinderPool::~CFinderPool() {
+  for (char* chunk : m_chunks) {
+    QV_POOL_UNPOISON(chunk, kChunkBytes);
+    ::operator delete(chunk, std::align_val_t{kAlignment});
+  }
+}
+
+void* CFinderPool::Allocate(std::size_t size) {
+  const std::size_t cut = Rounded(size + sizeof(CutHead));
+  if (cut > kLargestCut) return AllocateUnpooled(size);
+  char* cell;
+  if (FreeCell*& list = m_free[cut / kAlignment]) {
+    cell = reinterpret_cast<char*>(list);
+    QV_POOL_UNPOISON(cell, cut);
+    list = list->next;
+  } else {
+    if (static_cast<std::size_t>(m_end - m_cursor) < cut) {
+      char* chunk = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t{kAlignment}));
+      m_chunks.push_back(chunk);
+      QV_POOL_POISON(chunk, kChunkBytes);
+      m_cursor = chunk;
+      m_end = chunk + kChunkBytes;
+    }
+    cell = m_cursor;
+    m_cursor += cut;
+    QV_POOL_UNPOISON(cell, cut);
+  }
+  auto* head = new (cell) CutHead{this, cut};
+  return head + 1;
+}
+
+void* CFinderPool::AllocateUnpooled(std::size_t size) {
+  void* cell = ::operator new(size + sizeof(CutHead), std::align_val_t{kAlignment});
+  auto* head = new (cell) CutHead{nullptr, 0};
+  return head + 1;
+}
+
+void CFinderPool::Free(void* p) noexcept {
+  if (!p) return;
+  CutHead* head = HeadOf(p);
+  if (CFinderPool* pool = head->pool) {
+    pool->Release(head, head->cut);
+    return;
+  }
+  ::operator delete(head, std::align_val_t{kAlignment});
+}
+
+void CFinderPool::Release(void* cell, std::size_t cut) noexcept {
+  auto* freed = new (cell) FreeCell{m_free[cut / kAlignment]};
+  m_free[cut / kAlignment] = freed;
+  QV_POOL_POISON(cell, cut);
+}
