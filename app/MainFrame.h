@@ -580,6 +580,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
       m_frame->GetViewSync().CommitEdit(CEditCommit{false, CEditCommit::Follow::Typing, nullptr, u""});
     }
     CSLog* GetCaretHistory() override { return m_frame->GetCaretHistory(); }
+    FrameRoles Roles() override { return m_frame->Roles(); }
 
    private:
     CMainFrame* m_frame;
