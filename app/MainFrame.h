@@ -492,9 +492,6 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // ---- style panels of the main tool bars (MainFrame_Panels.cpp) ----
   // The panel the main tool bars' registry holds for the command; null without one.
   class CTB_Base* GetAssistPanel(int commandId) const;
-  // APN_PANEL_DIRTY, APN_PANEL_SHOWN, APN_PANEL_SLIDER_RELEASED and APN_PANEL_VALUE_SET from a
-  // panel of the main tool bars: re-runs its command, or binds and drives a value slider.
-  void OnPanelNotify(UINT code, UINT detail, LPARAM lParam);
   // The wParam and lParam of the last WM_COMMAND: a non-zero lParam is the window of the panel
   // that ran the command.
   WPARAM GetLastCommandWParam() const { return m_lastCommandWParam; }
@@ -580,6 +577,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
       m_frame->GetViewSync().CommitEdit(CEditCommit{false, CEditCommit::Follow::Typing, nullptr, u""});
     }
     CSLog* GetCaretHistory() override { return m_frame->GetCaretHistory(); }
+    FrameRoles Roles() override { return m_frame->Roles(); }
 
    private:
     CMainFrame* m_frame;

@@ -35,12 +35,6 @@ LRESULT CMainFrame::OnAppMessage(WPARAM wParam, LPARAM lParam) {
     case APN_KEY_NAMED_CHARS:
       OnCompletionMessage(AppNotifyCode(wParam), lParam);
       break;
-    case APN_PANEL_DIRTY:
-    case APN_PANEL_SHOWN:
-    case APN_PANEL_VALUE_CHANGING:
-    case APN_PANEL_VALUE_SET:
-      OnPanelNotify(AppNotifyCode(wParam), AppNotifyHigh(wParam), lParam);
-      break;
     default:
       break;
   }

@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/win/MessageBox.h"
+#include "source/RichSView.h"
 
 void CMainFrame::OnInsertDoctype() {
   DoctypeDialogRunner run = g_doctypeDialog.Get();
@@ -14,8 +15,9 @@ void CMainFrame::OnInsertDoctype() {
     CheckInSync();
     return;
   }
-  CString unused;
-  if (run(this, 1, unused) != IDOK) return;
+  CString chosen;
+  if (run(this, 1, chosen) != IDOK) return;
+  GetSourceEdit()->ReplaceProlog(chosen.GetString());
   MarkModifiedOnEdit();
   // A new declaration can change how the whole page renders.
   ScheduleDesignRefresh();

@@ -16,7 +16,7 @@ int CMainFrame::FindInSource(LPCWSTR text, BOOL matchCase, BOOL wholeWord, int s
 
 void CMainFrame::OnFind() {
   if (!m_findDialog) {
-    std::unique_ptr<CFindDlg, CFindDlgDeleter> dialog(new CFindDlg);
+    std::unique_ptr<CFindDlg, CFindDlgDeleter> dialog(new CFindDlg(Roles()));
     if (!dialog->CreateModeless()) return;
     m_findDialog = std::move(dialog);
   }

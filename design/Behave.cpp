@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IBarsAndPanels.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
@@ -18,7 +18,11 @@ const IID kDIID_HTMLElementEvents = {0x3050f25b, 0x98b5, 0x11cf, {0xbb, 0x82, 0x
 
 }  // namespace
 
-CComPtr<CBehave> CBehave::Create() { return CComPtr<CBehave>(new CBehave); }
+CComPtr<CBehave> CBehave::Create(const CDesignView* view) {
+  CComPtr<CBehave> behave(new CBehave);
+  behave->m_view = view;
+  return behave;
+}
 
 HRESULT CBehave::QueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
@@ -113,9 +117,8 @@ HRESULT CBehave::Detach() {
 HRESULT CBehave::SnapRect(IHTMLElement* element, RECT* rect, ELEMENT_CORNER) {
   if (!rect) return E_POINTER;
   // Derived behaviours share the interface but not the window: only the view's own object asks.
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CDesignView* view = frame ? frame->GetDesignView() : nullptr;
-  if (view && view->GetBehaviorObject() == this) frame->Adjust2DDragRect(element, rect);
+  IBarsAndPanels* bars = m_view ? m_view->Roles().bars : nullptr;
+  if (bars && m_view->GetBehaviorObject() == this) bars->Adjust2DDragRect(element, rect);
   return S_OK;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/engine/paint/BehaviorInterfaces.h"
 #include "platform/win/Input.h"
 
+class CDesignView;
 class CDocHelper;
 
 // The name the 2-D edit panel attaches the design view's behaviour with.
@@ -34,7 +35,9 @@ class CBehave : public CRefCounted,
                 public IHTMLEditHost {
  public:
   // The object with its first reference held by the caller (the engine takes its own ones).
-  static CComPtr<CBehave> Create();
+  // The design view's own object is made with the view, whose bars snap a 2-D drag's
+  // rectangle; a behaviour made without one leaves the rectangle as the engine gave it.
+  static CComPtr<CBehave> Create(const CDesignView* view = nullptr);
 
   // ---- IUnknown: IDispatch is the object's identity ----
   HRESULT QueryInterface(REFIID riid, void** ppv) override;
@@ -143,6 +146,7 @@ class CBehave : public CRefCounted,
   void GetElement(IHTMLElement** element);
 
   CComPtr<IElementBehaviorSite> m_site;
+  const CDesignView* m_view = nullptr;
   DWORD m_eventCookie = 0;
   int m_scrollDragActive = 0;
   POINT m_dragStartMouse{0, 0};

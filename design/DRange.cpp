@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "design/DRangeA.h"
 #include "document/DOMNodeA.h"
 #include "document/DocHelper.h"
@@ -159,10 +159,9 @@ void DRange::CopySelectionOf(IHTMLDocument2* document) {
   helper.CopyDesignSelectionTo(m_range);
 }
 
-void DRange::CopyDesignSelection() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+void DRange::CopyDesignSelection(IPageViews* views) {
   CComPtr<IHTMLDocument2> document;
-  if (frame) frame->GetDesignDocument(&document);
+  if (views) views->GetDesignDocument(&document);
   if (!document) {
     m_range.Release();
     return;

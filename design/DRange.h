@@ -18,6 +18,7 @@ class CDocHelper;
 class CElementPtr;
 class CElementPtrA;
 class CHtmlView;
+class IPageViews;
 
 // A DOM boundary point: the container node and the offset inside it (a character index in
 // a text node, a child index in an element).
@@ -73,7 +74,8 @@ class DRange {
   void CreateSelectingNode(IHTMLElement* element);
   // The two ends of the design view's own selection (not the engine's selection).
   void CopySelectionOf(IHTMLDocument2* document);
-  void CopyDesignSelection();
+  // The own selection of the design view the views show (none without views).
+  void CopyDesignSelection(IPageViews* views);
 
   // ---- Boundaries (DRange.cpp) ----------------------------------------------------------
   void SetStart(const DPoint& point) const;

@@ -16,6 +16,7 @@
 
 #include "document/IMainDesignView.h"
 #include "element/ElementViewServices.h"
+#include "foundation/FrameRoles.h"
 
 class CBehave;
 class IQuickStylePanel;
@@ -88,6 +89,13 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   void ReplaceDocumentContent(LPCWSTR html);
   // Appends the names of every attribute an element of the tag has, specified or not.
   void GetAttributeNamesOfTag(LPCWSTR tag, CStrArray& names) const;
+
+  // ---- the frame's roles ----
+  // Handed by the frame that shows the view in its splitter, right after making it. A view
+  // shown elsewhere has none and leaves the frame's part of its work (the other pane, the
+  // frame's commands and charset) undone.
+  void GiveRoles(const FrameRoles& roles) { m_roles = roles; }
+  const FrameRoles& Roles() const { return m_roles; }
 
   // ---- behaviours (DesignView_Behaviors.cpp) ----
   // Creates the 2-D edit behaviour object and keeps the view's one reference to its factory.
@@ -267,6 +275,8 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   void OnSetFocus(CWnd* oldWnd);
   // The engine's window draws the page; the view's own window only needs validating.
   void OnPaint();
+
+  FrameRoles m_roles;
 
   // ---- hosting: members ----
   DWORD m_dwDownloadControl = 0x40000010;  // DLCTL_SILENT | DLCTL_DLIMAGES until the settings say

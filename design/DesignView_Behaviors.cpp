@@ -4,7 +4,7 @@
 #include "design/TableBehaviors.h"
 
 void CDesignView::CreateBehaviorObject() {
-  CComPtr<CBehave> behave = CBehave::Create();
+  CComPtr<CBehave> behave = CBehave::Create(this);
   m_behave = behave;
   m_behaveFactory.Release();
   behave->QueryInterface(IID_IElementBehaviorFactory, reinterpret_cast<void**>(&m_behaveFactory));

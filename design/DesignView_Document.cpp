@@ -1,6 +1,6 @@
 // The design view's document services around loads and full updates: stray end tags, the
 // charset declaration, the source text of the page and the replacement of its content.
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
@@ -174,9 +174,8 @@ void CDesignView::GetSourceText(CString& text) const {
   doc.Attach(document.p);
   doc.GetHtmlElement(html);
 
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  if (frame && frame->GetFrameWnd() != GetParentFrame()) frame = nullptr;
   // A view hosted outside the main frame decodes with a service of its own.
+  IPageViews* frame = m_roles.views;
   CMLangConv localConv;
   if (!frame) localConv.CreateMLang();
   CMLangConv& conv = frame ? frame->GetMLangConv() : localConv;
@@ -223,8 +222,7 @@ bool CDesignView::GetPrologAndHtmlTag(CString& text) const {
     engine::AppendOuterHtml(child.p, before);
   }
   if (!root || !root->asElement()->is(u"html")) return false;
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  if (frame && frame->GetFrameWnd() != GetParentFrame()) frame = nullptr;
+  IPageViews* frame = m_roles.views;
   CMLangConv localConv;
   if (!frame) localConv.CreateMLang();
   CMLangConv& conv = frame ? frame->GetMLangConv() : localConv;

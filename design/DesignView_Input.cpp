@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "foundation/AppNotify.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IFrameWindow.h"
+#include "foundation/IPageEdits.h"
 #include "foundation/IViewSync.h"
 #include "design/DRange.h"
 #include "design/DesignView.h"
@@ -32,7 +33,7 @@ void CommitTyping(CDesignView& view) {
 // A key at the own selection changed the text of the element there: the element tree's
 // analysis of that element's source is built afresh before anything reads it.
 void ReanalyseAndCommitTyping(CDesignView& view) {
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->ReanalyseSelectedElement();
+  if (IPageEdits* edits = view.Roles().pageEdits) edits->ReanalyseSelectedElement();
   CommitTyping(view);
 }
 
@@ -44,8 +45,8 @@ void CommitElementRemoval(IHTMLElement* parent) {
 }
 
 // The frame's command, as its menu sends it.
-void FrameCommand(UINT id) {
-  if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && frame->GetFrameWnd()->GetSafeHwnd())
+void FrameCommand(const CDesignView& view, UINT id) {
+  if (IFrameWindow* frame = view.Roles().window; frame && frame->GetFrameWnd()->GetSafeHwnd())
     frame->GetFrameWnd()->SendMessage(WM_COMMAND, id, 0);
 }
 
@@ -178,24 +179,24 @@ int CDesignView::OnKeyDown(const MSG* msg) {
       return 1;
     case 'C':
       if (!IsCtrlDown()) return 0;
-      FrameCommand(command::kEditCopy);
+      FrameCommand(*this, command::kEditCopy);
       return 1;
     case 'V':
       if (!IsCtrlDown()) return 0;
       // The command commits its own edit with its regeneration and undo step.
-      FrameCommand(command::kEditPaste);
+      FrameCommand(*this, command::kEditPaste);
       return 1;
     case 'X':
       if (!IsCtrlDown()) return 0;
-      FrameCommand(command::kEditCut);
+      FrameCommand(*this, command::kEditCut);
       return 1;
     case 'Z':
       if (!IsCtrlDown()) return 0;
-      FrameCommand(command::kEditUndo);
+      FrameCommand(*this, command::kEditUndo);
       return 1;
     case 'R':
       if (!IsCtrlDown()) return 0;
-      FrameCommand(command::kEditRedo);
+      FrameCommand(*this, command::kEditRedo);
       return 1;
     case VK_F1:
       m_selectDrag->HideEngineCaret();

@@ -1,6 +1,6 @@
 // The design view's style and class commands: on the selected element when there is one, else
 // over the own selection.
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "design/DPaste.h"
 #include "design/DRange.h"
 #include "design/DesignView.h"
@@ -18,8 +18,8 @@
 
 namespace {
 
-void ActivateDesignPane() {
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->ActivateDesignPane();
+void ActivateDesignPane(const CDesignView& view) {
+  if (IPageViews* views = view.Roles().views) views->ActivateDesignPane();
 }
 
 void HandOut(IHTMLElement* element, IHTMLElement** out) {
@@ -47,7 +47,7 @@ void AttachPage(CDesignView& view, CDocHelper& helper) {
 
 void CDesignView::ApplyStyleToSelection(LPCWSTR property, LPCWSTR value, IHTMLElement** element) {
   if (element) *element = nullptr;
-  ActivateDesignPane();
+  ActivateDesignPane(*this);
   CComPtr<IHTMLElement> selected;
   if (GetSelectedElement(&selected)) {
     CElementPtr(selected.p).SetStyleValueChecked(property, value);
@@ -55,7 +55,7 @@ void CDesignView::ApplyStyleToSelection(LPCWSTR property, LPCWSTR value, IHTMLEl
     return;
   }
   CRangeMark mark;
-  mark.SaveDesignSelection();
+  mark.SaveDesignSelection(m_roles.views);
   DRange range = OwnRange(*this);
   // Declarations go over text only: a selection that begins or ends beside an element (an
   // image) is left as it is.
@@ -72,12 +72,12 @@ void CDesignView::ApplyStyleToSelection(LPCWSTR property, LPCWSTR value, IHTMLEl
       }
     }
   }
-  mark.RestoreDesignSelection();
+  mark.RestoreDesignSelection(m_roles.views);
 }
 
 void CDesignView::StepStyleOfSelection(LPCWSTR property, int step, IHTMLElement** element) {
   if (element) *element = nullptr;
-  ActivateDesignPane();
+  ActivateDesignPane(*this);
   CComPtr<IHTMLElement> selected;
   if (GetSelectedElement(&selected)) {
     CElementPtr(selected.p).StepStyleValue(property, step);
@@ -91,7 +91,7 @@ void CDesignView::StepStyleOfSelection(LPCWSTR property, int step, IHTMLElement*
 
 void CDesignView::SetStyleOfSelection(LPCWSTR property, LPCWSTR value, IHTMLElement** element) {
   if (element) *element = nullptr;
-  ActivateDesignPane();
+  ActivateDesignPane(*this);
   CComPtr<IHTMLElement> selected;
   if (GetSelectedElement(&selected)) {
     CElementPtr(selected.p).SetStyleValueChecked(property, value);
@@ -112,7 +112,7 @@ void CDesignView::OnClearStyle(IHTMLElement** element) {
     return;
   }
   DRange range;
-  range.CopyDesignSelection();
+  range.CopyDesignSelection(m_roles.views);
   if (range.IsEmpty()) return;
   DPaste().ClearStylesInRange(static_cast<IHTMLDOMRange*>(range), CStrArray());
 }

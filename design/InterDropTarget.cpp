@@ -4,7 +4,8 @@
 
 #include "foundation/DataObjReader.h"
 #include "foundation/IAnchorDropHandler.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IBarsAndPanels.h"
+#include "foundation/IPageViews.h"
 #include "foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
@@ -125,9 +126,19 @@ BOOL IsOneOf(const CString& extension, std::initializer_list<const char16_t*> li
 
 }  // namespace
 
+CInterDropTarget::CInterDropTarget(const CDesignView* view) : m_view(view) {
+  m_cfHtml = RegisterClipboardFormatW(u"HTML Format");
+  m_cfRtf = RegisterClipboardFormatW(u"Rich Text Format");
+}
+
 CInterDropTarget::CInterDropTarget(ISourceDropEdit* sourceEdit) : m_sourceEdit(sourceEdit) {
   m_cfHtml = RegisterClipboardFormatW(u"HTML Format");
   m_cfRtf = RegisterClipboardFormatW(u"Rich Text Format");
+}
+
+FrameRoles CInterDropTarget::Roles() const {
+  if (m_sourceEdit) return m_sourceEdit->GetFrameRoles();
+  return m_view ? m_view->Roles() : FrameRoles{};
 }
 
 HRESULT CInterDropTarget::QueryInterfaceImpl(REFIID riid, void** ppv) {
@@ -154,14 +165,14 @@ void CInterDropTarget::Revoke() {
 }
 
 BOOL CInterDropTarget::IsDesignViewTarget() const {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CDesignView* view = frame ? frame->GetDesignView() : nullptr;
+  IPageViews* views = Views();
+  CDesignView* view = views ? views->GetDesignView() : nullptr;
   return view && m_hwnd && view->GetSafeHwnd() == m_hwnd;
 }
 
 BOOL CInterDropTarget::IsSourceViewTarget() const {
   // The edit's window lives as long as the edit, so a live window means a live edit.
-  return g_mainFrameHost.Get() && m_sourceEdit && m_hwnd && ::IsWindow(m_hwnd) && m_sourceEdit->GetDropWindow() == m_hwnd;
+  return m_sourceEdit && Views() && m_hwnd && ::IsWindow(m_hwnd) && m_sourceEdit->GetDropWindow() == m_hwnd;
 }
 
 int CInterDropTarget::EdgeScrollSpeed(int distance, int zone) {
@@ -189,7 +200,7 @@ HRESULT CInterDropTarget::DragOver(DWORD keyState, POINTL point, DWORD* effect) 
 
 HRESULT CInterDropTarget::DragLeave() {
   // A drag that leaves the page takes its drop caret with it.
-  if (IsDesignViewTarget()) g_mainFrameHost.Get()->GetDesignView()->GetSelectDrag()->CloseDropCaret();
+  if (IsDesignViewTarget()) Views()->GetDesignView()->GetSelectDrag()->CloseDropCaret();
   m_data.Release();
   return S_OK;
 }
@@ -217,7 +228,7 @@ HRESULT CInterDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL point, 
 
 DROPEFFECT CInterDropTarget::OnDragEnter(IDataObject* data, DWORD keyState, CPoint point) {
   if (IsDesignViewTarget()) {
-    CDesignView* view = g_mainFrameHost.Get()->GetDesignView();
+    CDesignView* view = Views()->GetDesignView();
     CDocHelper page;
     page.Attach(DesignDocument(view));
     m_keptScrollX = m_keptScrollY = 0;
@@ -230,7 +241,7 @@ DROPEFFECT CInterDropTarget::OnDragEnter(IDataObject* data, DWORD keyState, CPoi
 DROPEFFECT CInterDropTarget::OnDragOver(IDataObject* data, DWORD keyState, CPoint point) {
   m_keyState = keyState;
   m_dragPoint = point;
-  if (!g_mainFrameHost.Get() || !data) return DROPEFFECT_NONE;
+  if (!Views() || !data) return DROPEFFECT_NONE;
   CDataObjReader reader;
   reader.Attach(data, FALSE);
   if (IsDesignViewTarget()) return DesignDragOver(reader, point);
@@ -239,9 +250,9 @@ DROPEFFECT CInterDropTarget::OnDragOver(IDataObject* data, DWORD keyState, CPoin
 }
 
 DROPEFFECT CInterDropTarget::DesignDragOver(CDataObjReader& reader, CPoint point) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  frame->ActivateDesignPane();
-  CDesignView* view = frame->GetDesignView();
+  IPageViews* views = Views();
+  views->ActivateDesignPane();
+  CDesignView* view = views->GetDesignView();
   CProcessSelectDrag* controller = view->GetSelectDrag();
 
   // Near any edge the page scrolls, faster the closer the cursor comes.
@@ -297,15 +308,15 @@ BOOL CInterDropTarget::IsAnchorDrag(CDataObjReader& reader) {
   return reader.HasAnchorReference() || reader.HasAnchorReferee();
 }
 
-DROPEFFECT CInterDropTarget::QueryAnchorDropEffect() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  IAnchorDropHandler* panel = frame ? frame->GetAnchorDropHandler() : nullptr;
+DROPEFFECT CInterDropTarget::QueryAnchorDropEffect() const {
+  IBarsAndPanels* bars = Roles().bars;
+  IAnchorDropHandler* panel = bars ? bars->GetAnchorDropHandler() : nullptr;
   return panel ? panel->QueryDropEffect() : DROPEFFECT_NONE;
 }
 
-BOOL CInterDropTarget::DropAnchorIcon(CDataObjReader& reader) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  IAnchorDropHandler* panel = frame ? frame->GetAnchorDropHandler() : nullptr;
+BOOL CInterDropTarget::DropAnchorIcon(CDataObjReader& reader) const {
+  IBarsAndPanels* bars = Roles().bars;
+  IAnchorDropHandler* panel = bars ? bars->GetAnchorDropHandler() : nullptr;
   if (!panel) return FALSE;
   if (reader.HasAnchorReference()) panel->OnSourceDropped();
   if (reader.HasAnchorReferee()) panel->OnTargetDropped();
@@ -313,7 +324,7 @@ BOOL CInterDropTarget::DropAnchorIcon(CDataObjReader& reader) {
 }
 
 DROPEFFECT CInterDropTarget::SourceDragOver(CDataObjReader& reader, CPoint point) {
-  g_mainFrameHost.Get()->ActivateSourcePane();
+  Views()->ActivateSourcePane();
 
   // Near the top or bottom edge the source scrolls by a line.
   RECT client{};
@@ -339,7 +350,7 @@ DROPEFFECT CInterDropTarget::SourceDragOver(CDataObjReader& reader, CPoint point
 
 void CInterDropTarget::MoveDropCaret() {
   if (IsDesignViewTarget()) {
-    CDesignView* view = g_mainFrameHost.Get()->GetDesignView();
+    CDesignView* view = Views()->GetDesignView();
     const POINT page = PagePoint(view, m_hwnd, m_dragPoint);
     view->GetSelectDrag()->MoveDropCaretToPoint(page.x, page.y);
     return;
@@ -349,13 +360,13 @@ void CInterDropTarget::MoveDropCaret() {
 }
 
 BOOL CInterDropTarget::OnDrop(IDataObject* data, DROPEFFECT, CPoint point) {
-  if (!data || !g_mainFrameHost.Get()) return FALSE;
+  if (!data || !Views()) return FALSE;
   m_dragPoint = point;
   CDataObjReader reader;
   reader.Attach(data, FALSE);
   if (IsDesignViewTarget()) {
     const BOOL dropped = DropInDesign(reader);
-    g_mainFrameHost.Get()->GetDesignView()->GetSelectDrag()->CloseDropCaret();
+    Views()->GetDesignView()->GetSelectDrag()->CloseDropCaret();
     return dropped;
   }
   if (IsSourceViewTarget()) return DropInSource(reader);
@@ -363,7 +374,7 @@ BOOL CInterDropTarget::OnDrop(IDataObject* data, DROPEFFECT, CPoint point) {
 }
 
 BOOL CInterDropTarget::DropInDesign(CDataObjReader& reader) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IPageViews* frame = Views();
   if (reader.HasTableInformation()) return DropCellsInDesign(reader);
   // The anchor panel's link ends go to the panel, which marks the element under the drop.
   if (IsAnchorDrag(reader)) return DropAnchorIcon(reader);
@@ -401,8 +412,7 @@ BOOL CInterDropTarget::DropInDesign(CDataObjReader& reader) {
 }
 
 BOOL CInterDropTarget::DropCellsInDesign(CDataObjReader& reader) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CDesignView* view = frame->GetDesignView();
+  CDesignView* view = Views()->GetDesignView();
   ITableBehaviors* tables = view->GetTableBehaviors();
   if (!tables) return FALSE;
   const POINT at = PagePoint(view, m_hwnd, m_dragPoint);
@@ -441,7 +451,7 @@ BOOL CInterDropTarget::DropInSource(CDataObjReader& reader) {
 }
 
 int CInterDropTarget::DropText(const CString& text) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IPageViews* frame = Views();
   if (!frame) return 0;
   if (IsDesignViewTarget()) {
     CDocHelper page;
@@ -480,13 +490,13 @@ CString CInterDropTarget::FileSnippet(const CString& reference) {
   return CString();
 }
 
-void CInterDropTarget::DroppedReferences(CDataObjReader& reader, CStringArray& references) {
+void CInterDropTarget::DroppedReferences(CDataObjReader& reader, CStringArray& references) const {
   HGLOBAL block = reader.GetHDrop();
   if (!block) return;
   const HDROP drop = reinterpret_cast<HDROP>(block);
   CComPtr<IHTMLDocument2> document;
   CComBSTR url;
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->GetDesignDocument(&document);
+  if (IPageViews* views = Views()) views->GetDesignDocument(&document);
   if (document) document->get_URL(&url);
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < count; ++i) {
@@ -515,7 +525,7 @@ int CInterDropTarget::DropFilesInSource(CDataObjReader& reader) {
 }
 
 int CInterDropTarget::DropFilesInDesign(CDataObjReader& reader, CElementPtr& changed) {
-  CDesignView* view = g_mainFrameHost.Get()->GetDesignView();
+  CDesignView* view = Views()->GetDesignView();
   const CElementPtr place = DropPlaceElement(view);
   bool inHead = false, atCaret = false;
   CElementPtr headElement;

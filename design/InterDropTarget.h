@@ -16,8 +16,10 @@
 #include "platform/mfc/Array.h"
 #include "platform/mfc/Point.h"
 #include "platform/mfc/String.h"
+#include "foundation/FrameRoles.h"
 
 class CDataObjReader;
+class CDesignView;
 class CElementPtr;
 
 // What the drop target needs of the source edit control it is registered on. The source view
@@ -37,14 +39,19 @@ class ISourceDropEdit {
   virtual BOOL TakeUndoSnapshot(LPCWSTR label) = 0;
   // The drop landed in this control: its own drag then leaves the moved text to the drop.
   virtual void SetDroppedInSource() = 0;
+  // The roles of the frame the edit shows its page in (none while it has no frame).
+  virtual FrameRoles GetFrameRoles() const = 0;
 };
 
 class CInterDropTarget final : public IDropTarget, public CRefCounted {
  public:
   QV_IUNKNOWN_MEMBERS
 
-  // The design view's target, or the target of the source edit that makes it.
-  explicit CInterDropTarget(ISourceDropEdit* sourceEdit = nullptr);
+  // The design view's target: the frame's roles are the view's, read at each drag (the frame
+  // hands them after the view made its site); a view without them refuses every drop.
+  explicit CInterDropTarget(const CDesignView* view = nullptr);
+  // The target of the source edit that makes it, reaching the frame through the edit's roles.
+  explicit CInterDropTarget(ISourceDropEdit* sourceEdit);
 
   // RevokeDragDrop on the window (removing any target it had), then this one is registered.
   BOOL Register(HWND hwnd);
@@ -83,9 +90,9 @@ class CInterDropTarget final : public IDropTarget, public CRefCounted {
   // Whether the drag carries an icon of the link-and-anchor panel.
   static BOOL IsAnchorDrag(CDataObjReader& reader);
   // The anchor panel's answer for the element under the drop point; none without the panel.
-  static DROPEFFECT QueryAnchorDropEffect();
+  DROPEFFECT QueryAnchorDropEffect() const;
   // Hands a dropped icon of the anchor panel to the panel: TRUE when it took it.
-  static BOOL DropAnchorIcon(CDataObjReader& reader);
+  BOOL DropAnchorIcon(CDataObjReader& reader) const;
 
  private:
   HRESULT QueryInterfaceImpl(REFIID riid, void** ppv);
@@ -96,9 +103,13 @@ class CInterDropTarget final : public IDropTarget, public CRefCounted {
   // A cell block into the table under the drop point, through the table editing.
   BOOL DropCellsInDesign(CDataObjReader& reader);
   // The dropped paths as references relative to the design page.
-  static void DroppedReferences(CDataObjReader& reader, CStringArray& references);
+  void DroppedReferences(CDataObjReader& reader, CStringArray& references) const;
+  // The roles of the frame the target's view belongs to; the views' role alone.
+  FrameRoles Roles() const;
+  IPageViews* Views() const { return Roles().views; }
 
   HWND m_hwnd = nullptr;
+  const CDesignView* m_view = nullptr;       // not owned: the design view whose site made this target
   ISourceDropEdit* m_sourceEdit = nullptr;  // not owned: the edit that made this target
   UINT m_cfHtml = 0;
   UINT m_cfRtf = 0;

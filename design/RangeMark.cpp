@@ -1,8 +1,8 @@
 #include "design/RangeMark.h"
 
-#include "foundation/IMainFrameHost.h"
 #include "design/DRange.h"
-#include "document/IMainDesignView.h"
+#include "design/DesignView.h"
+#include "foundation/IPageViews.h"
 
 void CRangeMark::Save(IHTMLDOMRange* range) {
   if (!range) return;
@@ -33,20 +33,20 @@ void CRangeMark::Restore(IHTMLDOMRange* range) const {
   target.SetByCharOffsetsAfter(m_anchor, m_startCount, m_endCount, 0);
 }
 
-void CRangeMark::SaveDesignSelection() {
+void CRangeMark::SaveDesignSelection(IPageViews* views) {
   DRange selection;
-  selection.CopyDesignSelection();
+  selection.CopyDesignSelection(views);
   if (!selection.IsEmpty()) Save(selection);
 }
 
-void CRangeMark::RestoreDesignSelection() const {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+void CRangeMark::RestoreDesignSelection(IPageViews* views) const {
   CComPtr<IHTMLDocument2> document;
-  if (frame) frame->GetDesignDocument(&document);
-  if (!document) return;
+  if (views) views->GetDesignDocument(&document);
+  CDesignView* view = views ? views->GetDesignView() : nullptr;
+  if (!document || !view) return;
   DRange restored;
   restored.CreateForDocument(document);
   if (restored.IsEmpty()) return;
   Restore(restored);
-  if (IMainDesignView* view = g_mainDesignView.Get()) view->SetSelectionRange(restored, 0);
+  view->SetSelectionRange(restored, 0);
 }

@@ -5,6 +5,8 @@
 // for one command: saved before the page changes, restored after. UI thread only.
 #include "document/DOMNode.h"
 
+class IPageViews;
+
 class CRangeMark {
  public:
   // The node before the range's common ancestor container in document order; empty when
@@ -18,6 +20,8 @@ class CRangeMark {
   // Places the range's ends by the counts, from the node after the anchor; a record without
   // an anchor leaves the range as it is.
   void Restore(IHTMLDOMRange* range) const;
-  void SaveDesignSelection();
-  void RestoreDesignSelection() const;
+  // The selection of the design view the views show; without views nothing is saved or put
+  // back.
+  void SaveDesignSelection(IPageViews* views);
+  void RestoreDesignSelection(IPageViews* views) const;
 };

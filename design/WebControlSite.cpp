@@ -18,7 +18,7 @@ constexpr int kTextSelectPopup = 3;
 
 }  // namespace
 
-CWebControlSite::CWebControlSite(CDesignView* view) : m_view(view), dropTarget(new CInterDropTarget) {
+CWebControlSite::CWebControlSite(CDesignView* view) : m_view(view), dropTarget(new CInterDropTarget(view)) {
   dropTarget->AddRef();
 }
 

@@ -85,7 +85,7 @@ void CClassPasteDlg::OnOK() {
   CDesignView* view = m_views ? m_views->GetDesignView() : nullptr;
   if (!view) return;
   CRangeMark mark;
-  mark.SaveDesignSelection();
+  mark.SaveDesignSelection(m_views);
   m_classes.RemoveAll();
   if (CWnd* list = GetDlgItem(kPasteClassList)) {
     const int count = static_cast<int>(list->SendMessage(LB_GETSELCOUNT));
@@ -112,7 +112,7 @@ void CClassPasteDlg::OnOK() {
     range.CreateSelectingNode(selected);
     refresh = CElementPtr(selected.p);
   } else {
-    range.CopyDesignSelection();
+    range.CopyDesignSelection(m_views);
     // Nothing selected: the dialog stays open and the page stays as it is.
     if (range.IsEmpty() || range.IsCollapsed()) return;
     CElementPtr common;
@@ -126,6 +126,6 @@ void CClassPasteDlg::OnOK() {
   DPaste().PasteClassToRange(range, m_classes, m_invasion, nullptr, 0);
   if (IViewSync* sync = g_viewSync.Get())
     sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, refresh.m_element, u"Class Paste"});
-  mark.RestoreDesignSelection();
+  mark.RestoreDesignSelection(m_views);
   CBitDialog::OnOK();
 }

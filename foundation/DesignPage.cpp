@@ -1,15 +1,14 @@
 #include "foundation/DesignPage.h"
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 
-bool GetDesignPage(CDocHelper& page) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+bool GetDesignPage(IPageViews* views, CDocHelper& page) {
   CComPtr<IHTMLDocument2> document;
-  if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return false;
+  if (!views || views->GetDesignDocument(&document) != 0 || !document) return false;
   page.m_document = document;
   return true;
 }

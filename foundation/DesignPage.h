@@ -5,8 +5,10 @@
 #include "platform/mfc/String.h"
 
 class CDocHelper;
+class IPageViews;
 
-// Points the helper at the design view's page; false while the frame has none.
-bool GetDesignPage(CDocHelper& page);
+// Points the helper at the page of the design view the views show; false without views or
+// while they show none.
+bool GetDesignPage(IPageViews* views, CDocHelper& page);
 // The address the page the helper holds was loaded from; empty without a page.
 CString GetPageUrl(const CDocHelper& page);

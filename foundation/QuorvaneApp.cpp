@@ -92,12 +92,12 @@ BOOL CQuorvaneApp::InitInstance() {
   m_commandLineFile = cmdInfo.m_strFileName;
   const MainFrameMaker make = g_mainFrameMaker.Require();
   CFrameWnd* frame = make ? make() : nullptr;
-  m_pMainWnd = frame;
+  AdoptFrame(frame, dynamic_cast<IMainFrameHost*>(frame));
   // A frame that cannot be made or loaded leaves the loop without a window; Run then ends at
   // once.
   if (!frame || !frame->LoadFrame(kIdrMainFrame, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) {
     delete frame;
-    m_pMainWnd = nullptr;
+    AdoptFrame(nullptr, nullptr);
     return TRUE;
   }
   frame->ShowWindow(SW_SHOW);
@@ -105,6 +105,11 @@ BOOL CQuorvaneApp::InitInstance() {
 
   std::setlocale(LC_ALL, "");
   return TRUE;
+}
+
+IMainFrameHost* CQuorvaneApp::Frame() const {
+  // The main window goes when the frame is destroyed: its roles go with it.
+  return m_frameWnd && m_pMainWnd == m_frameWnd ? m_frame : nullptr;
 }
 
 int CQuorvaneApp::Run() {
@@ -122,7 +127,7 @@ int CQuorvaneApp::OnLoopException() {
   // write fails, the message says that nothing could be kept.
   CString written;
   try {
-    if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && frame->GetFrameWnd()->GetSafeHwnd()) {
+    if (IMainFrameHost* frame = Frame(); frame && frame->GetFrameWnd()->GetSafeHwnd()) {
       frame->GetTimedBackup().WriteTimedBackup(&written);
       // The text is kept in the backup: the next start has nothing to offer back.
       if (!written.IsEmpty()) frame->JournalTextKept();
@@ -147,7 +152,7 @@ BOOL CQuorvaneApp::PreTranslateMessage(MSG* msg) {
   if (!main) return CWinApp::PreTranslateMessage(msg);
 
   // Input that arrives while a page opens waits for it, whole and in order.
-  if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && frame->HoldInputWhileBusy(msg)) return TRUE;
+  if (IMainFrameHost* frame = Frame(); frame && frame->HoldInputWhileBusy(msg)) return TRUE;
 
   if (IsSubscribedMessage(*msg)) PostToSubscribers(*msg);
 
@@ -163,7 +168,7 @@ BOOL CQuorvaneApp::PreTranslateMessage(MSG* msg) {
   }
 
   // A press anywhere but on the completion list closes it.
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IMainFrameHost* frame = Frame();
   if (IsButtonDown(msg->message))
     if (CWnd* popup = frame ? frame->GetCompletionPopup() : nullptr)
       if (HWND pop = popup->GetSafeHwnd(); pop && msg->hwnd != pop && !::IsChild(pop, msg->hwnd))

@@ -18,6 +18,8 @@ struct timer_and_id {
   UINT id = 0;
 };
 
+class IMainFrameHost;
+
 class CQuorvaneApp : public CWinApp {
  public:
   CQuorvaneApp();
@@ -53,6 +55,14 @@ class CQuorvaneApp : public CWinApp {
   // button release of the thread ends the drag in the view of that window (once).
   void ArmDragEnd(HWND view);
 
+  // The main window this object runs, and the roles of the frame that it is (null: none).
+  // InitInstance adopts the frame it makes.
+  void AdoptFrame(CWnd* window, IMainFrameHost* frame) {
+    m_pMainWnd = window;
+    m_frameWnd = window;
+    m_frame = frame;
+  }
+
   // The file the command line named, for the main frame to open once the page is ready.
   const CString& GetCommandLineFile() const { return m_commandLineFile; }
 
@@ -68,6 +78,11 @@ class CQuorvaneApp : public CWinApp {
   ULONG_PTR m_gdiplusToken = 0;
   CString m_commandLineFile;
   HWND m_dragEndView = nullptr;  // the view whose drag the next release ends; null when none
+  // The roles of the frame this object made, while it is the main window (null before and
+  // after). UI thread only, like the loop that reads it.
+  IMainFrameHost* m_frame = nullptr;
+  CWnd* m_frameWnd = nullptr;
+  IMainFrameHost* Frame() const;
 };
 
 // The application object while it exists, else null.

@@ -1,11 +1,9 @@
 #include "insert/DoctypeDlg.h"
 
-#include "foundation/IMainFrameHost.h"
 #include "foundation/Settings.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/MessageBox.h"
-#include "source/RichSView.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
 
@@ -31,7 +29,7 @@ INT_PTR CDoctypeDlg::Run(CWnd* parent, int mode, CString& chosen) {
   CDoctypeDlg dialog(parent);
   dialog.m_mode = mode;
   const INT_PTR result = dialog.DoModal();
-  if (result == IDOK && mode != kInsertMode) chosen = dialog.m_chosenText;
+  if (result == IDOK) chosen = dialog.m_chosenText;
   return result;
 }
 
@@ -165,11 +163,9 @@ void CDoctypeDlg::OnOK() {
       EndDialog(IDCANCEL);
       return;
     }
-    auto* frame = g_mainFrameHost.Get();
-    if (CRichSView* edit = frame ? frame->GetSourceEdit() : nullptr) edit->ReplaceProlog(text.GetString());
-  } else {
-    m_chosenText = text;
   }
+  // The caller writes the declaration where it belongs: the dialog knows no page.
+  m_chosenText = text;
   EndDialog(IDOK);
 }
 

@@ -19,8 +19,8 @@ class CDoctypeDlg : public CDialog {
 
   explicit CDoctypeDlg(CWnd* parent = nullptr) : CDialog(kTemplateId, parent) {}
 
-  // Runs the dialog in the given mode; IDOK or IDCANCEL. In choice mode `chosen` receives
-  // the edit box's text on OK. The program registers it for the frame and the settings dialog.
+  // Runs the dialog in the given mode; IDOK or IDCANCEL. `chosen` receives the edit box's
+  // text on OK (in insert mode never blank: a blank text ends with IDCANCEL). The program registers it for the frame and the settings dialog.
   static INT_PTR Run(CWnd* parent, int mode, CString& chosen);
 
   // Both texts of a stored pair are kept with "%", "/", blanks and no-break spaces escaped.

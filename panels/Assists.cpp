@@ -159,6 +159,10 @@ void CAssists::CreatePanels() {
       {command::kFontName, u"font-family", StyleChange::Reach::Inline},
       {command::kGraphicHighlighter, u"background", StyleChange::Reach::Inline},
       {command::kBackgroundImage, u"background", StyleChange::Reach::Inline},
+      // The value sliders: a drag styles the selected text, a typed number the target element.
+      {command::kFontSize, u"font-size", StyleChange::Reach::Inline},
+      {command::kLineHeight, u"line-height", StyleChange::Reach::Inline},
+      {command::kLetterSpacing, u"letter-spacing", StyleChange::Reach::Inline},
   };
   for (const PanelProperty& entry : kPanelProperties)
     if (CTB_Base* panel = FindPanel(entry.commandId)) panel->SetStyleProperty(entry.property, entry.reach);

@@ -34,9 +34,9 @@ END_MESSAGE_MAP()
 namespace {
 
 // The element is one of the design view's page now (not of a page shown before).
-bool IsInDesignPage(const CElementPtr& element) {
+bool IsInDesignPage(IPageViews* views, const CElementPtr& element) {
   CDocHelper page;
-  if (element.IsEmpty() || !GetDesignPage(page) || !element.IsInBody()) return false;
+  if (element.IsEmpty() || !GetDesignPage(views, page) || !element.IsInBody()) return false;
   CComPtr<IHTMLDocument2> document;
   element.GetDocument(&document);
   return document && document.IsEqualObject(page.m_document);
@@ -129,7 +129,7 @@ void CTB_InsAnchor::GetDropElement(CElementPtr& element) const {
   CDesignView* view = frame->GetDesignView();
   engine::DocumentView* shown = view ? view->GetDocumentView() : nullptr;
   CDocHelper page;
-  if (!shown || !GetDesignPage(page)) return;
+  if (!shown || !GetDesignPage(m_roles.views, page)) return;
   POINT cursor{};
   ::GetCursorPos(&cursor);
   ::ScreenToClient(shown->window(), &cursor);
@@ -230,7 +230,7 @@ CString CTB_InsAnchor::FindFreeAnchorName(const CStrArray& used) {
 CString CTB_InsAnchor::NewAnchorName() const {
   CStrArray used;
   CDocHelper page;
-  if (GetDesignPage(page)) {
+  if (GetDesignPage(m_roles.views, page)) {
     page.CollectAttributeValues(u"name", used);
     page.CollectAttributeValues(u"id", used);
   }
@@ -268,7 +268,7 @@ void CTB_InsAnchor::OnRun() {
   if (!CanRun()) return;
   IPageEdits* edits = m_roles.pageEdits;
   // Picks of a page that has since been reloaded would change nothing the user sees.
-  if (!IsInDesignPage(m_source) || (m_external.IsEmpty() && !IsInDesignPage(m_target))) {
+  if (!IsInDesignPage(m_roles.views, m_source) || (m_external.IsEmpty() && !IsInDesignPage(m_roles.views, m_target))) {
     ClearSource();
     ClearTarget();
     AfxMessageBox(u"参照元または参照先の要素がページにありません。もう一度ドラッグドロップしてください。",

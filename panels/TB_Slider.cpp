@@ -97,6 +97,20 @@ CString CTB_Slider::ValueInForce(const CString& property, const CString& value, 
 
 void CTB_Slider::CommitValue(IHTMLElement* element, int) { m_editor.CommitValue(element, m_property); }
 
+void CTB_Slider::RefreshBeforeShow() {
+  if (!HandsOwnChanges()) return;
+  m_property = m_styleProperty;
+  CElementPtr target;
+  if (GetDesignTarget(target)) BindToElement(m_styleProperty, target);
+}
+
+void CTB_Slider::CommitTypedValue() {
+  CElementPtr target;
+  if (!GetDesignTarget(target) || !m_editor.HasValueText()) return;
+  m_roles.styleSink->ApplyStyleChange(StyleChange{m_property, m_editor.GetValueText(), target.m_element, StyleChange::Reach::Block});
+  m_editor.SyncSliderFromEdit(target);
+}
+
 void CTB_Slider::OnSliderReleased(IHTMLElement* element, int) {
   m_editor.SyncSliderFromEdit(element);
   m_target = static_cast<IHTMLElement*>(nullptr);
@@ -162,8 +176,11 @@ void CTB_Slider::ApplyToSelection(int detail) {
     m_editor.ShowSliderValue(m_property);
     if (m_roles.styleSink) m_roles.styleSink->ApplyStyleChange(StyleChange{m_property, m_editor.ValueText(), nullptr, StyleChange::Reach::Inline, true});
   } else if (detail == 2) {
-    m_editor.WriteValue(element);
-    if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, element, u"スタイル"});
+    // The value converted to the chosen unit, on the element the selection targets.
+    CString number, unit;
+    m_editor.ConvertUnit(element, number, unit);
+    if ((number.IsEmpty() && !unit.IsEmpty()) || !m_roles.styleSink) return;
+    m_roles.styleSink->ApplyStyleChange(StyleChange{m_property, number + unit, element.m_element, StyleChange::Reach::Block, true});
   }
 }
 
@@ -209,6 +226,13 @@ LRESULT CTB_Slider::OnTrackbarScroll(WPARAM wParam, LPARAM) {
   HWND trackbar = m_hWnd ? ::GetDlgItem(m_hWnd, IDC_TRACKBAR) : nullptr;
   // Moves the program makes (and scrolls while another control has the focus) report nothing.
   if (!trackbar || ::GetFocus() != trackbar) return 0;
+  if (HandsOwnChanges()) {
+    const LRESULT result = Default();
+    ApplyToSelection(1);
+    CElementPtr target;
+    if (LOWORD(wParam) == TB_ENDTRACK && GetDesignTarget(target)) OnSliderReleased(target, 1);
+    return result;
+  }
   PostToOwner(MakeAppNotify(APN_PANEL_DIRTY, 1), reinterpret_cast<LPARAM>(this));
   if (LOWORD(wParam) == TB_ENDTRACK)
     PostToOwner(MakeAppNotify(APN_PANEL_SLIDER_RELEASED, 1), reinterpret_cast<LPARAM>(this));
@@ -216,11 +240,21 @@ LRESULT CTB_Slider::OnTrackbarScroll(WPARAM wParam, LPARAM) {
 }
 
 void CTB_Slider::OnNumberChanged() {
-  if (IsEditFocused()) PostToOwner(MakeAppNotify(APN_PANEL_VALUE_SET, 3), reinterpret_cast<LPARAM>(this));
+  if (!IsEditFocused()) return;
+  if (HandsOwnChanges()) {
+    CommitTypedValue();
+    return;
+  }
+  PostToOwner(MakeAppNotify(APN_PANEL_VALUE_SET, 3), reinterpret_cast<LPARAM>(this));
 }
 
 void CTB_Slider::OnUnitChanged() {
-  if (IsUnitListFocused()) PostToOwner(MakeAppNotify(APN_PANEL_DIRTY, 2), reinterpret_cast<LPARAM>(this));
+  if (!IsUnitListFocused()) return;
+  if (HandsOwnChanges()) {
+    ApplyToSelection(2);
+    return;
+  }
+  PostToOwner(MakeAppNotify(APN_PANEL_DIRTY, 2), reinterpret_cast<LPARAM>(this));
 }
 
 void CTB_Slider::OnSpin(NMHDR* header, LRESULT* result) {

@@ -1,9 +1,11 @@
 #pragma once
 // CTB_Slider: the value slider panel (dialog 283): a caption, a trackbar, a number edit with
 // spin arrows and a unit list editing one numeric CSS property through one value-with-unit
-// editor. The panel only reports what the user does (APN_PANEL_DIRTY, APN_PANEL_SLIDER_RELEASED,
-// APN_PANEL_VALUE_SET to its owner); the owner decides when to write, with the apply
-// operations below.
+// editor. A slider of the main tool bars, given its property (SetStyleProperty), edits the
+// design view's target itself and hands each value to the style sink as a typed style change.
+// A slider hosted in another panel only reports what the user does (APN_PANEL_DIRTY,
+// APN_PANEL_SLIDER_RELEASED, APN_PANEL_VALUE_SET to its host); the host decides when to write,
+// with the apply operations below.
 //
 // Threads: UI thread only.
 #include "element/ElementPtr.h"
@@ -32,6 +34,8 @@ class CTB_Slider : public CTB_Base {
   // Stores property and target and loads the element's value of the property, the value in
   // force where the style names no length (ValueInForce).
   void BindToElement(const CString& property, IHTMLElement* element) override;
+  // A main bar's slider shows the value of the design view's target before it is shown.
+  void RefreshBeforeShow() override;
 
   // ---- the slider's own operations, in their order ----
   // Writes the typed value to the element and re-centres the trackbar (code 47 at the owner).
@@ -77,6 +81,11 @@ class CTB_Slider : public CTB_Base {
   void OnNumberChanged();
   void OnUnitChanged();
   void OnSpin(NMHDR* header, LRESULT* result);
+  // A main bar's slider: given its property and a sink, it writes its changes itself.
+  bool HandsOwnChanges() const { return !m_styleProperty.IsEmpty() && m_roles.styleSink; }
+  // The typed number goes on the design view's target as one undo step, and the trackbar is
+  // centred on it.
+  void CommitTypedValue();
 
   CComplex2 m_editor;
   CString m_property;

@@ -1,7 +1,8 @@
 // The find dialog as a window, and its text operations over the source view.
 #include "source/FindDlg.h"
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IFullUpdates.h"
+#include "foundation/IPageViews.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/CommCtrl.h"
@@ -33,7 +34,7 @@ BEGIN_MESSAGE_MAP(CFindDlg, CDialog)
   ON_NOTIFY(NM_CLICK, 1026, OnClickResult)
 END_MESSAGE_MAP()
 
-CFindDlg::CFindDlg() : CDialog(IDD) {
+CFindDlg::CFindDlg(const FrameRoles& roles) : CDialog(IDD), m_roles(roles) {
   m_colourButton.faceColor = kBlue;
   m_colourButton.textColor = kWhite;
 }
@@ -78,8 +79,7 @@ void CFindDlg::OnCancel() {
 }
 
 CRichSView* CFindDlg::SourceEdit() const {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  return frame ? frame->GetSourceEdit() : nullptr;
+  return m_roles.views ? m_roles.views->GetSourceEdit() : nullptr;
 }
 
 void CFindDlg::RememberText(CWnd* combo, const CString& text) {
@@ -118,7 +118,7 @@ void CFindDlg::Prepare(Prepared& p, BOOL withReplacement) {
 }
 
 int CFindDlg::Search(const Prepared& p, int start) const {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IPageViews* frame = m_roles.views;
   if (!frame) return -1;
   const int pos = frame->FindInSource(p.text, p.matchCase, p.wholeWord, start);
   // Within a selection a hit counts when it begins in it; it may run past its end.
@@ -234,7 +234,7 @@ void CFindDlg::OnReplace() {
     }
   }
   if (replaced > 0)
-    if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->FollowSourceReplacement();
+    if (IFullUpdates* updates = m_roles.updates) updates->FollowSourceReplacement();
 }
 
 void CFindDlg::OnReplaceAll() {
@@ -259,7 +259,7 @@ void CFindDlg::OnReplaceAll() {
     if (!ShowProgressAndPump(u"%d個置換しました。", count) || m_cancelRequest) break;
   }
   if (count > 0)
-    if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->FollowSourceReplacement();
+    if (IFullUpdates* updates = m_roles.updates) updates->FollowSourceReplacement();
   EndRun(kReplaceAll, u"全て置換");
 }
 

@@ -12,6 +12,7 @@
 // Threads: UI thread only.
 #include <vector>
 
+#include "foundation/FrameRoles.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/Array.h"
 #include "platform/mfc/Dialog.h"
@@ -51,7 +52,8 @@ class CFindDlg : public CDialog {
   static constexpr UINT kUpdateList = 1004;
   static constexpr UINT kResults = 1026;
 
-  CFindDlg();
+  // It searches the source and lists the elements of the page the frame's views show.
+  explicit CFindDlg(const FrameRoles& roles);
   ~CFindDlg() override;
 
   // Creates the hidden window, owned by the application's main window.
@@ -127,6 +129,7 @@ class CFindDlg : public CDialog {
   // Empties the list and fills it with the entries.
   void FillList(UINT id, const CStrArray& entries);
 
+  FrameRoles m_roles;
   int m_busy = 0;
   int m_cancelRequest = 0;
   // Its face is the mark background colour, its caption the mark text colour.

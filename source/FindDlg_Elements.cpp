@@ -1,7 +1,7 @@
 // The element search of the find dialog: nine condition lists filled from the live design
 // page, each offering only what would still leave some element meeting the other
 // conditions, and the list of the elements that meet them all.
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "foundation/IViewSync.h"
 #include "css/Cascade.h"
 #include "design/DesignView.h"
@@ -83,7 +83,7 @@ CCascade::css RuntimeStyleOf(IHTMLElement* element) {
 
 void CFindDlg::CollectElements(std::vector<CComPtr<IHTMLElement>>& elements) const {
   elements.clear();
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IPageViews* frame = m_roles.views;
   CComPtr<IHTMLDocument2> document;
   if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return;
   CComPtr<IHTMLElementCollection> all;
@@ -252,7 +252,7 @@ void CFindDlg::FillStyleList(UINT id) {
 
 void CFindDlg::FillCurrentStyleNames() {
   if (m_busy) return;
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IPageViews* frame = m_roles.views;
   CComPtr<IHTMLDocument2> document;
   CStrArray entries;
   if (frame && frame->GetDesignDocument(&document) == 0 && document) {
@@ -332,7 +332,7 @@ void CFindDlg::OnClickResult(NMHDR* header, LRESULT* result) {
   list->SendMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
   const INT_PTR index = static_cast<INT_PTR>(item.lParam);
   if (index < 0 || index >= m_results.GetSize()) return;
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IPageViews* frame = m_roles.views;
   IHTMLElement* element = m_results[index].element;
   if (!frame || !element) return;
   // The element goes to the design view's selection and its range to the source view.

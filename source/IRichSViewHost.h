@@ -3,6 +3,8 @@
 // frame): the element tree whose offsets follow every edit, and the edit road for typing. The main
 // frame implements it and links itself with CRichSView::SetHost once both exist; until then
 // the control edits its text alone.
+#include "foundation/FrameRoles.h"
+
 class CETreeImpl;
 class CSLog;
 
@@ -16,4 +18,6 @@ class IRichSViewHost {
   virtual void CommitTyping() = 0;
   // The caret history of the source view, or null while there is none.
   virtual CSLog* GetCaretHistory() { return nullptr; }
+  // The frame's roles, for the control's menus, find dialog and drops (none without a frame).
+  virtual FrameRoles Roles() { return {}; }
 };

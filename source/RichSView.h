@@ -351,6 +351,7 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   // Set by the drop target when a drop lands in this control; read after the drag.
   void ClearDroppedInSource() { m_droppedInSource = 0; }
   void SetDroppedInSource() override { m_droppedInSource = 1; }
+  FrameRoles GetFrameRoles() const override;
   int IsDroppedInSource() const { return m_droppedInSource; }
   void BeginOwnDrag();
   void EndOwnDrag();

@@ -3,7 +3,8 @@
 #include <mutex>
 
 #include "foundation/ContextMenu.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IFrameWindow.h"
+#include "foundation/IPageViews.h"
 #include "foundation/IViewSync.h"
 #include "foundation/PulldownMenu.h"
 #include "foundation/Settings.h"
@@ -30,9 +31,8 @@ constexpr int kTextSelectPopup = 3;
 
 // The element the two conditional items look at: the one at the design selection's start,
 // else the selection's scope element. Empty without a design page.
-void DesignSelectionElement(CElementPtr& element) {
+void DesignSelectionElement(IPageViews* frame, CElementPtr& element) {
   element = static_cast<IHTMLElement*>(nullptr);
-  IMainFrameHost* frame = g_mainFrameHost.Get();
   CComPtr<IHTMLDocument2> document;
   if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return;
   CDocHelper helper;
@@ -63,12 +63,13 @@ void CRichSView::TrackContextMenu(POINT point) {
   AddAnchorItem(menu);
   AddStyleToClassItem(menu);
   const RECT at{point.x, point.y, point.x, point.y};
-  TrackPopupMenuNearRect(menu, &at, g_mainFrameHost.Get() ? g_mainFrameHost.Get()->GetFrameWnd() : nullptr);
+  IFrameWindow* frame = GetFrameRoles().window;
+  TrackPopupMenuNearRect(menu, &at, frame ? frame->GetFrameWnd() : nullptr);
 }
 
 void CRichSView::AddAnchorItem(CMenu& menu) {
   CElementPtr element;
-  DesignSelectionElement(element);
+  DesignSelectionElement(GetFrameRoles().views, element);
   if (element.IsEmpty()) return;
   CElementPtr anchor;
   if (!element.GetEnclosingAnchor(anchor) || anchor.IsEmpty() || !anchor.AnchorHasHref()) return;
@@ -77,7 +78,7 @@ void CRichSView::AddAnchorItem(CMenu& menu) {
 
 void CRichSView::AddStyleToClassItem(CMenu& menu) {
   CElementPtr element;
-  DesignSelectionElement(element);
+  DesignSelectionElement(GetFrameRoles().views, element);
   if (element.IsEmpty()) return;
   CString style;
   element.GetStyleText(style);
@@ -146,7 +147,7 @@ void CRichSView::OnChangeColour() {
 }
 
 int CRichSView::HasCompatibilityMeta() const {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IPageViews* frame = GetFrameRoles().views;
   CComPtr<IHTMLDocument2> document;
   if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return 0;
   CDocHelper helper;
@@ -156,7 +157,7 @@ int CRichSView::HasCompatibilityMeta() const {
 
 int CRichSView::InsertCompatibilityMeta() {
   if (HasCompatibilityMeta()) return 0;
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IPageViews* frame = GetFrameRoles().views;
   CComPtr<IHTMLDocument2> document;
   if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return 0;
   CDocHelper helper;

@@ -1,13 +1,16 @@
 // The source selection carried to the design view: the element locations of its two ends become
 // the design view's own selection (or its selected element when an end lies inside a tag).
-#include "foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
+#include "foundation/IPageViews.h"
+#include "source/IRichSViewHost.h"
 #include "source/RichSView.h"
 #include "text/ElemLoc.h"
 
+FrameRoles CRichSView::GetFrameRoles() const { return m_host ? m_host->Roles() : FrameRoles{}; }
+
 void CRichSView::sel_design_view() {
   try {
-    IMainFrameHost* frame = g_mainFrameHost.Get();
+    IPageViews* frame = GetFrameRoles().views;
     CDesignView* view = frame ? frame->GetDesignView() : nullptr;
     if (!view || frame->GetSourceEdit() != this) return;
     CElemLoc start, end;

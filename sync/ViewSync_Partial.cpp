@@ -82,7 +82,7 @@ void CViewSync::PartialDesignToSource(IHTMLDocument2* document) {
   // The design view's own selection: the page's own selection is never set by the editor.
   if (!document || !GetDesignView()) return;
   DRange range;
-  range.CopyDesignSelection();
+  range.CopySelectionOf(document);
   if (range.IsEmpty()) return;
   CElementPtr container;
   range.GetCommonAncestorElement(container);

@@ -300,7 +300,7 @@ void CClickMap2::FillLinkList() {
   if (!list) return;
   ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
   CDocHelper page;
-  if (!GetDesignPage(page)) return;
+  if (!GetDesignPage(m_roles.views, page)) return;
   CStrArray names, hrefs, links;
   page.CollectAttributeValuesOfTag(u"a", u"name", names);
   CStrArray anchors;
@@ -320,7 +320,7 @@ void CClickMap2::FillImageList() {
   if (!list) return;
   ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
   CDocHelper page;
-  if (!GetDesignPage(page)) return;
+  if (!GetDesignPage(m_roles.views, page)) return;
   CStrArray sources, images;
   page.CollectAttributeValuesOfTag(u"img", u"src", sources);
   AddReferences(sources, images);
@@ -330,7 +330,7 @@ void CClickMap2::FillImageList() {
 void CClickMap2::FillImageListRaw() {
   HWND list = m_hWnd ? ::GetDlgItem(m_hWnd, IDC_IMAGE) : nullptr;
   CDocHelper page;
-  if (!list || !GetDesignPage(page)) return;
+  if (!list || !GetDesignPage(m_roles.views, page)) return;
   CStrArray sources;
   page.CollectAttributeValuesOfTag(u"img", u"src", sources);
   for (CString source : sources) {
@@ -341,7 +341,7 @@ void CClickMap2::FillImageListRaw() {
 
 void CClickMap2::LoadSelectedImage() {
   CDocHelper page;
-  if (SelectedIndex(IDC_IMAGE) < 0 || !GetDesignPage(page) || !m_owner) return;
+  if (SelectedIndex(IDC_IMAGE) < 0 || !GetDesignPage(m_roles.views, page) || !m_owner) return;
   CString url;
   CHtmlStr().CombineUrl(GetPageUrl(page), ItemText(IDC_IMAGE), url);
   m_owner->LoadImage(url);

@@ -113,7 +113,7 @@ int CClickMap2::ReadMapAtSourceCaret() {
 void CClickMap2::SelectImageSource(const CElementPtr& image) {
   CString source;
   CDocHelper page;
-  if (!image.GetSpecifiedAttribute(u"src", &source) || !GetDesignPage(page)) return;
+  if (!image.GetSpecifiedAttribute(u"src", &source) || !GetDesignPage(m_roles.views, page)) return;
   source.Trim();
   const CString relative = RelativeToPage(GetPageUrl(page), source);
   HWND list = ::GetDlgItem(m_hWnd, IDC_IMAGE);
@@ -161,7 +161,7 @@ int CClickMap2::ReadMapOfImage(const CElementPtr& element) {
 
 void CClickMap2::ReadMap(const CElementPtr& map) {
   CDocHelper page;
-  GetDesignPage(page);
+  GetDesignPage(m_roles.views, page);
   const CString pageUrl = GetPageUrl(page);
   const CString name = AttributeText(map, u"name");
   m_readMap = map;
@@ -212,7 +212,7 @@ void CClickMap2::OnImageChosen() {
 
 void CClickMap2::OnChooseImageFile() {
   CDocHelper page;
-  if (!GetDesignPage(page)) return;
+  if (!GetDesignPage(m_roles.views, page)) return;
   CString path;
   CHtmlFile file;
   if (!file.OpenFileDialog(path, u"画像ファイルを指定（相対パス取得）", 8 | 0x10)) return;
@@ -332,7 +332,7 @@ void CClickMap2::OnCoordsChanged() { Relayout(); }
 CString CClickMap2::BuildMarkup() const {
   CStrArray names;
   CDocHelper page;
-  if (GetDesignPage(page)) {
+  if (GetDesignPage(m_roles.views, page)) {
     page.CollectAttributeValuesOfTag(u"map", u"name", names);
     page.CollectAttributeValuesOfTag(u"a", u"name", names);
   }
@@ -391,7 +391,7 @@ BOOL CClickMap2::ReplaceReadMarkup() {
   if (name.IsEmpty()) {
     CStrArray names;
     CDocHelper page;
-    if (GetDesignPage(page)) {
+    if (GetDesignPage(m_roles.views, page)) {
       page.CollectAttributeValuesOfTag(u"map", u"name", names);
       page.CollectAttributeValuesOfTag(u"a", u"name", names);
     }

@@ -64,7 +64,7 @@ void CStyleClearDlg::OnOK() {
     return;
   }
   CRangeMark mark;
-  mark.SaveDesignSelection();
+  mark.SaveDesignSelection(m_roles.views);
   m_names = chosen;
   // Read before the range operation below reshapes the spans of the selection.
   std::vector<CElementPtr> listed;
@@ -74,7 +74,7 @@ void CStyleClearDlg::OnOK() {
   if (view->GetSelectedElement(&selected) && selected) {
     range.CreateSelectingNode(selected);
   } else {
-    range.CopyDesignSelection();
+    range.CopyDesignSelection(m_roles.views);
   }
   // Without a selection nothing changes and the dialog stays open.
   if (range.IsEmpty()) return;
@@ -90,6 +90,6 @@ void CStyleClearDlg::OnOK() {
     if (!style.IsEmpty()) element.RemoveDeclarations(properties);
   }
   m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"スタイルの解除"});
-  mark.RestoreDesignSelection();
+  mark.RestoreDesignSelection(m_roles.views);
   CBitDialog::OnOK();
 }

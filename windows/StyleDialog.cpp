@@ -192,16 +192,18 @@ void CStyleDialog::ApplyToDesign() {
   IPageEdits* edits = m_roles.pageEdits;
   CDesignView* view = m_roles.views != nullptr ? m_roles.views->GetDesignView() : nullptr;
   if (view == nullptr || edits == nullptr) return;
-  CRangeMark mark;
-  mark.SaveDesignSelection();
-  CElementPtr target;
+  // Read first: saving the selection's place turns a chosen element into a text selection.
   CComPtr<IHTMLElement> selected;
-  if (view->GetSelectedElement(&selected) && selected) {
+  view->GetSelectedElement(&selected);
+  CRangeMark mark;
+  if (!selected) mark.SaveDesignSelection(m_roles.views);
+  CElementPtr target;
+  if (selected) {
     DPaste().ApplyStyleToElement(selected, m_strStyle, m_nPenetration);
     target = CElementPtr(selected.p);
   } else {
     DRange range;
-    range.CopyDesignSelection();
+    range.CopyDesignSelection(m_roles.views);
     // Without a selection there is nothing to style: the dialog stays as it is.
     if (range.IsEmpty() || range.IsCollapsed()) return;
     CElementPtr common;
@@ -215,6 +217,7 @@ void CStyleDialog::ApplyToDesign() {
     DPaste().ApplyStyleToRange(range, m_strStyle, m_nPenetration);
   }
   CDefinitionDialog::OnOK();
-  edits->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, target, u"スタイルの貼り付け"});
-  mark.RestoreDesignSelection();
+  // A chosen element stays chosen, and the source selects its rewritten text.
+  edits->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, target, u"スタイルの貼り付け", selected != nullptr});
+  if (!selected) mark.RestoreDesignSelection(m_roles.views);
 }

@@ -108,11 +108,12 @@ TEST_F(MainFramePanels, TheFontSizeSliderShowsOnItsButtonWritesTheSelectionAndRe
   driver->Pump();
   ASSERT_TRUE(slider->IsWindowVisible());
   SelectInDesign(u"a", 4, 7);
-  // The trackbar moved by the user: the panel reports the move (its focus rule is the
-  // slider's own test); the design keeps its selection meanwhile.
+  // The trackbar moved by the user, who holds it: the slider hands the size to the page
+  // itself; the design keeps its selection meanwhile.
   HWND trackbar = ::GetDlgItem(slider->m_hWnd, CTB_Slider::IDC_TRACKBAR);
   ::SendMessageW(trackbar, TBM_SETPOS, TRUE, 80);
-  slider->PostToOwner(MakeAppNotify(APN_PANEL_DIRTY, 1), reinterpret_cast<LPARAM>(slider));
+  ::SetFocus(trackbar);
+  slider->SendMessage(WM_HSCROLL, TB_THUMBTRACK, reinterpret_cast<LPARAM>(trackbar));
   driver->Pump();
   const std::u16string html = OuterHtml(u"a");
   CString shown;

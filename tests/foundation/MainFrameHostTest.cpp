@@ -1,7 +1,8 @@
-// What the shell's foundation asks of the main frame goes through the host the frame
-// registers: the application's pre-translation closes the frame's completion pop-up on a press
-// elsewhere and hands the bars' panels every press and move, and a pull-down menu borrows the
-// frame's button pictures. Without a host nothing is asked.
+// What the shell's foundation asks of the main frame goes through the frame's roles: the
+// application's pre-translation closes the frame's completion pop-up on a press elsewhere and
+// hands the bars' panels every press and move (the frame the application adopted), and a
+// pull-down menu borrows the frame's button pictures (the host the frame registers). Without
+// a frame nothing is asked.
 #include <vector>
 
 #include "foundation/AppNotify.h"
@@ -40,7 +41,7 @@ class MainFrameHost : public AppTest {
 };
 
 TEST_F(MainFrameHost, APressOutsideTheCompletionPopupClosesItAndAPressOnItDoesNot) {
-  ScopedServiceOverride<IMainFrameHost*> host(g_mainFrameHost, &fake);
+  app->AdoptFrame(&main, &fake);
   struct Case {
     HWND target;
     UINT message;
@@ -61,7 +62,7 @@ TEST_F(MainFrameHost, APressOutsideTheCompletionPopupClosesItAndAPressOnItDoesNo
 }
 
 TEST_F(MainFrameHost, TheBarsPanelsHearEveryPressAndEveryMoveButNoKey) {
-  ScopedServiceOverride<IMainFrameHost*> host(g_mainFrameHost, &fake);
+  app->AdoptFrame(&main, &fake);
   for (UINT m : {WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_KEYDOWN, WM_NCMOUSEMOVE, WM_RBUTTONDOWN, WM_KEYUP})
     ::PostMessageW(other.GetSafeHwnd(), m, 0, 0);
   Pump();

@@ -16,11 +16,14 @@
 #include "app/ToolBars.h"
 #include "design/DesignView.h"
 #include "document/MarkupPtr.h"
+#include "element/ElementPtr.h"
 #include "insert/WizTable.h"
 #include "panels/Assists.h"
 #include "panels/DlgCombo.h"
+#include "panels/EditTableLive.h"
 #include "panels/TB_Color.h"
 #include "panels/TB_Fontname.h"
+#include "panels/TB_Slider.h"
 #include "platform/base/Utf.h"
 #include "platform/display/DesktopDragData.h"
 #include "platform/engine/dom/Document.h"
@@ -37,14 +40,18 @@
 #include "tables/ClickMap2.h"
 #include "tests/dialogs/SharedEditorTest.h"
 #include "tests/dialogs/WhenModal.h"
+#include "tests/windows/StyleDialogTestUtil.h"
+#include "windows/AttrDialog.h"
 #include "windows/Css.h"
+#include "windows/StyleDialog.h"
 
 namespace {
 
 const char kRoadPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
     "<meta http-equiv=\"x-ua-compatible\" content=\"IE=edge\">\n<title>編集の見本</title>\n</head>\n"
-    "<body>\n<div id=\"t\">abcdef</div>\n<p id=\"a\" class=\"n\">りんご</p>\n<p id=\"b\">みかん</p>\n"
+    "<body>\n<table id=\"g\"><tr><td id=\"g1\">いち</td></tr><tr><td id=\"g2\">に</td></tr></table>\n"
+    "<div id=\"t\">abcdef</div>\n<p id=\"a\" class=\"n\">りんご</p>\n<p id=\"b\">みかん</p>\n"
     "<p id=\"c\" class=\"k m\">ばなな</p>\n<p id=\"d\">いちご</p>\n</body>\n</html>\n";
 
 class EndToEndEditRoad : public SharedEditorTest {
@@ -237,6 +244,77 @@ class EndToEndEditRoad : public SharedEditorTest {
     driver->Pump();
   }
 
+  // The table bar's button clicked.
+  void TableBarCommand(UINT id) {
+    auto* bar = dynamic_cast<CEditTableLive*>(Frame()->GetTableBar());
+    ASSERT_NE(bar, nullptr);
+    CWnd* button = bar->GetDlgItem(static_cast<int>(id));
+    ASSERT_NE(button, nullptr) << id;
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
+    driver->Pump();
+    EXPECT_TRUE(driver->Display()->ModalRecord().empty()) << "the bar found the table of the caret's cell";
+  }
+  // Table editing on and the cell chosen by a press and release in its middle, as the mouse
+  // does: the caret stands in the cell and its table is the one the bar works on.
+  void CaretInCell(const char16_t* id) {
+    driver->Command(command::kTableGuiEdit);
+    driver->Pump();
+    Frame()->ActivateDesignPane();
+    engine::Element* cell = Page()->elementById(id);
+    ASSERT_NE(cell, nullptr);
+    RECT r{};
+    CElementPtr(static_cast<IHTMLElement*>(cell)).GetRect(r);
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ::ClientToScreen(PageWindow(), &p);
+    driver->Advance(1000);
+    InjectMouseMove(p);
+    InjectMouseButton(MouseButton::Left, true, p);
+    driver->Pump();
+    InjectMouseMove(POINT{p.x + 1, p.y});
+    driver->Pump();
+    InjectMouseButton(MouseButton::Left, false, POINT{p.x + 1, p.y});
+    driver->Pump();
+    driver->Display()->ClearModalRecord();
+  }
+  // The style paste dialog's definition text adopted over the design selection.
+  void RunStyleDialog(const char16_t* definition) {
+    driver->Command(command::kStylePaste);
+    CStyleDialog* dialog = Frame()->GetStyleDialog();
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < 200 && !(dialog->Page() && dialog->Page()->elementById(u"ans_button")); ++i) driver->Advance(50);
+    ASSERT_NE(dialog->Page()->elementById(u"ans_button"), nullptr);
+    engine::Element* ans = dialog->Page()->elementById(u"ans");
+    styletest::Forms(ans).setValue(ans, definition);
+    styletest::Click(dialog->Page()->elementById(u"ans_button"));
+    driver->Pump();
+  }
+  // The attribute dialog of the element at the source caret, one attribute with a value added
+  // to the box and adopted.
+  void RunAttributeDialog(const char16_t* attribute) {
+    bool shown = false;
+    modalstep::WhenModal<CAttrDialog>([&](CAttrDialog& d) {
+      engine::Document* page = d.Page();
+      engine::Element* ans = page ? page->elementById(u"ans") : nullptr;
+      if (!ans || !page->elementById(u"ans_button")) return false;
+      shown = true;
+      styletest::Forms(ans).setValue(ans, styletest::Forms(ans).value(ans) + u"\n" + attribute);
+      styletest::Click(page->elementById(u"ans_button"));
+      return true;
+    });
+    driver->Command(command::kAttributeEdit);
+    EXPECT_TRUE(shown);
+  }
+
+  // A number typed into the command's value slider, as the keys in its edit box do.
+  void TypeInSlider(int commandId, const char16_t* number) {
+    auto* slider = dynamic_cast<CTB_Slider*>(ShowPanel(commandId));
+    ASSERT_NE(slider, nullptr);
+    HWND edit = ::GetDlgItem(slider->GetSafeHwnd(), CTB_Slider::IDC_NUMBER);
+    ::SetFocus(edit);
+    ::SetWindowTextW(edit, number);
+    driver->Pump();
+  }
+
   // The image map editor opened at the caret, one rectangle linked and OK pressed.
   void MakeImageMap() {
     driver->Command(command::kInsertClickableMap);
@@ -328,14 +406,24 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
        [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"c")); }, command(command::kEditPaste), "", "",
        "id=\"a\""},
       {"Ctrl+V at the design caret", [&] { ClickAt(u"t", 0, 0); }, [&] { CtrlKeyOnPage('V'); }, "", ""},
-      {"a colour picked in the font colour panel", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"b")); },
+      {"a colour picked in the font colour panel", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"a")); },
        [&] { PickColour(command::kFontColour, u"blue"); }, "", "", "color: blue"},
-      {"a font chosen in the font name panel", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"d")); },
+      {"a font chosen in the font name panel", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"c")); },
        [&] { ChooseFirstFont(); }, "", "", "font-family"},
+      {"a size typed into the font size slider", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"a")); },
+       [&] { TypeInSlider(command::kFontSize, u"20"); }, "", "", "font-size: 20px"},
       {"a class renamed in the CSS window", nothing, [&] { Frame()->GetCssWindow()->RenameClass(u"n", u"q"); }, "", "",
        "class=\"q\""},
       {"an image map made at the source caret", [&] { SourceCaretBefore(u"</body>"); }, [&] { MakeImageMap(); }, "",
        "", "</map>"},
+      {"a style adopted in the style dialog", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"c")); },
+       [&] { RunStyleDialog(u"letter-spacing : 2px"); }, "", "<p id=\"c\"", "letter-spacing: 2px"},
+      {"an attribute with a value added in the attribute dialog", [&] { SourceCaretBefore(u"なな"); },
+       [&] { RunAttributeDialog(u"title=\"果物\""); }, "", "<p id=\"c\" class=\"k q\" title=\"果物\"", "title=\"果物\""},
+      {"a row inserted with the caret in a cell", [&] { CaretInCell(u"g1"); }, [&] { TableBarCommand(107); }, "", "",
+       "<tr><td>&nbsp;</td></tr><tr><td id=\"g1\">"},
+      {"a row deleted with the caret in a cell", [&] { CaretInCell(u"g2"); }, [&] { TableBarCommand(114); }, "", "",
+       "いち</td></tr></tbody></table>"},
   };
   for (const Case& c : cases) {
     RunCase(c);
