@@ -127,6 +127,9 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   BOOL PreTranslateMessage(MSG* msg) override;
   // The key table of the view (WM_KEYDOWN only); nonzero when the key was handled.
   int OnKeyDown(const MSG* msg);
+  // Backspace or Delete on a chosen element: the element goes (never the page's root or BODY),
+  // its neighbour is chosen next, one undo step.
+  void RemoveSelectedElement(IHTMLElement* selected);
   // Typing while an element of an HTML5 kind is selected appends to its text.
   void InsertChar(WCHAR character);
   void InsertCharAtCaret(WCHAR character);

@@ -119,24 +119,34 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
   return CHtmlView::PreTranslateMessage(msg);
 }
 
+void CDesignView::RemoveSelectedElement(IHTMLElement* selected) {
+  CElementPtr element(selected);
+  const CString tag = element.GetTagName();
+  // The page's root and BODY stay: without them nothing could be typed any more.
+  if (tag == u"HTML" || tag == u"BODY") return;
+  CWaitCursor wait;
+  CComPtr<IHTMLElement> parent;
+  selected->get_parentElement(&parent);
+  CComPtr<IHTMLElement> neighbour;
+  element.GetNeighbours(&neighbour);
+  CComQIPtr<IHTMLDOMNode> node(selected);
+  CComPtr<IHTMLDOMNode> removed;
+  if (node) node->removeNode(VARIANT_TRUE, &removed);
+  if (neighbour)
+    SelectElement(neighbour);
+  else
+    ClearSelectedElement();
+  CommitElementRemoval(parent);
+}
+
 int CDesignView::OnKeyDown(const MSG* msg) {
   if (!msg || msg->message != WM_KEYDOWN) return 0;
   switch (msg->wParam) {
     case VK_BACK: {
+      // A chosen element goes whole, as with Delete; otherwise the character before the caret.
       CComPtr<IHTMLElement> selected;
       if (GetSelectedElement(&selected)) {
-        // Backspace takes the element before the selected one, as it takes the character
-        // before the caret.
-        CElementPtr previous;
-        CElementPtr(selected.p).GetPrevSibling(previous);
-        CComPtr<IHTMLElement> parent;
-        selected->get_parentElement(&parent);
-        if (!previous.IsEmpty()) {
-          CComQIPtr<IHTMLDOMNode> node(static_cast<IHTMLElement*>(previous));
-          CComPtr<IHTMLDOMNode> removed;
-          if (node) node->removeNode(VARIANT_TRUE, &removed);
-          CommitElementRemoval(parent);
-        }
+        RemoveSelectedElement(selected);
       } else {
         m_selectDrag->Backspace();
         ReanalyseAndCommitTyping(*this);
@@ -150,23 +160,7 @@ int CDesignView::OnKeyDown(const MSG* msg) {
     case VK_DELETE: {
       CComPtr<IHTMLElement> selected;
       if (GetSelectedElement(&selected)) {
-        CElementPtr element(selected.p);
-        const CString tag = element.GetTagName();
-        // The page's root and BODY stay: without them nothing could be typed any more.
-        if (tag == u"HTML" || tag == u"BODY") return 1;
-        CWaitCursor wait;
-        CComPtr<IHTMLElement> parent;
-        selected->get_parentElement(&parent);
-        CComPtr<IHTMLElement> neighbour;
-        element.GetNeighbours(&neighbour);
-        CComQIPtr<IHTMLDOMNode> node(selected.p);
-        CComPtr<IHTMLDOMNode> removed;
-        if (node) node->removeNode(VARIANT_TRUE, &removed);
-        if (neighbour)
-          SelectElement(neighbour);
-        else
-          ClearSelectedElement();
-        CommitElementRemoval(parent);
+        RemoveSelectedElement(selected);
       } else {
         m_selectDrag->DeleteForward();
         ReanalyseAndCommitTyping(*this);

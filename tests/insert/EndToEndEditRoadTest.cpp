@@ -67,6 +67,8 @@ class EndToEndEditRoad : public SharedEditorTest {
     const char* after;
     // What the source holds after the edit ("" checks nothing).
     const char* shows = "";
+    // What it no longer holds ("" checks nothing).
+    const char* gone = "";
   };
 
   engine::Document* Page() const { return driver->DesignDocument(); }
@@ -352,6 +354,7 @@ class EndToEndEditRoad : public SharedEditorTest {
     EXPECT_TRUE(left.ends_with(c.before)) << "before the caret: …" << left.substr(left.size() - std::min<size_t>(left.size(), 60));
     EXPECT_TRUE(right.starts_with(c.after)) << "after the caret: " << right.substr(0, 60) << "…";
     EXPECT_NE(SourceOnOneLine(after).find(c.shows), std::string::npos) << SourceOnOneLine(after);
+    if (*c.gone) EXPECT_EQ(SourceOnOneLine(after).find(c.gone), std::string::npos) << SourceOnOneLine(after);
 
     CtrlKeyInSource('Z');
     EXPECT_EQ(SourceOnOneLine(Source()), SourceOnOneLine(before)) << "undo";
@@ -397,9 +400,9 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
       {"Enter in the design view", [&] { ClickAt(u"a", 0, 2); }, [&] { driver->PressKey(PageWindow(), VK_RETURN); },
        "", ""},
       {"Backspace on a chosen element", [&] { View()->SelectElement(El(u"c")); },
-       [&] { driver->PressKey(PageWindow(), VK_BACK); }, "", ""},
+       [&] { driver->PressKey(PageWindow(), VK_BACK); }, "", "", "<p id=\"b\">", "<p id=\"c\""},
       {"Delete on a chosen element", [&] { View()->SelectElement(El(u"d")); },
-       [&] { driver->PressKey(PageWindow(), VK_DELETE); }, "", ""},
+       [&] { driver->PressKey(PageWindow(), VK_DELETE); }, "", "", "", "<p id=\"d\""},
       {"a chosen element cut", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"a")); },
        command(command::kEditCut), "", ""},
       {"the cut element pasted before a chosen one",
