@@ -53,6 +53,11 @@ size_t MarkupItemCount(const Node* node) {
   return CountUncached(node);
 }
 
+bool InDocumentTree(const Node* node) {
+  MarkupState::NodePlace place;
+  return node && StateOf(node, place);
+}
+
 long MarkupPositionOf(const Boundary& b) {
   if (!b.node) return -1;
   MarkupState::NodePlace place;
