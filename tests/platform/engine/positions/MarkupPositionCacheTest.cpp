@@ -407,4 +407,15 @@ TEST(MarkupPositionCache, PlacesInADeepPageFollowEachChange) {
   LONG end = 0;
   walker->GetMarkupPosition(&end);
   EXPECT_EQ(end, MarkupPositionOf({deepest, 0}));
+  // A pointer goes next to an element of either page, and next to none taken out of the pages,
+  // though its place was known before it went.
+  CComPtr<Element> moved = static_cast<Element*>(deepest->parent());  // held: it leaves the page below
+  EXPECT_EQ(walker->MoveAdjacentToElement(moved, ELEM_ADJ_BeforeBegin), S_OK);
+  EXPECT_EQ(MarkupPointer::FromUnknown(walker)->document(), other.p);
+  EXPECT_EQ(walker->MoveAdjacentToElement(static_cast<Element*>(doc->body()), ELEM_ADJ_AfterBegin), S_OK);
+  EXPECT_EQ(MarkupPointer::FromUnknown(walker)->document(), doc.p);
+  Document::RemoveNode(moved);
+  EXPECT_EQ(MarkupPositionOf({deepest, 0}), -1);
+  EXPECT_EQ(walker->MoveAdjacentToElement(moved, ELEM_ADJ_BeforeBegin), E_INVALIDARG);
+  EXPECT_EQ(walker->MoveAdjacentToElement(static_cast<Element*>(deepest), ELEM_ADJ_AfterBegin), E_INVALIDARG);
 }
