@@ -38,6 +38,20 @@ size_t SplitAt(std::vector<RichRun>& runs, LONG offset, LONG length) {
 
 size_t SplitAt(RichParagraph& p, LONG offset) { return SplitAt(p.runs, offset, static_cast<LONG>(p.text.size())); }
 
+// SplitAt, walking forward from run i, which starts at `at` (at most offset).
+size_t SplitFrom(std::vector<RichRun>& runs, LONG offset, size_t i, LONG at) {
+  for (; i < runs.size(); ++i) {
+    if (at == offset) return i;
+    if (offset < at + runs[i].length) break;
+    at += runs[i].length;
+  }
+  if (i == runs.size()) return i;
+  RichRun tail{at + runs[i].length - offset, runs[i].format};
+  runs[i].length = offset - at;
+  runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(i) + 1, tail);
+  return i + 1;
+}
+
 // Joins neighbours of one format and drops empty runs among runs [first, last) and the one
 // on either side of them; the runs beyond were joined already.
 void Normalize(std::vector<RichRun>& runs, size_t first, size_t last) {
@@ -522,8 +536,9 @@ CRichText::FormatResult CRichText::SetCharFormat(LONG from, LONG to, DWORD mask,
     RichParagraph& p = m_paragraphs[i];
     LONG a = i == p1 ? o1 : 0;
     LONG b = i == p2 ? o2 : static_cast<LONG>(p.text.size());
-    size_t first = SplitAt(p, a);
-    size_t last = SplitAt(p, b);
+    const bool hinted = p.stamp == m_runHint.stamp && m_runHint.run <= p.runs.size() && m_runHint.at <= a;
+    size_t first = hinted ? SplitFrom(p.runs, a, m_runHint.run, m_runHint.at) : SplitAt(p, a);
+    size_t last = SplitFrom(p.runs, b, first, a);
     bool moved = false;
     for (size_t r = first; r < last; ++r) {
       const int before = p.runs[r].format;
@@ -537,8 +552,13 @@ CRichText::FormatResult CRichText::SetCharFormat(LONG from, LONG to, DWORD mask,
       result.changed = result.changed || before != p.markFormat;
       moved = moved || moves(before, p.markFormat);
     }
+    // Joining touches the runs from first - 1 on: the one before it keeps its place.
+    const size_t kept = first >= 2 ? first - 2 : 0;
+    LONG keptAt = a;
+    for (size_t r = kept; r < first; ++r) keptAt -= p.runs[r].length;
     Normalize(p.runs, first, last);
     p.stamp = NewParagraphStamp();
+    m_runHint = {p.stamp, kept, keptAt};
     // Text measured as before keeps its lines.
     if (moved) Reformatted(i);
     result.moved = result.moved || moved;

@@ -280,6 +280,15 @@ class CRichText {
   // The paragraph the last position was found in: positions are mostly asked for in runs at
   // one place (a range's two ends, the selection, the next range of a tag).
   mutable size_t m_lastParagraph = 0;
+  // Where the last format change left off: run `run` of the paragraph stamped `stamp` starts
+  // at `at`. The source writer formats a long line range after range from its front, and the
+  // next range is found from here instead of from the line's start.
+  struct RunHint {
+    std::uint64_t stamp = 0;
+    size_t run = 0;
+    LONG at = 0;
+  };
+  RunHint m_runHint;
   IRichMeasure* m_measure = nullptr;
   int m_wrapWidth = 0;
   IRichTextObserver* m_observer = nullptr;

@@ -47,7 +47,7 @@ long MarkupPointer::markupPosition() const {
 }
 
 bool AdjacentBoundary(Element* element, ELEMENT_ADJACENCY adjacency, Boundary& b) {
-  if (!element || TreeRoot(element)->kind() != NodeKind::Document) return false;
+  if (!element || !InDocumentTree(element)) return false;
   Node* parent = element->parent();
   switch (adjacency) {
     case ELEM_ADJ_BeforeBegin: b = {parent, element->indexInParent()}; return true;

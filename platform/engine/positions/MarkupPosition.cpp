@@ -29,15 +29,17 @@ size_t CountUncached(const Node* node) {
   return 0;
 }
 
-// Items before node's own first item; node lies in the tree of the document whose state
-// this is.
-size_t ItemsBeforeNode(MarkupState& state, const Node* node) {
-  size_t sum = 0;
-  for (const Node* n = node; n->parent(); n = n->parent()) {
-    const Node* p = n->parent();
-    sum += state.itemsBefore(p, n->indexInParent()) + (p->isElementLike() ? 1 : 0);
-  }
-  return sum;
+// The state of the document whose tree holds node, with node's place in it; null when node
+// lies in no document's tree. The owner's tree is asked first: it holds the node but for a
+// node taken out of the page, and only then is the root looked for.
+MarkupState* StateOf(const Node* node, MarkupState::NodePlace& place) {
+  Document* owner = node->kind() == NodeKind::Document ? const_cast<Document*>(static_cast<const Document*>(node))
+                                                       : node->ownerDocument();
+  if (owner && owner->markupState().placeOf(node, place)) return &owner->markupState();
+  const Node* root = TreeRoot(node);
+  if (root == owner || root->kind() != NodeKind::Document) return nullptr;
+  MarkupState& state = const_cast<Document*>(static_cast<const Document*>(root))->markupState();
+  return state.placeOf(node, place) ? &state : nullptr;
 }
 
 }  // namespace
@@ -46,24 +48,30 @@ size_t MarkupItemCount(const Node* node) {
   if (!node) return 0;
   // Only the nodes of a document's tree are cached: a node that leaves it is forgotten at
   // once, and one that never entered it could be freed unheard.
-  const Node* root = TreeRoot(node);
-  if (root->kind() == NodeKind::Document)
-    return const_cast<Document*>(static_cast<const Document*>(root))->markupState().itemCount(node);
+  MarkupState::NodePlace place;
+  if (MarkupState* state = StateOf(node, place)) return state->itemCount(node);
   return CountUncached(node);
+}
+
+bool InDocumentTree(const Node* node) {
+  MarkupState::NodePlace place;
+  return node && StateOf(node, place);
 }
 
 long MarkupPositionOf(const Boundary& b) {
   if (!b.node) return -1;
-  const Node* root = TreeRoot(b.node);
-  if (root->kind() != NodeKind::Document) return -1;
-  MarkupState& state = const_cast<Document*>(static_cast<const Document*>(root))->markupState();
+  MarkupState::NodePlace place;
+  MarkupState* found = StateOf(b.node, place);
+  if (!found) return -1;
+  MarkupState& state = *found;
   // Positions inside content the stream does not show go to the end of its owner.
-  for (const Node* n = b.node->parent(); n; n = n->parent()) {
-    const Element* e = n->asElement();
-    if (e && e->isNoScope()) return static_cast<long>(ItemsBeforeNode(state, n) + 2);
+  if (place.hiddenBy) {
+    MarkupState::NodePlace owner;
+    state.placeOf(place.hiddenBy, owner);
+    return static_cast<long>(owner.before + 2);
   }
   const Node* n = b.node;
-  size_t pos = ItemsBeforeNode(state, n);
+  size_t pos = place.before;
   if (n->kind() == NodeKind::Text) return static_cast<long>(pos + std::min(b.offset, n->data().size()));
   if (n->isElementLike()) {
     if (n->asElement()->isNoScope()) return static_cast<long>(pos + (b.offset > 0 ? 2 : 0));

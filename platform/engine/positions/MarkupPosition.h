@@ -17,6 +17,9 @@ class Document;
 
 // Items of a node and its content.
 size_t MarkupItemCount(const Node* node);
+// Whether node lies in a document's tree; answered from the places kept for positions, so
+// that asking again about nodes of a deep page costs no climb to its root.
+bool InDocumentTree(const Node* node);
 // -1 when the boundary does not lie in a document's tree.
 long MarkupPositionOf(const Boundary& b);
 // The boundary with that number: inside text when the position falls between two

@@ -156,6 +156,10 @@ void MarkupState::forgetSubtree(const Node* root) {
 
 void MarkupState::validateCaches() {
   const std::uint64_t now = m_doc->version();
+  if (m_placesVersion != now) {
+    m_places.clear();
+    m_placesVersion = now;
+  }
   // Each heard change moved the version by one, in the order heard; a removal heard but
   // not yet made waits for its bump.
   std::uint64_t at = m_cacheVersion;
@@ -243,6 +247,39 @@ MarkupState::PrefixSums& MarkupState::prefixOf(const Node* parent) {
     it = m_prefix.emplace(parent, PrefixSums{std::move(sums), {}}).first;
   }
   return it->second;
+}
+
+bool MarkupState::placeOf(const Node* node, NodePlace& place) {
+  validateCaches();
+  // Up to the nearest node whose place is known, or to the top of node's tree.
+  std::vector<const Node*> path;
+  NodePlace at;
+  const Node* n = node;
+  for (; n; n = n->parent()) {
+    if (auto it = m_places.find(n); it != m_places.end()) {
+      at = it->second;
+      break;
+    }
+    path.push_back(n);
+  }
+  if (!n) {
+    if (path.back() != m_doc) return false;
+    path.pop_back();
+    m_places.emplace(m_doc, at);
+  }
+  // Down again, each child placed after its parent's start and its siblings before it.
+  for (auto it = path.rbegin(); it != path.rend(); ++it) {
+    const Node* child = *it;
+    const Node* parent = child->parent();
+    NodePlace next;
+    next.before = at.before + (parent->isElementLike() ? 1 : 0) + itemsBefore(parent, child->indexInParent());
+    const Element* e = parent->asElement();
+    next.hiddenBy = e && e->isNoScope() ? parent : at.hiddenBy;
+    m_places.emplace(child, next);
+    at = next;
+  }
+  place = at;
+  return true;
 }
 
 namespace {

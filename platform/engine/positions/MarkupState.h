@@ -92,6 +92,18 @@ class MarkupState final : public MutationObserver {
   // page changed since the last piece (the rest is then counted as positions are asked).
   bool countAhead(const std::function<bool()>& timeUp);
 
+  // Where a node of the page stands in the markup stream: the items before its own first
+  // item, and the nearest element without content above it (whose content the stream does
+  // not show), or null.
+  struct NodePlace {
+    size_t before = 0;
+    const Node* hiddenBy = nullptr;
+  };
+  // The place of node; false when node lies outside this document's tree. Places are kept
+  // until the page next changes: a walk that compares positions step by step through a
+  // deeply nested page climbs the tree once, not at every step.
+  bool placeOf(const Node* node, NodePlace& place);
+
   // The document's selection: a text range or one element. Each change of it fires
   // onselectionchange at the document.
   SELECTION_TYPE selectionType() const { return m_selectionType; }
@@ -171,6 +183,10 @@ class MarkupState final : public MutationObserver {
   // The sums of parent's children, made when not cached; their growths not yet added.
   PrefixSums& prefixOf(const Node* parent);
   std::unordered_map<const Node*, PrefixSums> m_prefix;
+  // The places found (see placeOf), for the page's version m_placesVersion: any change of the
+  // page may move every place after it, so they are all forgotten at the next look.
+  std::unordered_map<const Node*, NodePlace> m_places;
+  std::uint64_t m_placesVersion = static_cast<std::uint64_t>(-1);
   // The node the counting ahead goes on from, and the page's version it was left at (while
   // the version stands, the node is in the page); null when no counting is under way.
   Node* m_countNext = nullptr;

@@ -213,6 +213,26 @@ TEST(RichTextFormats, PositionsAndLayoutFollowEditsAndFormatsInAnyOrder) {
   }
 }
 
+// Every run has characters, no two neighbours share a format, and each character has the
+// colour given.
+void ExpectRunsOfColours(const CRichText& t, const std::vector<COLORREF>& colours) {
+  ASSERT_EQ(static_cast<size_t>(t.Length()), colours.size());
+  size_t cp = 0;
+  for (size_t i = 0; i < t.ParagraphCount(); ++i) {
+    const RichParagraph& p = t.Paragraph(i);
+    size_t at = 0;
+    for (size_t r = 0; r < p.runs.size(); ++r) {
+      const RichRun& run = p.runs[r];
+      ASSERT_GT(run.length, 0) << i << " " << r;
+      if (r > 0) ASSERT_NE(run.format, p.runs[r - 1].format) << i << " " << r;
+      for (LONG k = 0; k < run.length; ++k, ++at)
+        ASSERT_EQ(t.Format(run.format).color, colours[cp + at]) << i << " " << at;
+    }
+    ASSERT_EQ(at, p.text.size()) << i;
+    cp += p.text.size() + 1;
+  }
+}
+
 // Runs split and joined only around each change stay what one run per character would give:
 // every character keeps the colour last set on it, no run is empty and no two neighbours
 // share a format, whether the change lies near a paragraph's front or near its back.
@@ -242,22 +262,42 @@ TEST(RichTextFormats, RunsAfterEditsAndColoursMatchAColourPerCharacter) {
       t.SetCharFormat(from, to, CFM_COLOR, Coloured(colour));
       std::fill(colours.begin() + from, colours.begin() + to, colour);
     }
-    ASSERT_EQ(static_cast<size_t>(t.Length()), colours.size());
-    size_t cp = 0;
-    for (size_t i = 0; i < t.ParagraphCount(); ++i) {
-      const RichParagraph& p = t.Paragraph(i);
-      size_t at = 0;
-      for (size_t r = 0; r < p.runs.size(); ++r) {
-        const RichRun& run = p.runs[r];
-        ASSERT_GT(run.length, 0) << i << " " << r;
-        if (r > 0) ASSERT_NE(run.format, p.runs[r - 1].format) << i << " " << r;
-        for (LONG k = 0; k < run.length; ++k, ++at)
-          ASSERT_EQ(t.Format(run.format).color, colours[cp + at]) << i << " " << at;
-      }
-      ASSERT_EQ(at, p.text.size()) << i;
-      cp += p.text.size() + 1;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectRunsOfColours(t, colours));
   }
+}
+
+// A long line formatted range after range from its front, as the source writer colours a tag
+// of many attributes (each range found from where the last one ended), now and then a range
+// behind the last or text typed between them: the runs are those of a colour per character.
+TEST(RichTextFormats, RangesFormattedFromTheFrontOfALongLineMatchAColourPerCharacter) {
+  CRichText t;
+  t.Replace(0, 0, std::u16string(2000, u'a') + u"\r" + std::u16string(300, u'b'), 0);
+  std::vector<COLORREF> colours(static_cast<size_t>(t.Length()), t.Format(0).color);
+  unsigned seed = 99;
+  auto next = [&](unsigned range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  LONG from = 0;
+  for (int step = 0; step < 800 && from < t.Length(); ++step) {
+    SCOPED_TRACE(step);
+    const LONG to = std::min<LONG>(t.Length(), from + 1 + static_cast<LONG>(next(5)));
+    const COLORREF colour = RGB(next(3) * 100, 0, 0);
+    t.SetCharFormat(from, to, CFM_COLOR, Coloured(colour));
+    std::fill(colours.begin() + from, colours.begin() + to, colour);
+    if (next(10) == 0) {
+      // A range again behind the last one.
+      const LONG back = std::max<LONG>(0, from - static_cast<LONG>(next(8)));
+      t.SetCharFormat(back, from, CFM_COLOR, Coloured(RGB(0, 0, 200)));
+      std::fill(colours.begin() + back, colours.begin() + from, RGB(0, 0, 200));
+    } else if (next(10) == 0) {
+      t.Replace(to, to, u"nn", 0);
+      colours.insert(colours.begin() + to, 2, t.Format(0).color);
+    }
+    from = to;
+    ASSERT_NO_FATAL_FAILURE(ExpectRunsOfColours(t, colours));
+  }
+  EXPECT_GE(from, 2000);
 }
 
 }  // namespace

@@ -333,3 +333,89 @@ TEST(MarkupPositionCache, CountingAheadInPiecesGivesTheCountsOfAFreshCount) {
     ASSERT_EQ(Difference(doc), "");
   }
 }
+
+// A page nested many levels deep, where each position is found from the places of the
+// nodes above it: after each kind of change (one that moves every place after it, one deep
+// down, one that moves no place, a subtree taken to another page) every count and position is
+// that of a fresh count, in both pages, and a pointer walked right through the page compares
+// as its numbers do at every step.
+TEST(MarkupPositionCache, PlacesInADeepPageFollowEachChange) {
+  constexpr int kLevels = 150;  // below the parser's bound on nesting
+  std::u16string page = u"<!DOCTYPE html><html><body>";
+  for (int i = 0; i < kLevels; ++i) page += u"<div>";
+  auto doc = Load(page + u"deep<img>text");
+  auto other = Load(u"<!DOCTYPE html><html><body><p>other page</p></body></html>");
+  Node* deepest = doc->body();
+  while (deepest->firstChild() && deepest->firstChild()->kind() == NodeKind::Element) deepest = deepest->firstChild();
+  ASSERT_EQ(deepest->nodeName(), u"DIV");
+  ASSERT_EQ(Difference(doc, false), "");
+  struct Case {
+    const char* what;
+    void (*change)(Document* doc, Document* other, Node* deepest);
+  } cases[] = {
+      {"a key deep down",
+       [](Document*, Document*, Node* d) { static_cast<TextNode*>(d->firstChild())->replaceText(2, 0, u"q"); }},
+      {"a paragraph at the top",
+       [](Document* doc, Document*, Node*) {
+         CComPtr<Element> p = doc->createElement(u"p");
+         Document::InsertNode(p, doc->createTextNode(u"first"), nullptr);
+         Document::InsertNode(doc->body(), p, doc->body()->firstChild());
+       }},
+      {"an attribute", [](Document*, Document*, Node* d) { static_cast<Element*>(d)->setAttribute(u"id", u"x"); }},
+      {"content given to the picture",
+       [](Document* doc, Document*, Node* d) { Document::InsertNode(d->child(1), doc->createTextNode(u"in"), nullptr); }},
+      {"the text taken to the other page",
+       [](Document*, Document* other, Node* d) { Document::InsertNode(other->body(), d->lastChild(), nullptr); }},
+      {"the deepest levels taken to the other page",
+       [](Document*, Document* other, Node* d) {
+         Node* from = d;
+         for (int i = 0; i < 100; ++i) from = from->parent();
+         Document::InsertNode(other->body(), from, other->body()->firstChild());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change(doc, other, deepest);
+    ASSERT_EQ(Difference(doc, false), "");
+    ASSERT_EQ(Difference(other, false), "");
+    const StreamCount fresh(TreeRoot(deepest));
+    EXPECT_EQ(MarkupPositionOf({deepest, 0}), fresh.PositionOf({deepest, 0}));
+  }
+  // A pointer walked right from the page's start against one at the deepest place: left of it
+  // until it gets there, and its number one more at each item passed.
+  CComPtr<IMarkupPointer> target = NewPointer(other);
+  ASSERT_EQ(target->MoveToMarkupPosition(Container(other), MarkupPositionOf({deepest, 0})), S_OK);
+  CComPtr<IMarkupPointer> walker = NewPointer(other);
+  ASSERT_EQ(walker->MoveToContainer(Container(other), TRUE), S_OK);
+  LONG last = -1;
+  for (int steps = 0;; ++steps) {
+    ASSERT_LT(steps, 2 * kLevels);
+    LONG at = 0;
+    walker->GetMarkupPosition(&at);
+    LONG deep = 0;
+    target->GetMarkupPosition(&deep);
+    BOOL left = FALSE;
+    walker->IsLeftOf(target, &left);
+    ASSERT_EQ(left != FALSE, at < deep) << "at " << at;
+    if (!left) break;
+    ASSERT_GT(at, last);
+    last = at;
+    MARKUP_CONTEXT_TYPE context;
+    LONG one = 1;
+    ASSERT_EQ(walker->Right(TRUE, &context, nullptr, &one, nullptr), S_OK);
+  }
+  LONG end = 0;
+  walker->GetMarkupPosition(&end);
+  EXPECT_EQ(end, MarkupPositionOf({deepest, 0}));
+  // A pointer goes next to an element of either page, and next to none taken out of the pages,
+  // though its place was known before it went.
+  CComPtr<Element> moved = static_cast<Element*>(deepest->parent());  // held: it leaves the page below
+  EXPECT_EQ(walker->MoveAdjacentToElement(moved, ELEM_ADJ_BeforeBegin), S_OK);
+  EXPECT_EQ(MarkupPointer::FromUnknown(walker)->document(), other.p);
+  EXPECT_EQ(walker->MoveAdjacentToElement(static_cast<Element*>(doc->body()), ELEM_ADJ_AfterBegin), S_OK);
+  EXPECT_EQ(MarkupPointer::FromUnknown(walker)->document(), doc.p);
+  Document::RemoveNode(moved);
+  EXPECT_EQ(MarkupPositionOf({deepest, 0}), -1);
+  EXPECT_EQ(walker->MoveAdjacentToElement(moved, ELEM_ADJ_BeforeBegin), E_INVALIDARG);
+  EXPECT_EQ(walker->MoveAdjacentToElement(static_cast<Element*>(deepest), ELEM_ADJ_AfterBegin), E_INVALIDARG);
+}
