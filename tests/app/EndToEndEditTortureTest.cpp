@@ -185,10 +185,7 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
         continue;
       }
       if (c == u'&') inReference = true;
-      // Backspace takes the character before the caret, which must be text too: the torture
-      // edits the page's text, not its tags.
-      const bool textBefore = !m_backspace || (text[i - 1] != u'>' && text[i - 1] != u';');
-      if (inText && !inReference && c > u' ' && textBefore) positions.push_back(static_cast<LONG>(i));
+      if (inText && !inReference && c > u' ') positions.push_back(static_cast<LONG>(i));
       if (c == u';' || c <= u' ') inReference = false;
     }
     return positions;
@@ -294,12 +291,6 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     // whose opening wrote the compatibility META into the source (toolkit/dialog.html,
     // layout/form.html, seed 1234567): the round trip writes the source twice, the second time
     // with the META the page took in, and one undo goes back only to the first.
-    // Backspace in the source is made only after a character of text. After a tag's '>' the
-    // page is made anew from the source, but a start tag run into its text is written back
-    // from the page as a text that reads as another tree (layout/tables.html, seed 33: after
-    // "<th>" before "Q3" the page holds <thq3<>, the source's reading does not). After a
-    // character reference the run holds a bare '&', which the signal leaves to the user's full
-    // update, and that update begins a new undo history.
     std::vector<Edit> edits = {
         {"typing in the source", false, type},
         {"typing in the design view", true, type},
@@ -339,9 +330,29 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     return edits;
   }
 
+  // Makes the edit where the caret stands and checks it: the design page is the source's once
+  // the views came into step, undo gives back the source before it byte for byte, redo the
+  // source after it, and the page follows the redone source.
+  void MakeAndCheck(const Edit& edit, int step) {
+    const std::u16string before = Source();
+    edit.make(*this, step);
+    Settle();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::u16string after = Source();
+    ASSERT_NE(CanonicalBodyOfText(after), u"") << "the source has no BODY";
+    ASSERT_EQ(CanonicalBody(Page()), CanonicalBodyOfText(after)) << "the design page is not the source's (signal state " << m_state << ")";
+    if (after == before) return;  // nothing changed, so nothing to undo
+    CtrlKeyIn(driver->SourceWindow(), 'Z');
+    ASSERT_TRUE(Source() == before) << "undo: " << FirstDifference(before, Source());
+    CtrlKeyIn(driver->SourceWindow(), 'R');
+    ASSERT_TRUE(Source() == after) << "redo: " << FirstDifference(after, Source());
+    Settle();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(CanonicalBody(Page()), CanonicalBodyOfText(Source())) << "the design page after redo";
+  }
+
   Random m_random;
   bool m_inDesign = false;
-  bool m_backspace = false;  // the step's edit is Backspace in the source
   int m_state = 0;  // the synchronisation signal's state once the last edit had settled
 };
 
@@ -364,26 +375,12 @@ TEST_P(EndToEndEditTorture, RandomEditsStayWholeUndoByteForByteAndSurviveASave) 
     const Edit& edit = edits[static_cast<size_t>(Pick(static_cast<int>(edits.size())))];
     std::string where;
     m_inDesign = edit.design;
-    m_backspace = std::string(edit.what) == "Backspace in the source";
     if (!PlaceCaret(edit.design, where)) continue;
     SCOPED_TRACE("step " + std::to_string(step) + ": " + edit.what + (edit.design ? " (design)" : " (source)") +
                  " at " + where);
     std::cout << "  step " << step << ": " << edit.what << " at " << where << std::endl;
-    const std::u16string before = Source();
-    edit.make(*this, step);
-    Settle();
+    MakeAndCheck(edit, step);
     ASSERT_FALSE(HasFatalFailure());
-    const std::u16string after = Source();
-    ASSERT_NE(CanonicalBodyOfText(after), u"") << "the source has no BODY";
-    ASSERT_EQ(CanonicalBody(Page()), CanonicalBodyOfText(after)) << "the design page is not the source's (signal state " << m_state << ")";
-    if (after == before) continue;  // nothing changed, so nothing to undo
-    CtrlKeyIn(driver->SourceWindow(), 'Z');
-    ASSERT_TRUE(Source() == before) << "undo: " << FirstDifference(before, Source());
-    CtrlKeyIn(driver->SourceWindow(), 'R');
-    ASSERT_TRUE(Source() == after) << "redo: " << FirstDifference(after, Source());
-    Settle();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(CanonicalBody(Page()), CanonicalBodyOfText(Source())) << "the design page after redo";
   }
 
   // Saved and opened again, the page is the source it was.
@@ -408,3 +405,56 @@ INSTANTIATE_TEST_SUITE_P(Corpus, EndToEndEditTorture, ::testing::ValuesIn(kTortu
                          });
 
 }  // namespace
+
+// Keys in the source that take a character the page's text run does not hold alone: a tag's
+// '>' (the start tag runs into the text, whose element the page then names with a '<' in it)
+// and a character reference's ';' (the run holds a bare '&', left to the user's full update).
+// Each is one undo step, however the views came into step.
+class EndToEndEditTortureCases : public EndToEndEditTorture {};
+
+TEST_F(EndToEndEditTortureCases, KeysBesideATagOrACharacterReferenceStayWholeAndUndoByteForByte) {
+  WritePage("qv-edit-torture-cases",
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>t</title></head>\n<body>\n"
+            "<table border=\"1\">\n<tr><th>Q2</th><th>Q3</th><th>Q4</th></tr>\n</table>\n"
+            "<p>Fish &amp; chips, <b>salt</b> and vinegar</p>\n</body></html>\n");
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char* text;  // the text beside the caret, its first place in the source
+    bool caretAfter;   // the caret after it, else before it
+    UINT key;          // the key pressed, or 0 to type `typed`
+    const char16_t* typed;
+  } cases[] = {
+      {"Q3", false, VK_BACK, nullptr},
+      {"&amp;", true, VK_BACK, nullptr},
+      {"chips, ", true, VK_DELETE, nullptr},
+      {"salt", true, VK_DELETE, nullptr},
+      // Markup typed into a run, which the run cannot carry: the user's full update makes the
+      // page anew and writes the source from it, and undo goes back past both.
+      {"vinegar", true, 0, u" <i>"},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key == VK_BACK ? "Backspace " : c.key == VK_DELETE ? "Delete " : "typing ") +
+                 (c.caretAfter ? "after \"" : "before \"") + c.text + "\"");
+    const size_t at = Source().find(Utf8ToUtf16(c.text));
+    ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(Source());
+    m_inDesign = false;
+    Frame()->ActivateSourcePane();
+    ::SetFocus(driver->SourceWindow());
+    const LONG caret = static_cast<LONG>(at + (c.caretAfter ? std::string_view(c.text).size() : 0));
+    driver->SourceEdit()->SetSel(caret, caret);
+    driver->Pump();
+    const UINT key = c.key;
+    const std::u16string typed = c.typed ? c.typed : u"";
+    MakeAndCheck(Edit{"key", false,
+                      [this, key, typed](EndToEndEditTorture&, int) {
+                        if (key) driver->PressKey(Target(), key);
+                        else driver->TypeText(Target(), typed);
+                      }},
+                 step++);
+    ASSERT_FALSE(HasFatalFailure());
+  }
+}
