@@ -7,7 +7,8 @@
 //   source after it.
 // At the end a save and a new opening of the page give back the same source.
 //
-// Each run takes a new seed and prints it; QV_TORTURE_SEED=<seed> repeats a run's edits.
+// Each run takes a new seed and prints it; QV_TORTURE_SEED=<seed> repeats a run's edits, and
+// QV_TORTURE_KIND=<name of an edit> makes every step one of that kind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +39,9 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
+#include "tables/ClickMap1.h"
+#include "tables/ClickMap2.h"
+#include "tables/ClickMapArea.h"
 #include "tests/app/EndToEndSharedPageTest.h"
 #include "tests/app/EndToEndTree.h"
 #include "tests/dialogs/WhenModal.h"
@@ -271,6 +275,27 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     EXPECT_TRUE(ran) << "the wizard did not open";
   }
 
+  // The image map editor opened at the caret, a picture named, one rectangle area linked, and
+  // OK pressed.
+  void InsertImageMap() {
+    driver->Command(command::kInsertClickableMap);
+    driver->Pump();
+    CClickMap2& editor = Frame()->GetClickMap()->GetEditor();
+    ASSERT_TRUE(editor.IsWindowVisible()) << "the image map editor did not open";
+    const auto click = [&](int id) {
+      editor.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(::GetDlgItem(editor.GetSafeHwnd(), id)));
+      driver->Pump();
+    };
+    editor.SetDlgItemText(CClickMap2::IDC_IMAGE, u"pic.png");
+    HWND shape = ::GetDlgItem(editor.GetSafeHwnd(), CClickMap2::IDC_SHAPE);
+    ::SendMessageW(shape, CB_SETCURSEL, kMapShapeRect, 0);
+    editor.SendMessage(WM_COMMAND, MAKEWPARAM(CClickMap2::IDC_SHAPE, CBN_SELENDOK), reinterpret_cast<LPARAM>(shape));
+    editor.SetDlgItemText(CClickMap2::IDC_LINK, u"a.html");
+    click(CClickMap2::IDC_ADD);
+    click(IDOK);
+  }
+
   struct Edit {
     const char* what;
     bool design;  // made in the design view, else in the source view
@@ -323,6 +348,7 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
       edits.push_back({"source template", false, command(id)});
     edits.push_back({"class paste", true, [](EndToEndEditTorture& t, int) { t.RunClassDialog(165, 1019); }});
     edits.push_back({"class clear", true, [](EndToEndEditTorture& t, int) { t.RunClassDialog(166, 1020); }});
+    edits.push_back({"image map", false, [](EndToEndEditTorture& t, int) { t.InsertImageMap(); }});
     edits.push_back({"table wizard", false,
                      [](EndToEndEditTorture& t, int) { t.RunWizard<CWizTable>(command::kWizardTable); }});
     edits.push_back({"list wizard", false,
@@ -370,7 +396,13 @@ TEST_P(EndToEndEditTorture, RandomEditsStayWholeUndoByteForByteAndSurviveASave) 
   Settle();
   ASSERT_FALSE(HasFatalFailure());
 
-  const std::vector<Edit> edits = Edits();
+  std::vector<Edit> edits = Edits();
+  // QV_TORTURE_KIND=<name> makes every step an edit of that name ("image map", "Backspace in
+  // the source"), to repeat a fault of one kind.
+  if (const char* kind = std::getenv("QV_TORTURE_KIND"); kind && *kind) {
+    std::erase_if(edits, [kind](const Edit& e) { return std::string(e.what) != kind; });
+    ASSERT_FALSE(edits.empty()) << "no edit is named " << kind;
+  }
   for (int step = 0; step < kStepsPerPage; ++step) {
     const Edit& edit = edits[static_cast<size_t>(Pick(static_cast<int>(edits.size())))];
     std::string where;
