@@ -26,6 +26,8 @@
 
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
+#include "design/TableBehaviors.h"
+#include "element/ElementPtr.h"
 #include "insert/WizList.h"
 #include "insert/WizTable.h"
 #include "platform/base/Utf.h"
@@ -203,6 +205,8 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
       if (!page || !page->body()) return false;
       std::vector<engine::Node*> texts;
       CollectTextNodes(page->body(), texts, true);
+      // A table command acts on the cell the caret stands in.
+      if (m_inCell) std::erase_if(texts, [](engine::Node* text) { return !CellOf(text); });
       if (texts.empty()) return false;
       engine::Node* text = texts[static_cast<size_t>(Pick(static_cast<int>(texts.size())))];
       const LONG offset = Pick(static_cast<int>(text->data().size()) + 1);
@@ -273,6 +277,46 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     driver->Command(id);
     if (!ran) modalstep::Forget();
     EXPECT_TRUE(ran) << "the wizard did not open";
+  }
+
+  // The table cell that holds the node, or null.
+  static engine::Element* CellOf(engine::Node* node) {
+    for (engine::Node* up = node; up; up = up->parent())
+      if (engine::Element* element = up->asElement(); element && (element->is(u"td") || element->is(u"th")))
+        return element;
+    return nullptr;
+  }
+
+  // The table bar shown, the caret's cell chosen with a click of the mouse, the bar's button
+  // pressed, and the bar hidden again.
+  void TableCommand(UINT id) {
+    CComPtr<IHTMLDOMRange> range;
+    View()->GetSelectionRange(&range);
+    CComPtr<IHTMLDOMNode> container;
+    if (range) range->get_startContainer(&container);
+    engine::Element* cell = CellOf(dynamic_cast<engine::Node*>(static_cast<IHTMLDOMNode*>(container)));
+    ASSERT_NE(cell, nullptr) << "the caret is in no cell";
+    driver->Command(command::kTableGuiEdit);
+    driver->Pump();
+    ITableBar* bar = Frame()->GetTableBar();
+    ASSERT_TRUE(bar && bar->IsShown()) << "the table bar did not show";
+    const CElementPtr element(static_cast<IHTMLElement*>(cell));
+    element.ScrollIntoView();
+    driver->Pump();
+    RECT r{};
+    element.GetRect(r);
+    POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ::ClientToScreen(PageWindow(), &at);
+    driver->Advance(1000);
+    InjectMouseMove(at);
+    InjectMouseButton(MouseButton::Left, true, at);
+    driver->Pump();
+    InjectMouseButton(MouseButton::Left, false, at);
+    driver->Pump();
+    bar->OnCommand(id);
+    driver->Pump();
+    bar->HideBar();
+    driver->Pump();
   }
 
   // The image map editor opened at the caret, a picture named, one rectangle area linked, and
@@ -348,6 +392,11 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
       edits.push_back({"source template", false, command(id)});
     edits.push_back({"class paste", true, [](EndToEndEditTorture& t, int) { t.RunClassDialog(165, 1019); }});
     edits.push_back({"class clear", true, [](EndToEndEditTorture& t, int) { t.RunClassDialog(166, 1020); }});
+    for (const auto& c : {std::pair{"table: row insertion", 107u}, std::pair{"table: column insertion", 106u},
+                          std::pair{"table: row deletion", 114u}, std::pair{"table: column deletion", 113u}}) {
+      const UINT id = c.second;
+      edits.push_back({c.first, true, [id](EndToEndEditTorture& t, int) { t.TableCommand(id); }});
+    }
     edits.push_back({"image map", false, [](EndToEndEditTorture& t, int) { t.InsertImageMap(); }});
     edits.push_back({"table wizard", false,
                      [](EndToEndEditTorture& t, int) { t.RunWizard<CWizTable>(command::kWizardTable); }});
@@ -367,7 +416,10 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     const std::u16string after = Source();
     ASSERT_NE(CanonicalBodyOfText(after), u"") << "the source has no BODY";
     ASSERT_EQ(CanonicalBody(Page()), CanonicalBodyOfText(after)) << "the design page is not the source's (signal state " << m_state << ")";
-    if (after == before) return;  // nothing changed, so nothing to undo
+    if (after == before) {  // nothing changed, so nothing to undo
+      std::cout << "    the source did not change" << std::endl;
+      return;
+    }
     CtrlKeyIn(driver->SourceWindow(), 'Z');
     ASSERT_TRUE(Source() == before) << "undo: " << FirstDifference(before, Source());
     CtrlKeyIn(driver->SourceWindow(), 'R');
@@ -379,6 +431,7 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
 
   Random m_random;
   bool m_inDesign = false;
+  bool m_inCell = false;  // the step's caret stands in a table cell
   int m_state = 0;  // the synchronisation signal's state once the last edit had settled
 };
 
@@ -407,6 +460,7 @@ TEST_P(EndToEndEditTorture, RandomEditsStayWholeUndoByteForByteAndSurviveASave) 
     const Edit& edit = edits[static_cast<size_t>(Pick(static_cast<int>(edits.size())))];
     std::string where;
     m_inDesign = edit.design;
+    m_inCell = std::string(edit.what).starts_with("table:");
     if (!PlaceCaret(edit.design, where)) continue;
     SCOPED_TRACE("step " + std::to_string(step) + ": " + edit.what + (edit.design ? " (design)" : " (source)") +
                  " at " + where);
