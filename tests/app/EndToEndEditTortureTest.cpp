@@ -30,6 +30,7 @@
 #include "element/ElementPtr.h"
 #include "insert/WizList.h"
 #include "insert/WizTable.h"
+#include "platform/base/ServiceSlot.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
@@ -47,6 +48,10 @@
 #include "tests/app/EndToEndSharedPageTest.h"
 #include "tests/app/EndToEndTree.h"
 #include "tests/dialogs/WhenModal.h"
+#include "windows/Css.h"
+#include "windows/CssListText.h"
+#include "windows/CssListView1.h"
+#include "windows/IStyleEditors.h"
 
 namespace {
 
@@ -124,6 +129,24 @@ std::string FirstDifference(const std::u16string& expected, const std::u16string
   return "at " + std::to_string(at) + "\n  expected: …" + OneLine(expected, at, 60) + "…\n  actual:   …" +
          OneLine(actual, at, 60) + "…";
 }
+
+// The style editor of the CSS window, answered as a user who adds a declaration and presses OK.
+class TortureStyleEditor : public IStyleEditors {
+ public:
+  INT_PTR EditStyleText(CWnd*, IBarsAndPanels*, const CString&, CString& result) override {
+    result = answer;
+    return IDOK;
+  }
+  INT_PTR EditStyleProperty(CWnd*, IBarsAndPanels*, const CString&, CString&) override { return IDCANCEL; }
+  INT_PTR EditAttributes(CWnd*, const CStringArray&, const CStringArray&, const CStringArray&, CString&) override {
+    return IDCANCEL;
+  }
+  INT_PTR EditAttributeValue(CWnd*, const CString&, CString&) override { return IDCANCEL; }
+  CString answer;
+};
+
+// The command that opens the CSS window.
+constexpr UINT kCssWindowCommand = 32879;
 
 class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -319,6 +342,31 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     driver->Pump();
   }
 
+  // The CSS window opened, the first rule of the page's own STYLE given a declaration more in
+  // the style editor, the window's save, and the window closed.
+  void CssWindowEdit() {
+    driver->Command(kCssWindowCommand);
+    driver->Pump();
+    CCss* css = Frame()->GetCssWindow();
+    ASSERT_TRUE(css && css->m_hWnd && css->IsWindowVisible()) << "the CSS window did not open";
+    CListCtrl& rows = css->GetUpperList()->GetListCtrl();
+    int row = -1;
+    for (int r = 0; r < rows.GetItemCount() && row < 0; ++r)
+      if (rows.GetItemText(r, kColHref).IsEmpty() &&
+          CCssListText::KindOf(rows.GetItemText(r, kColAt)) == CCssListText::kPlainRule)
+        row = r;
+    if (row >= 0) {
+      TortureStyleEditor editor;
+      editor.answer = rows.GetItemText(row, kColRule) + u"\r\ncolor:teal";
+      ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editor);
+      css->GetUpperList()->EditCell(row, kColRule);
+      css->SendMessage(WM_COMMAND, command::kCssSave);
+      driver->Pump();
+    }
+    css->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    driver->Pump();
+  }
+
   // The image map editor opened at the caret, a picture named, one rectangle area linked, and
   // OK pressed.
   void InsertImageMap() {
@@ -397,6 +445,7 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
       const UINT id = c.second;
       edits.push_back({c.first, true, [id](EndToEndEditTorture& t, int) { t.TableCommand(id); }});
     }
+    edits.push_back({"CSS window edit", false, [](EndToEndEditTorture& t, int) { t.CssWindowEdit(); }});
     edits.push_back({"image map", false, [](EndToEndEditTorture& t, int) { t.InsertImageMap(); }});
     edits.push_back({"table wizard", false,
                      [](EndToEndEditTorture& t, int) { t.RunWizard<CWizTable>(command::kWizardTable); }});
