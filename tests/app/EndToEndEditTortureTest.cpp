@@ -133,16 +133,33 @@ std::string FirstDifference(const std::u16string& expected, const std::u16string
          OneLine(actual, at, 60) + "…";
 }
 
-// The style editor of the CSS window, answered as a user who adds a declaration and presses OK.
+// The style and attribute dialogs, answered as a user who adds a value to what the dialog shows
+// and presses OK: the CSS window's style editor with `answer` when it is set, else with the
+// declarations given and one more; the attribute dialog with the attributes given and a title.
 class TortureStyleEditor : public IStyleEditors {
  public:
-  INT_PTR EditStyleText(CWnd*, IBarsAndPanels*, const CString&, CString& result) override {
-    result = answer;
+  INT_PTR EditStyleText(CWnd*, IBarsAndPanels*, const CString& initial, CString& result) override {
+    if (!answer.IsEmpty()) {
+      result = answer;
+    } else {
+      result = initial;
+      result.Replace(u"\r\n", u";");
+      result += result.IsEmpty() ? u"color:teal" : u";color:teal";
+    }
     return IDOK;
   }
   INT_PTR EditStyleProperty(CWnd*, IBarsAndPanels*, const CString&, CString&) override { return IDCANCEL; }
-  INT_PTR EditAttributes(CWnd*, const CStringArray&, const CStringArray&, const CStringArray&, CString&) override {
-    return IDCANCEL;
+  INT_PTR EditAttributes(CWnd*, const CStringArray&, const CStringArray& names, const CStringArray& values,
+                         CString& result) override {
+    result.Empty();
+    for (INT_PTR i = 0; i < names.GetSize() && i < values.GetSize(); ++i) {
+      if (names[i].CompareNoCase(u"title") == 0) continue;
+      CString value = values[i];
+      value.Replace(u"\"", u"&quot;");
+      result += names[i] + u"=\"" + value + u"\" ";
+    }
+    result += u"title=\"qz\"";
+    return IDOK;
   }
   INT_PTR EditAttributeValue(CWnd*, const CString&, CString&) override { return IDCANCEL; }
   CString answer;
@@ -478,6 +495,14 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
                      [](EndToEndEditTorture& t, int) { t.PanelColour(command::kBackgroundColour, u"lime"); }});
     edits.push_back({"panel: text colour", true,
                      [](EndToEndEditTorture& t, int) { t.PanelColour(command::kFontColour, u"blue"); }});
+    for (const auto& c : {std::pair{"style dialog", command::kStyleEdit}, std::pair{"attribute dialog", command::kAttributeEdit}}) {
+      const UINT id = c.second;
+      edits.push_back({c.first, false, [id](EndToEndEditTorture& t, int) {
+                         TortureStyleEditor editor;
+                         ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editor);
+                         t.driver->Command(id);
+                       }});
+    }
     edits.push_back({"CSS window edit", false, [](EndToEndEditTorture& t, int) { t.CssWindowEdit(); }});
     edits.push_back({"image map", false, [](EndToEndEditTorture& t, int) { t.InsertImageMap(); }});
     edits.push_back({"table wizard", false,
