@@ -1,7 +1,9 @@
 // The edit torture: on pages of a corpus of real pages, opened by File > Open in one editor
 // started as the program starts, a seeded random sequence of edits, each made where a random
 // caret stands in one of the two views: typing, Enter, Backspace, Delete, paste, Insert-menu
-// commands, templates, class paste and clear. After each edit, once the other view followed:
+// commands, templates, wizards, class paste and clear, the table bar's row and column commands,
+// colours picked in their panels, the style and attribute dialogs, a rule of the page's STYLE
+// edited in the CSS window, and image maps. After each edit, once the other view followed:
 // - the source parses into a page with a BODY, and the design page's BODY is the source's;
 // - undo in the source view gives back the source before the edit byte for byte, and redo the
 //   source after it.
@@ -650,4 +652,20 @@ TEST_F(EndToEndEditTortureCases, KeysBesideATagOrACharacterReferenceStayWholeAnd
                  step++);
     ASSERT_FALSE(HasFatalFailure());
   }
+
+  // Markup typed again and left to the update, then a new page: the new page's history is its
+  // own, and undo never brings back the text of the page before.
+  const size_t vinegar = Source().find(u"vinegar");
+  ASSERT_NE(vinegar, std::u16string::npos);
+  driver->SourceEdit()->SetSel(static_cast<LONG>(vinegar), static_cast<LONG>(vinegar));
+  driver->TypeText(driver->SourceWindow(), u"<u>");
+  driver->Advance(1200, 50);
+  ASSERT_EQ(driver->SyncState(), 2) << "the run could not carry the markup";
+  driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
+  driver->Command(command::kFileNew);
+  ASSERT_TRUE(driver->WaitReady());
+  driver->Display()->SetModalHook({});
+  const std::u16string fresh = Source();
+  CtrlKeyIn(driver->SourceWindow(), 'Z');
+  EXPECT_TRUE(Source() == fresh) << "undo on a new page: " << FirstDifference(fresh, Source());
 }
