@@ -29,6 +29,8 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Styles.h"
 #include "source/SourceCont.h"
+#include "sync/EditRoad.h"
+#include "sync/ViewSync.h"
 #include "text/HtmlStr.h"
 #include "text/MLangConv.h"
 #include "text/StrArray.h"
@@ -379,6 +381,7 @@ void CMainFrame::NewDocument() {
   MakeWorkingCopyNames(path);
   CDesignView* view = GetDesignView();
   if (!view) return;
+  m_viewSync->GetEditRoad().NewPageComing();
   view->Navigate(path);
   auto* wait = new WaitDesignLoad;
   if (!wait->Run(view)) delete wait;

@@ -251,7 +251,18 @@ int CETreeImpl::ClassifyElement(const CElementPtr& element, CString& startTag, C
     }
     return CETreeNode::kWithChildren;
   }
-  return element.AnalyseOwnTags(&startTag, &endTag, &content) == 1 ? CETreeNode::kRawText : CETreeNode::kEmptyElement;
+  if (element.AnalyseOwnTags(&startTag, &endTag, &content) == 1) return CETreeNode::kRawText;
+  // An empty element whose name the tag reader does not take whole (a '<' or a quote in it)
+  // still has its end tag: written without it, the elements after it would read as its
+  // content.
+  CString start, end;
+  if (OwnTagsOfCopy(element, start, end) && end.Left(2) == u"</") {
+    startTag = start;
+    endTag = end;
+    content.Empty();
+    return CETreeNode::kRawText;
+  }
+  return CETreeNode::kEmptyElement;
 }
 
 // The elements whose text the parser takes as it stands, up to their own end tag: written
@@ -281,11 +292,21 @@ CString CleanOuterHtml(const CElementPtr& element) {
 
 namespace {
 
+// The length of the element's name at the front of its serialisation, after the '<'; 0 when
+// the serialisation spells another name. A name runs up to white space, '/' or '>', so a
+// start tag run into its text by a lost '>' names an element with '<', quotes or '=' in it,
+// which no reading of attributes may take for their markers.
+int NameLength(const CString& outer, const CElementPtr& element) {
+  const CString name = element.GetTagName();
+  if (name.IsEmpty() || outer.GetLength() <= name.GetLength() || outer[0] != u'<') return 0;
+  return outer.Mid(1, name.GetLength()).CompareNoCase(name) == 0 ? name.GetLength() : 0;
+}
+
 // The length of the start tag at the front of a serialisation: up to the first '>' outside
-// quotes; the whole text when there is none.
-int StartTagLength(const CString& outer) {
+// quotes after the element's name; the whole text when there is none.
+int StartTagLength(const CString& outer, int nameLength) {
   char16_t quote = 0;
-  for (int i = 0; i < outer.GetLength(); ++i) {
+  for (int i = nameLength > 0 ? 1 + nameLength : 0; i < outer.GetLength(); ++i) {
     const char16_t ch = outer[i];
     if (quote) {
       if (ch == quote) quote = 0;
@@ -298,9 +319,14 @@ int StartTagLength(const CString& outer) {
   return outer.GetLength();
 }
 
-// The end tag at the back of a serialisation: from its last '<', when it ends with '>'.
-CString EndTagOf(const CString& outer) {
+// The end tag at the back of a serialisation: the element's own "</name>" when it ends so,
+// else from its last '<', when it ends with '>'.
+CString EndTagOf(const CString& outer, int nameLength) {
   if (outer.IsEmpty() || outer[outer.GetLength() - 1] != u'>') return CString();
+  const int own = outer.GetLength() - nameLength - 3;
+  if (nameLength > 0 && own > 0 && outer.Mid(own, 2) == u"</" &&
+      outer.Mid(own + 2, nameLength).CompareNoCase(outer.Mid(1, nameLength)) == 0)
+    return outer.Mid(own);
   const int open = outer.ReverseFind(u'<');
   return open < 0 ? CString() : outer.Mid(open);
 }
@@ -309,10 +335,13 @@ CString EndTagOf(const CString& outer) {
 
 CString CETreeImpl::GetStartTagText(const CElementPtr& element) {
   const CString outer = CleanOuterHtml(element);
-  return outer.Left(StartTagLength(outer));
+  return outer.Left(StartTagLength(outer, NameLength(outer, element)));
 }
 
-CString CETreeImpl::GetEndTagText(const CElementPtr& element) { return EndTagOf(CleanOuterHtml(element)); }
+CString CETreeImpl::GetEndTagText(const CElementPtr& element) {
+  const CString outer = CleanOuterHtml(element);
+  return EndTagOf(outer, NameLength(outer, element));
+}
 
 // An element's serialisation is its start tag, its children's and its end tag, so a copy
 // without children gives the same two tags without serialising everything inside (which, for
@@ -325,8 +354,9 @@ bool CETreeImpl::OwnTagsOfCopy(const CElementPtr& element, CString& startTag, CS
   if (!node || FAILED(node->cloneNode(VARIANT_FALSE, &copy)) || !copy) return false;
   const CString outer = CleanOuterHtml(CElementPtr(static_cast<IUnknown*>(copy.p)));
   if (outer.IsEmpty() || outer.Left(15).CompareNoCase(u"<?xml:namespace") == 0) return false;
-  const CString end = EndTagOf(outer);
-  const int startLength = StartTagLength(outer);
+  const int nameLength = NameLength(outer, element);
+  const CString end = EndTagOf(outer, nameLength);
+  const int startLength = StartTagLength(outer, nameLength);
   // A copy that is one tag is a void element's, whose serialisation is that tag alone too;
   // otherwise the start tag must end before the end tag begins.
   const bool oneTag = end.GetLength() == outer.GetLength();

@@ -47,6 +47,7 @@ void CEditRoad::Commit(const CEditCommit& edit) {
         m_sync.OnDelayedDesignToSource();
       return;
     case CEditCommit::Follow::AtFullUpdate:
+      LeftToUpdate();
       if (edit.fromDesign) {
         if (CDesignView* view = m_sync.GetDesignView()) view->RepaintPage();
         m_sync.SetSyncStateDesignChanged();
@@ -80,7 +81,10 @@ void CEditRoad::RegenerateShown(IHTMLElement* element) {
   // The edit reached the page's elements, not its window: the page shows it once painted.
   if (CDesignView* view = m_sync.GetDesignView()) view->RepaintPage();
   // A failed regeneration leaves the source out of date, so the signal must say so.
-  if (!element || !m_sync.RegenerateElement(element)) m_sync.SetSyncStateDesignChanged();
+  if (!element || !m_sync.RegenerateElement(element)) {
+    m_sync.SetSyncStateDesignChanged();
+    LeftToUpdate();
+  }
 }
 
 void CEditRoad::CommitDesignRun(const std::vector<CElementPtr>& places) {
@@ -97,6 +101,7 @@ bool CEditRoad::RegenerateAll(const std::vector<CElementPtr>& places) {
     if (!m_sync.RegenerateElement(place)) {
       // The rest would be regenerated over a source already out of step with the page.
       m_sync.SetSyncStateDesignChanged();
+      LeftToUpdate();
       return false;
     }
   }
@@ -142,12 +147,32 @@ void CEditRoad::CommitSourceTyping() {
   if (edit && edit->ChangedSinceSnapshot()) TakeStep(u"文字の編集");
 }
 
+void CEditRoad::LeftToUpdate() {
+  if (m_leftToUpdate) return;
+  m_leftToUpdate = true;
+  // A step taken before now holds the text before the edits, which must stay.
+  m_stepSinceLeft = false;
+}
+
 BOOL CEditRoad::OnWholeSourceWritten(CRichSView& edit, bool pageOpened) {
+  const bool left = m_leftToUpdate;
+  m_leftToUpdate = false;
   if (pageOpened) {
     m_followsPending = 0;
     return FALSE;
   }
-  if (m_followsPending == 0) return FALSE;
+  if (m_followsPending == 0) {
+    if (!left) return FALSE;
+    // The text written from the page is what the edits made of the page: one step with them,
+    // so that undo goes back to the text before them byte for byte.
+    if (edit.ChangedSinceSnapshot()) {
+      if (m_stepSinceLeft)
+        edit.AmendUndoSnapshot();
+      else
+        edit.TakeUndoSnapshot(u"全更新");
+    }
+    return TRUE;
+  }
   --m_followsPending;
   if (!m_pendingStepTaken) {
     edit.TakeUndoSnapshot(m_pendingLabel);
@@ -176,7 +201,12 @@ BOOL CEditRoad::HistoryStep(BOOL (CRichSView::*step)()) {
     m_historyCaretEnd = end;
   }
   const BOOL restored = (edit->*step)();
-  if (restored) m_sync.GetSourceUpdateQueue().Discard();
+  if (restored) {
+    m_sync.GetSourceUpdateQueue().Discard();
+    // The page shows the text before the step until the user's full update, which must keep
+    // the history the step is in.
+    LeftToUpdate();
+  }
   const int length = edit->GetTextLength();
   edit->SetSel(std::min(m_historyCaretStart, length), std::min(m_historyCaretEnd, length));
   edit->GetSel(start, end);
@@ -186,7 +216,8 @@ BOOL CEditRoad::HistoryStep(BOOL (CRichSView::*step)()) {
 }
 
 void CEditRoad::TakeStep(LPCWSTR label) {
-  if (CRichSView* edit = m_sync.GetSourceEdit()) edit->TakeUndoSnapshot(label);
+  CRichSView* edit = m_sync.GetSourceEdit();
+  if (edit && edit->TakeUndoSnapshot(label) && m_leftToUpdate) m_stepSinceLeft = true;
 }
 
 void CEditRoad::SettlePendingStep() {

@@ -64,9 +64,17 @@ class CEditRoad {
   void CommitSourceTyping();
   // The source was written anew from the design page: TRUE when that was an edit's follow-up,
   // whose undo step is then taken (once) on the history kept, and the design caret placed at
-  // the source's; FALSE for a full update of its own (a page opened, the user's [↓]), which
-  // starts a new history and leaves the design view's selection to the update.
+  // the source's; TRUE too for the user's update of edits the views could not carry (or of a
+  // text undo brought back), which keeps the history: the rewritten text joins the step of
+  // those edits. FALSE for any other full update (a page opened or made new, the user's [↓]
+  // with the views in step), which starts a new history; both leave the design view's
+  // selection to the update.
   BOOL OnWholeSourceWritten(CRichSView& edit, bool pageOpened);
+  // An edit the views could not carry: the user's full update brings them in step.
+  void LeftToUpdate();
+  // A new page replaces the one shown: its full update starts a new history, whatever edits of
+  // the page before waited for an update.
+  void NewPageComing() { m_leftToUpdate = false; }
   // After a full update of its own emptied the history: the text as written is its first
   // step.
   void BeginHistory() { TakeStep(u"全更新"); }
@@ -106,6 +114,10 @@ class CEditRoad {
   bool m_pendingStepTaken = false;
   // The pending edit is in the source text already (an insertion at the source caret).
   bool m_pendingInSource = false;
+  // Edits of the page wait for the user's full update, which keeps the history; and whether
+  // an undo step was taken since the first of them, which then holds them.
+  bool m_leftToUpdate = false;
+  bool m_stepSinceLeft = false;
   // The caret the run of history steps keeps, and the one the last step left: a caret found
   // elsewhere was moved by the user, and a new run begins there.
   int m_historyCaretStart = -1, m_historyCaretEnd = -1;

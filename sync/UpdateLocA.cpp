@@ -85,4 +85,7 @@ void CUpdateLocA::RemoveElement(IHTMLElement* element) {
   }
 }
 
-void CUpdateLocA::MarkDesignChanged() { m_sync.SetSyncStateDesignChanged(); }
+void CUpdateLocA::MarkDesignChanged() {
+  m_sync.SetSyncStateDesignChanged();
+  m_sync.GetEditRoad().LeftToUpdate();
+}

@@ -9,6 +9,7 @@
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/RichSView.h"
+#include "sync/EditRoad.h"
 #include "sync/UpdateLocA.h"
 #include "sync/ViewSync.h"
 #include "text/ElemLoc.h"
@@ -241,7 +242,10 @@ int CUpdateLocA2::DropSameNode() {
   return removed;
 }
 
-void CUpdateLocA2::MarkSourceChanged() { m_sync.SetSyncStateSourceChanged(); }
+void CUpdateLocA2::MarkSourceChanged() {
+  m_sync.SetSyncStateSourceChanged();
+  m_sync.GetEditRoad().LeftToUpdate();
+}
 
 void CUpdateLocA2::RequestColour(const CUpdateLoc3& entry) {
   if (m_view) m_view->RequestColour(entry.node, entry.child, entry.offsetCode);

@@ -1,13 +1,16 @@
 // The edit torture: on pages of a corpus of real pages, opened by File > Open in one editor
 // started as the program starts, a seeded random sequence of edits, each made where a random
 // caret stands in one of the two views: typing, Enter, Backspace, Delete, paste, Insert-menu
-// commands, templates, class paste and clear. After each edit, once the other view followed:
+// commands, templates, wizards, class paste and clear, the table bar's row and column commands,
+// colours picked in their panels, the style and attribute dialogs, a rule of the page's STYLE
+// edited in the CSS window, and image maps. After each edit, once the other view followed:
 // - the source parses into a page with a BODY, and the design page's BODY is the source's;
 // - undo in the source view gives back the source before the edit byte for byte, and redo the
 //   source after it.
 // At the end a save and a new opening of the page give back the same source.
 //
-// Each run takes a new seed and prints it; QV_TORTURE_SEED=<seed> repeats a run's edits.
+// Each run takes a new seed and prints it; QV_TORTURE_SEED=<seed> repeats a run's edits, and
+// QV_TORTURE_KIND=<name of an edit> makes every step one of that kind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,9 +27,15 @@
 #include <vector>
 
 #include "app/MainFrame.h"
+#include "app/ToolBars.h"
 #include "design/DesignView.h"
+#include "design/TableBehaviors.h"
+#include "element/ElementPtr.h"
 #include "insert/WizList.h"
+#include "panels/Assists.h"
+#include "panels/TB_Color.h"
 #include "insert/WizTable.h"
+#include "platform/base/ServiceSlot.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
@@ -38,9 +47,16 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
+#include "tables/ClickMap1.h"
+#include "tables/ClickMap2.h"
+#include "tables/ClickMapArea.h"
 #include "tests/app/EndToEndSharedPageTest.h"
 #include "tests/app/EndToEndTree.h"
 #include "tests/dialogs/WhenModal.h"
+#include "windows/Css.h"
+#include "windows/CssListText.h"
+#include "windows/CssListView1.h"
+#include "windows/IStyleEditors.h"
 
 namespace {
 
@@ -119,6 +135,41 @@ std::string FirstDifference(const std::u16string& expected, const std::u16string
          OneLine(actual, at, 60) + "…";
 }
 
+// The style and attribute dialogs, answered as a user who adds a value to what the dialog shows
+// and presses OK: the CSS window's style editor with `answer` when it is set, else with the
+// declarations given and one more; the attribute dialog with the attributes given and a title.
+class TortureStyleEditor : public IStyleEditors {
+ public:
+  INT_PTR EditStyleText(CWnd*, IBarsAndPanels*, const CString& initial, CString& result) override {
+    if (!answer.IsEmpty()) {
+      result = answer;
+    } else {
+      result = initial;
+      result.Replace(u"\r\n", u";");
+      result += result.IsEmpty() ? u"color:teal" : u";color:teal";
+    }
+    return IDOK;
+  }
+  INT_PTR EditStyleProperty(CWnd*, IBarsAndPanels*, const CString&, CString&) override { return IDCANCEL; }
+  INT_PTR EditAttributes(CWnd*, const CStringArray&, const CStringArray& names, const CStringArray& values,
+                         CString& result) override {
+    result.Empty();
+    for (INT_PTR i = 0; i < names.GetSize() && i < values.GetSize(); ++i) {
+      if (names[i].CompareNoCase(u"title") == 0) continue;
+      CString value = values[i];
+      value.Replace(u"\"", u"&quot;");
+      result += names[i] + u"=\"" + value + u"\" ";
+    }
+    result += u"title=\"qz\"";
+    return IDOK;
+  }
+  INT_PTR EditAttributeValue(CWnd*, const CString&, CString&) override { return IDCANCEL; }
+  CString answer;
+};
+
+// The command that opens the CSS window.
+constexpr UINT kCssWindowCommand = 32879;
+
 class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::WithParamInterface<const char*> {
  protected:
   using Random = std::mt19937;
@@ -185,10 +236,7 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
         continue;
       }
       if (c == u'&') inReference = true;
-      // Backspace takes the character before the caret, which must be text too: the torture
-      // edits the page's text, not its tags.
-      const bool textBefore = !m_backspace || (text[i - 1] != u'>' && text[i - 1] != u';');
-      if (inText && !inReference && c > u' ' && textBefore) positions.push_back(static_cast<LONG>(i));
+      if (inText && !inReference && c > u' ') positions.push_back(static_cast<LONG>(i));
       if (c == u';' || c <= u' ') inReference = false;
     }
     return positions;
@@ -202,6 +250,8 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
       if (!page || !page->body()) return false;
       std::vector<engine::Node*> texts;
       CollectTextNodes(page->body(), texts, true);
+      // A table command acts on the cell the caret stands in.
+      if (m_inCell) std::erase_if(texts, [](engine::Node* text) { return !CellOf(text); });
       if (texts.empty()) return false;
       engine::Node* text = texts[static_cast<size_t>(Pick(static_cast<int>(texts.size())))];
       const LONG offset = Pick(static_cast<int>(text->data().size()) + 1);
@@ -274,6 +324,118 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     EXPECT_TRUE(ran) << "the wizard did not open";
   }
 
+  // The table cell that holds the node, or null.
+  static engine::Element* CellOf(engine::Node* node) {
+    for (engine::Node* up = node; up; up = up->parent())
+      if (engine::Element* element = up->asElement(); element && (element->is(u"td") || element->is(u"th")))
+        return element;
+    return nullptr;
+  }
+
+  // The table bar shown, the caret's cell chosen with a click of the mouse, the bar's button
+  // pressed, and the bar hidden again.
+  void TableCommand(UINT id) {
+    CComPtr<IHTMLDOMRange> range;
+    View()->GetSelectionRange(&range);
+    CComPtr<IHTMLDOMNode> container;
+    if (range) range->get_startContainer(&container);
+    engine::Element* cell = CellOf(dynamic_cast<engine::Node*>(static_cast<IHTMLDOMNode*>(container)));
+    ASSERT_NE(cell, nullptr) << "the caret is in no cell";
+    driver->Command(command::kTableGuiEdit);
+    driver->Pump();
+    ITableBar* bar = Frame()->GetTableBar();
+    ASSERT_TRUE(bar && bar->IsShown()) << "the table bar did not show";
+    const CElementPtr element(static_cast<IHTMLElement*>(cell));
+    element.ScrollIntoView();
+    driver->Pump();
+    RECT r{};
+    element.GetRect(r);
+    POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ::ClientToScreen(PageWindow(), &at);
+    driver->Advance(1000);
+    InjectMouseMove(at);
+    InjectMouseButton(MouseButton::Left, true, at);
+    driver->Pump();
+    InjectMouseButton(MouseButton::Left, false, at);
+    driver->Pump();
+    bar->OnCommand(id);
+    driver->Pump();
+    bar->HideBar();
+    driver->Pump();
+  }
+
+  // The colour panel of the command opened, a named colour picked in it as a click on its cell
+  // does, and the panel hidden by a click in the page away from it.
+  void PanelColour(UINT commandId, const char16_t* name) {
+    const RECT anchor{100, 100, 124, 122};
+    Frame()->GetToolBars()->GetAssists()->ShowPanelFor(static_cast<int>(commandId), &anchor);
+    driver->Pump();
+    auto* panel = dynamic_cast<CTB_Color*>(Frame()->GetAssistPanel(static_cast<int>(commandId)));
+    ASSERT_NE(panel, nullptr) << "the colour panel did not open";
+    panel->m_picker.FillNamedColors();
+    const CHtmlStr::CColAr& colours = panel->m_picker.Colours();
+    int index = -1;
+    for (int i = 0; i < colours.GetSize(); ++i)
+      if (colours[i].name == name) index = i;
+    ASSERT_GE(index, 0) << Utf16ToUtf8(name);
+    panel->m_picker.SetChosenIndex(index);
+    panel->m_picker.OnOK();
+    driver->Pump();
+    RECT page{};
+    ::GetWindowRect(PageWindow(), &page);
+    const POINT away{page.right - 20, page.bottom - 20};
+    InjectMouseMove(away);
+    InjectMouseButton(MouseButton::Left, true, away);
+    InjectMouseButton(MouseButton::Left, false, away);
+    driver->Pump();
+  }
+
+  // The CSS window opened, the first rule of the page's own STYLE given a declaration more in
+  // the style editor, the window's save, and the window closed.
+  void CssWindowEdit() {
+    driver->Command(kCssWindowCommand);
+    driver->Pump();
+    CCss* css = Frame()->GetCssWindow();
+    ASSERT_TRUE(css && css->m_hWnd && css->IsWindowVisible()) << "the CSS window did not open";
+    CListCtrl& rows = css->GetUpperList()->GetListCtrl();
+    int row = -1;
+    for (int r = 0; r < rows.GetItemCount() && row < 0; ++r)
+      if (rows.GetItemText(r, kColHref).IsEmpty() &&
+          CCssListText::KindOf(rows.GetItemText(r, kColAt)) == CCssListText::kPlainRule)
+        row = r;
+    if (row >= 0) {
+      TortureStyleEditor editor;
+      editor.answer = rows.GetItemText(row, kColRule) + u"\r\ncolor:teal";
+      ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editor);
+      css->GetUpperList()->EditCell(row, kColRule);
+      css->SendMessage(WM_COMMAND, command::kCssSave);
+      driver->Pump();
+    }
+    css->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    driver->Pump();
+  }
+
+  // The image map editor opened at the caret, a picture named, one rectangle area linked, and
+  // OK pressed.
+  void InsertImageMap() {
+    driver->Command(command::kInsertClickableMap);
+    driver->Pump();
+    CClickMap2& editor = Frame()->GetClickMap()->GetEditor();
+    ASSERT_TRUE(editor.IsWindowVisible()) << "the image map editor did not open";
+    const auto click = [&](int id) {
+      editor.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(::GetDlgItem(editor.GetSafeHwnd(), id)));
+      driver->Pump();
+    };
+    editor.SetDlgItemText(CClickMap2::IDC_IMAGE, u"pic.png");
+    HWND shape = ::GetDlgItem(editor.GetSafeHwnd(), CClickMap2::IDC_SHAPE);
+    ::SendMessageW(shape, CB_SETCURSEL, kMapShapeRect, 0);
+    editor.SendMessage(WM_COMMAND, MAKEWPARAM(CClickMap2::IDC_SHAPE, CBN_SELENDOK), reinterpret_cast<LPARAM>(shape));
+    editor.SetDlgItemText(CClickMap2::IDC_LINK, u"a.html");
+    click(CClickMap2::IDC_ADD);
+    click(IDOK);
+  }
+
   struct Edit {
     const char* what;
     bool design;  // made in the design view, else in the source view
@@ -294,12 +456,6 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     // whose opening wrote the compatibility META into the source (toolkit/dialog.html,
     // layout/form.html, seed 1234567): the round trip writes the source twice, the second time
     // with the META the page took in, and one undo goes back only to the first.
-    // Backspace in the source is made only after a character of text. After a tag's '>' the
-    // page is made anew from the source, but a start tag run into its text is written back
-    // from the page as a text that reads as another tree (layout/tables.html, seed 33: after
-    // "<th>" before "Q3" the page holds <thq3<>, the source's reading does not). After a
-    // character reference the run holds a bare '&', which the signal leaves to the user's full
-    // update, and that update begins a new undo history.
     std::vector<Edit> edits = {
         {"typing in the source", false, type},
         {"typing in the design view", true, type},
@@ -332,6 +488,25 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
       edits.push_back({"source template", false, command(id)});
     edits.push_back({"class paste", true, [](EndToEndEditTorture& t, int) { t.RunClassDialog(165, 1019); }});
     edits.push_back({"class clear", true, [](EndToEndEditTorture& t, int) { t.RunClassDialog(166, 1020); }});
+    for (const auto& c : {std::pair{"table: row insertion", 107u}, std::pair{"table: column insertion", 106u},
+                          std::pair{"table: row deletion", 114u}, std::pair{"table: column deletion", 113u}}) {
+      const UINT id = c.second;
+      edits.push_back({c.first, true, [id](EndToEndEditTorture& t, int) { t.TableCommand(id); }});
+    }
+    edits.push_back({"panel: background colour", true,
+                     [](EndToEndEditTorture& t, int) { t.PanelColour(command::kBackgroundColour, u"lime"); }});
+    edits.push_back({"panel: text colour", true,
+                     [](EndToEndEditTorture& t, int) { t.PanelColour(command::kFontColour, u"blue"); }});
+    for (const auto& c : {std::pair{"style dialog", command::kStyleEdit}, std::pair{"attribute dialog", command::kAttributeEdit}}) {
+      const UINT id = c.second;
+      edits.push_back({c.first, false, [id](EndToEndEditTorture& t, int) {
+                         TortureStyleEditor editor;
+                         ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editor);
+                         t.driver->Command(id);
+                       }});
+    }
+    edits.push_back({"CSS window edit", false, [](EndToEndEditTorture& t, int) { t.CssWindowEdit(); }});
+    edits.push_back({"image map", false, [](EndToEndEditTorture& t, int) { t.InsertImageMap(); }});
     edits.push_back({"table wizard", false,
                      [](EndToEndEditTorture& t, int) { t.RunWizard<CWizTable>(command::kWizardTable); }});
     edits.push_back({"list wizard", false,
@@ -339,9 +514,33 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     return edits;
   }
 
+  // Makes the edit where the caret stands and checks it: the design page is the source's once
+  // the views came into step, undo gives back the source before it byte for byte, redo the
+  // source after it, and the page follows the redone source.
+  void MakeAndCheck(const Edit& edit, int step) {
+    const std::u16string before = Source();
+    edit.make(*this, step);
+    Settle();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::u16string after = Source();
+    ASSERT_NE(CanonicalBodyOfText(after), u"") << "the source has no BODY";
+    ASSERT_EQ(CanonicalBody(Page()), CanonicalBodyOfText(after)) << "the design page is not the source's (signal state " << m_state << ")";
+    if (after == before) {  // nothing changed, so nothing to undo
+      std::cout << "    the source did not change" << std::endl;
+      return;
+    }
+    CtrlKeyIn(driver->SourceWindow(), 'Z');
+    ASSERT_TRUE(Source() == before) << "undo: " << FirstDifference(before, Source());
+    CtrlKeyIn(driver->SourceWindow(), 'R');
+    ASSERT_TRUE(Source() == after) << "redo: " << FirstDifference(after, Source());
+    Settle();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(CanonicalBody(Page()), CanonicalBodyOfText(Source())) << "the design page after redo";
+  }
+
   Random m_random;
   bool m_inDesign = false;
-  bool m_backspace = false;  // the step's edit is Backspace in the source
+  bool m_inCell = false;  // the step's caret stands in a table cell
   int m_state = 0;  // the synchronisation signal's state once the last edit had settled
 };
 
@@ -359,31 +558,24 @@ TEST_P(EndToEndEditTorture, RandomEditsStayWholeUndoByteForByteAndSurviveASave) 
   Settle();
   ASSERT_FALSE(HasFatalFailure());
 
-  const std::vector<Edit> edits = Edits();
+  std::vector<Edit> edits = Edits();
+  // QV_TORTURE_KIND=<name> makes every step an edit of that name ("image map", "Backspace in
+  // the source"), to repeat a fault of one kind.
+  if (const char* kind = std::getenv("QV_TORTURE_KIND"); kind && *kind) {
+    std::erase_if(edits, [kind](const Edit& e) { return std::string(e.what) != kind; });
+    ASSERT_FALSE(edits.empty()) << "no edit is named " << kind;
+  }
   for (int step = 0; step < kStepsPerPage; ++step) {
     const Edit& edit = edits[static_cast<size_t>(Pick(static_cast<int>(edits.size())))];
     std::string where;
     m_inDesign = edit.design;
-    m_backspace = std::string(edit.what) == "Backspace in the source";
+    m_inCell = std::string(edit.what).starts_with("table:");
     if (!PlaceCaret(edit.design, where)) continue;
     SCOPED_TRACE("step " + std::to_string(step) + ": " + edit.what + (edit.design ? " (design)" : " (source)") +
                  " at " + where);
     std::cout << "  step " << step << ": " << edit.what << " at " << where << std::endl;
-    const std::u16string before = Source();
-    edit.make(*this, step);
-    Settle();
+    MakeAndCheck(edit, step);
     ASSERT_FALSE(HasFatalFailure());
-    const std::u16string after = Source();
-    ASSERT_NE(CanonicalBodyOfText(after), u"") << "the source has no BODY";
-    ASSERT_EQ(CanonicalBody(Page()), CanonicalBodyOfText(after)) << "the design page is not the source's (signal state " << m_state << ")";
-    if (after == before) continue;  // nothing changed, so nothing to undo
-    CtrlKeyIn(driver->SourceWindow(), 'Z');
-    ASSERT_TRUE(Source() == before) << "undo: " << FirstDifference(before, Source());
-    CtrlKeyIn(driver->SourceWindow(), 'R');
-    ASSERT_TRUE(Source() == after) << "redo: " << FirstDifference(after, Source());
-    Settle();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(CanonicalBody(Page()), CanonicalBodyOfText(Source())) << "the design page after redo";
   }
 
   // Saved and opened again, the page is the source it was.
@@ -408,3 +600,72 @@ INSTANTIATE_TEST_SUITE_P(Corpus, EndToEndEditTorture, ::testing::ValuesIn(kTortu
                          });
 
 }  // namespace
+
+// Keys in the source that take a character the page's text run does not hold alone: a tag's
+// '>' (the start tag runs into the text, whose element the page then names with a '<' in it)
+// and a character reference's ';' (the run holds a bare '&', left to the user's full update).
+// Each is one undo step, however the views came into step.
+class EndToEndEditTortureCases : public EndToEndEditTorture {};
+
+TEST_F(EndToEndEditTortureCases, KeysBesideATagOrACharacterReferenceStayWholeAndUndoByteForByte) {
+  WritePage("qv-edit-torture-cases",
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>t</title></head>\n<body>\n"
+            "<table border=\"1\">\n<tr><th>Q2</th><th>Q3</th><th>Q4</th></tr>\n</table>\n"
+            "<p>Fish &amp; chips, <b>salt</b> and vinegar</p>\n</body></html>\n");
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char* text;  // the text beside the caret, its first place in the source
+    bool caretAfter;   // the caret after it, else before it
+    UINT key;          // the key pressed, or 0 to type `typed`
+    const char16_t* typed;
+  } cases[] = {
+      {"Q3", false, VK_BACK, nullptr},
+      {"&amp;", true, VK_BACK, nullptr},
+      {"chips, ", true, VK_DELETE, nullptr},
+      {"salt", true, VK_DELETE, nullptr},
+      // Markup typed into a run, which the run cannot carry: the user's full update makes the
+      // page anew and writes the source from it, and undo goes back past both.
+      {"vinegar", true, 0, u" <i>"},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key == VK_BACK ? "Backspace " : c.key == VK_DELETE ? "Delete " : "typing ") +
+                 (c.caretAfter ? "after \"" : "before \"") + c.text + "\"");
+    const size_t at = Source().find(Utf8ToUtf16(c.text));
+    ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(Source());
+    m_inDesign = false;
+    Frame()->ActivateSourcePane();
+    ::SetFocus(driver->SourceWindow());
+    const LONG caret = static_cast<LONG>(at + (c.caretAfter ? std::string_view(c.text).size() : 0));
+    driver->SourceEdit()->SetSel(caret, caret);
+    driver->Pump();
+    const UINT key = c.key;
+    const std::u16string typed = c.typed ? c.typed : u"";
+    MakeAndCheck(Edit{"key", false,
+                      [this, key, typed](EndToEndEditTorture&, int) {
+                        if (key) driver->PressKey(Target(), key);
+                        else driver->TypeText(Target(), typed);
+                      }},
+                 step++);
+    ASSERT_FALSE(HasFatalFailure());
+  }
+
+  // Markup typed again and left to the update, then a new page: the new page's history is its
+  // own, and undo never brings back the text of the page before.
+  const size_t vinegar = Source().find(u"vinegar");
+  ASSERT_NE(vinegar, std::u16string::npos);
+  driver->SourceEdit()->SetSel(static_cast<LONG>(vinegar), static_cast<LONG>(vinegar));
+  driver->TypeText(driver->SourceWindow(), u"<u>");
+  driver->Advance(1200, 50);
+  ASSERT_EQ(driver->SyncState(), 2) << "the run could not carry the markup";
+  driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
+  driver->Command(command::kFileNew);
+  ASSERT_TRUE(driver->WaitReady());
+  driver->Display()->SetModalHook({});
+  const std::u16string fresh = Source();
+  CtrlKeyIn(driver->SourceWindow(), 'Z');
+  EXPECT_TRUE(Source() == fresh) << "undo on a new page: " << FirstDifference(fresh, Source());
+}

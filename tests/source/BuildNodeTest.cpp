@@ -1,6 +1,7 @@
 // Node content taken from the design DOM: kinds, tag repairs and colour classes.
 #include <gtest/gtest.h>
 
+#include "platform/engine/dom/Serializer.h"
 #include "source/ETreeImpl.h"
 #include "tests/source/ETreeTestUtil.h"
 
@@ -127,6 +128,33 @@ TEST_F(ETreeTest, TagsFromAChildlessCopyAreThoseOfTheWholeElement) {
   }
   EXPECT_EQ(U8(NodeById(u"gt")->m_strOpenTag), "<div id=\"gt\" title=\"a>b\" data-x=\"it&quot;s\">");
   EXPECT_EQ(U8(NodeById(u"outer")->m_strCloseTag), "</div>");
+}
+
+// A key in the source that takes a tag's '>' leaves a start tag run into its text, whose
+// element's name holds characters a tag name is not made of. The source written from that
+// page must read as the same tree again: an element that is not void keeps its end tag even
+// when its name holds '<', a quote or '='.
+TEST_F(ETreeTest, WrittenSourceReadsAsThePagesTreeWhateverAnElementsName) {
+  const char16_t* const pages[] = {
+      u"<body><table><tr><th>Q2</th><thQ3</th><th>Q4</th></tr></table><p>after</p></body>",
+      u"<body><p>a</p><pb</p><p>c</p></body>",
+      u"<body><div><spanx\"y</span>z</div><p>after</p></body>",
+      u"<body><ul><li>one</li><lix=</li><li>three</li></ul></body>",
+      u"<body><p>an empty element of an unknown name <custom-tag></custom-tag> stays closed</p></body>",
+  };
+  // The body's markup without white space, which the writer's layout adds between elements.
+  const auto structure = [this] {
+    std::string out = Utf16ToUtf8(engine::OuterHtml(doc->body()));
+    std::erase_if(out, [](char c) { return c == ' ' || c == '\n' || c == '\t'; });
+    return out;
+  };
+  for (const char16_t* page : pages) {
+    Load(page);
+    const std::string shown = structure();
+    BuildAndWrite();
+    Load(Text().str());
+    EXPECT_EQ(structure(), shown) << U8(Text());
+  }
 }
 
 TEST_F(ETreeTest, LinksInStartTagsAreQuotedAndTheRestLeftAlone) {
