@@ -381,3 +381,7 @@ PageFieldWidths PageFontFieldWidths(HFONT handle) {
 std::u16string PageFontFace(std::u16string_view families, LONG weight, bool italic) {
   return Utf8ToUtf16(CFontSystem::Get().PageFace(Utf16ToUtf8(families), weight, italic));
 }
+
+bool AddPageFontFile(const std::string& path, const std::string& family, int weight, bool italic) {
+  return CFontSystem::Get().AddPageFontFile(path, family, weight, italic);
+}

@@ -18,6 +18,7 @@ PageFontRequest PageFontFor(const FontSpec& font, bool underline, bool strikeOut
   // machine has, as a browser does.
   request.families = font.family;
   if (!font.fallbacks.empty()) request.families += u"," + font.fallbacks;
+  if (!font.drawnFamilies.empty()) request.families = font.drawnFamilies;
   // Browsers hand the face its size in 64ths of a pixel, cut down (12.87 px draws at
   // 12.859375), so glyphs of fractional sizes are as wide as theirs.
   request.sizePx = std::isfinite(font.sizePx) && font.sizePx > 0 ? std::floor(font.sizePx * 64) / 64 : 0.0;
@@ -32,6 +33,7 @@ namespace {
 
 size_t HashOf(const FontSpec& f) {
   return std::hash<std::u16string>()(f.family) ^ (std::hash<std::u16string>()(f.fallbacks) << 1) ^
+         (std::hash<std::u16string>()(f.drawnFamilies) << 2) ^
          (std::hash<double>()(f.sizePx) * 131) ^ (static_cast<size_t>(f.weight) << 20) ^ (f.italic ? 0x9e3779b9u : 0);
 }
 

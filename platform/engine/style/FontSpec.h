@@ -13,6 +13,9 @@ struct FontSpec {
   double sizePx = 16;  // exact: browsers draw text at fractions of a pixel
   int weight = 400;
   bool italic = false;
+  // The list text is drawn with where the page's own @font-face rules give faces for some of
+  // its families (those named as the faces are known, WebFonts.h); "" where they give none.
+  std::u16string drawnFamilies;
   bool operator==(const FontSpec&) const = default;
 };
 
