@@ -25,6 +25,8 @@ struct PageFontRequest {
   bool italic = false;
   bool underline = false;
   bool strikeOut = false;
+  // Pixels set between every two characters (letter-spacing), with their fractions.
+  double letterSpacing = 0;
   std::string lang;  // the text's language ("" for the browser's own, English)
   bool operator==(const PageFontRequest&) const = default;
 };
