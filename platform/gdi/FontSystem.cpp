@@ -3,11 +3,17 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
+#include <sys/mman.h>
 #include <unistd.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -448,6 +454,8 @@ struct PageFonts {
   std::unordered_map<std::string, std::string> listed;     // the same, the later faces of the list
   std::unordered_map<std::string, std::string> fallbacks;  // by language
   std::unordered_map<std::string, FcCharSet*> coverage;    // by face, weight and slant; one reference each
+  std::unordered_map<std::string, bool> added;             // pages' own faces, by file, family, weight and slant
+  std::atomic<unsigned> addedFaces{0};                     // counts faces added, for each thread's font map
 };
 
 PageFonts& Pages() {
@@ -462,6 +470,7 @@ PageFonts& Pages() {
 
 struct ThreadPageContexts {
   PangoFontMap* map = nullptr;
+  unsigned addedFaces = 0;  // the faces of pages the map knows of
   std::unordered_map<std::string, PangoContext*> contexts;
   ~ThreadPageContexts() {
     for (auto& [lang, context] : contexts) g_object_unref(context);
@@ -473,8 +482,14 @@ struct ThreadPageContexts {
 
 PangoContext* CFontSystem::PageContext(const std::string& lang) {
   thread_local ThreadPageContexts pages;
+  // A page added faces of its own since the map last sorted its fonts: it sorts them afresh.
+  if (const unsigned added = Pages().addedFaces.load(); pages.map && added != pages.addedFaces) {
+    pages.addedFaces = added;
+    if (PANGO_IS_FC_FONT_MAP(pages.map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(pages.map));
+  }
   if (auto found = pages.contexts.find(lang); found != pages.contexts.end()) return found->second;
   if (!pages.map) {
+    pages.addedFaces = Pages().addedFaces.load();
     pages.map = pango_cairo_font_map_new();
     if (Pages().config && PANGO_IS_FC_FONT_MAP(pages.map))
       pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(pages.map), Pages().config);
@@ -498,6 +513,98 @@ PangoContext* CFontSystem::PageContext(const std::string& lang) {
   pango_cairo_context_set_resolution(context, 96.0);
   pages.contexts.emplace(lang, context);
   return context;
+}
+
+namespace {
+
+// The font a file holds as TrueType or OpenType: the file itself, or for WOFF and WOFF2 (which
+// text shaping cannot read) the font FreeType unpacks, in an anonymous file of the process named
+// by its descriptor's path; "" when FreeType reads no font from the file. Under the page fonts'
+// mutex.
+std::string ReadablePageFontFile(const std::string& path) {
+  char magic[4] = {};
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    const size_t got = std::fread(magic, 1, sizeof magic, file);
+    std::fclose(file);
+    if (got != sizeof magic) return {};
+  } else {
+    return {};
+  }
+  if (std::memcmp(magic, "wOFF", 4) != 0 && std::memcmp(magic, "wOF2", 4) != 0) return path;
+  static FT_Library library = [] {
+    FT_Library made = nullptr;
+    return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+  }();
+  FT_Face face = nullptr;
+  if (!library || FT_New_Face(library, path.c_str(), 0, &face) != 0) return {};
+  std::string out;
+  FT_ULong length = 0;
+  constexpr FT_ULong kMaxFontBytes = 64u << 20;
+  if (FT_Load_Sfnt_Table(face, 0, 0, nullptr, &length) == 0 && length > 0 && length <= kMaxFontBytes) {
+    std::vector<FT_Byte> bytes(length);
+    const int fd = memfd_create("page-font", MFD_CLOEXEC);
+    bool written = fd >= 0 && FT_Load_Sfnt_Table(face, 0, 0, bytes.data(), &length) == 0;
+    for (size_t done = 0; written && done < bytes.size();) {
+      const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+      written = n > 0;
+      if (written) done += static_cast<size_t>(n);
+    }
+    // The descriptor stays open for the process: fonts are opened by this path whenever drawn.
+    if (written) out = "/proc/self/fd/" + std::to_string(fd);
+    else if (fd >= 0) close(fd);
+  }
+  FT_Done_Face(face);
+  return out;
+}
+
+}  // namespace
+
+// A page's own face is read by fontconfig itself (through FreeType, which reads WOFF and WOFF2
+// too) into the configuration's set of the program's fonts, and then renamed: it answers to the
+// name the page's rules were given alone, so that no other page asking for the face's own
+// family gets it. A file of several faces (a collection, a variable font's instances) gives its
+// first. Faces stay for the process: pages come back, and fontconfig forgets none.
+bool CFontSystem::AddPageFontFile(const std::string& path, const std::string& family, int weight, bool italic) {
+  PageFonts& pages = Pages();
+  const std::string key = path + '\0' + family + '\0' + std::to_string(weight) + (italic ? "i" : "r");
+  std::lock_guard<std::mutex> lock(pages.mutex);
+  if (auto found = pages.added.find(key); found != pages.added.end()) return found->second;
+  bool added = false;
+  FcFontSet* before = pages.config ? FcConfigGetFonts(pages.config, FcSetApplication) : nullptr;
+  const int first = before ? before->nfont : 0;
+  // Each face a page adds keeps a little memory (and an unpacked WOFF a descriptor): a bound.
+  constexpr size_t kMaxAddedFaces = 512;
+  const std::string readable = pages.added.size() < kMaxAddedFaces ? ReadablePageFontFile(path) : std::string();
+  if (pages.config && !family.empty() && !readable.empty() &&
+      FcConfigAppFontAddFile(pages.config, reinterpret_cast<const FcChar8*>(readable.c_str()))) {
+    FcFontSet* set = FcConfigGetFonts(pages.config, FcSetApplication);
+    for (int i = first; set && i < set->nfont; ++i) {
+      FcPattern* read = set->fonts[i];
+      if (added) {
+        FcPatternDestroy(read);
+        continue;
+      }
+      FcPattern* face = FcPatternDuplicate(read);
+      FcPatternDestroy(read);
+      for (const char* object : {FC_FAMILY, FC_FAMILYLANG, FC_FULLNAME, FC_FULLNAMELANG, FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT,
+                                 FC_VARIABLE})
+        FcPatternDel(face, object);
+      FcPatternAddString(face, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+      FcPatternAddInteger(face, FC_WEIGHT, FcWeightOf(weight));
+      FcPatternAddInteger(face, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+      set->fonts[first] = face;
+      added = true;
+    }
+    if (set) set->nfont = added ? first + 1 : first;
+  }
+  if (added) {
+    // Answers given before may have fallen back for want of the face.
+    pages.faces.clear();
+    pages.listed.clear();
+    ++pages.addedFaces;
+  }
+  pages.added.emplace(key, added);
+  return added;
 }
 
 std::string CFontSystem::PageFace(const std::string& families, int weight, bool italic) {

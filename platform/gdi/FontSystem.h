@@ -52,6 +52,8 @@ class CFontSystem {
   // The characters the face (as PageFace names it) holds, for the caller to keep: release it
   // with FcCharSetDestroy. Null when the machine has no such face. Any thread.
   struct _FcCharSet* PageFaceCoverage(const std::string& face, int weight, bool italic);
+  // A face of a page's own font file, known to page text from now on as family (PageFont.h).
+  bool AddPageFontFile(const std::string& path, const std::string& family, int weight, bool italic);
 
  private:
   CFontSystem();

@@ -154,7 +154,8 @@ CGdiFont::CGdiFont(const PageFontRequest& page)
     : CGdiObject(GdiKind::Font),
       log(PageLogFont(page, CFontSystem::Get().PageFace(Utf16ToUtf8(page.families), page.weight, page.italic))),
       m_page(true),
-      m_lang(page.lang) {
+      m_lang(page.lang),
+      m_letterSpacing(std::isfinite(page.letterSpacing) ? std::clamp(page.letterSpacing, -1e4, 1e4) : 0.0) {
   m_sizePx = std::isfinite(page.sizePx) ? std::clamp(page.sizePx, 0.0, double{kMaxEmPixels}) : 16.0;
   m_emPixels = std::max(1, static_cast<int>(std::lround(m_sizePx)));
   m_family = Utf16ToUtf8(std::u16string_view(log.lfFaceName));
@@ -192,6 +193,10 @@ PangoLayout* CGdiFont::CreateLayout(const std::string& utf8, bool paragraphs) co
     if (log.lfStrikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
   }
   if (m_page) KeepSpacesInTheFace(utf8, attrs);
+  if (m_page && m_letterSpacing != 0) {
+    if (!attrs) attrs = pango_attr_list_new();
+    pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(static_cast<int>(std::lround(m_letterSpacing * PANGO_SCALE))));
+  }
   if (attrs) {
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
@@ -380,4 +385,8 @@ PageFieldWidths PageFontFieldWidths(HFONT handle) {
 
 std::u16string PageFontFace(std::u16string_view families, LONG weight, bool italic) {
   return Utf8ToUtf16(CFontSystem::Get().PageFace(Utf16ToUtf8(families), weight, italic));
+}
+
+bool AddPageFontFile(const std::string& path, const std::string& family, int weight, bool italic) {
+  return CFontSystem::Get().AddPageFontFile(path, family, weight, italic);
 }

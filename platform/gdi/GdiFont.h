@@ -57,6 +57,7 @@ class CGdiFont : public CGdiObject {
   bool m_page = false;
   double m_sizePx = 0;
   std::string m_lang;
+  double m_letterSpacing = 0;  // of a page font, in pixels
   mutable std::once_flag m_measured;
   mutable GdiFontMetrics m_metrics;
   // The characters of the page font's own face, looked up when first needed.

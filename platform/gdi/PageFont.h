@@ -25,6 +25,8 @@ struct PageFontRequest {
   bool italic = false;
   bool underline = false;
   bool strikeOut = false;
+  // Pixels set between every two characters (letter-spacing), with their fractions.
+  double letterSpacing = 0;
   std::string lang;  // the text's language ("" for the browser's own, English)
   bool operator==(const PageFontRequest&) const = default;
 };
@@ -57,3 +59,11 @@ PageFontUnits PageFontUnitsOf(HFONT font);
 // The face a page's family list is drawn in (its first choice, before any per-character
 // fallback). Any thread may ask.
 std::u16string PageFontFace(std::u16string_view families, LONG weight = FW_NORMAL, bool italic = false);
+
+// Makes the face of a page's own font file (TrueType, OpenType, WOFF or WOFF2, as an @font-face
+// rule names it) known to page text under family, at the weight and slant the rule gives it,
+// for the life of the process. family is a name of the caller's making that no face of the
+// machine has, so that the face reaches only the page whose rule it is. False when the file
+// holds no face the font library reads. Any thread; a page's faces are best added before its
+// text is measured.
+bool AddPageFontFile(const std::string& path, const std::string& family, int weight, bool italic);

@@ -129,9 +129,12 @@ void BlockFormattingContext::placeLegend(Flow& flow) {
 void BlockFormattingContext::startFlow(Flow& flow) {
   LayoutBox* b = flow.b;
   flow.collapseTop = b->parent && !b->isFormattingRoot() && b->border.top == 0 && b->padding.top == 0 && !flow.legend;
-  flow.collapseBottom = b->parent && !b->isFormattingRoot() && b->border.bottom == 0 && b->padding.bottom == 0 &&
-                        b->style->height.isAuto();
   Element* own = b->element();
+  // A closed <details> keeps its hidden content in a box of its own that never lets margins
+  // through (a browser's is contained), so the summary's bottom margin stays inside it.
+  const bool closedDetails = own && own->is(u"details") && own->scope().empty() && !own->hasAttribute(u"open");
+  flow.collapseBottom = b->parent && !b->isFormattingRoot() && b->border.bottom == 0 && b->padding.bottom == 0 &&
+                        b->style->height.isAuto() && !closedDetails;
   flow.quirkContainer = m_pass.quirksMode() && own && (own->is(u"body") || own->is(u"td") || own->is(u"th"));
   flow.exactCursor = flow.cursor;
 }

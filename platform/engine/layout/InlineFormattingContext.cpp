@@ -660,6 +660,7 @@ struct InlineFormattingContext::Flow {
   FloatContext* fc = nullptr;
   int fcX = 0, fcY = 0;
   int cw = 0;
+  int cbHeight = -1;       // the block's definite content height, -1 for none
   int minX = 0, maxX = 0;  // the content box's sides in the float context
   int strutA = 0, strutD = 0;
   int y = 0;  // the top of the line being filled
@@ -671,7 +672,7 @@ struct InlineFormattingContext::Flow {
   LineState st;
 };
 
-void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
+void InlineFormattingContext::layout(LayoutBox* b, int cbHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
   std::vector<Item> items;
   bool lastSpace = true;
   int column = 0;
@@ -681,6 +682,7 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
   for (const Item& it : items) it.box->firstLine = it.box->lastLine = -1;
   Flow flow;
   flow.b = b, flow.fc = fc, flow.fcX = fcX, flow.fcY = fcY;
+  flow.cbHeight = cbHeight;
   flow.cw = b->contentWidth();
   resolveRelativeOffsets(items, flow.cw);
   flow.minX = fcX + b->contentLeft(), flow.maxX = flow.minX + flow.cw;
@@ -774,7 +776,7 @@ void InlineFormattingContext::placeFloatItem(Flow& flow, Item& it) {
   bool now = !st.hasContent;
   if (!now && flow.pendingFloats.empty()) {
     LayoutBox* f = it.box;
-    m_pass.layoutBox(f, flow.cw, -1, nullptr, 0, 0, f->style->width.isAuto(), -1);
+    m_pass.layoutBox(f, flow.cw, flow.cbHeight, nullptr, 0, 0, f->style->width.isAuto(), -1);
     now = st.cursor + f->width + f->margin.horizontal() <= st.right - st.left;
   }
   if (now) {
@@ -827,7 +829,7 @@ void InlineFormattingContext::addInlineEdge(Flow& flow, Item& it) {
 void InlineFormattingContext::layoutAtomic(Flow& flow, Item& it) {
   LayoutBox* a = it.box;
   a->placedIn = flow.b;
-  m_pass.layoutBox(a, flow.cw, -1, nullptr, 0, 0, a->kind != BoxKind::Replaced && a->style->width.isAuto(), -1);
+  m_pass.layoutBox(a, flow.cw, flow.cbHeight, nullptr, 0, 0, a->kind != BoxKind::Replaced && a->style->width.isAuto(), -1);
   it.width = a->width + a->margin.horizontal();
   it.exact = it.width;
 }

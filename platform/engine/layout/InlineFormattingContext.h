@@ -29,7 +29,9 @@ class InlineFormattingContext {
   // Lays out b's inline content in line boxes (b->lines), beside the floats of fc
   // (b's border-box origin at fcX, fcY in it). contentBottom: the bottom of the last
   // line, from b's border-box top.
-  void layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom);
+  // cbHeight: the block's definite content height, which the percentage heights of its atomic
+  // inlines and floats resolve against; -1 when it has none.
+  void layout(LayoutBox* b, int cbHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom);
   // Min-content (the widest piece no line may break) and max-content (the widest
   // line when only forced breaks end lines) widths of b's inline content.
   std::pair<int, int> intrinsicWidths(LayoutBox* b);

@@ -347,7 +347,7 @@ void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, in
   if (b->kind == BoxKind::Block && b->style->isFlexContainer()) FlexFormattingContext(*this).layout(b, ownHeight, contentBottom);
   else if (b->kind == BoxKind::Block && b->style->isMultiColumn() && !b->style->isGridContainer()) layoutColumns(b, ownHeight, contentBottom);
   else if (b->kind == BoxKind::Block && b->style->isGridContainer()) GridFormattingContext(*this).layout(b, ownHeight, contentBottom);
-  else if (b->inlineContent) InlineFormattingContext(*this).layout(b, context, ox, oy, contentBottom);
+  else if (b->inlineContent) InlineFormattingContext(*this).layout(b, ownHeight, context, ox, oy, contentBottom);
   else BlockFormattingContext(*this).layout(b, ownHeight, context, ox, oy, contentBottom);
   if (context == &own && !own.floats.empty()) contentBottom = std::max(contentBottom, own.lowestBottom());
   if (b->style->display == Display::ListItem) setMarker(b, listOrdinal(b));
@@ -443,8 +443,19 @@ std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
   int scroll = b->usedOverflowY() == Overflow::Scroll ? m_view.scrollbarSize() : 0;
   int mn = 0, mx = 0;
   if (b->kind == BoxKind::Replaced) {
+    // A percentage height resolves against a container of a height of its own in pixels, so
+    // that the width the picture asks for follows its ratio from that height.
+    int cbHeight = -1;
+    LayoutBox* holder = b->parent;
+    while (holder && holder->kind == BoxKind::Inline) holder = holder->parent;
+    if (s.height.needsBase() && holder && holder->style->height.kind == Length::Kind::Px) {
+      cbHeight = holder->style->height.resolve(0);
+      if (holder->style->boxSizing == BoxSizing::BorderBox)
+        cbHeight -= holder->border.vertical() + holder->padding.vertical();
+      cbHeight = std::max(0, cbHeight);
+    }
     int h = 0;
-    mn = mx = replacedSize(b, 0, -1, h);
+    mn = mx = replacedSize(b, 0, cbHeight, h);
     // A picture whose max-width is a percentage shrinks with its container: it asks for no
     // least width (CSS Sizing 3, section 5.2.2), only for its own at most.
     if (IsPicture(b->element()) && s.maxWidth.needsBase()) mn = bp;

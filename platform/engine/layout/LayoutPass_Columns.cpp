@@ -63,7 +63,7 @@ void LayoutPass::layoutColumns(LayoutBox* b, int ownHeight, int& contentBottom) 
   b->width = saved - available + columnWidth;
   FloatContext floats;
   int bottom = b->contentTop();
-  if (b->inlineContent) InlineFormattingContext(*this).layout(b, &floats, 0, 0, bottom);
+  if (b->inlineContent) InlineFormattingContext(*this).layout(b, -1, &floats, 0, 0, bottom);
   else BlockFormattingContext(*this).layout(b, ownHeight, &floats, 0, 0, bottom);
   if (!floats.floats.empty()) bottom = std::max(bottom, floats.lowestBottom());
   b->width = saved;

@@ -11,6 +11,19 @@ bool IsWideCharacter(char16_t c) {
          (c >= 0xFFE0 && c <= 0xFFE6);
 }
 
+double LetterSpacingOf(const FontSpec& font, std::u16string_view text) {
+  if (font.letterSpacing == 0) return 0;
+  size_t characters = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool trail = c >= 0xDC00 && c <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
+    const bool mark = (c >= 0x0300 && c <= 0x036F) || c == 0x3099 || c == 0x309A || (c >= 0xFE00 && c <= 0xFE0F) ||
+                      c == 0x200D;
+    if (!trail && !(mark && i > 0)) ++characters;
+  }
+  return font.letterSpacing * static_cast<double>(characters);
+}
+
 namespace {
 
 // The Latin-1 signs of the Japanese character set (§ ¨ ° ± ´ ¶ × ÷): Japanese faces,
@@ -37,7 +50,8 @@ class FixedMetricMeasurer final : public TextMeasurer {
       if (c >= 0xDC00 && c <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF) continue;
       ++(IsWideCharacter(c) || IsFullWidthSymbol(c) ? wide : narrow);
     }
-    return static_cast<int>(std::min<double>(narrow * std::floor(s / 2 + 0.5) + wide * std::floor(s + 0.5), 1 << 28));
+    const double advance = narrow * std::floor(s / 2 + 0.5) + wide * std::floor(s + 0.5) + LetterSpacingOf(font, text);
+    return static_cast<int>(std::lround(std::clamp<double>(advance, 0, 1 << 28)));
   }
 };
 

@@ -56,6 +56,10 @@ void SetDefaultTextMeasurer(std::shared_ptr<TextMeasurer> measurer);
 // The drawing layer's page font for a style's font, as measurer and painter use it.
 PageFontRequest PageFontFor(const FontSpec& font, bool underline = false, bool strikeOut = false);
 
+// What letter-spacing adds to the text's advance: the font's spacing after every character
+// (a surrogate pair, or a letter with the marks that follow it, is one).
+double LetterSpacingOf(const FontSpec& font, std::u16string_view text);
+
 // True for characters set in a full em: ideographs, kana, Hangul, full-width forms.
 bool IsWideCharacter(char16_t c);
 

@@ -18,6 +18,7 @@ PageFontRequest PageFontFor(const FontSpec& font, bool underline, bool strikeOut
   // machine has, as a browser does.
   request.families = font.family;
   if (!font.fallbacks.empty()) request.families += u"," + font.fallbacks;
+  if (!font.drawnFamilies.empty()) request.families = font.drawnFamilies;
   // Browsers hand the face its size in 64ths of a pixel, cut down (12.87 px draws at
   // 12.859375), so glyphs of fractional sizes are as wide as theirs.
   request.sizePx = std::isfinite(font.sizePx) && font.sizePx > 0 ? std::floor(font.sizePx * 64) / 64 : 0.0;
@@ -25,6 +26,7 @@ PageFontRequest PageFontFor(const FontSpec& font, bool underline, bool strikeOut
   request.italic = font.italic;
   request.underline = underline;
   request.strikeOut = strikeOut;
+  request.letterSpacing = std::isfinite(font.letterSpacing) ? font.letterSpacing : 0;
   return request;
 }
 
@@ -32,6 +34,7 @@ namespace {
 
 size_t HashOf(const FontSpec& f) {
   return std::hash<std::u16string>()(f.family) ^ (std::hash<std::u16string>()(f.fallbacks) << 1) ^
+         (std::hash<std::u16string>()(f.drawnFamilies) << 2) ^ (std::hash<double>()(f.letterSpacing) << 3) ^
          (std::hash<double>()(f.sizePx) * 131) ^ (static_cast<size_t>(f.weight) << 20) ^ (f.italic ? 0x9e3779b9u : 0);
 }
 
@@ -50,7 +53,10 @@ class FontMeasurer final : public TextMeasurer {
     for (auto& f : m_fonts) DeleteObject(f.font);
   }
 
-  FontMetrics metrics(const FontSpec& font) override { return select(font).metrics; }
+  FontMetrics metrics(const FontSpec& font) override {
+    if (font.letterSpacing != 0) return metrics(Unspaced(font));
+    return select(font).metrics;
+  }
 
   int width(const FontSpec& font, std::u16string_view text) override {
     return static_cast<int>(std::lround(exactWidth(font, text)));
@@ -58,6 +64,8 @@ class FontMeasurer final : public TextMeasurer {
 
   double exactWidth(const FontSpec& font, std::u16string_view text) override {
     if (text.empty()) return 0;
+    // The glyphs' advances as without the spacing, and the spacing after each character.
+    if (font.letterSpacing != 0) return exactWidth(Unspaced(font), text) + LetterSpacingOf(font, text);
     const Font& f = select(font);
     // Words repeat: keep the short ones.
     if (text.size() > kWordChars) return measure(f, text);
@@ -95,6 +103,11 @@ class FontMeasurer final : public TextMeasurer {
     uint8_t length = 0;
     char16_t text[kWordChars];
   };
+
+  static FontSpec Unspaced(FontSpec font) {
+    font.letterSpacing = 0;
+    return font;
+  }
 
   double measure(const Font& f, std::u16string_view text) { return f.font ? PageTextWidth(f.font, text) : 0; }
 

@@ -54,11 +54,13 @@ void ComputeFont(const StyleResolver& r, const BoxStyle* parentStyle, BoxStyle& 
 
   s.font.family = parent.font.family;
   s.font.fallbacks = parent.font.fallbacks;
+  s.font.drawnFamilies = parent.font.drawnFamilies;
   {
     std::u16string v = r.get(k.fontFamily);
     if (!v.empty() && !r.inherits(Lower(v))) {
       s.font.family = ParseCssFontFamily(v);
       s.font.fallbacks = CssFontFamilyFallbacks(v);
+      s.font.drawnFamilies = r.cascade().drawnFamilies(v);
     }
   }
   const bool mono = IsMonospace(s.font);

@@ -111,6 +111,15 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     if (v == u"hidden" || v == u"collapse") s.visible = false;
     else if (v == u"visible") s.visible = true;
   }
+  // An inherited length, computed in the element's own font ("normal" is none).
+  s.font.letterSpacing = parent.font.letterSpacing;
+  {
+    std::u16string v = r.keyword(k.letterSpacing);
+    Length l;
+    if (v == u"normal") s.font.letterSpacing = 0;
+    else if (ParseCssLength(r.get(k.letterSpacing), context, l, false) && !l.isAuto() && !l.needsBase())
+      s.font.letterSpacing = std::clamp(l.resolveExact(context.fontPx), -1e4, 1e4);
+  }
   s.textIndent = parent.textIndent;
   {
     Length l;

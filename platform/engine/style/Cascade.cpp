@@ -16,6 +16,7 @@
 #include "platform/engine/style/StylePropertyNames.h"
 #include "platform/engine/style/StyleSheet.h"
 #include "platform/engine/style/SvgStyle.h"
+#include "platform/engine/style/WebFonts.h"
 
 namespace engine {
 
@@ -265,6 +266,8 @@ void Cascade::rebuildSheets() {
 }
 
 void Cascade::indexRules() {
+  if (!m_webFonts) m_webFonts = std::make_unique<WebFonts>();
+  m_webFonts->collect(m_sheets);
   const RuleIndex& builtIn = BuiltInIndex();
   m_index = RuleIndex();
   m_index.firstGroup = builtIn.groupEnd();
@@ -823,6 +826,10 @@ void Cascade::setViewportSize(double width, double height) {
 void Cascade::setFontUnits(std::shared_ptr<FontUnitsSource> source) {
   m_fontUnits = std::move(source);
   invalidate();
+}
+
+std::u16string Cascade::drawnFamilies(std::u16string_view written) {
+  return m_webFonts ? m_webFonts->drawnFamilies(written) : std::u16string();
 }
 
 void Cascade::invalidate(bool sheetsToo) {

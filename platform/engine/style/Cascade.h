@@ -35,6 +35,7 @@ class Element;
 class StyleRule;
 class StyleSheet;
 class SvgStyleCache;
+class WebFonts;
 
 enum class StyleOrigin { Default, Rule, Inline, Runtime };
 
@@ -119,6 +120,9 @@ class Cascade final : public MutationObserver {
   // restyles the page.
   void setFontUnits(std::shared_ptr<FontUnitsSource> source);
   FontUnitsSource* fontUnits() const { return m_fontUnits.get(); }
+  // The family list as text is drawn with it: the page's own faces in place of the families
+  // its @font-face rules give (WebFonts.h); "" when they give none of the list's.
+  std::u16string drawnFamilies(std::u16string_view written);
   // Called by whoever reads a value with viewport units.
   void noteViewportUnits() { m_viewportUnitsUsed = true; }
 
@@ -264,6 +268,7 @@ class Cascade final : public MutationObserver {
   uint64_t m_generation = 0;
   double m_viewportWidth = 1024, m_viewportHeight = 768;
   std::shared_ptr<FontUnitsSource> m_fontUnits;
+  std::unique_ptr<WebFonts> m_webFonts;  // the page's @font-face faces, read with the rule index
   bool m_viewportUnitsUsed = false;
   bool m_mediaSizeAsked = false;  // a media query of the page asked about the view's size
   uint64_t animationFrame() const;

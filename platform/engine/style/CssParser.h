@@ -64,6 +64,9 @@ class CssParser {
   // The @keyframes rules of a sheet (those inside @media blocks too), in source
   // order; blocks with no valid offset are dropped.
   static std::vector<CssKeyframes> ParseKeyframes(std::u16string_view text);
+  // The declarations of each @font-face rule of a sheet (those inside @media blocks too), in
+  // source order.
+  static std::vector<CssDeclarations> ParseFontFaces(std::u16string_view text);
   // One statement: "selector { declarations }".
   static std::u16string FormatRule(std::u16string_view selector, const CssDeclarations& declarations);
 

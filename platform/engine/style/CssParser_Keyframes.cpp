@@ -1,4 +1,4 @@
-// Reading the @keyframes rules of a sheet.
+// Reading the @keyframes and @font-face rules of a sheet.
 #include <cmath>
 
 #include "platform/base/CharClass.h"
@@ -33,7 +33,8 @@ bool ParseOffsets(std::u16string_view selector, std::vector<double>& out) {
   return !out.empty();
 }
 
-void Scan(std::u16string_view t, size_t begin, size_t end, int depth, std::vector<CssKeyframes>& out) {
+void Scan(std::u16string_view t, size_t begin, size_t end, int depth, std::vector<CssKeyframes>& out,
+          std::vector<CssDeclarations>& faces) {
   size_t pos = begin;
   while (pos < end) {
     size_t at = CssParser::FindTopLevel(t, pos, end, u"@{;");
@@ -58,7 +59,8 @@ void Scan(std::u16string_view t, size_t begin, size_t end, int depth, std::vecto
     size_t close = CssParser::MatchingBrace(t, stop, end);
     bool keyframes = name == u"keyframes" || (name.size() > 10 && name[0] == u'-' &&
                                               name.compare(name.size() - 10, 10, u"-keyframes") == 0);
-    if (name == u"media" && depth < 16) Scan(t, stop + 1, close, depth + 1, out);
+    if (name == u"media" && depth < 16) Scan(t, stop + 1, close, depth + 1, out, faces);
+    if (name == u"font-face") faces.push_back(CssParser::ParseDeclarations(t.substr(stop + 1, close - stop - 1)));
     if (keyframes) {
       CssKeyframes rule;
       rule.name = CssParser::NormaliseText(t.substr(n, stop - n));
@@ -86,8 +88,16 @@ void Scan(std::u16string_view t, size_t begin, size_t end, int depth, std::vecto
 
 std::vector<CssKeyframes> CssParser::ParseKeyframes(std::u16string_view text) {
   std::vector<CssKeyframes> out;
-  Scan(text, 0, text.size(), 0, out);
+  std::vector<CssDeclarations> faces;
+  Scan(text, 0, text.size(), 0, out, faces);
   return out;
+}
+
+std::vector<CssDeclarations> CssParser::ParseFontFaces(std::u16string_view text) {
+  std::vector<CssKeyframes> keyframes;
+  std::vector<CssDeclarations> faces;
+  Scan(text, 0, text.size(), 0, keyframes, faces);
+  return faces;
 }
 
 }  // namespace engine

@@ -13,6 +13,11 @@ struct FontSpec {
   double sizePx = 16;  // exact: browsers draw text at fractions of a pixel
   int weight = 400;
   bool italic = false;
+  // letter-spacing in pixels: what every character of the text advances beyond its glyph.
+  double letterSpacing = 0;
+  // The list text is drawn with where the page's own @font-face rules give faces for some of
+  // its families (those named as the faces are known, WebFonts.h); "" where they give none.
+  std::u16string drawnFamilies;
   bool operator==(const FontSpec&) const = default;
 };
 

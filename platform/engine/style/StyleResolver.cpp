@@ -50,7 +50,8 @@ StyleKeys::StyleKeys() {
   whiteSpace = k(u"white-space"), lineHeight = k(u"line-height"), verticalAlign = k(u"vertical-align");
   textIndent = k(u"text-indent"), listStyleType = k(u"list-style-type");
   listStylePosition = k(u"list-style-position"), borderSpacing = k(u"border-spacing");
-  borderCollapse = k(u"border-collapse"), zoom = k(u"zoom"), textTransform = k(u"text-transform");
+  borderCollapse = k(u"border-collapse"), zoom = k(u"zoom"), textTransform = k(u"text-transform"),
+      letterSpacing = k(u"letter-spacing");
 }
 
 const StyleKeys& StyleKeys::Get() {

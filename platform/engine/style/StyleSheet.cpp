@@ -386,6 +386,7 @@ void StyleSheet::parse(std::u16string text, const std::vector<StyleRule*>& keep)
   m_loaded = true;
   std::vector<CssParsedRule> parsed = CssParser::ParseSheet(m_text);
   m_keyframes = CssParser::ParseKeyframes(m_text);
+  m_fontFaces = CssParser::ParseFontFaces(m_text);
   std::vector<CComPtr<StyleRule>> rules;
   std::vector<CssParsedRule> imports;
   for (auto& p : parsed) {

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/layout/LayoutView.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
+using namespace engine;
 using namespace enginetest;
 
 TEST(LayoutPictureSize, LimitsKeepThePicturesProportions) {
@@ -36,4 +39,19 @@ TEST(LayoutPictureSize, LimitsKeepThePicturesProportions) {
        {{u"a", "0,0,30,20"}, {u"t", "0,0,30,20"}}},
   };
   for (const LayoutCase& c : cases) ExpectPlaces(c);
+}
+
+TEST(LayoutPictureSize, APercentageHeightInALineResolvesAgainstTheBlocksHeight) {
+  // As Chromium lays them out: a picture of height:100% in an inline-block of a definite
+  // height takes that height and its width follows (logo.png is 48 x 32), max-width:100% of
+  // the shrinking inline-block leaving it so; in a block of a definite height the same.
+  const std::u16string logo = u"src='file://" + std::u16string(u"" QV_LAYOUT_FIXTURES) + u"/logo.png' ";
+  auto doc = LoadFixedMetric(
+      u"<style>a{display:inline-block;height:60px;padding:8px 0} img{max-width:100%;height:100%;width:auto}</style>"
+      u"<body style='margin:0'><div><a id=a><img id=i " + logo + u"></a></div>"
+      u"<div style='height:40px'><img id=j style='height:50%' " + logo + u"></div></body>");
+  LayoutView& view = FixedMetricLayout(doc);
+  EXPECT_EQ(OffsetRectText(view, doc->elementById(u"i")), "0,8,90,60");
+  EXPECT_EQ(OffsetRectText(view, doc->elementById(u"a")), "0,0,90,76");
+  EXPECT_EQ(OffsetRectText(view, doc->elementById(u"j")), "0,76,30,20");
 }

@@ -225,3 +225,22 @@ TEST(LayoutTextAndFlow, DeepBoxesStandWhereTheirExactPlaceRoundsTo) {
   view.recalc(true);
   EXPECT_EQ(RectText(view.boundingClientRect(in)), "0,14,800,34");
 }
+
+TEST(LayoutTextAndFlow, AClosedDetailsKeepsItsSummarysBottomMargin) {
+  // Chromium's rectangles (scripts/browser-facts): the summary's top margin leaves a closed
+  // details as any first child's does, its bottom margin stays inside; an open one lets its
+  // last child's margin through.
+  CComPtr<Document> doc = Load(
+      u"<body style='margin:0;font:16px sans-serif'>"
+      u"<div><details id=closed><summary style='margin:8px 0;padding:8px 0'>History</summary><p>hidden</p></details></div>"
+      u"<div><details id=bare><summary style='margin:10px 0'>Only a summary</summary></details></div>"
+      u"<div><details id=open open><summary style='margin:8px 0'>Open</summary><p style='margin:12px 0'>shown</p></details></div>"
+      u"<div id=after>after</div></body>");
+  LayoutView& view = doc->layout();
+  view.setViewportSize(1000, 800);
+  const struct {
+    const char16_t* id;
+    const char* rect;  // left, top, right, bottom
+  } cases[] = {{u"closed", "0,8,1000,50"}, {u"bare", "0,60,1000,88"}, {u"open", "0,96,1000,144"}, {u"after", "0,156,1000,174"}};
+  for (const auto& c : cases) EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(c.id))), c.rect) << Narrow(c.id);
+}
