@@ -29,7 +29,7 @@
 #include "platform/engine/host/DocumentView.h"
 #include "platform/win/InputInjection.h"
 #include "platform/win/Window.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ std::string SizingBarPageHtml() {
          "<p id=\"para\" style=\"margin:60px 0 0 100px;width:300px\">段落</p>\n</body>\n</html>\n";
 }
 
-class EndToEndSizingBar : public EndToEndPageTest {
+class EndToEndSizingBar : public EndToEndSharedPageTest {
  protected:
   void SetUp() override { OpenPage("qv-sizing-bar-e2e", SizingBarPageHtml()); }
 
@@ -159,9 +159,8 @@ TEST_F(EndToEndSizingBar, TheBarComesToTheNearestEdgeOfTheSelectedElementWithTha
   MoveTo(POINT{para.left, (para.top + para.bottom) / 2});
   EXPECT_TRUE(Bar().IsWindowVisible());
   // No selection, no bar.
-  Frame()->SendMessage(WM_COMMAND, 32990 /* clear the design selection */, 0);
-  View()->GetSelectDrag();
-  Bar().Detach();
+  View()->ClearSelectedElement();
+  driver->Pump();
   EXPECT_FALSE(Bar().IsWindowVisible());
   MoveTo(POINT{para.left, (para.top + para.bottom) / 2});
   EXPECT_FALSE(Bar().IsWindowVisible());

@@ -49,7 +49,7 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ const char kStylePanelsPage[] =
     "<div id=\"box\" style=\"width:200px;height:60px;border:2px solid black;padding:4px;margin:2px\">箱</div>\n"
     "<p id=\"c\">おわり</p>\n</body>\n</html>\n";
 
-class EndToEndStylePanels : public EndToEndPageTest {
+class EndToEndStylePanels : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     WritePage("qv-style-panels", kStylePanelsPage);
@@ -561,8 +561,14 @@ TEST_F(EndToEndStylePanels, EveryPanelEditShowsInTheDesignViewWithoutWaitingForA
   PickNamed(*border, u"fuchsia");
   EXPECT_GE(PagePixels(kFuchsia), fuchsia + 200 + 60);
   // A typed width in the box model's slider, and a step command: the box grows at once.
+  // The border colour panel lies over the box model's button: a click in the page hides it
+  // first, as a person's does, and the box is selected again.
+  ClickAway();
+  View()->SelectElement(El(u"box"));
+  driver->Pump();
   auto* box = dynamic_cast<CTB_BoxModel*>(Hover(command::kBoxModel));
   ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->IsWindowVisible());
   RestOn(*box, box->FindButton(9));
   ASSERT_TRUE(box->m_slider.IsWindowVisible());
   Type(box->m_slider, CTB_Slider::IDC_NUMBER, u"300");
