@@ -48,8 +48,9 @@ namespace fs = std::filesystem;
 
 // Pages of several authors and generators: documentation, hand-written pages with forms,
 // tables, lists, flex and grid layouts, and Japanese pages in their legacy charsets. Left out:
-// pages/libxslt-templates.html, an XHTML page with an XML declaration, whose opening shows and
-// saves "<!doctype html>" in place of its declaration and DOCTYPE.
+// pages/libxslt-templates.html, an XHTML page in ISO-8859-1, which cannot hold the Japanese
+// text the insertion commands write: the save writes it as character references, which the
+// next opening shows as such, so the reopened source differs from the edited one.
 const char* const kTorturePages[] = {
     "pages/The-Closure-API.html", "pages/Index.html",          "pages/users-and-groups.html",
     "layout/grid.html",           "toolkit/article.html",      "toolkit/contact.html",
@@ -92,17 +93,16 @@ bool PageOfThisRun(const char* page) {
   return std::find(drawn.begin(), drawn.end(), page) != drawn.end();
 }
 
-// The compatibility META as the next opening writes it: the one the first opening adds is
-// written '<META content='IE=edge' ...>' and comes back from a save and a new opening as
-// '<meta content="IE=edge" ...>' (a fault of the opening; every other byte must be the same).
+// The compatibility META as a full update from the page adds it: a page opened shows its file's
+// own text and gets none, but where the previous page's load was still under way when the
+// open began (a busy machine), the full update of that load takes the opened file's text and
+// the page's own update writes the page anew and adds the META '<META content='IE=edge' ...>'
+// (a fault of the opening; every other byte must be the same).
 std::u16string CompatibilityMetaAsReopened(std::u16string text) {
   const std::u16string added = u"<META content='IE=edge' http-equiv='x-ua-compatible'>";
-  const std::u16string reopened = u"<meta content=\"IE=edge\" http-equiv=\"x-ua-compatible\">";
-  for (size_t at = text.find(added); at != std::u16string::npos; at = text.find(added, at))
-    text.replace(at, added.size(), reopened);
+  for (size_t at = text.find(added); at != std::u16string::npos; at = text.find(added, at)) text.erase(at, added.size());
   return text;
 }
-
 
 std::string OneLine(std::u16string text, size_t at, size_t around) {
   const size_t from = at > around ? at - around : 0;

@@ -1,12 +1,14 @@
 // What a save writes, through one editor for every page: the source text as the source view
 // shows it (its line breaks, indentation and character references) for every page of the
-// fixtures, in every charset they hold; a typed word changes only its own line; a UTF-16 page
-// keeps its byte order and a declaration that names it; and a link planted under the name of
-// the working copy the editor writes beside a page is refused without its target being touched.
+// fixtures, in every charset they hold, which for a page opened and saved without an edit is
+// its file byte for byte; a typed word changes only its own line; a UTF-16 page keeps its byte
+// order and a declaration that names it; and a link planted under the name of the working copy
+// the editor writes beside a page is refused without its target being touched.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -173,30 +175,6 @@ std::vector<std::string> SavedTextDifferences(const std::u16string& shown, const
   return out;
 }
 
-TEST_F(EndToEndSavedText, SavingAnUneditedPageWritesTheSourceAsShown) {
-  const std::vector<fs::path> corpus = SavedTextCorpus();
-  ASSERT_GT(corpus.size(), 20u);
-  int n = 0;
-  for (const fs::path& fixture : corpus) {
-    const std::string name = fs::relative(fixture, QV_FIXTURES).string();
-    SCOPED_TRACE(name);
-    // Refused on opening, never saved: bytes its declared charset does not have, and the
-    // template the charset pages are made from, which declares a placeholder.
-    if (name == "app/page-broken-utf8.html" || name == "app/page.template.html") continue;
-    // Each page under a name of its own: no page is opened over the one before.
-    const fs::path page = Place(std::to_string(n++) + "-" + fixture.filename().string(), SavedTextRead(fixture));
-    ASSERT_TRUE(Open(page));
-    CString title;
-    s_driver->Frame()->GetWindowText(title);
-    EXPECT_EQ(title, CString(u"Quorvane - ") + CString(Utf8ToUtf16(page.filename().string()).c_str()));
-    const std::u16string shown = s_driver->SourceText().GetString();
-    EXPECT_TRUE(s_driver->Save());
-    std::string report;
-    for (const std::string& d : SavedTextDifferences(shown, SavedTextReadBack(page))) report += d + "\n";
-    EXPECT_TRUE(report.empty()) << report;
-  }
-}
-
 // A file's lines as its code units: bytes, or 16-bit units for a page with a UTF-16 mark; each
 // line keeps its own end, so that a changed line end is a changed line.
 std::vector<std::u16string> SavedTextFileLines(const std::string& bytes) {
@@ -225,6 +203,44 @@ std::vector<std::string> SavedTextLineDiff(const std::string& earlier, const std
     if (a != b) out.push_back("line " + std::to_string(i + 1) + "\n  file:  " + SavedTextShown(a) + "\n  saved: " + SavedTextShown(b));
   }
   return out;
+}
+
+// Every page of the fixtures, in every charset they hold (UTF-16 and the Japanese legacy ones
+// included), opened and saved without an edit: the source view shows the file's own text, and
+// the save writes it as shown, which gives the file back byte for byte.
+TEST_F(EndToEndSavedText, AnUneditedPageIsSavedAsShownAndAsItsFileWas) {
+  const std::vector<fs::path> corpus = SavedTextCorpus();
+  ASSERT_GT(corpus.size(), 20u);
+  int n = 0;
+  for (const fs::path& fixture : corpus) {
+    const std::string name = fs::relative(fixture, QV_FIXTURES).string();
+    SCOPED_TRACE(name);
+    // Refused on opening, never saved: bytes its declared charset does not have, and the
+    // template the charset pages are made from, which declares a placeholder.
+    if (name == "app/page-broken-utf8.html" || name == "app/page.template.html") continue;
+    // Each page under a name of its own: no page is opened over the one before.
+    const std::string bytes = SavedTextRead(fixture);
+    const fs::path page = Place(std::to_string(n++) + "-" + fixture.filename().string(), bytes);
+    ASSERT_TRUE(Open(page));
+    CString title;
+    s_driver->Frame()->GetWindowText(title);
+    EXPECT_EQ(title, CString(u"Quorvane - ") + CString(Utf8ToUtf16(page.filename().string()).c_str()));
+    const std::u16string shown = s_driver->SourceText().GetString();
+    // An old time on the file shows that the save wrote it.
+    const fs::file_time_type old = fs::last_write_time(page) - std::chrono::hours(24);
+    fs::last_write_time(page, old);
+    EXPECT_TRUE(s_driver->Save());
+    EXPECT_NE(fs::last_write_time(page), old) << "not written";
+    std::string report;
+    for (const std::string& d : SavedTextDifferences(shown, SavedTextReadBack(page))) report += d + "\n";
+    EXPECT_TRUE(report.empty()) << report;
+    const std::string saved = SavedTextRead(page);
+    if (saved == bytes) continue;
+    const std::vector<std::string> changed = SavedTextLineDiff(bytes, saved);
+    std::string lines;
+    for (size_t i = 0; i < changed.size() && i < 4; ++i) lines += changed[i] + "\n";
+    ADD_FAILURE() << changed.size() << " lines of the file changed\n" << lines;
+  }
 }
 
 // Every page of the fixtures, in every charset they hold, saved, then a word typed at the
