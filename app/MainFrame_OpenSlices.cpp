@@ -31,9 +31,6 @@ bool CMainFrame::COpenSlices::ShowOpenedText(CETreeImpl& tree, CETreeNodeView& v
   keepOpenedText = false;
   const CString text = openedText;
   openedText.Empty();
-  // The page opened or reloaded has no compatibility META unless its text has one: the update
-  // that follows, whether it shows that text or writes the page, adds none.
-  keptOpenedText = true;
   CString trimmed = text;
   trimmed.Trim();
   // An empty file is shown as the design page writes it: a skeleton to type into.

@@ -46,12 +46,9 @@ struct CMainFrame::COpenSlices {
   // lays the element tree over it and shows it in the source view, instead of the design
   // page's rendering, so that neither rewrites what the user wrote (`keepOpenedText` until that
   // update took it; for a reload only while the source view still shows that text).
-  // `keptOpenedText` says the last full update followed an open or a reload: no compatibility
-  // META is added then (the user's text gets none it did not have).
   CString openedText;
   bool keepOpenedText = false;
   bool openedTextIsSource = false;
-  bool keptOpenedText = false;
   // The full update after an open or a reload, its tree built: the tree laid over that text,
   // which the view then shows; false when there is no such text or the tree does not fit it,
   // and the tree is to be written as for any full update.

@@ -383,7 +383,6 @@ void CMainFrame::OnUpdateAllDesignToSource() {
 }
 
 CRichSView* CMainFrame::PrepareFullUpdate(IHTMLDocument2** document) {
-  OpenSlices().keptOpenedText = false;
   SetSyncStateDesignChanged();
   SaveDesignScroll();
   SaveSourceView();

@@ -1,7 +1,6 @@
 // The waits for the design page that the main frame starts, and the two stages that confirm
 // both panes after a full update.
 #include "app/MainFrame.h"
-#include "app/MainFrame_OpenState.h"
 #include "app/Wait_H_For_ConfirmEditPane_sub.h"
 #include "platform/com/ComPtr.h"
 #include "source/RichSView.h"
@@ -26,10 +25,8 @@ void CMainFrame::StartFileOpenWait() { StartWait<CWait_H_For_OnFileOpen_sub_Call
 // back on. The compatibility META comes now, once the page is ready; the user may have typed
 // since the update, so the edit keeps their caret and view where they were in the text. The
 // META belongs to the text the update wrote: the update's own step takes it in, so that no undo
-// comes back to the page without it; typed since, it is a step of its own. A page just opened,
-// or reloaded from the source, gets none: opening and reloading never change the user's text.
+// comes back to the page without it; typed since, it is a step of its own.
 void CMainFrame::ConfirmEditPaneStep1() {
-  if (OpenSlices().keptOpenedText) return;
   CRichSView* edit = GetSourceEdit();
   const bool untouched = edit && !edit->ChangedSinceSnapshot();
   if (!edit || !edit->InsertCompatibilityMeta()) return;
