@@ -350,6 +350,8 @@ void CMainFrame::OpenStartupDocument() {
     OpenSlices().openedText = fileText;
     OpenSlices().keepOpenedText = true;
     OpenSlices().openedTextIsSource = false;
+    OpenSlices().openedOver.Release();
+    GetDesignDocument(&OpenSlices().openedOver);
   }
   view->Navigate(path);
   BeginOpenProgress(path);
@@ -473,6 +475,8 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
   OpenSlices().openedText = SourceCont().fileText;
   OpenSlices().keepOpenedText = true;
   OpenSlices().openedTextIsSource = false;
+  OpenSlices().openedOver.Release();
+  GetDesignDocument(&OpenSlices().openedOver);
   if (CDesignView* view = GetDesignView()) view->Navigate(m_strDesignWorkingPath);
   BeginOpenProgress(path);
   StartFileOpenWait();

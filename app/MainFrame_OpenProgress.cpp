@@ -35,6 +35,7 @@ void CMainFrame::EndOpenProgress() {
   if (m_openSlices && !m_openSlices->openedTextIsSource) {
     m_openSlices->keepOpenedText = false;
     m_openSlices->openedText.Empty();
+    m_openSlices->openedOver.Release();
   }
   m_openInProgress = FALSE;
   if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(-1);

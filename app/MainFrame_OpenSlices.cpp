@@ -26,9 +26,10 @@ constexpr auto kSliceTime = std::chrono::milliseconds(40);
 
 }  // namespace
 
-bool CMainFrame::COpenSlices::ShowOpenedText(CETreeImpl& tree, CETreeNodeView& view) {
-  if (!keepOpenedText) return false;
+bool CMainFrame::COpenSlices::ShowOpenedText(CETreeImpl& tree, CETreeNodeView& view, IHTMLDocument2* document) {
+  if (!keepOpenedText || (openedOver && document == openedOver.p)) return false;
   keepOpenedText = false;
+  openedOver.Release();
   const CString text = openedText;
   openedText.Empty();
   CString trimmed = text;
@@ -70,7 +71,7 @@ void CMainFrame::StartFullUpdateInSlices() {
     }
     CWaitCursor wait;
     edit->FreezeRedraw(TRUE);
-    if (m_openSlices && m_openSlices->ShowOpenedText(tree, *treeView)) {
+    if (m_openSlices && m_openSlices->ShowOpenedText(tree, *treeView, document)) {
       CompleteFullUpdate(edit);
       return;
     }
@@ -133,7 +134,7 @@ void CMainFrame::RunUpdateSlice(bool toTheEnd) {
       return;
     }
     slices.edit->FreezeRedraw(TRUE);
-    if (slices.ShowOpenedText(tree, *treeView)) {
+    if (slices.ShowOpenedText(tree, *treeView, slices.document)) {
       CRichSView* edit = slices.edit;
       EndUpdateSlices();
       if (showProgress) bar->SetText(slices.openingText, 0);

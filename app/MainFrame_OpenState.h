@@ -49,10 +49,14 @@ struct CMainFrame::COpenSlices {
   CString openedText;
   bool keepOpenedText = false;
   bool openedTextIsSource = false;
+  // The page the design view showed when the open or reload began: an update of it that comes
+  // late (its load was still under way on a busy machine) is not the opened page's, and leaves
+  // the text to the update that is.
+  CComPtr<IHTMLDocument2> openedOver;
   // The full update after an open or a reload, its tree built: the tree laid over that text,
   // which the view then shows; false when there is no such text or the tree does not fit it,
   // and the tree is to be written as for any full update.
-  bool ShowOpenedText(CETreeImpl& tree, CETreeNodeView& view);
+  bool ShowOpenedText(CETreeImpl& tree, CETreeNodeView& view, IHTMLDocument2* document);
   // The input held, oldest first, each message with the key state as its retrieval left it
   // (what its handlers and the accelerators read); `released` once the open it was held for
   // ended (or none is under way), `replaying` while one of it is being handed on.

@@ -378,7 +378,7 @@ void CMainFrame::OnUpdateAllDesignToSource() {
   tree.BuildFromDocument(document);
   CETreeNodeView* treeView = tree.m_services.sourceView();
   edit->FreezeRedraw(TRUE);
-  if (!OpenSlices().ShowOpenedText(tree, *treeView)) tree.WriteSource(*treeView);
+  if (!OpenSlices().ShowOpenedText(tree, *treeView, document)) tree.WriteSource(*treeView);
   CompleteFullUpdate(edit);
 }
 
@@ -454,6 +454,8 @@ void CMainFrame::OnUpdateAllSourceToDesign() {
     slices.openedText = edit->GetRangeText(0, edit->GetTextLength());
     slices.keepOpenedText = true;
     slices.openedTextIsSource = true;
+    slices.openedOver.Release();
+    GetDesignDocument(&slices.openedOver);
   }
   ReloadDesignForSourceUpdate();
 }
