@@ -93,14 +93,15 @@ bool PageOfThisRun(const char* page) {
   return std::find(drawn.begin(), drawn.end(), page) != drawn.end();
 }
 
-// The compatibility META as a full update from the page adds it: a page opened shows its file's
-// own text and gets none, but where the previous page's load was still under way when the
-// open began (a busy machine), the full update of that load takes the opened file's text and
-// the page's own update writes the page anew and adds the META '<META content='IE=edge' ...>'
-// (a fault of the opening; every other byte must be the same).
+// The compatibility META as a page written anew from the design view spells it: the opening
+// writes it '<META content='IE=edge' ...>', but a page whose edits the parser rearranged is
+// shown on its next opening as the design view writes it, '<meta content="IE=edge" ...>'
+// (every other byte must be the same).
 std::u16string CompatibilityMetaAsReopened(std::u16string text) {
   const std::u16string added = u"<META content='IE=edge' http-equiv='x-ua-compatible'>";
-  for (size_t at = text.find(added); at != std::u16string::npos; at = text.find(added, at)) text.erase(at, added.size());
+  const std::u16string reopened = u"<meta content=\"IE=edge\" http-equiv=\"x-ua-compatible\">";
+  for (size_t at = text.find(added); at != std::u16string::npos; at = text.find(added, at))
+    text.replace(at, added.size(), reopened);
   return text;
 }
 
@@ -290,10 +291,7 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
       t.driver->TypeText(t.Target(), u"qz" + Utf8ToUtf16(std::to_string(step)) + u"k");
     };
     const auto command = [](UINT id) { return [id](EndToEndEditTorture& t, int) { t.driver->Command(id); }; };
-    // Left out, each for a fault it shows: a template inserted from the design view on a page
-    // whose opening wrote the compatibility META into the source (toolkit/dialog.html,
-    // layout/form.html, seed 1234567): the round trip writes the source twice, the second time
-    // with the META the page took in, and one undo goes back only to the first.
+    // Left out, each for a fault it shows:
     // Backspace in the source is made only after a character of text. After a tag's '>' the
     // page is made anew from the source, but a start tag run into its text is written back
     // from the page as a text that reads as another tree (layout/tables.html, seed 33: after
@@ -330,6 +328,9 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     for (UINT id : {command::kTemplateNumberedList, command::kTemplateDiscList, command::kTemplateRowByTable,
                     command::kTemplateColumns, command::kTemplateComboBox})
       edits.push_back({"source template", false, command(id)});
+    for (UINT id : {command::kTemplateRedDotList, command::kTemplateRowByListTable, command::kTemplateRowByFlexBox,
+                    command::kTemplateRowByInlineBlock})
+      edits.push_back({"design template", true, command(id)});
     edits.push_back({"class paste", true, [](EndToEndEditTorture& t, int) { t.RunClassDialog(165, 1019); }});
     edits.push_back({"class clear", true, [](EndToEndEditTorture& t, int) { t.RunClassDialog(166, 1020); }});
     edits.push_back({"table wizard", false,
