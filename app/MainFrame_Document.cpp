@@ -20,6 +20,7 @@
 #include "foundation/CharsetChoice.h"
 #include "foundation/HtmlFile.h"
 #include "app/MainFrame.h"
+#include "app/MainFrame_OpenState.h"
 #include "foundation/Settings.h"
 #include "design/DesignView.h"
 #include "platform/engine/dom/Document.h"
@@ -344,6 +345,16 @@ void CMainFrame::OpenStartupDocument() {
   MakeWorkingCopyNames(path);
   CDesignView* view = GetDesignView();
   if (!view) return;
+  // The source view shows the file as it is, read in the charset the design view reads it in.
+  CString fileText, fileCharset;
+  if (existed && SourceCont().ReadWithCharset(fileText, path, fileCharset) == 0 &&
+      fileCharset.CompareNoCase(m_strDocumentCharset) == 0) {
+    OpenSlices().openedText = fileText;
+    OpenSlices().keepOpenedText = true;
+    OpenSlices().openedTextIsSource = false;
+    OpenSlices().openedOver.Release();
+    GetDesignDocument(&OpenSlices().openedOver);
+  }
   view->Navigate(path);
   BeginOpenProgress(path);
   // The wait deletes itself when it is done; a wait that cannot start is the caller's.
@@ -463,6 +474,12 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
   StartChoosersBesidePage(path);
   SetTitleFromDocument(path);
   ClearCaretHistories();
+  // The source view shows the file as it is; the design view the working copy made for it.
+  OpenSlices().openedText = SourceCont().fileText;
+  OpenSlices().keepOpenedText = true;
+  OpenSlices().openedTextIsSource = false;
+  OpenSlices().openedOver.Release();
+  GetDesignDocument(&OpenSlices().openedOver);
   if (CDesignView* view = GetDesignView()) view->Navigate(m_strDesignWorkingPath);
   BeginOpenProgress(path);
   StartFileOpenWait();
@@ -543,8 +560,9 @@ void CMainFrame::EnsureMetaCharsetInText(CString& text) {
 BOOL CMainFrame::ChooseSaveCharset(CString& text, CString& charset) {
   // A page read in another charset is written back in it. The design view's page declares
   // utf-8 for the engine when it finds no declaration of its own, and that declaration reaches
-  // the source text with the full update; it, or a declaration the service cannot use, does
-  // not change the document's charset. Any other declaration is the user's choice.
+  // the source text with a full update from the page ([↓]); it, or a declaration the service
+  // cannot use, does not change the document's charset. Any other declaration is the user's
+  // choice.
   CMLangConv& service = GetMLangConv();
   UINT documentCodePage = 0, declaredCodePage = 0;
   CString declared;
@@ -558,6 +576,12 @@ BOOL CMainFrame::ChooseSaveCharset(CString& text, CString& charset) {
   // 16-bit page's "utf-16" names the page's own charset, which its byte-order mark tells.
   const bool namesDocument = documentKnown && NamesCodePage(service, declared, documentCodePage);
   const bool askUser = declaredAny && !declaredKnown && !namesDocument && g_charsetChooser.Get() != nullptr;
+  // A page that declares no charset is written back in the one it was read in, as it was: its
+  // file is the user's, and the next opening reads it as this one did.
+  if (!declaredAny && documentKnown) {
+    charset = m_strDocumentCharset;
+    return TRUE;
+  }
   if (!askUser && documentKnown && documentCodePage != declaredCodePage &&
       (!declaredKnown || declaredCodePage == kUtf8)) {
     // Declarations naming another charset go (bounded: each pass removes one tag), the page's

@@ -31,6 +31,12 @@ void CMainFrame::EndOpenProgress() {
   // ended.
   EndInputHold();
   if (!m_openInProgress) return;
+  // A file's text not taken by the open's update belongs to no later one.
+  if (m_openSlices && !m_openSlices->openedTextIsSource) {
+    m_openSlices->keepOpenedText = false;
+    m_openSlices->openedText.Empty();
+    m_openSlices->openedOver.Release();
+  }
   m_openInProgress = FALSE;
   if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(-1);
   SetMessageText(AFX_IDS_IDLEMESSAGE);

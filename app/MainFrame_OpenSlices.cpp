@@ -9,6 +9,7 @@
 #include "platform/mfc/ControlBar.h"
 #include "platform/mfc/WinApp.h"
 #include "source/ETreeImpl.h"
+#include "source/ETreeMapper.h"
 #include "source/RichSView.h"
 #include "source/UndoStore.h"
 
@@ -24,6 +25,22 @@ constexpr int kStepsAtOnce = 8192;
 constexpr auto kSliceTime = std::chrono::milliseconds(40);
 
 }  // namespace
+
+bool CMainFrame::COpenSlices::ShowOpenedText(CETreeImpl& tree, CETreeNodeView& view, IHTMLDocument2* document) {
+  if (!keepOpenedText || (openedOver && document == openedOver.p)) return false;
+  keepOpenedText = false;
+  openedOver.Release();
+  const CString text = openedText;
+  openedText.Empty();
+  CString trimmed = text;
+  trimmed.Trim();
+  // An empty file is shown as the design page writes it: a skeleton to type into.
+  if (trimmed.IsEmpty()) return false;
+  // A source edited while the design view reloaded is no longer what the page was made from.
+  if (openedTextIsSource && view.GetRangeText(0, view.GetTextLength()) != text) return false;
+  CETreeMapper mapper(tree, text);
+  return mapper.Map() && mapper.Write(view);
+}
 
 void CMainFrame::COpenSlicesDeleter::operator()(COpenSlices* slices) const { delete slices; }
 
@@ -54,6 +71,10 @@ void CMainFrame::StartFullUpdateInSlices() {
     }
     CWaitCursor wait;
     edit->FreezeRedraw(TRUE);
+    if (m_openSlices && m_openSlices->ShowOpenedText(tree, *treeView, document)) {
+      CompleteFullUpdate(edit);
+      return;
+    }
     writer = std::make_unique<CETreeWriter>(tree, *treeView);
     steps = 0;
     if (writer->Write([&steps] { return ++steps >= kStepsAtOnce; })) {
@@ -113,6 +134,13 @@ void CMainFrame::RunUpdateSlice(bool toTheEnd) {
       return;
     }
     slices.edit->FreezeRedraw(TRUE);
+    if (slices.ShowOpenedText(tree, *treeView, slices.document)) {
+      CRichSView* edit = slices.edit;
+      EndUpdateSlices();
+      if (showProgress) bar->SetText(slices.openingText, 0);
+      CompleteFullUpdate(edit);
+      return;
+    }
     slices.writer = std::make_unique<CETreeWriter>(tree, *treeView);
   } else {
     // The text the slices wrote so far is copied along for the update's undo snapshot, so that

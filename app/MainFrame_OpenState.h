@@ -1,7 +1,8 @@
 #pragma once
 // What the frame keeps while a page opens: the full update under way in slices
-// (MainFrame_OpenSlices.cpp) and the input held until the page is shown
-// (MainFrame_OpenInput.cpp). Included by those two files only.
+// (MainFrame_OpenSlices.cpp), the input held until the page is shown
+// (MainFrame_OpenInput.cpp), and the text the page was read from. Included by the frame's
+// files of the open, its full updates and its waits only.
 //
 // Threads: UI thread only, like the frame.
 #include <array>
@@ -13,6 +14,9 @@
 #include "platform/com/ComPtr.h"
 #include "source/ETreeBuilder.h"
 #include "source/ETreeWriter.h"
+
+class CETreeImpl;
+class CETreeNodeView;
 
 struct CMainFrame::COpenSlices {
   // The frame's timers: the slices and the handing on of held input (elapse 0: a timer is the
@@ -37,6 +41,22 @@ struct CMainFrame::COpenSlices {
 
   // The status bar's text while the page opens.
   CString openingText;
+  // The text the design page is being made from: the file being opened, as read, or the
+  // source text the design view is reloading (the [↑] update). The full update that follows
+  // lays the element tree over it and shows it in the source view, instead of the design
+  // page's rendering, so that neither rewrites what the user wrote (`keepOpenedText` until that
+  // update took it; for a reload only while the source view still shows that text).
+  CString openedText;
+  bool keepOpenedText = false;
+  bool openedTextIsSource = false;
+  // The page the design view showed when the open or reload began: an update of it that comes
+  // late (its load was still under way on a busy machine) is not the opened page's, and leaves
+  // the text to the update that is.
+  CComPtr<IHTMLDocument2> openedOver;
+  // The full update after an open or a reload, its tree built: the tree laid over that text,
+  // which the view then shows; false when there is no such text or the tree does not fit it,
+  // and the tree is to be written as for any full update.
+  bool ShowOpenedText(CETreeImpl& tree, CETreeNodeView& view, IHTMLDocument2* document);
   // The input held, oldest first, each message with the key state as its retrieval left it
   // (what its handlers and the accelerators read); `released` once the open it was held for
   // ended (or none is under way), `replaying` while one of it is being handed on.

@@ -14,6 +14,7 @@
 #include "foundation/AsyncProc.h"
 #include "foundation/HtmlFile.h"
 #include "app/MainFrame.h"
+#include "app/MainFrame_OpenState.h"
 #include "app/MyStatusBar.h"
 #include "foundation/Settings.h"
 #include "app/SyoriChu.h"
@@ -377,7 +378,7 @@ void CMainFrame::OnUpdateAllDesignToSource() {
   tree.BuildFromDocument(document);
   CETreeNodeView* treeView = tree.m_services.sourceView();
   edit->FreezeRedraw(TRUE);
-  tree.WriteSource(*treeView);
+  if (!OpenSlices().ShowOpenedText(tree, *treeView, document)) tree.WriteSource(*treeView);
   CompleteFullUpdate(edit);
 }
 
@@ -442,8 +443,21 @@ void CMainFrame::OnUpdateAllSourceToDesign() {
   const BOOL written = WriteDesignWorkingCopy();
   AfxGetApp()->DoWaitCursor(-1);
   // Without a working copy the design page stays as it is, and so does the state.
-  if (written) ReloadDesignForSourceUpdate();
-  else ResumeTableEditing();
+  if (!written) {
+    ResumeTableEditing();
+    return;
+  }
+  // The update that follows the reload ties the reloaded page to the source text it was made
+  // from, as it stands, instead of writing the source again from the page.
+  if (CRichSView* edit = GetSourceEdit()) {
+    COpenSlices& slices = OpenSlices();
+    slices.openedText = edit->GetRangeText(0, edit->GetTextLength());
+    slices.keepOpenedText = true;
+    slices.openedTextIsSource = true;
+    slices.openedOver.Release();
+    GetDesignDocument(&slices.openedOver);
+  }
+  ReloadDesignForSourceUpdate();
 }
 
 BOOL CMainFrame::WriteDesignWorkingCopy() {

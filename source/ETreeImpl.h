@@ -128,6 +128,7 @@ class CETreeImpl : public CObject {
   // The build, whole or a node at a time (ETreeBuilder.cpp), and the writing (ETreeWriter.cpp).
   friend class CETreeBuilder;
   friend class CETreeWriter;
+  friend class CETreeMapper;
   void SetRoot(CETreeNode& temporary);
   void BuildChildren(CETreeNode* parent, IHTMLDOMNode* domNode, IHTMLDocument2* document);
   // Numbers and registers the child; it joins its parent when the parent's children are built.

@@ -181,8 +181,10 @@ int CSourceCont::LoadWithCharsetChoice(LPCWSTR path, CString& charset) {
 int CSourceCont::LoadDocument(LPCWSTR path, LPCWSTR workingCopyPath, CString& charset) {
   const CString previousText = text;
   const CString previousProlog = prolog;
+  const CString previousFileText = fileText;
   CString chosen;
   if (!LoadWithCharsetChoice(path, chosen)) return 0;
+  fileText = text;
   SplitProlog();
   CString declared;
   SetMetaCharset(chosen.GetString(), declared);
@@ -193,6 +195,7 @@ int CSourceCont::LoadDocument(LPCWSTR path, LPCWSTR workingCopyPath, CString& ch
   if (!WriteWorkingCopy(workingCopyPath, chosen.GetString())) {
     text = previousText;
     prolog = previousProlog;
+    fileText = previousFileText;
     return 0;
   }
   charset = chosen;

@@ -58,6 +58,8 @@ class CSourceCont {
 
   CString text;
   CString prolog;
+  // The document's text as its file holds it, before the working copy's changes.
+  CString fileText;
 
  private:
   CMLangConv& Conv();

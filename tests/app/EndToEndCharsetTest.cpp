@@ -1,6 +1,7 @@
 // A page that names no charset, opened through the File menu of the program as it starts: the
 // program's own chooser asks, a Cancel keeps the page shown and says why, a choice opens the
-// page in the chosen charset and declares it, and the saved page opens again without asking.
+// page in the chosen charset, and the save writes the page back in it as its file was, without
+// a declaration added, so that the next opening asks again.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -117,7 +118,9 @@ TEST_F(EndToEndCharset, APageThatNamesNoCharsetOpensThroughTheProgramsChooser) {
   EXPECT_EQ(driver.SourceText(), before);
   EXPECT_NE(TitleOf(driver).Find(u"shown.html"), -1);
 
-  // Chosen: the page opens in that charset, declared after its head tag.
+  // Chosen: the page opens in that charset. The source view shows the file's own text, no
+  // declaration added; the design view reads the page in the chosen charset too, which its
+  // working copy declares.
   s_pick = u"euc-jp";
   OpenThroughTheMenu(driver, page);
   ASSERT_TRUE(driver.WaitReady());
@@ -125,25 +128,29 @@ TEST_F(EndToEndCharset, APageThatNamesNoCharsetOpensThroughTheProgramsChooser) {
   EXPECT_EQ(told.size(), 1u);
   const CString opened = driver.SourceText();
   EXPECT_NE(opened.Find(u"日本語の段落です。"), -1) << opened.ToUtf8();
-  EXPECT_NE(opened.Find(u"charset=euc-jp"), -1) << opened.ToUtf8();
+  EXPECT_EQ(opened.Find(u"charset"), -1) << opened.ToUtf8();
   EXPECT_NE(TitleOf(driver).Find(u"undeclared.html"), -1);
-  // The design view shows the page's text, read in the chosen charset too.
   CString working;
   ASSERT_TRUE(CHtmlFile().ReadTextFile(working, driver.Frame()->GetDesignWorkingPath(), nullptr));
   EXPECT_NE(working.Find(u"日本語の段落です。"), -1) << working.ToUtf8();
+  EXPECT_NE(working.Find(u"charset=euc-jp"), -1) << working.ToUtf8();
 
-  // Saved, the page keeps its bytes and now says its charset: it opens again without asking.
+  // Saved, the page keeps its bytes in that charset (the compatibility META the opening wrote
+  // under the TITLE aside); nothing in it names the charset, so the next opening asks again.
   driver.Command(kFileSave);
   driver.Advance(200);
-  const std::string saved = ReadBytes(page);
-  EXPECT_NE(saved.find("charset=euc-jp"), std::string::npos) << saved;
-  // The paragraph's text in its bytes (the source view writes it on a line of its own).
-  const size_t text = eucBytes.find("<p>") + 3;
-  const std::string paragraph = eucBytes.substr(text, eucBytes.find("</p>") - text);
-  EXPECT_NE(saved.find(paragraph), std::string::npos);
+  std::string saved = ReadBytes(page);
+  const std::string meta = "<META content='IE=edge' http-equiv='x-ua-compatible'>";
+  if (const size_t at = saved.find(meta); at != std::string::npos) {
+    size_t from = at;
+    if (from > 0 && saved[from - 1] == '\n') --from;
+    if (from > 0 && saved[from - 1] == '\r') --from;
+    saved.erase(from, at + meta.size() - from);
+  }
+  EXPECT_TRUE(saved == eucBytes) << saved;
   OpenThroughTheMenu(driver, page);
   ASSERT_TRUE(driver.WaitReady());
-  EXPECT_EQ(s_shown, 2);
+  EXPECT_EQ(s_shown, 3);
   EXPECT_NE(driver.SourceText().Find(u"日本語の段落です。"), -1);
   EXPECT_EQ(told.size(), 1u);
   driver.Display()->SetModalHook(nullptr);

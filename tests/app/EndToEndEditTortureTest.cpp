@@ -64,8 +64,9 @@ namespace fs = std::filesystem;
 
 // Pages of several authors and generators: documentation, hand-written pages with forms,
 // tables, lists, flex and grid layouts, and Japanese pages in their legacy charsets. Left out:
-// pages/libxslt-templates.html, an XHTML page with an XML declaration, whose opening shows and
-// saves "<!doctype html>" in place of its declaration and DOCTYPE.
+// pages/libxslt-templates.html, an XHTML page in ISO-8859-1, which cannot hold the Japanese
+// text the insertion commands write: the save writes it as character references, which the
+// next opening shows as such, so the reopened source differs from the edited one.
 const char* const kTorturePages[] = {
     "pages/The-Closure-API.html", "pages/Index.html",          "pages/users-and-groups.html",
     "layout/grid.html",           "toolkit/article.html",      "toolkit/contact.html",
@@ -108,9 +109,10 @@ bool PageOfThisRun(const char* page) {
   return std::find(drawn.begin(), drawn.end(), page) != drawn.end();
 }
 
-// The compatibility META as the next opening writes it: the one the first opening adds is
-// written '<META content='IE=edge' ...>' and comes back from a save and a new opening as
-// '<meta content="IE=edge" ...>' (a fault of the opening; every other byte must be the same).
+// The compatibility META as a page written anew from the design view spells it: the opening
+// writes it '<META content='IE=edge' ...>', but a page whose edits the parser rearranged is
+// shown on its next opening as the design view writes it, '<meta content="IE=edge" ...>'
+// (every other byte must be the same).
 std::u16string CompatibilityMetaAsReopened(std::u16string text) {
   const std::u16string added = u"<META content='IE=edge' http-equiv='x-ua-compatible'>";
   const std::u16string reopened = u"<meta content=\"IE=edge\" http-equiv=\"x-ua-compatible\">";
@@ -118,7 +120,6 @@ std::u16string CompatibilityMetaAsReopened(std::u16string text) {
     text.replace(at, added.size(), reopened);
   return text;
 }
-
 
 std::string OneLine(std::u16string text, size_t at, size_t around) {
   const size_t from = at > around ? at - around : 0;
@@ -452,10 +453,6 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
       t.driver->TypeText(t.Target(), u"qz" + Utf8ToUtf16(std::to_string(step)) + u"k");
     };
     const auto command = [](UINT id) { return [id](EndToEndEditTorture& t, int) { t.driver->Command(id); }; };
-    // Left out, each for a fault it shows: a template inserted from the design view on a page
-    // whose opening wrote the compatibility META into the source (toolkit/dialog.html,
-    // layout/form.html, seed 1234567): the round trip writes the source twice, the second time
-    // with the META the page took in, and one undo goes back only to the first.
     std::vector<Edit> edits = {
         {"typing in the source", false, type},
         {"typing in the design view", true, type},
@@ -486,6 +483,9 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     for (UINT id : {command::kTemplateNumberedList, command::kTemplateDiscList, command::kTemplateRowByTable,
                     command::kTemplateColumns, command::kTemplateComboBox})
       edits.push_back({"source template", false, command(id)});
+    for (UINT id : {command::kTemplateRedDotList, command::kTemplateRowByListTable, command::kTemplateRowByFlexBox,
+                    command::kTemplateRowByInlineBlock})
+      edits.push_back({"design template", true, command(id)});
     edits.push_back({"class paste", true, [](EndToEndEditTorture& t, int) { t.RunClassDialog(165, 1019); }});
     edits.push_back({"class clear", true, [](EndToEndEditTorture& t, int) { t.RunClassDialog(166, 1020); }});
     for (const auto& c : {std::pair{"table: row insertion", 107u}, std::pair{"table: column insertion", 106u},

@@ -274,7 +274,7 @@ TEST_F(EndToEndImageMap, AreasDrawnOverTheImageBecomeASafelyQuotedMapAtTheCaret)
   EXPECT_EQ(bolds, 0) << "no tag was opened by the link";
 
   // Opened with the caret in the map: its areas come back and the caret goes after the map.
-  CaretAt(u"<area shape=\"polygon\"");
+  CaretAt(u"<area shape='polygon'");
   driver->Command(command::kInsertClickableMap);
   driver->Pump();
   ASSERT_EQ(Editor().GetAreas().size(), 3u);

@@ -1,12 +1,15 @@
 // What a save writes, through one editor for every page: the source text as the source view
 // shows it (its line breaks, indentation and character references) for every page of the
-// fixtures, in every charset they hold; a typed word changes only its own line; a UTF-16 page
-// keeps its byte order and a declaration that names it; and a link planted under the name of
-// the working copy the editor writes beside a page is refused without its target being touched.
+// fixtures, in every charset they hold, which for a page opened and saved without an edit is
+// its file byte for byte, but for the compatibility META the opening writes under the TITLE of
+// a page that has none; a typed word changes only its own line; a UTF-16 page keeps its byte
+// order and a declaration that names it; and a link planted under the name of the working copy
+// the editor writes beside a page is refused without its target being touched.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -173,7 +176,72 @@ std::vector<std::string> SavedTextDifferences(const std::u16string& shown, const
   return out;
 }
 
-TEST_F(EndToEndSavedText, SavingAnUneditedPageWritesTheSourceAsShown) {
+// A file's code units: bytes, or 16-bit units for a page with a UTF-16 mark.
+std::u16string SavedTextUnits(const std::string& bytes) {
+  std::u16string units;
+  if (bytes.rfind("\xFF\xFE", 0) == 0) {
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+      units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+  } else {
+    for (unsigned char c : bytes) units += static_cast<char16_t>(c);
+  }
+  return units;
+}
+
+// The file's units without the compatibility META the opening writes into a page that has
+// none: a line end and the META right after the TITLE's end tag. Anything else, a META
+// elsewhere or one the file had, stays and shows as a difference.
+std::u16string SavedTextWithoutAddedMeta(std::u16string units) {
+  const std::u16string meta = u"<META content='IE=edge' http-equiv='x-ua-compatible'>";
+  const size_t at = units.find(meta);
+  if (at == std::u16string::npos) return units;
+  size_t from = at;
+  if (from > 0 && units[from - 1] == u'\n') --from;
+  if (from > 0 && units[from - 1] == u'\r') --from;
+  // The end tag before it may hold blanks before its '>' ("</TITLE\n>").
+  if (from == at || from == 0 || units[from - 1] != u'>') return units;
+  size_t name = from - 1;
+  while (name > 0 && (units[name - 1] == u' ' || units[name - 1] == u'\t' || units[name - 1] == u'\r' || units[name - 1] == u'\n'))
+    --name;
+  const std::u16string title = u"</title";
+  if (name < title.size()) return units;
+  std::u16string before = units.substr(name - title.size(), title.size());
+  for (char16_t& c : before)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  if (before == title) units.erase(from, at + meta.size() - from);
+  return units;
+}
+
+// The file's lines as its code units; each line keeps its own end, so that a changed line end
+// is a changed line.
+std::vector<std::u16string> SavedTextFileLines(const std::u16string& units) {
+  std::vector<std::u16string> lines(1);
+  for (char16_t c : units) {
+    lines.back() += c;
+    if (c == u'\n') lines.emplace_back();
+  }
+  return lines;
+}
+
+// The lines of the saved file that are not the earlier file's, line by line, the META the
+// opening added left out.
+std::vector<std::string> SavedTextLineDiff(const std::string& earlier, const std::string& saved) {
+  const std::vector<std::u16string> before = SavedTextFileLines(SavedTextUnits(earlier));
+  const std::vector<std::u16string> after = SavedTextFileLines(SavedTextWithoutAddedMeta(SavedTextUnits(saved)));
+  std::vector<std::string> out;
+  for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+    const std::u16string a = i < before.size() ? before[i] : u"(none)";
+    const std::u16string b = i < after.size() ? after[i] : u"(none)";
+    if (a != b) out.push_back("line " + std::to_string(i + 1) + "\n  file:  " + SavedTextShown(a) + "\n  saved: " + SavedTextShown(b));
+  }
+  return out;
+}
+
+// Every page of the fixtures, in every charset they hold (UTF-16 and the Japanese legacy ones
+// included), opened and saved without an edit: the source view shows the file's own text, and
+// the save writes it as shown, which gives the file back byte for byte, but for the one line of
+// the compatibility META the opening writes under the TITLE of a page that has none.
+TEST_F(EndToEndSavedText, AnUneditedPageIsSavedAsShownAndAsItsFileWas) {
   const std::vector<fs::path> corpus = SavedTextCorpus();
   ASSERT_GT(corpus.size(), 20u);
   int n = 0;
@@ -184,51 +252,34 @@ TEST_F(EndToEndSavedText, SavingAnUneditedPageWritesTheSourceAsShown) {
     // template the charset pages are made from, which declares a placeholder.
     if (name == "app/page-broken-utf8.html" || name == "app/page.template.html") continue;
     // Each page under a name of its own: no page is opened over the one before.
-    const fs::path page = Place(std::to_string(n++) + "-" + fixture.filename().string(), SavedTextRead(fixture));
+    const std::string bytes = SavedTextRead(fixture);
+    const fs::path page = Place(std::to_string(n++) + "-" + fixture.filename().string(), bytes);
     ASSERT_TRUE(Open(page));
     CString title;
     s_driver->Frame()->GetWindowText(title);
     EXPECT_EQ(title, CString(u"Quorvane - ") + CString(Utf8ToUtf16(page.filename().string()).c_str()));
     const std::u16string shown = s_driver->SourceText().GetString();
+    // An old time on the file shows that the save wrote it.
+    const fs::file_time_type old = fs::last_write_time(page) - std::chrono::hours(24);
+    fs::last_write_time(page, old);
     EXPECT_TRUE(s_driver->Save());
+    EXPECT_NE(fs::last_write_time(page), old) << "not written";
     std::string report;
     for (const std::string& d : SavedTextDifferences(shown, SavedTextReadBack(page))) report += d + "\n";
     EXPECT_TRUE(report.empty()) << report;
+    const std::string saved = SavedTextRead(page);
+    if (saved == bytes) continue;
+    const std::vector<std::string> changed = SavedTextLineDiff(bytes, saved);
+    if (changed.empty()) continue;
+    std::string lines;
+    for (size_t i = 0; i < changed.size() && i < 4; ++i) lines += changed[i] + "\n";
+    ADD_FAILURE() << changed.size() << " lines of the file changed\n" << lines;
   }
 }
 
-// A file's lines as its code units: bytes, or 16-bit units for a page with a UTF-16 mark; each
-// line keeps its own end, so that a changed line end is a changed line.
-std::vector<std::u16string> SavedTextFileLines(const std::string& bytes) {
-  std::u16string units;
-  if (bytes.rfind("\xFF\xFE", 0) == 0) {
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-      units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
-  } else {
-    for (unsigned char c : bytes) units += static_cast<char16_t>(c);
-  }
-  std::vector<std::u16string> lines(1);
-  for (char16_t c : units) {
-    lines.back() += c;
-    if (c == u'\n') lines.emplace_back();
-  }
-  return lines;
-}
-
-// The lines of the saved file that are not the earlier file's, line by line.
-std::vector<std::string> SavedTextLineDiff(const std::string& earlier, const std::string& saved) {
-  const std::vector<std::u16string> before = SavedTextFileLines(earlier), after = SavedTextFileLines(saved);
-  std::vector<std::string> out;
-  for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
-    const std::u16string a = i < before.size() ? before[i] : u"(none)";
-    const std::u16string b = i < after.size() ? after[i] : u"(none)";
-    if (a != b) out.push_back("line " + std::to_string(i + 1) + "\n  file:  " + SavedTextShown(a) + "\n  saved: " + SavedTextShown(b));
-  }
-  return out;
-}
-
-// Every page of the fixtures, in every charset they hold, saved, then a word typed at the
-// start of its BODY's first text and saved again: the file changes in that word's line alone.
+// Every page of the fixtures, in every charset they hold, opened, a word typed at the start of
+// its BODY's first text, and saved: the file changes in that word's line alone (and by the
+// compatibility META the opening writes under the TITLE of a page that has none).
 TEST_F(EndToEndSavedText, OnEveryPageATypedWordChangesOnlyItsLineOfTheFile) {
   const std::vector<fs::path> corpus = SavedTextCorpus();
   int n = 0;
@@ -236,10 +287,9 @@ TEST_F(EndToEndSavedText, OnEveryPageATypedWordChangesOnlyItsLineOfTheFile) {
     const std::string name = fs::relative(fixture, QV_FIXTURES).string();
     SCOPED_TRACE(name);
     if (name == "app/page-broken-utf8.html" || name == "app/page.template.html") continue;
-    const fs::path page = Place("word-" + std::to_string(n++) + "-" + fixture.filename().string(), SavedTextRead(fixture));
+    const std::string before = SavedTextRead(fixture);
+    const fs::path page = Place("word-" + std::to_string(n++) + "-" + fixture.filename().string(), before);
     ASSERT_TRUE(Open(page));
-    ASSERT_TRUE(s_driver->Save());
-    const std::string before = SavedTextRead(page);
     const std::u16string source = s_driver->SourceText().GetString();
     std::u16string lower = source;
     for (char16_t& c : lower)

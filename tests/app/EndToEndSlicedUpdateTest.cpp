@@ -139,13 +139,18 @@ class SlicedUpdatePage : public EndToEndScratch {
   fs::path Page() const { return m_path / "large.html"; }
 };
 
-// The page opened and in step, the confirming stages over, the source pane active and focused.
+// The page opened and in step, the confirming stages over, the source pane active and focused,
+// the source as an update writes it from the page: the opening shows the file's own text, which
+// an update writes anew (TBODY added, block content on lines of its own), and a caret kept by
+// its offset would then stand elsewhere in the text.
 bool SlicedSettleInSource(CHeadlessDriver& driver, ManualClockLoop& loop) {
   CMainFrame& frame = *driver.Frame();
   if (!loop.RunUntil([&] {
         return driver.SyncState() == 0 && !frame.IsOpenInProgress() && !frame.IsFullUpdateInSlices();
       }))
     return false;
+  loop.RunFor(4000);
+  frame.OnUpdateAllDesignToSource();
   loop.RunFor(4000);
   frame.ActivateSourcePane();
   ::SetFocus(driver.SourceWindow());

@@ -299,11 +299,11 @@ TEST_F(MainFrameDocument, SaveWritesTheSourceTextInItsCharset) {
     const char* what;
     CString source;
     const char16_t* charset;  // what the file must be written in
-    const char16_t* declared;  // what the written text must declare
+    const char16_t* declared;  // what the written text must declare; empty: nothing, as read
   };
   const std::vector<Case> cases = {
       {"declared and known", kJapanesePage, u"shift_jis", u"shift_jis"},
-      {"not declared", u"<html><head><title>見本</title></head><body>段落</body></html>", u"utf-8", u"utf-8"},
+      {"not declared", u"<html><head><title>見本</title></head><body>段落</body></html>", u"utf-8", u""},
       {"declared but unknown",
        CString(u"<html><head><meta charset=\"x-martian\"><title>見本</title></head><body>段落</body></html>"),
        u"utf-8", u"utf-8"},
@@ -318,8 +318,13 @@ TEST_F(MainFrameDocument, SaveWritesTheSourceTextInItsCharset) {
     EXPECT_FALSE(frame->IsModified());
     const CString written = ReadIn(path, c.charset);
     CString declared;
-    ASSERT_TRUE(CMainFrame::GetDeclaredCharset(written, declared)) << written.ToUtf8();
-    EXPECT_EQ(declared, CString(c.declared));
+    const bool declares = CMainFrame::GetDeclaredCharset(written, declared) != FALSE;
+    if (*c.declared) {
+      ASSERT_TRUE(declares) << written.ToUtf8();
+      EXPECT_EQ(declared, CString(c.declared));
+    } else {
+      EXPECT_FALSE(declares) << written.ToUtf8();
+    }
     EXPECT_NE(written.Find(u"段落"), -1) << written.ToUtf8();
     EXPECT_EQ(written.Find(u"x-martian"), -1);
   }

@@ -1,0 +1,354 @@
+// The element tree laid over the page's own text: one walk of the tree in document order with
+// a cursor in the text, each node taking the stretch the parser read it from.
+#include "source/ETreeMapper.h"
+
+#include <algorithm>
+
+#include "source/ETreeImpl.h"
+#include "source/ETreeNode.h"
+#include "source/ETreeNodeView.h"
+
+namespace {
+
+// Deeper than this the walk gives up (the tree is written instead) rather than risk the stack.
+constexpr int kMaxDepth = 2000;
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
+
+bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+bool IsNamed(const CETreeNode* node, const char16_t* name) { return node && node->m_tag.CompareNoCase(name) == 0; }
+
+// The parser makes these elements when their start tag is missing.
+bool MayBeImplied(const CETreeNode* node) {
+  for (const char16_t* name : {u"html", u"head", u"body", u"tbody", u"colgroup"})
+    if (IsNamed(node, name)) return true;
+  return false;
+}
+
+}  // namespace
+
+CETreeMapper::CETreeMapper(CETreeImpl& tree, const CString& text) : m_tree(tree), m_text(AsViewText(text)) {}
+
+CString CETreeMapper::AsViewText(const CString& text) {
+  CString out = text;
+  out.Replace(u"\r\n", u"\r");
+  out.Replace(u"\n", u"\r");
+  return out;
+}
+
+bool CETreeMapper::Map() {
+  m_segments.clear();
+  m_movedMetas.clear();
+  m_at = 0;
+  CETreeNode& root = m_tree.Root();
+  if (root.type != CETreeNode::kElement || !IsNamed(&root, u"html")) return false;
+  return MapRoot();
+}
+
+bool CETreeMapper::MapRoot() {
+  const int length = m_text.GetLength();
+  // The prolog: an XML declaration, the DOCTYPE, comments before the root.
+  for (;;) {
+    m_at = SkipBlanks(m_at);
+    if (m_at + 1 >= length || m_text[m_at] != u'<' || (m_text[m_at + 1] != u'!' && m_text[m_at + 1] != u'?')) break;
+    const int end = CommentEnd(m_at);
+    if (end < 0) return false;
+    m_at = end + 1;
+  }
+  if (!MapElement(&m_tree.Root(), 0)) return false;
+  // The epilogue: comments and blanks after the root.
+  for (;;) {
+    m_at = SkipBlanks(m_at);
+    if (m_at >= length) return true;
+    if (m_text.Mid(m_at, 4) != u"<!--") return false;
+    const int end = CommentEnd(m_at);
+    if (end < 0) return false;
+    m_at = end + 1;
+  }
+}
+
+void CETreeMapper::LayOut(CETreeNode* node) {
+  node->m_break = m_kinds.Of(node->m_tag);
+  node->m_indent = node->m_parent ? node->m_parent->m_indent + 10 * node->IndentStep() : 0;
+}
+
+bool CETreeMapper::MapNode(CETreeNode* node, CETreeNode* parent, int depth) {
+  if (node->type == CETreeNode::kElement) return MapElement(node, depth);
+  LayOut(node);
+  // A node without text (a run of blanks the tree leaves out, a node of no kind) sits where the
+  // cursor stands.
+  if (node->IsEmptyNode()) {
+    SetEmptyAt(node, m_at);
+    return true;
+  }
+  int end = -1;
+  if (RunsToEndTag(parent)) {
+    end = FindEndTag(m_at, parent->m_tag);
+    if (end < 0 && IsNamed(parent, u"plaintext")) end = m_text.GetLength();
+  } else {
+    end = NextMarkup(m_at);
+  }
+  if (end <= m_at) return false;
+  node->m_start = m_at;
+  node->m_contStart = m_at;
+  node->m_contEnd = end - 1;
+  node->m_end = end - 1;
+  Add(m_at, end, IsNamed(parent, u"style") ? Piece::Css : Piece::Text, node);
+  m_at = end;
+  return true;
+}
+
+bool CETreeMapper::MapElement(CETreeNode* node, int depth) {
+  if (depth > kMaxDepth) return false;
+  LayOut(node);
+  const int at = SkipGap(m_at);
+  if (node->m_tag == u"!") {
+    if (at + 1 >= m_text.GetLength() || m_text[at] != u'<' || (m_text[at + 1] != u'!' && m_text[at + 1] != u'?'))
+      return false;
+    const int end = CommentEnd(at);
+    if (end < 0) return false;
+    node->m_start = at;
+    node->m_contStart = end + 1;
+    node->m_contEnd = end;
+    node->m_end = end;
+    Add(at, end + 1, Piece::Comment, node);
+    m_at = end + 1;
+    return true;
+  }
+  bool found = TagAt(at, node->m_tag, false);
+  int tagEnd = found ? TagEnd(at) : -1;
+  if (found && tagEnd < 0) return false;
+  const bool meta = IsNamed(node, u"meta");
+  // A META the text has elsewhere or not at all is one the design page alone carries.
+  if (found && meta && MetaSignature(m_text.Mid(at, tagEnd + 1 - at)) != MetaSignature(node->m_strOpenTag)) found = false;
+  if (!found) {
+    if (meta && node->GetChildCount() == 0) {
+      SetEmptyAt(node, m_at);
+      m_movedMetas.push_back(MetaSignature(node->m_strOpenTag));
+      return true;
+    }
+    if (!MayBeImplied(node)) return false;
+    node->m_start = m_at;
+    node->m_contStart = m_at;
+  } else {
+    node->m_start = at;
+    node->m_contStart = tagEnd + 1;
+    Add(at, tagEnd + 1, Piece::StartTag, node);
+    m_at = tagEnd + 1;
+  }
+
+  switch (node->elem_type) {
+    case CETreeNode::kTitle: {
+      const int close = FindEndTag(m_at, node->m_tag);
+      const int closeEnd = close < 0 ? -1 : TagEnd(close);
+      if (closeEnd < 0) return false;
+      if (close > m_at) Add(m_at, close, Piece::Text, node);
+      node->m_contEnd = close - 1;
+      Add(close, closeEnd + 1, Piece::EndTag, node);
+      node->m_end = closeEnd;
+      // The title's own child nodes hold no text, at the content start, as written.
+      for (int i = 0; i < node->GetChildCount(); ++i) {
+        LayOut(node->GetChild(i));
+        SetEmptyAt(node->GetChild(i), node->m_contStart);
+      }
+      m_at = closeEnd + 1;
+      return true;
+    }
+    case CETreeNode::kRawText:
+      if (!node->m_contAttr.m_text.IsEmpty()) {
+        for (int i = 0; i < node->GetChildCount(); ++i) LayOut(node->GetChild(i));
+        const int close = FindEndTag(m_at, node->m_tag);
+        const int closeEnd = close < 0 ? -1 : TagEnd(close);
+        if (closeEnd < 0) return false;
+        if (close > m_at) Add(m_at, close, IsNamed(node, u"style") ? Piece::Css : Piece::Text, node);
+        node->m_contEnd = close - 1;
+        Add(close, closeEnd + 1, Piece::EndTag, node);
+        node->m_end = closeEnd;
+        m_at = closeEnd + 1;
+        return true;
+      }
+      break;
+    case CETreeNode::kWithChildren:
+    case CETreeNode::kEmptyElement:
+      break;
+    default:
+      return false;
+  }
+  if (!MapChildren(node, depth)) return false;
+  CloseElement(node);
+  return true;
+}
+
+bool CETreeMapper::MapChildren(CETreeNode* node, int depth) {
+  for (int i = 0; i < node->GetChildCount(); ++i)
+    if (!MapNode(node->GetChild(i), node, depth + 1)) return false;
+  return true;
+}
+
+void CETreeMapper::CloseElement(CETreeNode* node) {
+  const int at = SkipGap(m_at);
+  const int end = TagAt(at, node->m_tag, true) ? TagEnd(at) : -1;
+  if (end < 0) {
+    // Ended by what follows, as the parser ends it: no end tag of its own.
+    node->m_contEnd = m_at - 1;
+    node->m_end = m_at - 1;
+    return;
+  }
+  node->m_contEnd = at - 1;
+  Add(at, end + 1, Piece::EndTag, node);
+  node->m_end = end;
+  m_at = end + 1;
+}
+
+bool CETreeMapper::RunsToEndTag(const CETreeNode* parent) const {
+  return CETreeImpl::IsRawTextParent(parent) || IsNamed(parent, u"textarea") || IsNamed(parent, u"title");
+}
+
+void CETreeMapper::SetEmptyAt(CETreeNode* node, int at) {
+  node->m_start = at;
+  node->m_contStart = at;
+  node->m_end = at - 1;
+  node->m_contEnd = at - 1;
+}
+
+// ---- Reading the text ---------------------------------------------------------------------------
+
+int CETreeMapper::SkipBlanks(int at) const {
+  while (at < m_text.GetLength() && IsBlank(m_text[at])) ++at;
+  return at;
+}
+
+int CETreeMapper::SkipGap(int at) {
+  for (;;) {
+    at = SkipBlanks(at);
+    if (m_movedMetas.empty() || !TagAt(at, u"meta", false)) return at;
+    const int end = TagEnd(at);
+    if (end < 0) return at;
+    const auto moved = std::find(m_movedMetas.begin(), m_movedMetas.end(), MetaSignature(m_text.Mid(at, end + 1 - at)));
+    if (moved == m_movedMetas.end()) return at;
+    m_movedMetas.erase(moved);
+    at = end + 1;
+  }
+}
+
+bool CETreeMapper::TagAt(int at, const CString& name, bool end) const {
+  const int length = m_text.GetLength();
+  if (at >= length || m_text[at] != u'<') return false;
+  int i = at + 1;
+  if (end) {
+    if (i >= length || m_text[i] != u'/') return false;
+    ++i;
+  }
+  if (name.IsEmpty() || i + name.GetLength() > length) return false;
+  for (int k = 0; k < name.GetLength(); ++k)
+    if (Lower(m_text[i + k]) != Lower(name[k])) return false;
+  i += name.GetLength();
+  return i >= length || IsBlank(m_text[i]) || m_text[i] == u'/' || m_text[i] == u'>';
+}
+
+int CETreeMapper::TagEnd(int at) const {
+  const int length = m_text.GetLength();
+  char16_t quote = 0;
+  for (int i = at + 1; i < length; ++i) {
+    const char16_t c = m_text[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == u'>') return i;
+    if (c != u'=') continue;
+    // A quote opens a value only right after the '=' (blanks between).
+    int value = i + 1;
+    while (value < length && IsBlank(m_text[value])) ++value;
+    if (value < length && (m_text[value] == u'"' || m_text[value] == u'\'')) {
+      quote = m_text[value];
+      i = value;
+    }
+  }
+  return -1;
+}
+
+int CETreeMapper::CommentEnd(int at) const {
+  if (m_text.Mid(at, 4) == u"<!--") {
+    if (m_text.Mid(at + 4, 1) == u">") return at + 4;
+    if (m_text.Mid(at + 4, 2) == u"->") return at + 5;
+    const int close = m_text.Find(u"-->", at + 4);
+    return close < 0 ? -1 : close + 2;
+  }
+  return m_text.Find(u'>', at + 2);
+}
+
+int CETreeMapper::NextMarkup(int at) const {
+  const int length = m_text.GetLength();
+  for (int i = at; i + 1 < length; ++i) {
+    if (m_text[i] != u'<') continue;
+    const char16_t next = m_text[i + 1];
+    if (IsLetter(next) || next == u'/' || next == u'!' || next == u'?') return i;
+  }
+  return length;
+}
+
+int CETreeMapper::FindEndTag(int at, const CString& name) const {
+  for (int i = m_text.Find(u"</", at); i >= 0; i = m_text.Find(u"</", i + 2))
+    if (TagAt(i, name, true)) return i;
+  return -1;
+}
+
+CString CETreeMapper::MetaSignature(const CString& tag) {
+  CString out;
+  for (int i = 0; i < tag.GetLength(); ++i) {
+    const char16_t c = tag[i];
+    if (IsBlank(c) || c == u'"' || c == u'\'' || c == u'/') continue;
+    out += Lower(c);
+  }
+  return out;
+}
+
+void CETreeMapper::Add(int from, int to, Piece kind, const CETreeNode* node) {
+  m_segments.push_back(Segment{from, to, kind, node});
+}
+
+// ---- Writing ------------------------------------------------------------------------------------
+
+bool CETreeMapper::Write(CETreeNodeView& view) {
+  // The segments came in the text's order; between them stand blanks, and the prolog and
+  // epilogue around the root.
+  m_tree.m_building = true;
+  view.ClearAll();
+  view.MoveWritePosToEnd();
+  view.ApplyBaseStyle();
+  view.BeginBatch();
+  int at = 0;
+  for (const Segment& segment : m_segments) {
+    if (segment.from > at) view.AppendText(m_text.Mid(at, segment.from - at));
+    const CString slice = m_text.Mid(segment.from, segment.to - segment.from);
+    const CETreeNode* node = segment.node;
+    CETreeNodeText piece;
+    switch (segment.kind) {
+      case Piece::StartTag:
+        CETreeImpl::ColourStartTag(piece, slice, node->m_openAttr.m_tag.IsEmpty() ? node->m_tag : node->m_openAttr.m_tag);
+        break;
+      case Piece::EndTag:
+        CETreeImpl::ColourEndTag(piece, slice, node->m_closeAttr.m_tag.IsEmpty() ? node->m_tag : node->m_closeAttr.m_tag);
+        break;
+      case Piece::Comment:
+        CETreeImpl::ColourComment(piece, slice);
+        break;
+      case Piece::Css:
+        CETreeImpl::ColourCss(piece, slice, u"STYLE");
+        break;
+      case Piece::Text:
+        piece.AddWholeText(slice, node->m_contAttr.m_tag.IsEmpty() ? node->m_tag : node->m_contAttr.m_tag);
+        break;
+    }
+    view.InsertStyledText(piece);
+    at = segment.to;
+  }
+  if (at < m_text.GetLength()) view.AppendText(m_text.Mid(at));
+  view.EndBatch();
+  m_tree.m_building = false;
+  return view.GetTextLength() == m_text.GetLength();
+}
