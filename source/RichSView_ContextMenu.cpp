@@ -178,6 +178,8 @@ int CRichSView::InsertCompatibilityMeta() {
   // design page with each element on its own line, so a line break before it is enough.
   const int at = node->m_end + 1;
   const CString inserted = CString(u"\r") + text;
+  // Written already and not yet in the design page (an earlier opening's wait came late): once.
+  if (GetRangeText(at, at + inserted.GetLength()) == inserted) return 0;
   // The frame calls this a moment after the full update, when the user may already be typing
   // or completing elsewhere: what was after the TITLE moves on by the inserted length.
   const CHARRANGE sel = Selection();

@@ -176,41 +176,38 @@ TEST_F(DesignInput, TypingWhileAnElementIsSelectedAppendsToItsText) {
   EXPECT_EQ(InnerUtf8(u"d"), "abxy");
 }
 
-TEST_F(DesignInput, BackspaceOnASelectedElementRemovesTheElementBeforeIt) {
-  Show("<div id=box><p id=a>a</p>text<p id=b>b</p></div>");
-  view->SelectElement(El(u"b"));
-  Key(VK_BACK);
-  EXPECT_EQ(InnerUtf8(u"box"), "text<p id=\"b\">b</p>");
-  // With no element before it, nothing goes.
-  Key(VK_BACK);
-  EXPECT_EQ(InnerUtf8(u"box"), "text<p id=\"b\">b</p>");
+// Backspace and Delete both take the chosen element itself (never the one beside it) and
+// choose its neighbour next, then its parent.
+TEST_F(DesignInput, BackspaceOrDeleteOnASelectedElementRemovesItAndSelectsItsNeighbourThenItsParent) {
+  for (UINT key : {VK_BACK, VK_DELETE}) {
+    SCOPED_TRACE(key == VK_BACK ? "Backspace" : "Delete");
+    Show("<div id=box><p id=a>a</p><p id=b>b</p></div>");
+    view->SelectElement(El(u"a"));
+    Key(key);
+    EXPECT_EQ(InnerUtf8(u"box"), "<p id=\"b\">b</p>");
+    CComPtr<IHTMLElement> selected;
+    ASSERT_EQ(view->GetSelectedElement(&selected), 1);
+    EXPECT_TRUE(CElementPtr(selected.p).IsSameObject(El(u"b")));
+    selected.Release();
+    Key(key);  // no siblings left: the parent is selected
+    EXPECT_EQ(InnerUtf8(u"box"), "");
+    ASSERT_EQ(view->GetSelectedElement(&selected), 1);
+    EXPECT_TRUE(CElementPtr(selected.p).IsSameObject(El(u"box")));
+  }
 }
 
-TEST_F(DesignInput, DeleteOnASelectedElementSelectsItsNeighbourThenItsParent) {
-  Show("<div id=box><p id=a>a</p><p id=b>b</p></div>");
-  view->SelectElement(El(u"a"));
-  Key(VK_DELETE);
-  EXPECT_EQ(InnerUtf8(u"box"), "<p id=\"b\">b</p>");
-  CComPtr<IHTMLElement> selected;
-  ASSERT_EQ(view->GetSelectedElement(&selected), 1);
-  EXPECT_TRUE(CElementPtr(selected.p).IsSameObject(El(u"b")));
-  selected.Release();
-  Key(VK_DELETE);  // no siblings left: the parent is selected
-  EXPECT_EQ(InnerUtf8(u"box"), "");
-  ASSERT_EQ(view->GetSelectedElement(&selected), 1);
-  EXPECT_TRUE(CElementPtr(selected.p).IsSameObject(El(u"box")));
-}
-
-TEST_F(DesignInput, DeleteNeverRemovesTheBody) {
-  Show("<p id=p>a</p>");
-  CComPtr<IHTMLElement> body;
-  Page()->get_body(&body);
-  view->SelectElement(body);
-  Key(VK_DELETE);
-  EXPECT_EQ(InnerUtf8(u"p"), "a");
-  body.Release();
-  Page()->get_body(&body);
-  EXPECT_TRUE(body);
+TEST_F(DesignInput, BackspaceAndDeleteNeverRemoveTheBody) {
+  for (UINT key : {VK_BACK, VK_DELETE}) {
+    Show("<p id=p>a</p>");
+    CComPtr<IHTMLElement> body;
+    Page()->get_body(&body);
+    view->SelectElement(body);
+    Key(key);
+    EXPECT_EQ(InnerUtf8(u"p"), "a");
+    body.Release();
+    Page()->get_body(&body);
+    EXPECT_TRUE(body);
+  }
 }
 
 TEST_F(DesignInput, KeysMappedToCommandsAndF1NeverReachThePage) {

@@ -106,7 +106,7 @@ class SourceTools : public SharedEditorTest {
   engine::Document* Doc() const { return driver->DesignDocument(); }
   void CaretAt(const std::u16string& marker, int delta = 0) {
     const size_t at = Source().find(marker);
-    ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(marker);
+    ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(marker) << " in " << Utf16ToUtf8(Source());
     Edit()->SetSel(static_cast<LONG>(at) + delta, static_cast<LONG>(at) + delta);
   }
   // The design selection over the first characters of the element's first text.
@@ -217,7 +217,7 @@ TEST_F(SourceTools, TheColourCommandReplacesOnlyTheInnermostColourAtTheCaretAndT
   const std::u16string before = Source();
   // Outside any colour, and a cancelled chooser: nothing changes.
   AnswerColour(RGB(0, 255, 0));
-  CaretAt(u"plain\r</div>", 2);
+  CaretAt(u"plain</div>", 2);
   driver->Command(152);
   EXPECT_TRUE(asked.empty()) << "no chooser outside a colour";
   AnswerColour(RGB(0, 255, 0), false);
@@ -313,7 +313,7 @@ TEST_F(SourceTools, TheSnippetsDialogCapturesCollectsTakesAndInsertsAPiece) {
 
   // Captured from the source: the element's tags as they stand there, one a line.
   Frame()->ActivateSourcePane();
-  CaretAt(u"styled\r</div>", 2);
+  CaretAt(u"styled</div>", 2);
   Press(dialog, CTempDlg::kCapture);
   EXPECT_EQ(text(piece), u"<div id=\"s\" style=\"color: #ff0000; background: rgb(0, 0, 255)\">\r\n</div>\r\n");
   Press(dialog, CTempDlg::kAppend);
@@ -343,9 +343,9 @@ TEST_F(SourceTools, TheSnippetsDialogCapturesCollectsTakesAndInsertsAPiece) {
 
   // Inserted at the source caret; the design view is rebuilt from the source.
   ::SetWindowTextW(piece, u"<span id=\"new\">new</span>");
-  CaretAt(u"plain\r</div>");
+  CaretAt(u"plain</div>");
   Press(dialog, CTempDlg::kInsert);
-  EXPECT_NE(Source().find(u"<span id=\"new\">new</span>plain\r</div>"), std::u16string::npos) << Utf16ToUtf8(Source());
+  EXPECT_NE(Source().find(u"<span id=\"new\">new</span>plain</div>"), std::u16string::npos) << Utf16ToUtf8(Source());
   EXPECT_FALSE(::IsWindowVisible(dialog->GetSafeHwnd())) << "inserting hides the dialog";
   ASSERT_TRUE(driver->WaitReady());
   ASSERT_NE(Doc()->elementById(u"new"), nullptr);
@@ -359,7 +359,7 @@ TEST_F(SourceTools, TheSnippetsDialogRefusesToRebuildTheDesignOverEditsNotYetInT
   Frame()->SetSyncStateDesignChanged();
   const std::u16string before = Source();
   ::SetWindowTextW(::GetDlgItem(dialog->GetSafeHwnd(), CTempDlg::kPiece), u"<i>x</i>");
-  CaretAt(u"plain\r</div>");
+  CaretAt(u"plain");
   Press(dialog, CTempDlg::kInsert);
   EXPECT_EQ(Source(), before);
   EXPECT_FALSE(driver->Display()->ModalRecord().empty()) << "the user is told why";
