@@ -96,6 +96,14 @@ class EndToEndEditRoad : public SharedEditorTest {
     pointer.MoveToDomBoundary(text, offset);
     LONG x = 0, y = 0;
     pointer.GetPixelPos(x, y, nullptr);
+    // A place below the view's bottom is scrolled to first, as a person scrolls before clicking.
+    RECT client{};
+    ::GetClientRect(PageWindow(), &client);
+    if (y > client.bottom - 20) {
+      Page()->documentElement()->put_scrollTop(y - client.bottom / 2);
+      driver->Pump();
+      pointer.GetPixelPos(x, y, nullptr);
+    }
     POINT at{x + 1, y - 5};
     ::ClientToScreen(PageWindow(), &at);
     driver->Advance(1000);
