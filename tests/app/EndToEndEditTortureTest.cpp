@@ -628,7 +628,7 @@ TEST_F(EndToEndEditTortureCases, KeysBesideATagOrACharacterReferenceStayWholeAnd
       {"salt", true, VK_DELETE, nullptr},
       // Markup typed into a run, which the run cannot carry: the user's full update makes the
       // page anew and writes the source from it, and undo goes back past both.
-      {"vinegar", true, 0, u" <i>"},
+      {"vinegar", true, 0, u" <i>x</i>"},
   };
   int step = 0;
   for (const auto& c : cases) {
