@@ -8,6 +8,21 @@
 
 namespace {
 
+// Splits so that a run starts at `offset`, walking forward from run i, which starts at `at`
+// (at most offset).
+size_t SplitFrom(std::vector<RichRun>& runs, LONG offset, size_t i, LONG at) {
+  for (; i < runs.size(); ++i) {
+    if (at == offset) return i;
+    if (offset < at + runs[i].length) break;
+    at += runs[i].length;
+  }
+  if (i == runs.size()) return i;
+  RichRun tail{at + runs[i].length - offset, runs[i].format};
+  runs[i].length = offset - at;
+  runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(i) + 1, tail);
+  return i + 1;
+}
+
 // Splits so that a run starts at `offset` of a paragraph of `length` characters; answers that
 // run's index (runs.size() at the end). The walk starts from the nearer end: the source writer
 // formats a long line from its front to its back, so the places it asks for lie near the back
@@ -22,35 +37,11 @@ size_t SplitAt(std::vector<RichRun>& runs, LONG offset, LONG length) {
     // An empty run at the place comes first, as the walk from the front would find it.
     while (i > 0 && at == offset && runs[i - 1].length == 0) --i;
     if (at == offset) return i;
-  } else {
-    for (; i < runs.size(); ++i) {
-      if (at == offset) return i;
-      if (offset < at + runs[i].length) break;
-      at += runs[i].length;
-    }
-    if (i == runs.size()) return i;
   }
-  RichRun tail{at + runs[i].length - offset, runs[i].format};
-  runs[i].length = offset - at;
-  runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(i) + 1, tail);
-  return i + 1;
+  return SplitFrom(runs, offset, i, at);
 }
 
 size_t SplitAt(RichParagraph& p, LONG offset) { return SplitAt(p.runs, offset, static_cast<LONG>(p.text.size())); }
-
-// SplitAt, walking forward from run i, which starts at `at` (at most offset).
-size_t SplitFrom(std::vector<RichRun>& runs, LONG offset, size_t i, LONG at) {
-  for (; i < runs.size(); ++i) {
-    if (at == offset) return i;
-    if (offset < at + runs[i].length) break;
-    at += runs[i].length;
-  }
-  if (i == runs.size()) return i;
-  RichRun tail{at + runs[i].length - offset, runs[i].format};
-  runs[i].length = offset - at;
-  runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(i) + 1, tail);
-  return i + 1;
-}
 
 // Joins neighbours of one format and drops empty runs among runs [first, last) and the one
 // on either side of them; the runs beyond were joined already.
