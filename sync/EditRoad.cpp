@@ -27,7 +27,10 @@ void CEditRoad::Commit(const CEditCommit& edit) {
   // The end of a run of changes changes nothing itself: a panel closed untouched leaves the
   // document as it was.
   if (edit.follow == CEditCommit::Follow::EndLive) {
-    TakeStep(edit.label);
+    // A run whose changes each took their step already (a choice, not a drag) leaves nothing:
+    // a second step of the same text would make the next undo do nothing.
+    CRichSView* source = m_sync.GetSourceEdit();
+    if (!source || source->ChangedSinceSnapshot()) TakeStep(edit.label);
     return;
   }
   if (m_links.markModified) m_links.markModified();
