@@ -34,6 +34,17 @@ void ReadStyleAttribute(IHTMLStyle* style, LPCWSTR name, CString& value) {
   value = VariantToText(v);
 }
 
+// The step panels show their amounts in points. A browser drops a length written without a
+// unit, so a stepped length that has none (nothing set, or a bare number stored earlier) is
+// written in points; the properties that take a plain number keep it bare.
+CString StepUnit(const CString& property, const CString& unit) {
+  if (!unit.IsEmpty()) return unit;
+  for (const char16_t* plain : {u"font-weight", u"line-height", u"z-index", u"opacity", u"order", u"flex-grow",
+                                u"flex-shrink", u"column-count", u"orphans", u"widows"})
+    if (property.CompareNoCase(plain) == 0) return unit;
+  return u"pt";
+}
+
 CString FormatNumber(double x) {
   CString text;
   if (x == std::trunc(x) && std::fabs(x) < 2147483647.0)
@@ -271,7 +282,7 @@ void CElementPtr::StepStyleValue(LPCWSTR name, int step) const {
     double x = std::strtod(number.ToUtf8().c_str(), nullptr) + step;
     if (property.CompareNoCase(u"font-weight") == 0) x = x < 100 ? 100 : (x > 900 ? 900 : x);
     if (x <= 0) x = 1;
-    SetStyleValueChecked(name, (FormatNumber(x) + buffer.GetUnitPart()).GetString());
+    SetStyleValueChecked(name, (FormatNumber(x) + StepUnit(property, buffer.GetUnitPart())).GetString());
     return;
   }
   for (const char16_t* side : {u"border-left-width", u"border-top-width", u"border-right-width", u"border-bottom-width"}) {
@@ -317,7 +328,7 @@ void CElementPtr::StepStyleValue(LPCWSTR name, int step) const {
     text.Format(u"%d", step);
   else
     text = u"1";
-  SetStyleValueChecked(name, text.GetString());
+  SetStyleValueChecked(name, (text + StepUnit(property, CString())).GetString());
 }
 
 void CElementPtr::StepStyleValueInTree(LPCWSTR name, int step) const {

@@ -134,8 +134,15 @@ TEST(ElementStyles, SteppingKeepsTheUnitTable) {
       {u"border-left-width: thick", u"border-left-width", -2, "4.000000px"},
       {u"border-left-width: medium", u"border-left-width", 1, "4.000000px"},
       {u"", u"border-left-width", 1, "1.000000px"},
-      {u"", u"text-indent", -1, "1"},
-      {u"", u"text-indent", 3, "3"},
+      // The step panels count in points: a length with no unit of its own is written in them,
+      // as a browser drops a bare number; a bare number stored earlier is read as points.
+      {u"", u"text-indent", -1, "1pt"},
+      {u"", u"text-indent", 12, "12pt"},
+      {u"", u"width", 3, "3pt"},
+      {u"text-indent: 12", u"text-indent", 12, "24pt"},
+      {u"margin-left: 0", u"margin-left", 5, "5pt"},
+      {u"text-indent: 2em", u"text-indent", 1, "3em"},
+      {u"line-height: 1", u"line-height", 1, "2"},
   };
   for (const StepRow& row : rows) {
     auto doc = LoadHtml(u"<body><div id=d>x</div></body>");
