@@ -147,7 +147,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   int StoreDesignWorkingCopy(const CString& text);
   // The fixed temporary name beside the working copy.
   static CString GetWorkingCopyTmpName();
-  // "Quorvane - " and the path's file name.
+  // "Quorvane - " and the path's file name; the status bar's tag path of the page before goes.
   void SetTitleFromDocument(LPCWSTR path);
   // The first APN_DESIGN_PAGE_READY: opens the start-up document (or a new one); later
   // notifications do nothing.

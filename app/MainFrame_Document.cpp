@@ -251,6 +251,8 @@ int CMainFrame::StoreDesignWorkingCopy(const CString& text) {
 void CMainFrame::SetTitleFromDocument(LPCWSTR path) {
   const CString document(path);
   SetWindowText(CString(u"Quorvane - ") + document.Mid(FileNameStart(document)));
+  // The tag path named an element of the page before; the new page has none chosen yet.
+  SetStatusText(u"", 1);
 }
 
 // ---- first page, start-up document, new document ---------------------------------------------
