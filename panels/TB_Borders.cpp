@@ -155,7 +155,8 @@ LRESULT CTB_Borders::OnAppNotify(WPARAM wParam, LPARAM lParam) {
       OnChildValueEdited(child, detail);
       break;
     case APN_BUTTON_HOVER:
-      ShowChoice(static_cast<int>(lParam));
+      // A button's hover is posted: the panel may have been hidden since the mouse rested.
+      if (IsWindowVisible()) ShowChoice(static_cast<int>(lParam));
       break;
     default:
       break;

@@ -118,7 +118,8 @@ LRESULT CTB_BoxModel::OnAppNotify(WPARAM wParam, LPARAM lParam) {
   auto* child = reinterpret_cast<CTB_Base*>(lParam);
   switch (AppNotifyCode(wParam)) {
     case APN_BUTTON_HOVER:
-      ShowSliderFor(static_cast<int>(lParam));
+      // A button's hover is posted: the panel may have been hidden since the mouse rested.
+      if (IsWindowVisible()) ShowSliderFor(static_cast<int>(lParam));
       break;
     case APN_PANEL_SHOWN:
       if (child == &m_slider) BindSlider();

@@ -248,7 +248,8 @@ LRESULT CTB_FlexCont::OnAppNotify(WPARAM wParam, LPARAM lParam) {
   auto* child = reinterpret_cast<CTB_Base*>(lParam);
   switch (AppNotifyCode(wParam)) {
     case APN_BUTTON_HOVER:
-      if (lParam == 0) {
+      // A button's hover is posted: the panel may have been hidden since the mouse rested.
+      if (lParam == 0 && IsWindowVisible()) {
         RECT r{};
         m_basisButton.GetWindowRect(&r);
         if (!m_slider.IsWindowVisible()) m_slider.ShowAt(&r);

@@ -247,7 +247,8 @@ LRESULT CTB_Shadow::OnAppNotify(WPARAM wParam, LPARAM lParam) {
   auto* child = reinterpret_cast<CTB_Base*>(lParam);
   switch (AppNotifyCode(wParam)) {
     case APN_BUTTON_HOVER:
-      ShowPartPanel(static_cast<int>(lParam));
+      // A button's hover is posted: the panel may have been hidden since the mouse rested.
+      if (IsWindowVisible()) ShowPartPanel(static_cast<int>(lParam));
       break;
     case APN_PANEL_SHOWN:
       if (child == &m_slider || child == &m_colour) BindPartPanel();

@@ -314,7 +314,8 @@ void CTB_Transition::ClearControls() {
 LRESULT CTB_Transition::OnAppNotify(WPARAM wParam, LPARAM lParam) {
   switch (AppNotifyCode(wParam)) {
     case APN_BUTTON_HOVER:
-      ShowTestPanel();
+      // A button's hover is posted: the panel may have been hidden since the mouse rested.
+      if (IsWindowVisible()) ShowTestPanel();
       break;
     case APN_PANEL_SHOWN:
       // The trial panel was bound before it showed (ShowTestPanel); binding it again now would

@@ -1,7 +1,8 @@
 // The main window as a new user meets it, in one running editor: Ctrl+N as the File menu shows
 // it, help on a machine without a browser, a panel's step from a value the style leaves unset,
-// the colour dialog of the Edit menu leaving the window as it found it, and a table row inserted
-// from the table bar showing on the page.
+// the indent step in the unit its panel shows, the colour dialog of the Edit menu leaving the
+// window as it found it, a table row inserted from the table bar showing on the page, and the
+// panels whose buttons open a sub-panel keeping it closed once they are hidden.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,12 +13,19 @@
 
 #include "app/HelpFolder.h"
 #include "app/MainFrame.h"
+#include "app/MyStatusBar.h"
 #include "app/ToolBars.h"
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"
 #include "panels/Assists.h"
 #include "panels/ColDlg2.h"
+#include "panels/DlgBn.h"
 #include "panels/EditTableLive.h"
+#include "panels/TB_Borders.h"
+#include "panels/TB_BoxModel.h"
+#include "panels/TB_FlexCont.h"
+#include "panels/TB_Shadow.h"
+#include "panels/TB_Transition.h"
 #include "panels/TB_Gradation.h"
 #include "panels/TB_RGradation.h"
 #include "panels/TL_CellStyle.h"
@@ -95,6 +103,12 @@ class EndToEndMainWindow : public SharedEditorTest {
   static void Picture(HWND window, const std::string& name) {
     EXPECT_TRUE(CaptureWindowToPng(window, (fs::path(QV_PANELS_PICTURES) / name).string().c_str())) << name;
   }
+  std::u16string TagPath() const {
+    CMyStatusBar* bar = Frame()->GetStatusBar();
+    std::u16string text(static_cast<size_t>(LOWORD(bar->SendMessage(SB_GETTEXTLENGTHW, 1, 0))) + 1, u'\0');
+    bar->SendMessage(SB_GETTEXTW, 1, reinterpret_cast<LPARAM>(text.data()));
+    return text.c_str();
+  }
   // Where each of the main window's parts stands on the screen, and which window has the focus.
   std::vector<RECT> Layout() const {
     std::vector<RECT> rects;
@@ -118,6 +132,28 @@ TEST_F(EndToEndMainWindow, CtrlNStartsANewPageAsTheFileMenuShows) {
   Frame()->GetWindowText(title);
   EXPECT_EQ(Utf16ToUtf8(title.GetString()).find("page.html"), std::string::npos) << Utf16ToUtf8(title.GetString());
   EXPECT_EQ(driver->DesignDocument()->elementById(u"a"), nullptr) << "the page gave way to a new one";
+}
+
+TEST_F(EndToEndMainWindow, TheTagPathOfAnElementGoesWithItsPage) {
+  // Another page opened, or a new one begun: the status bar named an element that is gone.
+  struct Case {
+    const char* how;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"File > Open", [this] { OpenPage("<!DOCTYPE html><html><body><div><span id=\"s\">別</span></div></body></html>", "other.html"); }},
+      {"File > New", [this] { OpenNewDocument(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    OpenPage(kMainWindowPage);
+    View()->SelectElement(El(u"c1"));
+    driver->Pump();
+    ASSERT_EQ(Utf16ToUtf8(TagPath()), "<TD><TR><TBODY><TABLE><BODY><HTML>");
+    c.open();
+    driver->Pump();
+    EXPECT_EQ(Utf16ToUtf8(TagPath()), "");
+  }
 }
 
 TEST_F(EndToEndMainWindow, HelpWithoutABrowserSaysSo) {
@@ -306,6 +342,82 @@ TEST_F(EndToEndMainWindow, ARowInsertedFromTheTableBarShowsOnThePage) {
   driver->Advance(300);
   EXPECT_FALSE(bar->IsShown());
   EXPECT_EQ(buttonState() & (TBSTATE_CHECKED | TBSTATE_PRESSED), 0);
+}
+
+TEST_F(EndToEndMainWindow, TheIndentStepWritesTheUnitItsPanelShows) {
+  // The panels show their amounts in points ("12 Pt."); a bare number is dropped by a browser,
+  // so the indent would do nothing where the page is read.
+  struct Case {
+    UINT command;
+    const char* written;
+  };
+  const Case cases[] = {
+      {command::kIndentUp, "12pt"},
+      {command::kIndentUp, "24pt"},
+      {command::kIndentDown, "12pt"},
+  };
+  View()->SelectElement(El(u"a"));
+  driver->Pump();
+  const std::string before = SourceOnOneLine(Source());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    driver->Command(c.command);
+    driver->Pump();
+    EXPECT_EQ(Inline(u"a", u"text-indent"), c.written);
+    EXPECT_NE(SourceOnOneLine(Source()).find(std::string("text-indent: ") + c.written), std::string::npos);
+    Frame()->GetToolBars()->GetAssists()->HideAll();
+    driver->Pump();
+  }
+  ASSERT_NE(SourceOnOneLine(Source()), before);
+}
+
+TEST_F(EndToEndMainWindow, AHiddenPanelOpensNoSubPanelForAHoverThatCameLate) {
+  // A button posts where the mouse rests; the panel can be hidden before that arrives (the
+  // mouse went on out of it). The hover then opens nothing beside a panel no one sees.
+  struct Case {
+    UINT command;
+    std::function<CDlgBn*(CTB_Base*)> button;
+    std::function<CWnd*(CTB_Base*)> sub;
+  };
+  const Case cases[] = {
+      {command::kBoxModel, [](CTB_Base* p) { return dynamic_cast<CTB_BoxModel*>(p)->FindButton(9); },
+       [](CTB_Base* p) -> CWnd* { return &dynamic_cast<CTB_BoxModel*>(p)->m_slider; }},
+      {command::kBorders, [](CTB_Base* p) { return dynamic_cast<CTB_Borders*>(p)->FindButton(0); },
+       [](CTB_Base* p) -> CWnd* { return &dynamic_cast<CTB_Borders*>(p)->m_slider; }},
+      {command::kShadow, [](CTB_Base* p) { return dynamic_cast<CTB_Shadow*>(p)->FindButton(0); },
+       [](CTB_Base* p) -> CWnd* { return &dynamic_cast<CTB_Shadow*>(p)->m_slider; }},
+      {command::kFlexBox, [](CTB_Base* p) { return &dynamic_cast<CTB_FlexCont*>(p)->GetBasisButton(); },
+       [](CTB_Base* p) -> CWnd* { return &dynamic_cast<CTB_FlexCont*>(p)->m_slider; }},
+      {command::kTransition, [](CTB_Base* p) { return &dynamic_cast<CTB_Transition*>(p)->GetTestButton(); },
+       [](CTB_Base* p) -> CWnd* { return &dynamic_cast<CTB_Transition*>(p)->m_test; }},
+  };
+  View()->SelectElement(El(u"a"));
+  driver->Pump();
+  CAssists* assists = Frame()->GetToolBars()->GetAssists();
+  const RECT anchor{100, 100, 124, 122};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    assists->ShowPanelFor(static_cast<int>(c.command), &anchor);
+    driver->Pump();
+    CTB_Base* panel = Frame()->GetAssistPanel(static_cast<int>(c.command));
+    ASSERT_NE(panel, nullptr);
+    CDlgBn* button = c.button(panel);
+    ASSERT_NE(button, nullptr);
+    // Resting on the button of a shown panel opens its sub-panel.
+    button->NotifyHover();
+    driver->Pump();
+    EXPECT_TRUE(c.sub(panel)->IsWindowVisible());
+    assists->HideAll();
+    driver->Pump();
+    // The hover still on its way when the panel goes.
+    assists->ShowPanelFor(static_cast<int>(c.command), &anchor);
+    driver->Pump();
+    button->NotifyHover();
+    assists->HideAll();
+    driver->Pump();
+    EXPECT_FALSE(panel->IsWindowVisible());
+    EXPECT_FALSE(c.sub(panel)->IsWindowVisible()) << "opened beside a hidden panel";
+  }
 }
 
 }  // namespace
