@@ -27,6 +27,10 @@ namespace {
 // Computed font sizes come in points (a pixel is three quarters of one).
 constexpr double kPixelsPerPoint = 4.0 / 3.0;
 
+bool StartsWithNoCase(const CString& text, const char16_t* prefix) {
+  return text.Left(CString(prefix).GetLength()).CompareNoCase(prefix) == 0;
+}
+
 // The height of a line of "normal" line height in the element's computed font: the font's
 // height with its external leading, as text is laid out.
 double NormalLineHeightPx(const CElementPtr& element, double fontPx) {
@@ -75,7 +79,16 @@ void CTB_Slider::BindToElement(const CString& property, IHTMLElement* element) {
   m_target = element;
   CString value;
   if (element) {
-    CElementPtr(element).GetStyleValue(property, value);
+    const CElementPtr target(element);
+    if (StartsWithNoCase(property, u"margin") || StartsWithNoCase(property, u"padding")) {
+      // Margins and paddings are not inherited: an ancestor's (the BODY's margin) is not this
+      // element's, which is 0 when nothing sets it.
+      target.GetStyleValue0(property, value);
+      if (value.IsEmpty()) target.GetCurrentStyleValue(property, value);
+      if (value.IsEmpty()) value = u"0px";
+    } else {
+      target.GetStyleValue(property, value);
+    }
     value = ValueInForce(property, value, element);
   }
   m_editor.SetValue(property, value, 2);

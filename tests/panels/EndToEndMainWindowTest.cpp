@@ -420,4 +420,29 @@ TEST_F(EndToEndMainWindow, AHiddenPanelOpensNoSubPanelForAHoverThatCameLate) {
   }
 }
 
+TEST_F(EndToEndMainWindow, TheBoxModelSliderStartsFromTheElementsOwnMargin) {
+  // The cell sets no margin; the BODY's margin of the page is not the cell's.
+  OpenPage("<!DOCTYPE html><html><head><style>body { margin: 24px }</style></head><body>"
+           "<table><tr><td id=\"c1\">一</td></tr></table></body></html>",
+           "margins.html");
+  const char16_t* kMargin = u"margin-left";
+  View()->SelectElement(El(u"c1"));
+  driver->Pump();
+  CAssists* assists = Frame()->GetToolBars()->GetAssists();
+  const RECT anchor{100, 100, 124, 122};
+  assists->ShowPanelFor(static_cast<int>(command::kBoxModel), &anchor);
+  driver->Pump();
+  auto* box = dynamic_cast<CTB_BoxModel*>(Frame()->GetAssistPanel(static_cast<int>(command::kBoxModel)));
+  ASSERT_NE(box, nullptr);
+  box->FindButton(0)->NotifyHover();
+  driver->Pump();
+  ASSERT_TRUE(box->m_slider.IsWindowVisible());
+  ASSERT_EQ(box->m_slider.GetProperty(), CString(kMargin));
+  CString number;
+  box->m_slider.GetDlgItemText(CTB_Slider::IDC_NUMBER, number);
+  EXPECT_EQ(std::stod(Utf16ToUtf8(number.GetString())), 0.0) << Utf16ToUtf8(number.GetString());
+  assists->HideAll();
+  driver->Pump();
+}
+
 }  // namespace
