@@ -1,8 +1,10 @@
 // The main window as a new user meets it, in one running editor: Ctrl+N as the File menu shows
 // it, help on a machine without a browser, a panel's step from a value the style leaves unset,
 // the indent step in the unit its panel shows, the colour dialog of the Edit menu leaving the
-// window as it found it, a table row inserted from the table bar showing on the page, and the
-// panels whose buttons open a sub-panel keeping it closed once they are hidden.
+// window as it found it, a table row inserted from the table bar showing on the page, the
+// panels whose buttons open a sub-panel keeping it closed once they are hidden, the status
+// bar's tag path going with its page, and the box model's slider starting from the element's
+// own margin.
 #include <gtest/gtest.h>
 
 #include <filesystem>
