@@ -18,6 +18,12 @@
 // 1 %, 50 % and 99 %, given the whole new text and given the edit, and the parse beside
 // lightningcss's parse and print of the same sheet when node and the package are there
 // (scripts/install-bench-peers), skipped otherwise.
+// `bench_CssScalingBench [--runs=N] [WORD]` runs each size N times and only the series whose
+// name holds WORD. To tell the parser's work from the machine's memory, count each parse's
+// instructions and cache misses under a simulator, one profile per parse:
+//   valgrind --tool=callgrind --cache-sim=yes --dump-after='*ParseOnce*' bench_CssScalingBench --runs=1 import
+// Instructions that grow in step with the sheet while the time grows faster mean the time
+// goes to memory (first touch, a cache shared with other work), not to more work per character.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -27,6 +33,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <malloc.h>
@@ -99,12 +106,14 @@ Run ParseOnce(const std::u16string& sheet) {
           ThreadPageFaults() - faults};
 }
 
-constexpr int kRuns = 7;
+// Runs of each size (--runs=N, 7 unless told; one is enough to count instructions under a
+// simulator). Set by main before any series runs.
+int g_runs = 7;
 
-// The shortest of kRuns runs in wall time, as the peer's figure is its best run.
+// The shortest of g_runs runs in wall time, as the peer's figure is its best run.
 double BestParseMs(const std::u16string& sheet) {
   double best = 1e30;
-  for (int run = 0; run < kRuns; ++run) best = std::min(best, ParseOnce(sheet).wall);
+  for (int run = 0; run < g_runs; ++run) best = std::min(best, ParseOnce(sheet).wall);
   return best;
 }
 
@@ -123,23 +132,28 @@ double Slope(const std::vector<std::u16string>& sheets, const std::vector<double
   return (n * sxy - sx * sy) / (n * sxx - sx * sx);
 }
 
+// The word a series' name must hold to run (empty: all, then the typed characters and the
+// peer). Set by main before any series runs.
+std::string g_only;
+
 // The runs go round the sizes, so that a stretch of load from other work falls on all sizes
 // alike rather than on the runs of one.
 void Series(const char* name, const std::vector<std::u16string>& sheets) {
-  std::printf("%s (medians of %d runs)\n", name, kRuns);
+  if (std::string_view(name).find(g_only) == std::string_view::npos) return;
+  std::printf("%s (medians of %d runs)\n", name, g_runs);
   std::vector<std::vector<Run>> runs(sheets.size());
-  for (int run = 0; run < kRuns; ++run)
+  for (int run = 0; run < g_runs; ++run)
     for (std::size_t i = 0; i < sheets.size(); ++i) runs[i].push_back(ParseOnce(sheets[i]));
   std::vector<double> processors, fastest, walls;
   for (std::size_t i = 0; i < sheets.size(); ++i) {
     std::vector<Run>& r = runs[i];
     const auto byProcessor = [](const Run& a, const Run& b) { return a.processor < b.processor; };
     std::sort(r.begin(), r.end(), byProcessor);
-    const Run median = r[kRuns / 2];
+    const Run median = r[g_runs / 2];
     std::vector<double> wall;
     for (const Run& one : r) wall.push_back(one.wall);
     std::sort(wall.begin(), wall.end());
-    const double medianWall = wall[kRuns / 2];
+    const double medianWall = wall[g_runs / 2];
     processors.push_back(median.processor);
     fastest.push_back(r.front().processor);
     walls.push_back(medianWall);
@@ -206,7 +220,14 @@ double PeerMs(const std::u16string& sheet) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    if (arg.starts_with("--runs="))
+      g_runs = std::max(1, std::atoi(argv[i] + 7));
+    else
+      g_only = arg;
+  }
   std::vector<std::u16string> repeated;
   // 22 characters a rule: 0.25 M to 4 M characters.
   for (std::size_t count = 12000; count <= 192000; count *= 2)
@@ -238,6 +259,7 @@ int main() {
   Series(":lang([ repeated, 24 K to 192 K characters, no '{'", lang);
   Series(":nth-child('a[b\"c[d='e:lang(f and a space, repeated, 24 K to 192 K characters, no '{'", quoted);
 
+  if (!g_only.empty()) return 0;
   const std::u16string& sheet = mixed[2];
   std::printf("one typed character in the 1 MB mixed sheet (re-parse and re-analysis)\n");
   for (int percent : {1, 50, 99}) {

@@ -86,6 +86,9 @@ GumboOptions ParseOptions() {
 // reads. Here they are cut from chunks, each size class keeping the blocks given back for
 // the next of its size; blocks too large for a class are heap blocks of their own. All go
 // together when the parse's tree has been read, so the tree needs no walk to free it.
+// Classes step by 16 bytes up to 512, then double: most blocks are the parser's nodes and
+// short strings, and a node rounded up to a power of two left nearly half its block unused;
+// every byte cut is memory the parse touches for the first time, where this allocator's time goes.
 // Chunks start small and double up to a cap: most parses are of short texts (a page's
 // attribute parts, small pages), and a chunk larger than the heap's own blocks is mapped
 // and unmapped by the system on every parse.
@@ -105,7 +108,10 @@ class ParseArena {
   // Each block is preceded by its class (kLarge for a block of its own), in a header that
   // keeps the block aligned.
   static constexpr size_t kHeader = alignof(std::max_align_t);
-  static constexpr unsigned kClasses = 8;  // 32 … 4096 bytes with the header
+  static constexpr size_t kStep = 16;
+  static constexpr size_t kLastStepped = 512;
+  static constexpr unsigned kSteppedClasses = kLastStepped / kStep;  // 16 … 512 bytes with the header
+  static constexpr unsigned kClasses = kSteppedClasses + 3;           // then 1024, 2048, 4096
   static constexpr unsigned kLarge = kClasses;
   static constexpr size_t kFirstChunk = 8 * 1024;
   static constexpr size_t kMaxChunk = 256 * 1024;
@@ -113,10 +119,18 @@ class ParseArena {
     FreeBlock* next;
   };
 
+  // The smallest class that holds total bytes (kLarge when none does).
+  static unsigned ClassOf(size_t total) {
+    if (total <= kLastStepped) return static_cast<unsigned>((total + kStep - 1) / kStep) - 1;
+    return std::min<unsigned>(kSteppedClasses + std::bit_width(total - 1) - std::bit_width(kLastStepped), kLarge);
+  }
+  static size_t ClassSize(unsigned cls) {
+    return cls < kSteppedClasses ? (cls + 1) * kStep : kLastStepped << (cls - kSteppedClasses + 1);
+  }
+
   void* allocate(size_t size) {
     const size_t total = size + kHeader;
-    // The smallest class of 32 << cls bytes that holds total.
-    const unsigned cls = total <= 32 ? 0 : std::min<unsigned>(std::bit_width(total - 1) - 5, kLarge);
+    const unsigned cls = ClassOf(total);
     char* block;
     if (cls == kLarge) {
       block = static_cast<char*>(newChunk(total));
@@ -124,7 +138,7 @@ class ParseArena {
       block = reinterpret_cast<char*>(m_free[cls]) - kHeader;
       m_free[cls] = m_free[cls]->next;
     } else {
-      const size_t classSize = size_t{32} << cls;
+      const size_t classSize = ClassSize(cls);
       if (classSize > m_left) {
         m_next = static_cast<char*>(newChunk(m_chunkSize));
         m_left = m_chunkSize;
