@@ -409,6 +409,7 @@ CSourceCont& CMainFrame::SourceCont() {
   // chooser, which the container asks over this window.
   if (!m_sourceCont) m_sourceCont = std::make_shared<CSourceCont>();
   m_sourceCont->SetConverter(&GetMLangConv());
+  m_sourceCont->SetChooserOwner(this);
   return *m_sourceCont;
 }
 

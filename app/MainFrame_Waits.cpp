@@ -3,7 +3,6 @@
 #include "app/MainFrame.h"
 #include "app/Wait_H_For_ConfirmEditPane_sub.h"
 #include "platform/com/ComPtr.h"
-#include "source/RichSView.h"
 
 namespace {
 
@@ -23,17 +22,9 @@ void CMainFrame::StartFileOpenWait() { StartWait<CWait_H_For_OnFileOpen_sub_Call
 
 // The full update itself writes the pending attribute text and turns the source edit's redraw
 // back on. The compatibility META comes now, once the page is ready; the user may have typed
-// since the update, so the edit keeps their caret and view where they were in the text. The
-// META belongs to the text the update wrote: the update's own step takes it in, so that no undo
-// comes back to the page without it; typed since, it is a step of its own.
+// since the update, so the edit keeps their caret and view where they were in the text.
 void CMainFrame::ConfirmEditPaneStep1() {
-  CRichSView* edit = GetSourceEdit();
-  const bool untouched = edit && !edit->ChangedSinceSnapshot();
-  if (!edit || !edit->InsertCompatibilityMeta()) return;
-  if (untouched)
-    edit->AmendUndoSnapshot();
-  else
-    edit->TakeUndoSnapshot(u"Update Low->Up");
+  CommitEdit(CEditCommit{false, CEditCommit::Follow::UpdateAddition, nullptr, u"Update Low->Up"});
 }
 
 // The page is ready: its event sinks are attached again (a new page has none). The full update

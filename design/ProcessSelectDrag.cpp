@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IBarsAndPanels.h"
+#include "foundation/IPageViews.h"
 #include "foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/EditBehave.h"
@@ -79,15 +80,18 @@ int CProcessSelectDrag::IsMainView() const {
 
 CHtmlView* CProcessSelectDrag::GetSelView() { return view; }
 
+bool CProcessSelectDrag::IsFramesDesignView() const {
+  IPageViews* views = view ? view->Roles().views : nullptr;
+  return views && views->GetDesignView() == view;
+}
+
 void CProcessSelectDrag::RequestDesignToSource() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
   IViewSync* sync = g_viewSync.Get();
-  if (frame && sync && view && frame->GetDesignView() == view) sync->OnDelayedDesignToSource();
+  if (sync && IsFramesDesignView()) sync->OnDelayedDesignToSource();
 }
 
 void CProcessSelectDrag::RecordDesignLocation(IHTMLDOMRange*) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  if (frame && view && frame->GetDesignView() == view) frame->RecordDesignLocation();
+  if (IsFramesDesignView()) view->Roles().views->RecordDesignLocation();
 }
 
 // ---- The selected element ----------------------------------------------------------------------
@@ -110,8 +114,8 @@ void CProcessSelectDrag::SelectElement(IHTMLElement* element) {
   editBehave->SetSizingTarget(element);
   // The element caption panel's check marks say which captions and frames to draw.
   int selected = 1, parent = 1, siblings = 1;
-  if (IMainFrameHost* frame = g_mainFrameHost.Get();
-      frame && editBehave->IsAttached() && frame->GetCaptionOptions(selected, parent, siblings)) {
+  if (IBarsAndPanels* bars = view ? view->Roles().bars : nullptr;
+      bars && editBehave->IsAttached() && bars->GetCaptionOptions(selected, parent, siblings)) {
     CBillboards& boards = editBehave->GetBillboards();
     boards.m_showSelected = selected;
     boards.m_showAncestors = parent;
@@ -154,9 +158,7 @@ void CProcessSelectDrag::SelectElementAtPoint(POINT client) {
 
 void CProcessSelectDrag::TellViewSyncSelected(const CElementPtr& element) {
   // Only the frame's own design view keeps the source view in step with what it selects.
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  if (IViewSync* sync = g_viewSync.Get(); sync && frame && view && frame->GetDesignView() == view)
-    sync->OnDesignElementSelected(element);
+  if (IViewSync* sync = g_viewSync.Get(); sync && IsFramesDesignView()) sync->OnDesignElementSelected(element);
 }
 
 void CProcessSelectDrag::ClearSelectedElement() {

@@ -52,6 +52,9 @@ class CProcessSelectDrag : public ISelOwner {
   void SelectElement(IHTMLElement* element);
   void SelectElementAtPoint(POINT client);
   void TellViewSyncSelected(const CElementPtr& element);
+  // Whether the view is the one the frame shows in its splitter (it was handed the frame's
+  // views): only that view keeps the source view in step.
+  bool IsFramesDesignView() const;
   void ClearSelectedElement();
   // 1 and the element with one reference, or 0 and null; an element that left the page is
   // no longer selected. element may be null to ask only.

@@ -1,7 +1,7 @@
 // The selection controller's mouse: what a press, a move and a release on the page mean, the
 // hit tests they decide by, the selection following the mouse or extended by Shift+click,
 // the drag of the selection or the selected element, and the hover cursor.
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IBarsAndPanels.h"
 #include "foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/EditBehave.h"
@@ -148,7 +148,7 @@ int CProcessSelectDrag::OnButtonDown(POINT screen, WPARAM keys) {
       if (IsMainView()) {
         sel.CollapseToStart();
         // Choosing a whole element ends table editing: no table keeps its cell behaviour.
-        if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->HideTableBar();
+        if (IBarsAndPanels* bars = view->Roles().bars) bars->HideTableBar();
         SelectElementAtPoint(client);
       }
       return 1;

@@ -58,14 +58,15 @@ HRESULT CWebControlSite::ShowContextMenu(DWORD id, POINT* screenPoint, IUnknown*
 }
 
 int CWebControlSite::ShowOwnContextMenu(DWORD, POINT* screenPoint, IDispatch*) {
+  IBarsAndPanels* bars = m_view ? m_view->Roles().bars : nullptr;
   CPulldownMenu menus;
-  if (!menus.LoadWithImages(IDR_CONTEXT_MENUS)) return 0;
+  if (!menus.LoadWithImages(IDR_CONTEXT_MENUS, bars)) return 0;
   CMenu menu;
   menu.Attach(::GetSubMenu(menus.m_hMenu, kTextSelectPopup));
   if (!menu.m_hMenu) return 0;
   // The pop-up is ours now; the rest of the resource goes with `menus`.
   menus.RemoveMenu(kTextSelectPopup, MF_BYPOSITION);
-  AddEditSubMenus(menu);
+  AddEditSubMenus(menu, bars);
   AddDecorationSubMenu(menu);
 
   CComPtr<IHTMLDocument2> document;

@@ -78,9 +78,9 @@ int ReplaceCommandWithPopupEverywhere(CMenu& menu, UINT commandId, HMENU popup, 
   return replaced;
 }
 
-void AddEditSubMenus(CMenu& menu) {
+void AddEditSubMenus(CMenu& menu, IBarsAndPanels* bars) {
   CPulldownMenu popups;
-  if (!popups.LoadWithImages(IDR_CONTEXT_MENUS)) return;
+  if (!popups.LoadWithImages(IDR_CONTEXT_MENUS, bars)) return;
   CMenu main;
   main.LoadMenu(IDR_MAIN_MENU);
 

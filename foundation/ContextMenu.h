@@ -8,6 +8,7 @@
 #include "platform/mfc/Menu.h"
 
 class CWnd;
+class IBarsAndPanels;
 
 // The menu resources the context menus are built from.
 constexpr UINT IDR_CONTEXT_MENUS = 143;
@@ -19,8 +20,9 @@ BOOL ReplaceCommandWithPopup(CMenu& menu, UINT commandId, HMENU popup, LPCWSTR t
 // The same for every item with the command; answers how many were replaced.
 int ReplaceCommandWithPopupEverywhere(CMenu& menu, UINT commandId, HMENU popup, LPCWSTR text);
 // Grafts the style and insertion pop-ups of the pop-up menu resource in place of commands
-// 33334 and 33370, and the headings pop-up of the main menu in place of command 33353.
-void AddEditSubMenus(CMenu& menu);
+// 33334 and 33370, and the headings pop-up of the main menu in place of command 33353; the
+// grafted pop-ups show the pictures the bars lend.
+void AddEditSubMenus(CMenu& menu, IBarsAndPanels* bars);
 // Grafts the main menu's character-decoration pop-up in place of command 33345.
 void AddDecorationSubMenu(CMenu& menu);
 // Appends the item that opens the source display style pages.

@@ -32,6 +32,11 @@ struct CEditCommit {
     // run of keys takes its undo step when the queue is flushed (design) or the colours of
     // the text came (source).
     Typing,
+    // What a full update adds to the source once the page is ready (the compatibility META),
+    // written by the road itself: the page needs not see it and the document is not marked.
+    // It joins the update's undo step, so that no undo comes back to the page without it;
+    // when the source was edited since that step, it is a step of its own.
+    UpdateAddition,
   };
   // The view the edit was made in.
   bool fromDesign = true;

@@ -4,9 +4,12 @@
 // Threads: UI thread.
 #include "platform/mfc/Menu.h"
 
+class IBarsAndPanels;
+
 class CPulldownMenu : public CMenu {
  public:
   // Loads the menu resource and holds it, its items showing the pictures of the tool-bar
-  // buttons of the same commands; FALSE when there is none.
-  BOOL LoadWithImages(UINT menuId);
+  // buttons of the same commands that the frame's bars lend (none without bars); FALSE when
+  // there is no such resource.
+  BOOL LoadWithImages(UINT menuId, IBarsAndPanels* bars);
 };

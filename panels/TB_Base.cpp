@@ -241,7 +241,8 @@ void CTB_Base::OnShowWindow(BOOL show, UINT status) {
   CDialog::OnShowWindow(show, status);
   if (show) {
     if (IsWindowVisible()) return;
-    PostToOwner(MakeAppNotify(APN_PANEL_SHOWN), reinterpret_cast<LPARAM>(this));
+    // Only a panel container acts on the showing of a panel it holds; the main window does not.
+    if (m_owner) PostToOwner(MakeAppNotify(APN_PANEL_SHOWN), reinterpret_cast<LPARAM>(this));
     m_shown = 1;
   } else {
     CommitStyleEdit();

@@ -1,7 +1,7 @@
 #include "source/RichSView.h"
 
 #include "foundation/AppNotify.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IFrameWindow.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/win/Input.h"
 #include "resources/CommandIds.h"
@@ -158,7 +158,7 @@ BOOL CRichSView::HandleEditKey(const MSG* msg) {
     case 'Z':
     case 'R':
       // The frame's undo and redo, as its menu sends them.
-      if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && frame->GetFrameWnd()->GetSafeHwnd())
+      if (IFrameWindow* frame = GetFrameRoles().window; frame && frame->GetFrameWnd()->GetSafeHwnd())
         frame->GetFrameWnd()->SendMessage(WM_COMMAND, msg->wParam == 'Z' ? command::kEditUndo : command::kEditRedo);
       return TRUE;
     default:

@@ -50,15 +50,16 @@ void CRichSView::ShowContextMenu() {
 }
 
 void CRichSView::TrackContextMenu(POINT point) {
+  IBarsAndPanels* bars = GetFrameRoles().bars;
   CPulldownMenu menus;
-  if (!menus.LoadWithImages(IDR_CONTEXT_MENUS)) return;
+  if (!menus.LoadWithImages(IDR_CONTEXT_MENUS, bars)) return;
   // The text-selection pop-up leaves its menu, which is destroyed without it.
   HMENU textSelect = ::GetSubMenu(menus.m_hMenu, kTextSelectPopup);
   if (!textSelect) return;
   menus.RemoveMenu(kTextSelectPopup, MF_BYPOSITION);
   CMenu menu;
   menu.Attach(textSelect);
-  AddEditSubMenus(menu);
+  AddEditSubMenus(menu, bars);
   AddDecorationSubMenu(menu);
   AddAnchorItem(menu);
   AddStyleToClassItem(menu);

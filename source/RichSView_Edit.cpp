@@ -2,7 +2,7 @@
 // the element tree in step goes through ReplaceSel or the two one-character deletions.
 #include <string>
 
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "foundation/IViewSync.h"
 #include "platform/com/DataObject.h"
 #include "platform/com/OleClipboard.h"
@@ -305,7 +305,7 @@ void CRichSView::OnTextChanged() {
   m_textChanged = 0;
   ReanalyseNodeAtCaret();
   // The re-sync queue serves the frame's own source edit only.
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IPageViews* views = GetFrameRoles().views;
   IViewSync* sync = g_viewSync.Get();
-  if (frame && sync && frame->GetSourceEdit() == this) sync->QueueSourceSelection();
+  if (views && sync && views->GetSourceEdit() == this) sync->QueueSourceSelection();
 }

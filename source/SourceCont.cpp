@@ -8,9 +8,7 @@
 
 #include "foundation/CharsetChoice.h"
 #include "foundation/HtmlFile.h"
-#include "foundation/IMainFrameHost.h"
 #include "platform/base/Utf.h"
-#include "platform/mfc/FrameWnd.h"
 #include "platform/mlang/CharsetDecision.h"
 #include "text/HtmlStr.h"
 #include "text/MLangConv.h"
@@ -39,12 +37,6 @@ CString DeclaredInText(const CString& text) {
   if (analyser.GetDocumentCharset(text.GetString(), found) && !found.IsEmpty()) return found;
   if (CSourceCont::DetectCharsetFromText(text.GetString(), found) && !found.IsEmpty()) return found;
   return CString();
-}
-
-// The window the chooser belongs to: the main frame, when there is one.
-CWnd* ChooserOwner() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  return frame ? frame->GetFrameWnd() : nullptr;
 }
 
 }  // namespace
@@ -111,10 +103,10 @@ int CSourceCont::Decide(CString& out, LPCWSTR path, CString& charset, BOOL ask) 
   rules.unknownRefuses = true;
   const CharsetChooser choose = ask ? g_charsetChooser.Get() : nullptr;
   if (choose)
-    rules.choose = [choose](std::string& name) {
+    rules.choose = [this, choose](std::string& name) {
       CString chosen;
       UINT codePage = 0;
-      if (!choose(ChooserOwner(), chosen, codePage)) return false;
+      if (!choose(m_chooserOwner, chosen, codePage)) return false;
       name = chosen.ToUtf8();
       return true;
     };

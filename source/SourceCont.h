@@ -13,6 +13,7 @@
 #include "platform/mfc/String.h"
 
 class CMLangConv;
+class CWnd;
 
 class CSourceCont {
  public:
@@ -21,10 +22,12 @@ class CSourceCont {
 
   // The converter used for decoding and encoding (the main frame's); null uses a private one.
   void SetConverter(CMLangConv* conv) { m_conv = conv; }
+  // The window the charset chooser is shown over (the main frame's); null shows it unowned.
+  void SetChooserOwner(CWnd* owner) { m_chooserOwner = owner; }
   // Opens a document and writes its working copy; 1 on success, 0 on failure (the previous
   // text stays), also when the working copy cannot be written.
   int LoadDocument(LPCWSTR path, LPCWSTR workingCopyPath, CString& charset);
-  // Asks the program's charset chooser, over the main frame, when the file declares no
+  // Asks the program's charset chooser, over the chooser's owner, when the file declares no
   // charset; without a chooser, or when it is cancelled, the file is not read.
   int LoadWithCharsetChoice(LPCWSTR path, CString& charset);
   // 0 decoded; -1 the converter has no charset of that name; -2 the file cannot be read;
@@ -70,6 +73,7 @@ class CSourceCont {
   int Decide(CString& text, LPCWSTR path, CString& charset, BOOL ask);
 
   CMLangConv* m_conv = nullptr;
+  CWnd* m_chooserOwner = nullptr;  // not owned
   std::unique_ptr<CMLangConv> m_ownConv;
   CString m_refusal;
 };

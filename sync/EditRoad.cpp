@@ -12,35 +12,36 @@
 CEditRoad::CEditRoad(CViewSync& sync, CEditRoadLinks links) : m_sync(sync), m_links(std::move(links)) {}
 
 void CEditRoad::Commit(const CEditCommit& edit) {
-  // A key's step comes with its colours (source) or its queue's run (design). A source key
-  // comes before it changes the text: an edit of the source still waiting for its follow-up
-  // takes its own step now, from the text it wrote, so that the keys are a step of their own
-  // whichever comes first, their colours or the follow-up. An edit made in the design view
-  // has not reached the source yet: its step waits for the text the follow-up writes.
-  if (edit.follow == CEditCommit::Follow::Typing) {
-    if (!edit.fromDesign && m_pendingInSource) SettlePendingStep();
-    if (m_links.markModified) m_links.markModified();
-    return;
-  }
-  // An earlier edit still waiting for its follow-up keeps a step of its own.
-  SettlePendingStep();
-  // The end of a run of changes changes nothing itself: a panel closed untouched leaves the
-  // document as it was.
-  if (edit.follow == CEditCommit::Follow::EndLive) {
-    // A run whose changes each took their step already (a choice, not a drag) leaves nothing:
-    // a second step of the same text would make the next undo do nothing.
-    CRichSView* source = m_sync.GetSourceEdit();
-    if (!source || source->ChangedSinceSnapshot()) TakeStep(edit.label);
-    return;
-  }
-  if (m_links.markModified) m_links.markModified();
   switch (edit.follow) {
-    case CEditCommit::Follow::EndLive:
+    case CEditCommit::Follow::Typing:
+      // A key's step comes with its colours (source) or its queue's run (design). A source
+      // key comes before it changes the text: an edit of the source still waiting for its
+      // follow-up takes its own step now, from the text it wrote, so that the keys are a step
+      // of their own whichever comes first, their colours or the follow-up. An edit made in
+      // the design view has not reached the source yet: its step waits for the text the
+      // follow-up writes.
+      if (!edit.fromDesign && m_pendingInSource) SettlePendingStep();
+      Mark();
       return;
+    case CEditCommit::Follow::UpdateAddition:
+      AddToUpdate(edit.label);
+      return;
+    case CEditCommit::Follow::EndLive: {
+      // The end of a run of changes changes nothing itself: a panel closed untouched leaves
+      // the document as it was. A run whose changes each took their step already (a choice,
+      // not a drag) leaves nothing: a second step of the same text would make the next undo
+      // do nothing.
+      SettlePendingStep();
+      CRichSView* source = m_sync.GetSourceEdit();
+      if (!source || source->ChangedSinceSnapshot()) TakeStep(edit.label);
+      return;
+    }
     case CEditCommit::Follow::ElementLive:
+      BeginEdit();
       RegenerateShown(edit.element);
       return;
     case CEditCommit::Follow::Element:
+      BeginEdit();
       RegenerateShown(edit.element);
       TakeStep(edit.label);
       if (edit.selectElementSource && edit.element)
@@ -50,6 +51,7 @@ void CEditRoad::Commit(const CEditCommit& edit) {
         m_sync.OnDelayedDesignToSource();
       return;
     case CEditCommit::Follow::AtFullUpdate:
+      BeginEdit();
       LeftToUpdate();
       if (edit.fromDesign) {
         if (CDesignView* view = m_sync.GetDesignView()) view->RepaintPage();
@@ -59,16 +61,15 @@ void CEditRoad::Commit(const CEditCommit& edit) {
       }
       TakeStep(edit.label);
       return;
-    case CEditCommit::Follow::Typing:
-      // Answered before the switch: a key settles no other edit's step.
-      return;
     case CEditCommit::Follow::WholeNow:
+      BeginEdit();
       // The source is written anew before the call returns; a page too large for that goes
       // on in slices and ends as any full update does.
       AwaitFollowUps(1, edit.label, false);
       if (m_links.wholeSourceNow) m_links.wholeSourceNow();
       return;
     case CEditCommit::Follow::WholeQueued:
+      BeginEdit();
       if (edit.fromDesign) {
         AwaitFollowUps(2, edit.label, false);
         if (m_links.roundTripQueued) m_links.roundTripQueued();
@@ -78,6 +79,27 @@ void CEditRoad::Commit(const CEditCommit& edit) {
       }
       return;
   }
+}
+
+void CEditRoad::Mark() {
+  if (m_links.markModified) m_links.markModified();
+}
+
+void CEditRoad::BeginEdit() {
+  // An earlier edit still waiting for its follow-up keeps a step of its own.
+  SettlePendingStep();
+  Mark();
+}
+
+void CEditRoad::AddToUpdate(LPCWSTR label) {
+  // Written here, because whether it joins the update's step depends on the text before it.
+  CRichSView* source = m_sync.GetSourceEdit();
+  const bool untouched = source && !source->ChangedSinceSnapshot();
+  if (!source || !source->InsertCompatibilityMeta()) return;
+  if (untouched)
+    source->AmendUndoSnapshot();
+  else
+    TakeStep(label);
 }
 
 void CEditRoad::RegenerateShown(IHTMLElement* element) {

@@ -85,6 +85,14 @@ class CEditRoad {
   BOOL Redo();
 
  private:
+  // The document marked modified.
+  void Mark();
+  // Before an edit of the page that is not a key: the pending step settled, the document
+  // marked.
+  void BeginEdit();
+  // Writes the compatibility META the full update adds once the page is ready (see
+  // CEditCommit::Follow::UpdateAddition).
+  void AddToUpdate(LPCWSTR label);
   // Regenerates each place in turn; false when one could not be, the rest left undone.
   bool RegenerateAll(const std::vector<CElementPtr>& places);
   // The undo step of the edit is taken at the next `count` full updates' first; `inSource`

@@ -13,6 +13,10 @@
 #include "sync/EditRoad.h"
 #include "sync/ViewSync.h"
 
+CUpdateLocA::~CUpdateLocA() {
+  if (m_timerWindow) KillTimer(m_timerWindow, TimerId());
+}
+
 void CUpdateLocA::OnKey(UINT key) {
   if (!IsEditKey(key)) return;
   // Backspace and Delete on a chosen element remove an element, which the design view commits
@@ -56,17 +60,16 @@ int CUpdateLocA::QueueCaretElement(const UINT* key) {
 }
 
 void CUpdateLocA::StartTimer() {
-  if (CDesignView* view = m_sync.GetDesignView())
-    SetTimer(view->GetSafeHwnd(), kTimerId, kDelay, &CUpdateLocA::OnTimer);
+  CDesignView* view = m_sync.GetDesignView();
+  if (!view) return;
+  m_timerWindow = view->GetSafeHwnd();
+  SetTimer(m_timerWindow, TimerId(), kDelay, &CUpdateLocA::OnTimer);
 }
 
-void CUpdateLocA::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-  // A timer procedure has no context: the unit the frame registered owns the queue.
-  if (auto* sync = dynamic_cast<CViewSync*>(g_viewSync.Get())) sync->GetDesignUpdateQueue().OnTimerFired();
-}
+void CUpdateLocA::OnTimer(HWND, UINT, UINT_PTR id, DWORD) { reinterpret_cast<CUpdateLocA*>(id)->OnTimerFired(); }
 
 void CUpdateLocA::OnTimerFired() {
-  if (CDesignView* view = m_sync.GetDesignView()) KillTimer(view->GetSafeHwnd(), kTimerId);
+  if (CDesignView* view = m_sync.GetDesignView()) KillTimer(view->GetSafeHwnd(), TimerId());
   // Each element once, in the order its first key queued it.
   std::vector<CElementPtr> places;
   while (!m_locs.IsEmpty()) {

@@ -19,11 +19,11 @@ class CUpdateLoc {
 
 class CUpdateLocA {
  public:
-  // The design view's timer that flushes the queue, and its delay after the last key.
-  static constexpr UINT_PTR kTimerId = 200;
+  // The delay after the last key before the queue is flushed.
   static constexpr UINT kDelay = 1000;
 
   explicit CUpdateLocA(CViewSync& sync) : m_sync(sync) {}
+  ~CUpdateLocA();
   CUpdateLocA(const CUpdateLocA&) = delete;
   CUpdateLocA& operator=(const CUpdateLocA&) = delete;
 
@@ -36,10 +36,11 @@ class CUpdateLocA {
   void QueueNow();
   // Appends the element around the own selection (its parent for Enter); 1 when appended.
   int QueueCaretElement(const UINT* key);
+  // Arms the flush on the design view's window. The timer's id is the queue itself, which is
+  // how the timer procedure finds the queue it flushes.
   void StartTimer();
-  // The timer procedure: reaches the registered unit's queue, which hands its places to the
-  // edit road as one run.
   static void OnTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
+  // Hands the queued places to the edit road as one run.
   void OnTimerFired();
   // Removes every entry that holds the same page object as the element.
   void RemoveElement(IHTMLElement* element);
@@ -49,6 +50,10 @@ class CUpdateLocA {
   IHTMLElement* GetElementAt(INT_PTR i) const { return m_locs.GetAt(i).element; }
 
  private:
+  UINT_PTR TimerId() const { return reinterpret_cast<UINT_PTR>(this); }
+
   CViewSync& m_sync;
   CArray<CUpdateLoc> m_locs;
+  // The window the flush was last armed on: the timer must not outlive the queue.
+  HWND m_timerWindow = nullptr;
 };

@@ -55,6 +55,10 @@ bool SameRun(const CElemLoc& a, const CElemLoc& b) {
 }  // namespace
 
 CUpdateLocA2::~CUpdateLocA2() {
+  if (m_timerWindow) {
+    KillTimer(m_timerWindow, SyncTimerId());
+    KillTimer(m_timerWindow, ColourTimerId());
+  }
   m_colour.RemoveAll();
   m_locs.RemoveAll();
 }
@@ -99,8 +103,8 @@ bool CUpdateLocA2::TakesMarkupBesideCaret(UINT key) {
 
 void CUpdateLocA2::Discard() {
   if (m_view) {
-    KillTimer(m_view->GetSafeHwnd(), kSyncTimerId);
-    KillTimer(m_view->GetSafeHwnd(), kColourTimerId);
+    KillTimer(m_view->GetSafeHwnd(), SyncTimerId());
+    KillTimer(m_view->GetSafeHwnd(), ColourTimerId());
   }
   m_locs.RemoveAll();
   m_colour.RemoveAll();
@@ -184,26 +188,27 @@ int CUpdateLocA2::QueueLocPair(const CElemLoc& start, const CElemLoc& end) {
 
 int CUpdateLocA2::StartSyncTimer() {
   if (!m_view) return 0;
-  return SetTimer(m_view->GetSafeHwnd(), kSyncTimerId, kDelay, &CUpdateLocA2::OnTimer) ? 1 : 0;
+  m_timerWindow = m_view->GetSafeHwnd();
+  return SetTimer(m_timerWindow, SyncTimerId(), kDelay, &CUpdateLocA2::OnSyncTimer) ? 1 : 0;
 }
 
 int CUpdateLocA2::StartColourTimer() {
   if (!m_view) return 0;
-  return SetTimer(m_view->GetSafeHwnd(), kColourTimerId, kDelay, &CUpdateLocA2::OnTimer) ? 1 : 0;
+  m_timerWindow = m_view->GetSafeHwnd();
+  return SetTimer(m_timerWindow, ColourTimerId(), kDelay, &CUpdateLocA2::OnColourTimer) ? 1 : 0;
 }
 
-void CUpdateLocA2::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
-  // A timer procedure has no context: the unit the frame registered owns the queue.
-  auto* sync = dynamic_cast<CViewSync*>(g_viewSync.Get());
-  if (!sync) return;
-  if (id == kSyncTimerId)
-    sync->GetSourceUpdateQueue().Flush();
-  else
-    sync->GetSourceUpdateQueue().FlushColour();
+// Through the unit, which binds the queue to the source edit of the moment first.
+void CUpdateLocA2::OnSyncTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  reinterpret_cast<CUpdateLocA2*>(id)->m_sync.GetSourceUpdateQueue().Flush();
+}
+
+void CUpdateLocA2::OnColourTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  reinterpret_cast<CUpdateLocA2*>(id - 1)->m_sync.GetSourceUpdateQueue().FlushColour();
 }
 
 void CUpdateLocA2::Flush() {
-  if (m_view) KillTimer(m_view->GetSafeHwnd(), kSyncTimerId);
+  if (m_view) KillTimer(m_view->GetSafeHwnd(), SyncTimerId());
   while (!m_locs.IsEmpty()) {
     const CUpdateLoc2 first = m_locs.GetAt(0);
     if (m_sync.UpdateDesignFromSourceNodes(first.node, first.child) == 0 ||
@@ -218,7 +223,7 @@ void CUpdateLocA2::Flush() {
 }
 
 void CUpdateLocA2::FlushColour() {
-  if (m_view) KillTimer(m_view->GetSafeHwnd(), kColourTimerId);
+  if (m_view) KillTimer(m_view->GetSafeHwnd(), ColourTimerId());
   while (!m_colour.IsEmpty()) {
     const CUpdateLoc3 entry = m_colour.GetAt(0);
     RequestColour(entry);

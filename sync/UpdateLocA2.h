@@ -2,7 +2,7 @@
 // CUpdateLocA2: the source edit control's re-sync queue, owned by the synchronisation unit.
 // Editing keys queue the element-tree places of the selection, one entry per design text run,
 // and the places to recolour; one second after the last key the queued runs are re-rendered
-// in the design view (timer 200) and the places are recoloured (timer 201). An edit that is not
+// in the design view and the places are recoloured, each on a timer of the source edit's window. An edit that is not
 // confined to one design text run marks the source as changed and leaves the full update to
 // the user.
 //
@@ -27,8 +27,6 @@ class CUpdateLoc2 {
 
 class CUpdateLocA2 {
  public:
-  static constexpr UINT_PTR kSyncTimerId = 200;
-  static constexpr UINT_PTR kColourTimerId = 201;
   static constexpr UINT kDelay = 1000;
 
   explicit CUpdateLocA2(CViewSync& sync) : m_sync(sync) {}
@@ -58,9 +56,12 @@ class CUpdateLocA2 {
   int QueueLocPair(const CElemLoc& start, const CElemLoc& end);
   void LocToEntry(const CElemLoc& loc, CUpdateLoc2& entry);
   static void LocToColourEntry(const CElemLoc& loc, CUpdateLoc3& entry);
+  // The timers' ids are made of the queue's address, which is how their procedures find the
+  // queue they flush.
   int StartSyncTimer();
   int StartColourTimer();
-  static void OnTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
+  static void OnSyncTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
+  static void OnColourTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
   void Flush();
   void FlushColour();
   // Removes the first entry and every other entry of the same design text run; 1 when one went.
@@ -74,8 +75,13 @@ class CUpdateLocA2 {
   const CUpdateLocA3& GetColourQueue() const { return m_colour; }
 
  private:
+  UINT_PTR SyncTimerId() const { return reinterpret_cast<UINT_PTR>(this); }
+  UINT_PTR ColourTimerId() const { return reinterpret_cast<UINT_PTR>(this) + 1; }
+
   CViewSync& m_sync;
   CArray<CUpdateLoc2> m_locs;
   CUpdateLocA3 m_colour;
   CRichSView* m_view = nullptr;  // not owned
+  // The window the timers were last armed on: they must not outlive the queue.
+  HWND m_timerWindow = nullptr;
 };

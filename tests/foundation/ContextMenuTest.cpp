@@ -122,11 +122,11 @@ TEST_F(ContextMenuTest, TrackingShowsTheMenuAtThePlacementForItsOwner) {
 
 TEST_F(ContextMenuTest, EditSubMenusAreGraftedIntoTheViewsPopup) {
   CPulldownMenu menus;
-  ASSERT_TRUE(menus.LoadWithImages(IDR_CONTEXT_MENUS));
+  ASSERT_TRUE(menus.LoadWithImages(IDR_CONTEXT_MENUS, nullptr));
   CMenu* textSelect = menus.GetSubMenu(3);
   ASSERT_NE(textSelect, nullptr);
   CMenu& menu = *textSelect;
-  AddEditSubMenus(menu);
+  AddEditSubMenus(menu, nullptr);
 
   const int style = FindText(menu.m_hMenu, u"スタイル編集２");
   const int insert = FindText(menu.m_hMenu, u"タグを挿入");
@@ -163,9 +163,9 @@ TEST_F(ContextMenuTest, EditSubMenusAreGraftedIntoTheViewsPopup) {
 
 TEST_F(ContextMenuTest, APopupWithoutThePlaceholdersStaysAsItWas) {
   CPulldownMenu menus;
-  ASSERT_TRUE(menus.LoadWithImages(IDR_CONTEXT_MENUS));
+  ASSERT_TRUE(menus.LoadWithImages(IDR_CONTEXT_MENUS, nullptr));
   CMenu& noSelect = *menus.GetSubMenu(2);
-  AddEditSubMenus(noSelect);
+  AddEditSubMenus(noSelect, nullptr);
   AddDecorationSubMenu(noSelect);
   ASSERT_EQ(GetMenuItemCount(noSelect.m_hMenu), 1);
   EXPECT_EQ(GetMenuItemID(noSelect.m_hMenu, 0), 57637u);
@@ -174,13 +174,13 @@ TEST_F(ContextMenuTest, APopupWithoutThePlaceholdersStaysAsItWas) {
 TEST_F(ContextMenuTest, MissingMenuResourcesLeaveTheMenuUnchanged) {
   AfxRegisterMenuResource(IDR_MAIN_MENU, MenuTemplate{});
   CPulldownMenu menus;
-  ASSERT_TRUE(menus.LoadWithImages(IDR_CONTEXT_MENUS));
+  ASSERT_TRUE(menus.LoadWithImages(IDR_CONTEXT_MENUS, nullptr));
   CMenu& textSelect = *menus.GetSubMenu(3);
   AddDecorationSubMenu(textSelect);
   EXPECT_EQ(FindText(textSelect.m_hMenu, u"文字修飾を挿入"), -1);
   EXPECT_EQ(GetMenuItemID(textSelect.m_hMenu, 3), 33345u);
   CPulldownMenu none;
-  EXPECT_FALSE(none.LoadWithImages(4242));
+  EXPECT_FALSE(none.LoadWithImages(4242, nullptr));
 }
 
 }  // namespace

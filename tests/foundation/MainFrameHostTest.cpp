@@ -1,7 +1,7 @@
 // What the shell's foundation asks of the main frame goes through the frame's roles: the
 // application's pre-translation closes the frame's completion pop-up on a press elsewhere and
 // hands the bars' panels every press and move (the frame the application adopted), and a
-// pull-down menu borrows the frame's button pictures (the host the frame registers). Without
+// pull-down menu borrows the button pictures of the bars it is handed. Without
 // a frame nothing is asked.
 #include <vector>
 
@@ -82,14 +82,13 @@ TEST_F(MainFrameHost, WithoutAFrameNothingIsAskedAndThePopupStays) {
   EXPECT_EQ(Closes(), 0u);
   EXPECT_TRUE(fake.clicks.empty());
   CPulldownMenu menus;
-  ASSERT_TRUE(menus.LoadWithImages(IDR_CONTEXT_MENUS));
+  ASSERT_TRUE(menus.LoadWithImages(IDR_CONTEXT_MENUS, nullptr));
   EXPECT_TRUE(fake.lent.empty());
 }
 
 TEST_F(MainFrameHost, APullDownMenuBorrowsTheFramesButtonPictures) {
-  ScopedServiceOverride<IMainFrameHost*> host(g_mainFrameHost, &fake);
   CPulldownMenu menus;
-  ASSERT_TRUE(menus.LoadWithImages(IDR_CONTEXT_MENUS));
+  ASSERT_TRUE(menus.LoadWithImages(IDR_CONTEXT_MENUS, &fake));
   EXPECT_EQ(fake.lent, (std::vector<HMENU>{menus.m_hMenu}));
 }
 

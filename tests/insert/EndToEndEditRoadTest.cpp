@@ -404,7 +404,7 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
       {"a character typed in the source", [&] { SourceCaretAt(u"d"); },
        [&] { driver->TypeText(driver->SourceWindow(), u"q"); }, "dq", "ef"},
       {"a character typed in the design view", [&] { ClickAt(u"a", 0, 1); },
-       [&] { driver->TypeText(PageWindow(), u"x"); }, "", ""},
+       [&] { driver->TypeText(PageWindow(), u"x"); }, "", "", "りxんご"},
       {"Enter in the design view", [&] { ClickAt(u"a", 0, 2); }, [&] { driver->PressKey(PageWindow(), VK_RETURN); },
        "", ""},
       {"Backspace on a chosen element", [&] { View()->SelectElement(El(u"b")); },
@@ -448,6 +448,27 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
     EXPECT_NE(at, std::string::npos) << written << " after the one before in " << source;
     if (at != std::string::npos) previous = at;
   }
+}
+
+// The compatibility META a full update adds once the page is ready belongs to the text the
+// update wrote: it joins the update's undo step, so that no undo comes back to the page without
+// it, and the undo of the next edit comes back to the text with it byte for byte.
+TEST_F(EndToEndEditRoad, TheMetaAnUpdateAddsJoinsTheUpdatesStep) {
+  OpenPage("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>見本</title>\n</head>\n"
+           "<body>\n<p id=\"p\">段落</p>\n</body>\n</html>\n",
+           "meta.html");
+  ASSERT_FALSE(HasFatalFailure());
+  Settle(3000);
+  const std::u16string updated = Source();
+  ASSERT_NE(updated.find(u"x-ua-compatible"), std::u16string::npos) << Utf16ToUtf8(updated);
+  SourceCaretBefore(u"段落");
+  driver->TypeText(driver->SourceWindow(), u"q");
+  Settle();
+  ASSERT_NE(Source(), updated);
+  CtrlKeyInSource('Z');
+  EXPECT_TRUE(Source() == updated) << "undo of the typing: " << SourceOnOneLine(Source());
+  CtrlKeyInSource('Z');
+  EXPECT_TRUE(Source() == updated) << "nothing older than the update with its META: " << SourceOnOneLine(Source());
 }
 
 }  // namespace

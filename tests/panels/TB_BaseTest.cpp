@@ -156,7 +156,7 @@ TEST_F(TB_BaseTest, OwnerCodesMarkDirtyOnlyForAChoiceOrATypedValue) {
   }
 }
 
-TEST_F(TB_BaseTest, WithoutOwnerTheCodesGoToTheMainWindow) {
+TEST_F(TB_BaseTest, WithoutOwnerTheCodesGoToTheMainWindowButTheShowingDoesNot) {
   CNotifyRecorder main;
   ASSERT_TRUE(main.CreateTopLevel());
   m_app.m_pMainWnd = &main;
@@ -164,7 +164,7 @@ TEST_F(TB_BaseTest, WithoutOwnerTheCodesGoToTheMainWindow) {
   ShowNear(100, 100);
   m_panel.NotifyDirty();
   PumpPending();
-  EXPECT_EQ(main.Count(APN_PANEL_SHOWN), 1);
+  EXPECT_EQ(main.Count(APN_PANEL_SHOWN), 0);
   EXPECT_EQ(main.Count(APN_PANEL_DIRTY), 1);
   EXPECT_TRUE(m_owner.received.empty());
   m_panel.HidePanel();
