@@ -937,7 +937,9 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
   int column = 0;
   collectItems(b, items, lastSpace, column);
   BreaksAcrossTexts(items);
-  double line = 0, run = 0;
+  // trailing: the collapsible space that ends the line so far, which no line keeps at its end
+  // (the source's space before a cell's end tag or a BR widens nothing).
+  double line = 0, run = 0, trailing = 0;
   for (auto& it : items) {
     double w = 0, fit = 0;
     bool breakAfter = it.breakAfter;
@@ -945,6 +947,7 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
       case Item::Kind::Text:
         w = it.exact;
         fit = it.exact - it.exactSpace;
+        trailing = it.exactSpace;
         break;
       case Item::Kind::Atomic:
       case Item::Kind::Float: {
@@ -952,6 +955,7 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
         int m = PixelMargins(it.box);
         mn = std::max(mn, amn + m);
         w = fit = amx + m;
+        trailing = 0;
         // A line may break after a float, and after an atomic box where lines wrap (not in
         // text that keeps its lines, as a row of fields and buttons in a nowrap cell).
         breakAfter = it.kind == Item::Kind::Float || it.breakAfter;
@@ -960,8 +964,8 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
       case Item::Kind::Start:
       case Item::Kind::End: w = fit = it.width; break;
       case Item::Kind::Break:
-        mx = std::max(mx, up(line));
-        line = 0;
+        mx = std::max(mx, up(line - trailing));
+        line = trailing = 0;
         mn = std::max(mn, up(run));
         run = 0;
         continue;
@@ -972,7 +976,7 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
     mn = std::max(mn, up(run));
     run = breakAfter ? 0 : run + (w - fit);
   }
-  mx = std::max({mx, up(line), mn});
+  mx = std::max({mx, up(line - trailing), mn});
   if (b->style->textIndent > 0) mx += b->style->textIndent;
   return {mn, mx};
 }
