@@ -87,6 +87,26 @@ bool BreakAfterPunctuation(char16_t before, char16_t c, char16_t next) {
   return kOpening.find(next) != std::u16string_view::npos && kBeforeOpening.find(c) != std::u16string_view::npos;
 }
 
+// Where a dash lets a line break with no space, as browsers break it: after an en dash or a
+// Unicode hyphen ("well‐" / "known", "1990–" / "1999"), before and after an em dash
+// ("git" / "—" / "read"), but never between two em dashes, after an opening bracket or quote,
+// or before closing punctuation or a quote ("—," stays whole).
+bool BreakBesideDash(char16_t c, char16_t next) {
+  constexpr char16_t kEmDash = 0x2014;
+  auto breaksAfter = [](char16_t d) { return d == 0x2010 || d == 0x2012 || d == 0x2013; };
+  auto quote = [](char16_t q) { return q == u'"' || q == u'\'' || (q >= 0x2018 && q <= 0x201F) || q == 0xAB || q == 0xBB; };
+  if (IsSpace(c) || IsSpace(next) || quote(c) || quote(next)) return false;
+  if (next == kEmDash) return c != kEmDash && !linebreak::NoBreakAfter(c);
+  if (c == kEmDash || breaksAfter(c)) return !breaksAfter(next) && !linebreak::NoBreakBefore(next);
+  return false;
+}
+
+// A break opportunity between two characters with no space between (before is the one ahead
+// of c, or a space).
+bool BreakWithoutSpace(char16_t before, char16_t c, char16_t next) {
+  return BreakBetween(c, next) || BreakAfterPunctuation(before, c, next) || BreakBesideDash(c, next);
+}
+
 // How far sub and super move a box's baseline from its parent's, as browsers move it: a
 // fifth and a third of the parent's font size, and a pixel more.
 // The line's height keeps the shift's fractions (a super of 16 px text rises 6.33 px); boxes
@@ -234,7 +254,7 @@ void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bo
       close(at + 1, true);  // preserved spaces still allow a break after them
       continue;
     }
-    if (i + 1 < n && (BreakBetween(c, data[i + 1]) || BreakAfterPunctuation(i > 0 ? data[i - 1] : u' ', c, data[i + 1])))
+    if (i + 1 < n && BreakWithoutSpace(i > 0 ? data[i - 1] : u' ', c, data[i + 1]))
       close(at + 1, true);
   }
   close(static_cast<uint32_t>(n), false);
@@ -627,7 +647,7 @@ void InlineFormattingContext::BreaksAcrossTexts(std::vector<Item>& items) {
     if (j == items.size() || items[j].kind != Item::Kind::Text || items[j].text.empty()) continue;
     const char16_t c = it.text.back(), next = items[j].text.front();
     const char16_t before = it.text.size() > 1 ? it.text[it.text.size() - 2] : u' ';
-    if (!BreakBetween(c, next) && !BreakAfterPunctuation(before, c, next)) continue;
+    if (!BreakWithoutSpace(before, c, next)) continue;
     // The break falls after the inline boxes that end with the text and before those that
     // begin with the next.
     size_t at = i;
@@ -917,7 +937,9 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
   int column = 0;
   collectItems(b, items, lastSpace, column);
   BreaksAcrossTexts(items);
-  double line = 0, run = 0;
+  // trailing: the collapsible space that ends the line so far, which no line keeps at its end
+  // (the source's space before a cell's end tag or a BR widens nothing).
+  double line = 0, run = 0, trailing = 0;
   for (auto& it : items) {
     double w = 0, fit = 0;
     bool breakAfter = it.breakAfter;
@@ -925,6 +947,7 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
       case Item::Kind::Text:
         w = it.exact;
         fit = it.exact - it.exactSpace;
+        trailing = it.exactSpace;
         break;
       case Item::Kind::Atomic:
       case Item::Kind::Float: {
@@ -932,6 +955,7 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
         int m = PixelMargins(it.box);
         mn = std::max(mn, amn + m);
         w = fit = amx + m;
+        trailing = 0;
         // A line may break after a float, and after an atomic box where lines wrap (not in
         // text that keeps its lines, as a row of fields and buttons in a nowrap cell).
         breakAfter = it.kind == Item::Kind::Float || it.breakAfter;
@@ -940,8 +964,8 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
       case Item::Kind::Start:
       case Item::Kind::End: w = fit = it.width; break;
       case Item::Kind::Break:
-        mx = std::max(mx, up(line));
-        line = 0;
+        mx = std::max(mx, up(line - trailing));
+        line = trailing = 0;
         mn = std::max(mn, up(run));
         run = 0;
         continue;
@@ -952,7 +976,7 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
     mn = std::max(mn, up(run));
     run = breakAfter ? 0 : run + (w - fit);
   }
-  mx = std::max({mx, up(line), mn});
+  mx = std::max({mx, up(line - trailing), mn});
   if (b->style->textIndent > 0) mx += b->style->textIndent;
   return {mn, mx};
 }

@@ -12,6 +12,10 @@ namespace {
 // Cells have no padding here and the tables no spacing, so a cell is as wide as its column.
 #define NO_PADDING u"<style>td{padding:0}</style>"
 const enginetest::LayoutCase kLayoutTableColumnsCases[] = {
+    {"the spaces around a cell's content (its source's line breaks and indents) widen no column",
+     NO_PADDING u"<table style='border-spacing:0'><tr><td id=a>\n  <span>ab</span>\n</td><td id=b> cd <br> e </td>"
+     u"<td id=c>\n <img style='width:24px;height:8px'> </td><td id=d>x</td></tr></table>",
+     {{u"a", "0,0,16,32"}, {u"b", "16,0,16,32"}, {u"c", "32,0,24,32"}, {u"d", "56,0,8,32"}}},
     {"a column's width widens its cells beyond their content",
      NO_PADDING u"<table style='border-spacing:0'><colgroup><col style='width:200px'><col style='width:80px'></colgroup>"
      u"<tr><td id=a>ab</td><td id=b>cd</td><td id=c>ef</td></tr></table>",

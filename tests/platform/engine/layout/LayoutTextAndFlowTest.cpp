@@ -88,6 +88,30 @@ TEST(LayoutTextAndFlow, LinesBreakAfterHyphensBeforeLetters) {
   }
 }
 
+// A line breaks before and after an em dash and after an en dash with no space beside them, as
+// browsers break "git—read" in running text; never between two em dashes, before an en dash, or
+// before the punctuation that follows a dash.
+TEST(LayoutTextAndFlow, LinesBreakBesideDashes) {
+  struct Case {
+    const char16_t* html;
+    const char* span;  // the span's bounding rectangle "left,top,right,bottom"
+  };
+  const Case cases[] = {
+      {u"xx <span id=s>abcdef\u2014ghij</span>", "0,0,80,32"},    // "xx abcdef—" / "ghij"
+      {u"x <span id=s>abcdefgh\u2014ij</span>", "0,0,80,32"},     // "x abcdefgh" / "—ij"
+      {u"xx <span id=s>abcdef\u2013ghij</span>", "0,0,80,32"},    // "xx abcdef–" / "ghij"
+      {u"x <span id=s>abcdefgh\u2013i</span>", "0,16,80,32"},     // "x" / "abcdefgh–i"
+      {u"xx <span id=s>abcdef\u2014,ij</span>", "0,0,72,32"},     // "xx abcdef" / "—,ij"
+      {u"x <span id=s>abcdefg\u2014\u2014ij</span>", "0,0,72,32"}, // "x abcdefg" / "——ij"
+  };
+  for (const auto& c : cases) {
+    auto doc = LoadFixedMetric(std::u16string(u"<!DOCTYPE html><body style='margin:0'><div style='width:80px'>") + c.html +
+                               u"</div></body>");
+    LayoutView& view = FixedMetricLayout(doc);
+    EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(u"s"))), c.span) << Narrow(c.html);
+  }
+}
+
 // Half the leading goes above the text, rounded down to a whole pixel, and the leading is
 // that of the exact line height: line-height 1.4 of 14 px is 19.6 px, which leaves 5.6 px over
 // the 14 px face, 2 px above it (not the 3 px of a line height rounded to 20 first).
