@@ -480,13 +480,25 @@ BOOL CMainFrame::WriteDesignWorkingCopy() {
   return TRUE;
 }
 
+void CMainFrame::BeginDesignLoad(CDesignView& view, LPCWSTR url) {
+  ++m_designLoads;
+  if (m_syncParts) m_syncParts->syoriChu.Cancel();
+  view.Navigate(url);
+}
+
+std::function<bool()> CMainFrame::LoadOvertaken() const {
+  const HWND self = m_hWnd;
+  const unsigned load = m_designLoads;
+  return [this, self, load] { return CWnd::FromHandlePermanent(self) == this && m_designLoads != load; };
+}
+
 void CMainFrame::ReloadDesignForSourceUpdate() {
   CDesignView* view = GetDesignView();
   if (!view) return;
-  view->Navigate(m_strDesignWorkingPath);
+  BeginDesignLoad(*view, m_strDesignWorkingPath);
   // Once the page is complete the wait runs the full design-to-source update, which also
   // brings the state back to "in step".
-  auto* wait = new WaitDesignLoad;
+  auto* wait = new WaitDesignLoad(LoadOvertaken());
   if (!wait->Run(view)) delete wait;
 }
 
