@@ -646,6 +646,9 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // Undo after panel edits: hides the open style panels, so that an edit one made is recorded
   // before undo or redo moves through the history.
   void RecordOpenPanelEdits();
+  // Undo after keys in the design view: their run, still waiting for its second, goes to the
+  // source now, a step of the history before undo or redo moves through it.
+  void RecordQueuedDesignKeys();
 
   // ---- edit commands: members ----
   // After a cut or paste in the source edit: its tree node, the modified mark, the design view.
