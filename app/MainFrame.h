@@ -7,6 +7,7 @@
 // the commands); the declarations below are grouped the same way, one group per file.
 //
 // Threads: every member is touched on the UI thread only.
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -645,6 +646,9 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // Undo after panel edits: hides the open style panels, so that an edit one made is recorded
   // before undo or redo moves through the history.
   void RecordOpenPanelEdits();
+  // Undo after keys in the design view: their run, still waiting for its second, goes to the
+  // source now, a step of the history before undo or redo moves through it.
+  void RecordQueuedDesignKeys();
 
   // ---- edit commands: members ----
   // After a cut or paste in the source edit: its tree node, the modified mark, the design view.
@@ -894,9 +898,19 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   void BeginOpenProgress(LPCWSTR path);
   void EndOpenProgress();
   BOOL IsOpenInProgress() const { return m_openInProgress; }
+  // The design view's page loads the frame began (opens, new documents, reloads from the
+  // source), counted: a wait for one load acts only while no later load has replaced it.
+  unsigned GetDesignLoad() const { return m_designLoads; }
 
  private:
   BOOL m_openInProgress = FALSE;
+  unsigned m_designLoads = 0;
+  // Every page load of the frame's begins here: the design view is told to load `url`, and
+  // the design rebuild still queued for the page shown (an edit's, a second away) is given up,
+  // since it would write that page over the one coming.
+  void BeginDesignLoad(CDesignView& view, LPCWSTR url);
+  // For the wait of the load just begun: whether a later load has replaced it.
+  std::function<bool()> LoadOvertaken() const;
 
   // The colour dialog (MainFrame_ColourDialog.cpp).
   struct CColourDialogDeleter {

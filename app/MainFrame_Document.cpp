@@ -357,10 +357,10 @@ void CMainFrame::OpenStartupDocument() {
     OpenSlices().openedOver.Release();
     GetDesignDocument(&OpenSlices().openedOver);
   }
-  view->Navigate(path);
+  BeginDesignLoad(*view, path);
   BeginOpenProgress(path);
   // The wait deletes itself when it is done; a wait that cannot start is the caller's.
-  auto* wait = new WaitDesignLoad;
+  auto* wait = new WaitDesignLoad(LoadOvertaken());
   if (!wait->Run(view)) delete wait;
   SetTitleFromDocument(path);
   ClearCaretHistories();
@@ -395,8 +395,8 @@ void CMainFrame::NewDocument() {
   CDesignView* view = GetDesignView();
   if (!view) return;
   m_viewSync->GetEditRoad().NewPageComing();
-  view->Navigate(path);
-  auto* wait = new WaitDesignLoad;
+  BeginDesignLoad(*view, path);
+  auto* wait = new WaitDesignLoad(LoadOvertaken());
   if (!wait->Run(view)) delete wait;
   SetTitleFromDocument(path);
   ClearCaretHistories();
@@ -483,7 +483,7 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
   OpenSlices().openedTextIsSource = false;
   OpenSlices().openedOver.Release();
   GetDesignDocument(&OpenSlices().openedOver);
-  if (CDesignView* view = GetDesignView()) view->Navigate(m_strDesignWorkingPath);
+  if (CDesignView* view = GetDesignView()) BeginDesignLoad(*view, m_strDesignWorkingPath);
   BeginOpenProgress(path);
   StartFileOpenWait();
   return TRUE;

@@ -34,6 +34,7 @@
 #include "source/ETreeNodeView.h"
 #include "source/RichSView.h"
 #include "source/SView.h"
+#include "sync/UpdateLocA.h"
 #include "text/HtmlStr.h"
 
 // What the full updates keep beside the frame, made on first use.
@@ -480,13 +481,25 @@ BOOL CMainFrame::WriteDesignWorkingCopy() {
   return TRUE;
 }
 
+void CMainFrame::BeginDesignLoad(CDesignView& view, LPCWSTR url) {
+  ++m_designLoads;
+  if (m_syncParts) m_syncParts->syoriChu.Cancel();
+  view.Navigate(url);
+}
+
+std::function<bool()> CMainFrame::LoadOvertaken() const {
+  const HWND self = m_hWnd;
+  const unsigned load = m_designLoads;
+  return [this, self, load] { return CWnd::FromHandlePermanent(self) == this && m_designLoads != load; };
+}
+
 void CMainFrame::ReloadDesignForSourceUpdate() {
   CDesignView* view = GetDesignView();
   if (!view) return;
-  view->Navigate(m_strDesignWorkingPath);
+  BeginDesignLoad(*view, m_strDesignWorkingPath);
   // Once the page is complete the wait runs the full design-to-source update, which also
   // brings the state back to "in step".
-  auto* wait = new WaitDesignLoad;
+  auto* wait = new WaitDesignLoad(LoadOvertaken());
   if (!wait->Run(view)) delete wait;
 }
 
@@ -540,8 +553,17 @@ void CMainFrame::RecordOpenPanelEdits() {
   if (CAssists* assists = m_toolBars ? m_toolBars->GetAssists() : nullptr) assists->HideAll();
 }
 
+void CMainFrame::RecordQueuedDesignKeys() {
+  // Left queued, the run would reach the source after the step, and write the design page's
+  // text over what the user types in the source meanwhile (the refusal's box makes that wait
+  // as long as the user takes to close it).
+  CUpdateLocA& queue = m_viewSync->GetDesignUpdateQueue();
+  if (queue.GetSize() > 0) queue.OnTimerFired();
+}
+
 void CMainFrame::OnEditUndo() {
   RouteToSourcePane(u"元に戻せるのはソースウィンドウ（下）のみです！ ");
+  RecordQueuedDesignKeys();
   RecordOpenPanelEdits();
   CRichSView* edit = GetSourceEdit();
   if (edit && StepToOtherText(m_viewSync->GetEditRoad(), *edit, &CEditRoad::Undo)) SetSyncStateUndone();
@@ -549,6 +571,7 @@ void CMainFrame::OnEditUndo() {
 
 void CMainFrame::OnEditRedo() {
   RouteToSourcePane(u"やり直しできるのはソースウィンドウ（下）のみです！ ");
+  RecordQueuedDesignKeys();
   RecordOpenPanelEdits();
   CRichSView* edit = GetSourceEdit();
   if (edit && StepToOtherText(m_viewSync->GetEditRoad(), *edit, &CEditRoad::Redo)) SetSyncStateUndone();

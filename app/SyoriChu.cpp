@@ -35,6 +35,12 @@ void CSyoriChu::Show(int mode) {
   ShowWindow(SW_SHOW);
 }
 
+void CSyoriChu::Cancel() {
+  if (!GetSafeHwnd()) return;
+  KillTimer(m_timerId);
+  ShowWindow(SW_HIDE);
+}
+
 void CSyoriChu::RunCommand(UINT id) {
   if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, id, 0);
 }

@@ -16,6 +16,8 @@ class CSyoriChu : public CDialog {
   // Starts the wait over (count 0) in `mode`, centred over the main window. Showing it again
   // while it runs takes the new mode.
   void Show(int mode);
+  // Ends the wait without running what was left of it.
+  void Cancel();
   int GetMode() const { return m_mode; }
 
   BOOL OnInitDialog() override;

@@ -23,7 +23,22 @@ void CWait_H_For_ConfirmEditPane_sub::RunStage2() {
   if (CMainFrame* frame = Frame()) frame->ConfirmEditPaneStep2();
 }
 
+HRESULT CWait_H_For_ConfirmEditPane_sub::Start() {
+  if (CMainFrame* frame = Frame()) m_load = frame->GetDesignLoad();
+  return CWaitHandlerBase::Start();
+}
+
+bool CWait_H_For_ConfirmEditPane_sub::EndIfOvertaken() {
+  CMainFrame* frame = Frame();
+  if (!frame || frame->GetDesignLoad() == m_load) return false;
+  AddRef();  // Stop drops the table's reference
+  Stop();
+  Release();
+  return true;
+}
+
 HRESULT CWait_H_For_ConfirmEditPane_sub::OnTimer() {
+  if (EndIfOvertaken()) return S_OK;
   BOOL ready = FALSE;
   IsPageReady(&ready);
   if (!ready) {
@@ -48,6 +63,7 @@ HRESULT CWait_H_For_ConfirmEditPane_sub::OnTimer() {
 }
 
 HRESULT CWait_H_For_OnFileOpen_sub_CalledBy_Timer::OnTimer() {
+  if (EndIfOvertaken()) return S_OK;
   return TickOnce([this] {
     if (CMainFrame* frame = Frame()) frame->SendMessage(WM_COMMAND, command::kUpdateAllDesignToSource, 0);
   });

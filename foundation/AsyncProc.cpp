@@ -68,6 +68,13 @@ BOOL CAsyncProc::OnInitDialog() {
 
 void CAsyncProc::OnTimer(UINT_PTR) {
   if (m_done) return;
+  // The page a later load brought is that load's own wait's to answer.
+  if (IsOvertaken()) {
+    m_done = TRUE;
+    KillTimer(m_timerId);
+    DestroyWindow();
+    return;
+  }
   if (!IsDone()) {
     if (const UINT elapse = m_schedule.AfterMiss()) SetTimer(m_timerId, elapse);
     return;

@@ -6,6 +6,9 @@
 // cursor stays on from Run until the window goes.
 //
 // Threads: UI thread only.
+#include <functional>
+#include <utility>
+
 #include "foundation/PollSchedule.h"
 #include "platform/mfc/Dialog.h"
 
@@ -26,6 +29,9 @@ class CAsyncProc : public CDialog {
   static BOOL IsPageComplete(CHtmlView* view);
   // What the wait is for; runs once.
   virtual void OnDone() {}
+  // Whether the page the wait is for was replaced by another one since it began: the wait
+  // then ends without OnDone (the newer page's own wait answers for it).
+  virtual BOOL IsOvertaken() { return FALSE; }
 
   BOOL OnInitDialog() override;
   // Enter and Esc leave the dialog alone.
@@ -54,8 +60,14 @@ class CAsyncProc : public CDialog {
 };
 
 // After the start-up document or a new document was loaded: the main frame runs the full
-// design-to-source update.
+// design-to-source update. `overtaken` (none: never) answers whether another load has replaced
+// the one waited for since.
 class WaitDesignLoad : public CAsyncProc {
  public:
+  explicit WaitDesignLoad(std::function<bool()> overtaken = {}) : m_overtaken(std::move(overtaken)) {}
   void OnDone() override;
+  BOOL IsOvertaken() override { return m_overtaken && m_overtaken(); }
+
+ private:
+  std::function<bool()> m_overtaken;
 };

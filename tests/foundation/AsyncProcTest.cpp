@@ -1,7 +1,7 @@
 // The hidden wait dialog: it polls as soon as the thread is idle, then every 500 ms from its
 // start, completes once when the page is complete,
 // keeps the wait cursor on meanwhile and destroys itself; WaitDesignLoad then asks the main
-// frame for the full design-to-source update.
+// frame for the full design-to-source update, unless another load replaced the one it waits for.
 #include "tests/app/DesignPageFixture.h"
 #include "foundation/AsyncProc.h"
 #include "platform/win/MessageBox.h"
@@ -108,6 +108,21 @@ TEST_F(AsyncProc, WaitDesignLoadAsksTheMainFrameForTheFullDesignToSourceUpdate) 
   const auto commands = main.Of(WM_COMMAND);
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(LOWORD(commands[0].wParam), kUpdateAllDesignToSource);
+  EXPECT_EQ(app->WaitCursorCount(), 0);
+}
+
+TEST_F(AsyncProc, AWaitForALoadThatALaterOneReplacedEndsWithoutAskingForTheUpdate) {
+  bool overtaken = false;
+  auto* proc = new WaitDesignLoad([&overtaken] { return overtaken; });
+  ASSERT_TRUE(proc->Run(view));
+  const HWND dialog = proc->GetSafeHwnd();
+  overtaken = true;
+  // The complete page is the later load's.
+  LoadBlank();
+  Pump();
+  Advance(500);
+  EXPECT_TRUE(main.Of(WM_COMMAND).empty());
+  EXPECT_FALSE(::IsWindow(dialog));
   EXPECT_EQ(app->WaitCursorCount(), 0);
 }
 

@@ -414,9 +414,13 @@ TEST_F(RealWindowTyping, UndoAndRedoKeysWorkInTheSourceViewAfterTypingThereAndAr
         << answerer.FocusCameBack() << ", design active " << frame->IsDesignViewActive() << ", can undo "
         << editor.Source()->CanUndo() << ", can redo " << editor.Source()->CanRedo() << ")";
     EXPECT_FALSE(frame->IsDesignViewActive());
-    const int before = Count(editor.SourceText(), u"w");
-    editor.Type("w");
-    EXPECT_TRUE(editor.PumpUntil([&] { return Count(editor.SourceText(), u"w") > before; }))
+    // A letter of each key's own: the redo may leave the source's selection over the letter
+    // typed after the undo, which the new one then replaces.
+    const std::string letter = key == XK_z ? "w" : "u";
+    const CString typed = CString::FromUtf8(letter);
+    const int before = Count(editor.SourceText(), typed);
+    editor.Type(letter);
+    EXPECT_TRUE(editor.PumpUntil([&] { return Count(editor.SourceText(), typed) > before; }))
         << "typing after the box goes on in the source pane, without a click";
   }
   // The keyboard went to no window of the editor's (no window manager gives it back): a click
