@@ -39,7 +39,9 @@ bool CMainFrame::COpenSlices::ShowOpenedText(CETreeImpl& tree, CETreeNodeView& v
   // A source edited while the design view reloaded is no longer what the page was made from.
   if (openedTextIsSource && view.GetRangeText(0, view.GetTextLength()) != text) return false;
   CETreeMapper mapper(tree, text);
-  return mapper.Map() && mapper.Write(view);
+  if (!mapper.Map() || !mapper.Write(view)) return false;
+  sourceKept = openedTextIsSource;
+  return true;
 }
 
 void CMainFrame::COpenSlicesDeleter::operator()(COpenSlices* slices) const { delete slices; }

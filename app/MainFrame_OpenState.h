@@ -49,6 +49,9 @@ struct CMainFrame::COpenSlices {
   CString openedText;
   bool keepOpenedText = false;
   bool openedTextIsSource = false;
+  // The reload's update found the source text as it was and left it standing: nothing of the
+  // text changed, so its undo history stays (read and cleared when the update completes).
+  bool sourceKept = false;
   // The page the design view showed when the open or reload began: an update of it that comes
   // late (its load was still under way on a busy machine) is not the opened page's, and leaves
   // the text to the update that is.

@@ -419,9 +419,12 @@ void CMainFrame::CompleteFullUpdate(CRichSView* edit) {
   SetSyncStateInSync();
   RestoreDesignScroll();
   RestoreSourceView();
-  // The follow-up of an edit keeps the history, with the edit's step; any other rewritten
+  // The follow-up of an edit keeps the history, with the edit's step; so does a reload that
+  // left the source text standing (a round trip's second update may come after another update
+  // took the edit's follow-up: the text is the one the history ends with). Any other rewritten
   // source starts a new undo history, and its places are new.
-  if (!m_viewSync->GetEditRoad().OnWholeSourceWritten(*edit, m_openInProgress)) {
+  const bool sourceKept = std::exchange(OpenSlices().sourceKept, false);
+  if (!m_viewSync->GetEditRoad().OnWholeSourceWritten(*edit, m_openInProgress) && !sourceKept) {
     ClearCaretHistories();
     edit->ResetUndoSnapshots();
     JournalUndoFolder(edit->GetUndoStore().GetFolder());

@@ -28,6 +28,22 @@ bool MayBeImplied(const CETreeNode* node) {
   return false;
 }
 
+// The elements the parser keeps in its list of open formatting elements, to reopen them when an
+// ancestor's end tag closed them first.
+bool IsFormatting(const CETreeNode* node) {
+  for (const char16_t* name : {u"a", u"b", u"big", u"code", u"em", u"font", u"i", u"nobr", u"s", u"small",
+                               u"strike", u"strong", u"tt", u"u"})
+    if (IsNamed(node, name)) return true;
+  return false;
+}
+
+// The elements whose end makes the parser forget the formatting elements opened inside them.
+bool EndsFormattingScope(const CETreeNode* node) {
+  for (const char16_t* name : {u"td", u"th", u"caption", u"applet", u"marquee", u"object"})
+    if (IsNamed(node, name)) return true;
+  return false;
+}
+
 }  // namespace
 
 CETreeMapper::CETreeMapper(CETreeImpl& tree, const CString& text) : m_tree(tree), m_text(AsViewText(text)) {}
@@ -42,10 +58,12 @@ CString CETreeMapper::AsViewText(const CString& text) {
 bool CETreeMapper::Map() {
   m_segments.clear();
   m_movedMetas.clear();
+  m_endedFormatting.clear();
+  m_reopensFormatting = false;
   m_at = 0;
   CETreeNode& root = m_tree.Root();
   if (root.type != CETreeNode::kElement || !IsNamed(&root, u"html")) return false;
-  return MapRoot();
+  return MapRoot() && !m_reopensFormatting;
 }
 
 bool CETreeMapper::MapRoot() {
@@ -61,7 +79,9 @@ bool CETreeMapper::MapRoot() {
   if (!MapElement(&m_tree.Root(), 0)) return false;
   // The epilogue: comments and blanks after the root.
   for (;;) {
+    const int from = m_at;
     m_at = SkipBlanks(m_at);
+    NoteGap(from, m_at);
     if (m_at >= length) return true;
     if (m_text.Mid(m_at, 4) != u"<!--") return false;
     const int end = CommentEnd(m_at);
@@ -191,7 +211,10 @@ bool CETreeMapper::MapChildren(CETreeNode* node, int depth) {
 void CETreeMapper::CloseElement(CETreeNode* node) {
   const int at = SkipGap(m_at);
   const int end = TagAt(at, node->m_tag, true) ? TagEnd(at) : -1;
+  if (EndsFormattingScope(node))
+    std::erase_if(m_endedFormatting, [node](const CETreeNode* ended) { return node->IsAncestorOf(ended); });
   if (end < 0) {
+    if (IsFormatting(node)) m_endedFormatting.push_back(node);
     // Ended by what follows, as the parser ends it: no end tag of its own.
     node->m_contEnd = m_at - 1;
     node->m_end = m_at - 1;
@@ -223,7 +246,9 @@ int CETreeMapper::SkipBlanks(int at) const {
 
 int CETreeMapper::SkipGap(int at) {
   for (;;) {
+    const int from = at;
     at = SkipBlanks(at);
+    NoteGap(from, at);
     if (m_movedMetas.empty() || !TagAt(at, u"meta", false)) return at;
     const int end = TagEnd(at);
     if (end < 0) return at;
@@ -232,6 +257,12 @@ int CETreeMapper::SkipGap(int at) {
     m_movedMetas.erase(moved);
     at = end + 1;
   }
+}
+
+void CETreeMapper::NoteGap(int from, int to) {
+  if (m_endedFormatting.empty()) return;
+  for (int i = from; i < to; ++i)
+    if (m_text[i] != u' ') m_reopensFormatting = true;
 }
 
 bool CETreeMapper::TagAt(int at, const CString& name, bool end) const {

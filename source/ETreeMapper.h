@@ -14,6 +14,11 @@
 // mapping fail, and the caller writes the tree instead: every character of the text must be a
 // node's, a blank between nodes, or the prolog and epilogue around the root.
 //
+// The design page is read from the text without the line breaks between tags. A formatting
+// element (I, B, A...) that an ancestor's end tag closed for it is reopened by the parser at
+// the next character it reads, a line break included: where such a line break stands between
+// tags, the text reads as a page the design page is not, and the mapping fails too.
+//
 // Threads: UI thread only, like the tree and the view.
 #include <vector>
 
@@ -69,6 +74,9 @@ class CETreeMapper {
   // Blanks, and the tag of a META the design page moved (its charset declaration goes first
   // in its HEAD) or left out: the text keeps it where it stands, and no node owns it.
   int SkipGap(int at);
+  // Notes a stretch of blanks between nodes: a line break or tab there while a formatting
+  // element waits to be reopened makes the mapping fail.
+  void NoteGap(int from, int to);
   // Whether a start tag (or end tag, with `end`) of the name begins at `at`.
   bool TagAt(int at, const CString& name, bool end) const;
   // The index of the '>' that ends the tag beginning at `at` (quoted values skipped); -1 when
@@ -94,4 +102,9 @@ class CETreeMapper {
   std::vector<Segment> m_segments;
   // The signatures of the design page's META elements not found where they stand in it.
   std::vector<CString> m_movedMetas;
+  // Formatting elements ended without an end tag of their own, which the parser reopens at
+  // the next character (until the end of the table cell they stand in), and whether a gap the
+  // design page does not hold would have reopened one.
+  std::vector<const CETreeNode*> m_endedFormatting;
+  bool m_reopensFormatting = false;
 };

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -63,10 +64,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Pages of several authors and generators: documentation, hand-written pages with forms,
-// tables, lists, flex and grid layouts, and Japanese pages in their legacy charsets. Left out:
-// pages/libxslt-templates.html, an XHTML page in ISO-8859-1, which cannot hold the Japanese
-// text the insertion commands write: the save writes it as character references, which the
-// next opening shows as such, so the reopened source differs from the edited one.
+// tables, lists, flex and grid layouts, Japanese pages in their legacy charsets, and an XHTML
+// page in ISO-8859-1, which cannot hold the Japanese text the insertion commands write.
 const char* const kTorturePages[] = {
     "pages/The-Closure-API.html", "pages/Index.html",          "pages/users-and-groups.html",
     "layout/grid.html",           "toolkit/article.html",      "toolkit/contact.html",
@@ -75,7 +74,7 @@ const char* const kTorturePages[] = {
     "layout/form.html",           "layout/flex.html",          "layout/manual.html",
     "layout/retro.html",          "layout/line-breaks.html",   "tables/sections-and-nesting.html",
     "app/page-utf8.html",         "app/page-shift_jis.html",   "app/page-euc-jp.html",
-    "app/page-iso-2022-jp.html",
+    "app/page-iso-2022-jp.html",  "pages/libxslt-templates.html",
 };
 constexpr int kStepsPerPage = 3;
 // Pages a run edits, taken at random from the list (QV_TORTURE_PAGES=all edits every one): an
@@ -119,6 +118,21 @@ std::u16string CompatibilityMetaAsReopened(std::u16string text) {
   for (size_t at = text.find(added); at != std::u16string::npos; at = text.find(added, at))
     text.replace(at, added.size(), reopened);
   return text;
+}
+
+// The text as a save writes it into a page in ISO-8859-1: every character the charset cannot
+// hold (the Japanese text the insertions write) as a decimal character reference, which the
+// next opening shows as written.
+std::u16string AsSavedInLatin1(const std::u16string& text) {
+  std::u16string out;
+  for (char16_t c : text) {
+    if (c <= 0xFF) {
+      out += c;
+      continue;
+    }
+    out += u"&#" + Utf8ToUtf16(std::to_string(static_cast<unsigned>(c))) + u";";
+  }
+  return out;
 }
 
 std::string OneLine(std::u16string text, size_t at, size_t around) {
@@ -483,9 +497,9 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     for (UINT id : {command::kTemplateNumberedList, command::kTemplateDiscList, command::kTemplateRowByTable,
                     command::kTemplateColumns, command::kTemplateComboBox})
       edits.push_back({"source template", false, command(id)});
-    // Left out: a design template followed by another edit (the style dialog, typing in the
-    // source): one undo after that edit does not give back the source before it (app/page-euc-jp,
-    // QV_TORTURE_PAGES=all seed 1; layout/form.html, seed 2).
+    for (UINT id : {command::kTemplateRedDotList, command::kTemplateRowByListTable, command::kTemplateRowByFlexBox,
+                    command::kTemplateRowByInlineBlock})
+      edits.push_back({"design template", true, command(id)});
     edits.push_back({"class paste", true, [](EndToEndEditTorture& t, int) { t.RunClassDialog(165, 1019); }});
     edits.push_back({"class clear", true, [](EndToEndEditTorture& t, int) { t.RunClassDialog(166, 1020); }});
     for (const auto& c : {std::pair{"table: row insertion", 107u}, std::pair{"table: column insertion", 106u},
@@ -579,7 +593,10 @@ TEST_P(EndToEndEditTorture, RandomEditsStayWholeUndoByteForByteAndSurviveASave) 
   }
 
   // Saved and opened again, the page is the source it was.
-  const std::u16string edited = Source();
+  std::string declared = TortureRead(fs::path(QV_FIXTURES) / name).substr(0, 400);
+  for (char& c : declared) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool latin1 = declared.find("iso-8859-1") != std::string::npos;
+  const std::u16string edited = latin1 ? AsSavedInLatin1(Source()) : Source();
   ASSERT_TRUE(driver->Save());
   driver->Command(command::kFileNew);
   ASSERT_TRUE(driver->WaitReady());
@@ -632,6 +649,10 @@ TEST_F(EndToEndEditTortureCases, KeysBesideATagOrACharacterReferenceStayWholeAnd
       // Markup typed into a run, which the run cannot carry: the user's full update makes the
       // page anew and writes the source from it, and undo goes back past both.
       {"vinegar", true, 0, u" <i>x</i>"},
+      // An I left open before the paragraph's end: the parser reopens it at the line break
+      // after the P, which the design page, read without line breaks between tags, lacks. The
+      // update writes the source from the page, so that both read the same.
+      {"vinegar", true, 0, u" <i>y"},
   };
   int step = 0;
   for (const auto& c : cases) {
@@ -671,4 +692,55 @@ TEST_F(EndToEndEditTortureCases, KeysBesideATagOrACharacterReferenceStayWholeAnd
   const std::u16string fresh = Source();
   CtrlKeyIn(driver->SourceWindow(), 'Z');
   EXPECT_TRUE(Source() == fresh) << "undo on a new page: " << FirstDifference(fresh, Source());
+}
+
+// A design template goes in through the page and comes back to it in two full updates, the
+// second seconds after the first. An edit made between them, or after another update took
+// the template's own, is one undo step, and the template another.
+TEST_F(EndToEndEditTortureCases, AnEditAfterADesignTemplateIsOneUndoStep) {
+  WritePage("qv-edit-torture-templates",
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>t</title></head>\n<body>\n"
+            "<h1>Fruit</h1>\n<p>Apples and pears</p>\n</body></html>\n");
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  const auto designTemplate = [this](UINT id) {
+    return Edit{"design template", true, [this, id](EndToEndEditTorture&, int) { driver->Command(id); }};
+  };
+  const struct {
+    UINT templateId;
+    Edit then;
+  } cases[] = {
+      {command::kTemplateRedDotList,
+       Edit{"typing in the source", false,
+            [this](EndToEndEditTorture&, int) { driver->TypeText(Target(), u"qz"); }}},
+      {command::kTemplateRowByFlexBox, Edit{"style dialog", false, [this](EndToEndEditTorture&, int) {
+                                              TortureStyleEditor editor;
+                                              ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editor);
+                                              driver->Command(command::kStyleEdit);
+                                            }}},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("template " + std::to_string(c.templateId) + ", then " + c.then.what);
+    for (const Edit& edit : {designTemplate(c.templateId), c.then}) {
+      // The source caret where the body's content begins, which no template splits.
+      const size_t body = Source().find(u"<body>");
+      ASSERT_NE(body, std::u16string::npos) << Utf16ToUtf8(Source());
+      const LONG at = static_cast<LONG>(body + 6);
+      std::string where;
+      m_inDesign = edit.design;
+      if (edit.design) {
+        ASSERT_TRUE(PlaceCaret(true, where));
+      } else {
+        Frame()->ActivateSourcePane();
+        ::SetFocus(driver->SourceWindow());
+        driver->SourceEdit()->SetSel(at, at);
+        driver->Pump();
+      }
+      MakeAndCheck(edit, step++);
+      ASSERT_FALSE(HasFatalFailure());
+    }
+  }
 }

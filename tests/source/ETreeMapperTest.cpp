@@ -4,6 +4,7 @@
 
 #include "source/ETreeMapper.h"
 #include "tests/source/ETreeTestUtil.h"
+#include "text/HtmlStr.h"
 
 using namespace etreetest;
 
@@ -14,6 +15,16 @@ class ETreeMapperTest : public ETreeTest {
   // The page loaded from the text and its tree laid over the same text.
   bool LoadAndMap(const std::u16string& text) {
     Load(text);
+    tree.BuildFromDocument(Doc());
+    CETreeMapper mapper(tree, CString(text.c_str()));
+    return mapper.Map() && mapper.Write(*view);
+  }
+  // The same for a page loaded as the design view loads the source text: without the line
+  // breaks between tags.
+  bool LoadPreparedAndMap(const std::u16string& text) {
+    CHtmlStr prepared(text.c_str());
+    prepared.RemoveControlCharsAroundTagsKeepingPreformatted();
+    Load(prepared.GetText().GetString());
     tree.BuildFromDocument(Doc());
     CETreeMapper mapper(tree, CString(text.c_str()));
     return mapper.Map() && mapper.Write(*view);
@@ -119,6 +130,28 @@ TEST_F(ETreeMapperTest, ATextTheParserRearrangedIsRefused) {
        }) {
     SCOPED_TRACE(Utf16ToUtf8(text));
     EXPECT_FALSE(LoadAndMap(text));
+  }
+}
+
+// A formatting element an ancestor's end tag closed is reopened by the parser at the next
+// character, a line break between tags included, which the design page was loaded without:
+// where one stands after it, the text reads as another page, and is refused. The end of a
+// table cell forgets the element, and the page without such a line break is the text's.
+TEST_F(ETreeMapperTest, ALineBreakThatWouldReopenAFormattingElementIsRefused) {
+  const struct {
+    const char16_t* text;
+    bool mapped;
+  } cases[] = {
+      {u"<body>\n<p>a <i>x</p>\n</body></html>\n", false},
+      {u"<body><ul><li><b>x</li>\n</ul></body>", false},
+      {u"<body><p><a href=\"#\">x</p></body></html>\n", false},
+      {u"<body><p>a <i>x</p></body></html>", true},
+      {u"<body><table><tr><td><i>x</td>\n</tr>\n</table>\n</body>", true},
+      {u"<body>\n<p>a <i>x</i></p>\n</body></html>\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.text));
+    EXPECT_EQ(LoadPreparedAndMap(c.text), c.mapped);
   }
 }
 
