@@ -229,6 +229,7 @@ void CCrashJournal::NoteModified(bool modified) {
 void CCrashJournal::Forget() {
   if (m_editsFd >= 0) ::close(m_editsFd);
   m_editsFd = -1;
+  m_heldEdits.clear();
   ::unlink((m_folder + "/text").c_str());
   ::unlink((m_folder + "/edits").c_str());
   ForgetDesignPage();
@@ -256,13 +257,28 @@ void CCrashJournal::NoteDesignPage(std::u16string_view html) {
 
 void CCrashJournal::EndRewriteFromPage() {
   if (m_rewriteDepth == 0 || --m_rewriteDepth > 0) return;
-  if (m_rewriteChanged) ForgetDesignPage();
+  // The page goes only once the text holds it; changes that could not be written leave it
+  // standing in until the next change writes the whole text.
+  if (m_rewriteChanged && WriteHeldEdits()) ForgetDesignPage();
   m_rewriteChanged = false;
+}
+
+bool CCrashJournal::WriteHeldEdits() {
+  if (m_heldEdits.empty()) return true;
+  const bool written = m_editsFd >= 0 && WriteAll(m_editsFd, m_heldEdits.data(), m_heldEdits.size());
+  m_heldEdits.clear();
+  if (written) return true;
+  // What was written of them may end in the middle of a change, which reading leaves out
+  // with every change after it; the next change starts a new text.
+  if (m_editsFd >= 0) ::close(m_editsFd);
+  m_editsFd = -1;
+  return false;
 }
 
 bool CCrashJournal::WriteText(const CRichText& text) {
   if (m_editsFd >= 0) ::close(m_editsFd);
   m_editsFd = -1;
+  m_heldEdits.clear();
   ++m_generation;
   const std::u16string all = text.Text(0, text.Length());
   std::string bytes(kTextMagic, 4);
@@ -300,9 +316,16 @@ void CCrashJournal::OnTextReplaced(const CRichText& text, LONG from, LONG to, st
   PutU32(record, static_cast<uint32_t>(inserted.size()));
   PutUnits(record, inserted);
   m_editBytes += record.size();
-  // A change that could not be written makes the next one write the whole text.
-  if (m_editBytes > std::max(kEditsAtLeast, m_textBytes) || !WriteAll(m_editsFd, record.data(), record.size()))
+  if (m_editBytes > std::max(kEditsAtLeast, m_textBytes)) {
     WriteText(text);
+    return;
+  }
+  if (m_rewriteDepth > 0 && m_designPage) {
+    m_heldEdits += record;
+    return;
+  }
+  // A change that could not be written makes the next one write the whole text.
+  if (!WriteHeldEdits() || !WriteAll(m_editsFd, record.data(), record.size())) WriteText(text);
 }
 
 bool CCrashJournal::ReadText(const std::string& folder, std::u16string& text) {

@@ -89,6 +89,9 @@ class CCrashJournal : public IRichTextObserver {
   void Append(const char* key, const std::string& value);
   // Writes the whole text as "text" and starts "edits" afresh; false when it could not.
   bool WriteText(const CRichText& text);
+  // Writes the changes kept back; false when they could not be (the next change then writes
+  // the whole text).
+  bool WriteHeldEdits();
   void Forget();
   void ForgetDesignPage();
 
@@ -103,5 +106,9 @@ class CCrashJournal : public IRichTextObserver {
   bool m_designPage = false;  // "design" was written and not removed since
   int m_rewriteDepth = 0;  // rewrites from the page under way
   bool m_rewriteChanged = false;  // the text changed during the rewrite under way
+  // The changes of a rewrite under way while the page stands in for its half-written text,
+  // kept back and written in one go when it ends: a rewrite of a large element is tens of
+  // thousands of pieces, and a kill in the middle finds the page, not these.
+  std::string m_heldEdits;
   std::set<std::string> m_noted;
 };

@@ -17,6 +17,7 @@
 #include "document/IMainDesignView.h"
 #include "element/ElementViewServices.h"
 #include "foundation/FrameRoles.h"
+#include "text/ElemLoc.h"
 
 class CBehave;
 class IQuickStylePanel;
@@ -25,7 +26,6 @@ class IGridOverlay;
 class CProcessSelectDrag;
 class CWebControlSite;
 class CDataObj;
-class CElemLoc;
 class CElementPtr;
 class CMarkupPtr;
 struct IElementBehaviorFactory;
@@ -296,6 +296,27 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // ---- selection controller ----
   // The view's one controller, made and destroyed with the view.
   std::unique_ptr<CProcessSelectDrag> m_selectDrag;
+
+  // ---- locations: members ----
+  // GetSelection's last answer and what it was worked out from: the page, its version (every
+  // change of any node counts) and the own selection's two ends. A key asks for it more than
+  // once (the location history, the source caret), and on a deep page each answer counts
+  // along the whole path to the caret. The nodes are held, so no other node takes their
+  // addresses. UI thread only, like the view.
+  struct CSelectionAnswer {
+    CComPtr<IUnknown> page;
+    unsigned long long version = 0;
+    CComPtr<IUnknown> startNode, endNode;
+    size_t startOffset = 0, endOffset = 0;
+    bool operator==(const CSelectionAnswer& other) const;
+  };
+  // What the own selection's answer would be worked out from now; false when it cannot be told.
+  bool SelectionAnswerKey(CSelectionAnswer& key);
+  // GetSelection's answer worked out afresh.
+  int WorkOutSelection(CElemLoc& start, CElemLoc& end);
+  CSelectionAnswer m_selectionKey;
+  bool m_selectionKept = false;
+  CElemLoc m_selectionStart, m_selectionEnd;
   // The page's own drag: none, running, or running with its drop taken by the page.
   enum class OwnDrag { None, Running, DroppedOnPage };
   OwnDrag m_ownDrag = OwnDrag::None;

@@ -9,6 +9,9 @@
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
 #include "platform/com/ComBSTR.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/host/DocumentView.h"
+#include "platform/engine/positions/MarkupPointer.h"
 #include "text/ElemLoc.h"
 
 namespace {
@@ -99,9 +102,59 @@ bool MoveTxtRange(IHTMLDocument2* document, IHTMLTxtRange* text, IMarkupPointer*
   return SUCCEEDED(services->MoveRangeToPointers(start, end, text));
 }
 
+// The node as the one IUnknown its references count on.
+IUnknown* AsUnknown(engine::Node* node) { return static_cast<IHTMLDOMNode*>(node); }
+
 }  // namespace
 
+bool CDesignView::CSelectionAnswer::operator==(const CSelectionAnswer& other) const {
+  return page == other.page && version == other.version && startNode == other.startNode &&
+         endNode == other.endNode && startOffset == other.startOffset && endOffset == other.endOffset;
+}
+
+bool CDesignView::SelectionAnswerKey(CSelectionAnswer& key) {
+  engine::Document* page = GetDocumentView() ? GetDocumentView()->document() : nullptr;
+  if (!page) return false;
+  CMarkupPtr s, e;
+  if (s.CreateForView(this) != 0 || e.CreateForView(this) != 0 || s.IsEmpty() || e.IsEmpty()) return false;
+  GetSelectionPointers(s, e);
+  engine::MarkupPointer* first = engine::MarkupPointer::FromUnknown(static_cast<IMarkupPointer2*>(s));
+  engine::MarkupPointer* last = engine::MarkupPointer::FromUnknown(static_cast<IMarkupPointer2*>(e));
+  if (!first || !last || !first->boundary().positioned() || !last->boundary().positioned()) return false;
+  key.page = AsUnknown(page);
+  key.version = page->version();
+  key.startNode = AsUnknown(first->boundary().node());
+  key.startOffset = first->boundary().offset();
+  key.endNode = AsUnknown(last->boundary().node());
+  key.endOffset = last->boundary().offset();
+  return true;
+}
+
 int CDesignView::GetSelection(CElemLoc& start, CElemLoc& end) {
+  CSelectionAnswer key;
+  const bool keyed = SelectionAnswerKey(key);
+  if (keyed && m_selectionKept && key == m_selectionKey) {
+    for (auto [to, from] : {std::pair{&start, &m_selectionStart}, std::pair{&end, &m_selectionEnd}}) {
+      to->element = from->element;
+      to->visible = from->visible;
+      to->blanks = from->blanks;
+      to->element2 = from->element2;
+      to->visible2 = from->visible2;
+    }
+    return 0;
+  }
+  m_selectionKept = false;
+  const int answer = WorkOutSelection(start, end);
+  if (answer == 0 && keyed) {
+    m_selectionKey = key;
+    m_selectionStart = start;
+    m_selectionEnd = end;
+    m_selectionKept = true;
+  }
+  return answer;
+}
+
+int CDesignView::WorkOutSelection(CElemLoc& start, CElemLoc& end) {
   CComPtr<IHTMLDocument2> document;
   GetDocument2(&document);
   CComPtr<IHTMLTxtRange> text = BodyTextRange(document);

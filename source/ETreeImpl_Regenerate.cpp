@@ -32,7 +32,9 @@ int CETreeImpl::RegenerateElement(IUnknown* element, int& oldIndex, int& newInde
   ReplaceNodeText(*view, node, fresh);
   delete node;
   newIndex = fresh->m_idx;
-  ReanalyseElement(element);
+  // The fresh node has no analysis of its content yet: the first reader builds it from the
+  // text as it then stands (the element may be BODY, and nothing may read it before the
+  // next edit drops it again).
   return 1;
 }
 
@@ -64,7 +66,11 @@ void CETreeImpl::ReplaceNodeText(CETreeNodeView& view, CETreeNode* oldNode, CETr
   view.ReplaceSel(u"");
   view.SetWritePos(start);
   view.SetSel(start, start);
+  // An element may hold a hundred thousand nodes: its pieces reach the control in runs, as a
+  // whole page's do, not one message (and one edit of the text) each.
+  view.BeginBatch();
   CETreeWriter(*newNode, oldNode->m_indent, view).Write();
+  view.EndBatch();
   const int change = (newNode->m_end - newNode->m_start) - (end - start);
   m_root.ShiftExcept(end + 1, change, newNode);
   // A selection of the element, or of anything after it, keeps covering the same text (a

@@ -183,6 +183,21 @@ TEST(CrashJournal, ThePageStandsInUntilARewriteFromItEnds) {
   journal.BeginRewriteFromPage();
   journal.EndRewriteFromPage();
   EXPECT_EQ(Journalled(journal), u"<p>abc!?</p>");
+  // A rewrite in many pieces, the way a large element is written: the page stands in until
+  // the end, then the text holds every piece in order, and the changes after it count.
+  journal.BeginRewriteFromPage();
+  text.Replace(0, text.Length(), u"", 0);
+  std::u16string written;
+  for (int i = 0; i < 200; ++i) {
+    const std::u16string piece = i % 2 ? u"x</span>" : u"<span>";
+    text.Replace(static_cast<LONG>(written.size()), static_cast<LONG>(written.size()), piece, 0);
+    written += piece;
+  }
+  EXPECT_EQ(Journalled(journal), u"<p>abc!?</p>");
+  journal.EndRewriteFromPage();
+  EXPECT_EQ(Journalled(journal), written);
+  text.Replace(0, 0, u"<p>", 0);
+  EXPECT_EQ(Journalled(journal), u"<p>" + written);
   text.SetObserver(nullptr);
 }
 

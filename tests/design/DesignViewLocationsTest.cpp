@@ -65,6 +65,28 @@ TEST_F(DesignLocations, APlaceAfterAnImageIsCountedFromTheImage) {
   EXPECT_EQ(start.visible2, 1);
 }
 
+// The answer is kept while neither the page nor the selection changes: a change of either,
+// even one that leaves the caret's own text node and offset as they were, gives a new one.
+TEST_F(DesignLocations, TheAnswerFollowsEveryChangeOfThePageOrOfTheSelection) {
+  Show("<p id=p>abcd</p><p id=q>xy</p>");
+  CaretAt(TextOf(u"p"), 2);
+  CElemLoc start, end;
+  ASSERT_EQ(view->GetSelection(start, end), 0);
+  EXPECT_TRUE(Is(start.element, u"p"));
+  EXPECT_EQ(start.visible, 2);
+  // An element put in before the caret's text: the place is now counted from it.
+  El(u"p")->insertAdjacentHTML(CComBSTR(u"afterBegin"), CComBSTR(u"<b id=b>zz</b>"));
+  ASSERT_EQ(view->GetSelection(start, end), 0);
+  EXPECT_TRUE(Is(start.element2, u"b"));
+  EXPECT_EQ(start.visible2, 2);
+  // The caret moved to the other paragraph.
+  CaretAt(TextOf(u"q"), 1);
+  ASSERT_EQ(view->GetSelection(start, end), 0);
+  EXPECT_TRUE(Is(start.element, u"q"));
+  EXPECT_EQ(start.visible, 1);
+  EXPECT_FALSE(start.element2);
+}
+
 TEST_F(DesignLocations, BlanksChangeOnlyTheBlankCount) {
   struct Case {
     const char* page;

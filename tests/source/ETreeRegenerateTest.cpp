@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/source/ETreeTestUtil.h"
+#include "text/ElemLoc.h"
+#include "text/HtmlEscInfo.h"
+#include "text/HtmlStr.h"
 
 using namespace etreetest;
 
@@ -35,7 +38,16 @@ class RegenerateTest : public ETreeTest {
     CETreeNode* after = tree.GetNode(newIndex);
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(tree.FindNode(element.m_element), after);
-    EXPECT_NE(after->m_contInfo, nullptr);
+    // Its content's analysis, built when first read, is that of its text as regenerated.
+    CElemLoc from, to;
+    from.element = static_cast<IUnknown*>(element.m_element.p);
+    tree.MapLocToNodes(*view, from, to);
+    ASSERT_NE(to.analysis, nullptr);
+    const CString content = after->GetContentText(*view);
+    CHtmlEscInfo expected;
+    expected.Analyze(CHtmlStr(content));
+    for (int i = 0; i <= content.GetLength(); ++i)
+      EXPECT_EQ(to.analysis->GetCharOffset(i), expected.GetCharOffset(i)) << "at " << i;
     const std::string regenerated = ShownText();
     const std::vector<ETreeRegenerateParts> offsets = ETreeRegenerateAllOffsets(&tree.Root());
 

@@ -1065,6 +1065,7 @@ class Painter {
         if (!LineMayShow(line, oy)) continue;
         for (const auto& frag : line.fragments) {
           if (frag.kind != Fragment::Kind::Text || !frag.box->style->visible) continue;
+          if (!FragmentMayShow(frag, ox + frag.x)) continue;
           const BoxStyle& ts = *frag.box->style;
           FontMetrics fm = m_view.measurer().metrics(ts.font);
           int top = oy + line.y + line.baseline + frag.baselineShift - fm.ascent;
@@ -1110,6 +1111,16 @@ class Painter {
     for (const auto& frag : line.fragments)
       if (frag.kind == Fragment::Kind::Text && inheritedTextShadows(frag.box)) return true;
     return false;
+  }
+
+  // Whether a text fragment at x, on a line that shows, can land in the area being painted: a
+  // line of a hundred thousand fragments (one long word of inline elements) draws only those
+  // in view. A glyph may reach past its advance (italics, wide faces), and a text shadow
+  // anywhere.
+  bool FragmentMayShow(const Fragment& frag, int x) const {
+    const int reach = 2 * static_cast<int>(frag.box->style->font.sizePx) + 16;
+    if (x + frag.width + reach > m_update.left && x - reach < m_update.right) return true;
+    return inheritedTextShadows(frag.box) != nullptr;
   }
 
   // The highlight segments over a text fragment: their background across the line,

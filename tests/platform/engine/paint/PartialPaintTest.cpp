@@ -38,6 +38,7 @@ uint32_t At(cairo_surface_t* s, int x, int y) {
 struct PageCase {
   const char* what;
   const char16_t* html;
+  int scrollX = 0;
 };
 
 const PageCase kPages[] = {
@@ -61,6 +62,16 @@ const PageCase kPages[] = {
      u"<div style='position:absolute;left:250px;top:5px;width:30px;height:200px;background:#00f;z-index:-1'></div>"
      u"<div style='overflow:hidden;height:40px;width:100px'><div style='height:300px;background:#f0f'></div></div>"
      u"</body>"},
+    // One line far wider than the view, of many inline elements: only the fragments in view
+    // are drawn, and a glyph leaning out of its neighbour's advance must still be.
+    {"one long line of inline elements, scrolled sideways",
+     u"<body style='margin:0;white-space:nowrap;font-size:22px'>"
+     u"<span>Wf</span><i>fj</i><span style='letter-spacing:9px'>AV</span><i>W</i><b>ff</b><span>Wf</span><i>fj</i>"
+     u"<span style='letter-spacing:9px'>AV</span><i>W</i><b>ff</b><span>Wf</span><i>fj</i><span>AV</span><i>W</i>"
+     u"<b>ff</b><span>Wf</span><i>fj</i><span>AV</span><i>W</i><b>ff</b><span>Wf</span><i>fj</i><span>AV</span>"
+     u"<i>W</i><b>ff</b><span>Wf</span><i>fj</i><span>AV</span><i>W</i><b>ff</b><span>Wf</span><i>fj</i><span>AV</span>"
+     u"<u>under</u><s>through</s><i>fff</i></body>",
+     130},
 };
 
 TEST(PartialPaint, EveryAreaRepaintedAloneShowsWhatTheWholePageShows) {
@@ -68,7 +79,8 @@ TEST(PartialPaint, EveryAreaRepaintedAloneShowsWhatTheWholePageShows) {
     SCOPED_TRACE(page.what);
     CComPtr<Document> doc = enginetest::Load(page.html);
     doc->layout().setViewportSize(kPartialPaintWidth, kPartialPaintHeight);
-    if (std::string(page.what).find("scrolled") != std::string::npos) doc->layout().scrollDocumentTo(0, 40);
+    if (std::string(page.what).find("scrolled down") != std::string::npos) doc->layout().scrollDocumentTo(0, 40);
+    if (page.scrollX) doc->layout().scrollDocumentTo(page.scrollX, 0);
     cairo_surface_t* whole = Paint(doc, RECT{0, 0, kPartialPaintWidth, kPartialPaintHeight});
     int differing = 0;
     // Tiles of odd sizes, and a caret's sliver.
