@@ -141,6 +141,10 @@ function(qv_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_test_support ${main} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE QV_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  # A test program is started once per shard and by the tests that run it again: linked at a
+  # fixed address it starts without the loader relocating its pointers (nearly two million in
+  # the sanitizer build of the editor's tests, about half a CPU-second per start).
+  target_link_options(${name} PRIVATE -no-pie)
   if(ARG_PCH)
     # A program whose files mostly read the same heavy headers of the tree (the frame, the
     # views) precompiles them with the test headers, once for all its files.

@@ -55,9 +55,12 @@ std::string WithMarker(const std::string& body) {
   return at == std::string::npos ? body + kMarker : body.substr(0, at) + kMarker + body.substr(at + 3);
 }
 
-std::vector<HostilePage> HostilePages() {
+// Made once per process, at the first call (the registration of the cases, which asks for the
+// count and every name, on the main thread), and only read afterwards: the large pages take
+// a while to build, and every process of the test program registers the cases.
+const std::vector<HostilePage>& HostilePages() {
   const std::string utf8 = "<meta charset=\"utf-8\">";
-  return {
+  static const std::vector<HostilePage> pages = {
       {"DeepNesting", utf8, Repeat("<div><span>", 1500) + "deep" + Repeat("</span></div>", 1500)},
       {"EnormousAttribute", utf8, "<p title=\"" + Repeat("長い値 & <x> ", 40000) + "\">text</p>"},
       {"NulBytes", utf8, std::string(kNuls, sizeof kNuls - 1), "NUL 文字を含む"},
@@ -73,12 +76,13 @@ std::vector<HostilePage> HostilePages() {
        "文字セット shift_jis として読めない文字を含む"},
       {"ManyAmpersands", utf8, "<p>" + Repeat("&", 100000) + Repeat("&a", 50000) + Repeat("&#12", 25000) + "</p>"},
   };
+  return pages;
 }
 
 class EndToEndHostilePages : public ::testing::TestWithParam<int> {};
 
 TEST_P(EndToEndHostilePages, OpenSwitchUpdateAndSaveLoseNothing) {
-  const HostilePage page = HostilePages()[static_cast<size_t>(GetParam())];
+  const HostilePage& page = HostilePages()[static_cast<size_t>(GetParam())];
   SCOPED_TRACE(page.name);
   const fs::path root = fs::temp_directory_path() / ("qv-hostile-" + std::to_string(::getpid()) + "-" + page.name);
   fs::remove_all(root);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "tests/support/HeadlessDriver.h"
@@ -24,7 +25,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "source/SStyleConf.h"
-#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
 
@@ -33,7 +34,10 @@ namespace fs = std::filesystem;
 constexpr UINT kSourceStyle = 33410;
 constexpr char16_t kBodyDefault[] = u"font-family:'メイリオ' ; font-size:11pt ; line-height:12pt;";
 
-class EndToEndSourceStyle : public EndToEndPageTest {
+// The suite shares one editor. The dialog keeps what its pages hold across a close, as it
+// does for the user, so each case closes it, puts the settings back to the built-in ones,
+// opens it on its first tab and refills its pages from them.
+class EndToEndSourceStyle : public EndToEndSharedPageTest {
  protected:
   void SetUp() override {
     StartEmpty("qv-sstyle-e2e");
@@ -41,11 +45,21 @@ class EndToEndSourceStyle : public EndToEndPageTest {
     ASSERT_TRUE(driver->WaitReady());
     dialog = driver->Frame()->GetSourceStyleDialog();
     ASSERT_NE(dialog, nullptr);
+    if (dialog->IsWindowVisible()) Button(IDCANCEL);
     EXPECT_FALSE(dialog->IsWindowVisible());
+    dialog->m_tab.SetCurSel(0);
     driver->Command(kSourceStyle);
     for (int i = 0; i < 200 && !(Loaded(dialog->m_ie1) && Loaded(dialog->m_ie2) && Loaded(dialog->m_ie3)); ++i)
       driver->Advance(50);
     ASSERT_TRUE(Loaded(dialog->m_ie1) && Loaded(dialog->m_ie2) && Loaded(dialog->m_ie3));
+    // The settings' reset leaves the colouring classes as an earlier case stored them.
+    A_settings::CColStyles& styles = GetSettings().colStyles;
+    for (INT_PTR i = 0; i < styles.GetSize(); ++i) {
+      const CString className = styles[i].className;
+      styles.SetStyle(className.GetString(), A_settings::GetDefaultClassStyle(className.GetString()).GetString());
+    }
+    for (CSStylePage* page : std::initializer_list<CSStylePage*>{&dialog->m_ie1, &dialog->m_ie2, &dialog->m_ie3})
+      page->Fill();
   }
   static bool Loaded(CSStylePage& page) { return page.Page() && page.Page()->readyState() == u"complete"; }
 
