@@ -462,8 +462,6 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // 152: the colour at the source caret changed through the colour chooser.
   void OnChangeColour();
   void OnUpdateChangeColour(CCmdUI* cmdUI);
-  // After the whole source was rendered from the design page: the compatibility META.
-  void InsertCompatibilityMeta();
 
   // 32950: the document type dialog, putting the chosen declaration in front of the root.
   void OnInsertDoctype();

@@ -64,6 +64,3 @@ void CMainFrame::OnChangeColour() {
 
 void CMainFrame::OnUpdateChangeColour(CCmdUI* cmdUI) { cmdUI->Enable(GetSourceEdit() != nullptr); }
 
-void CMainFrame::InsertCompatibilityMeta() {
-  if (CRichSView* edit = GetSourceEdit()) edit->InsertCompatibilityMeta();
-}

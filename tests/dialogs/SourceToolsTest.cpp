@@ -392,7 +392,7 @@ TEST_F(SourceTools, CommandThreeThreeFourSixOpensTheMediaDialog) {
 }
 
 TEST_F(SourceTools, TheCompatibilityMetaFollowsTheTitleOnce) {
-  Frame()->InsertCompatibilityMeta();
+  Frame()->ConfirmEditPaneStep1();
   EXPECT_NE(Source().find(u"<title>T</title>\r<META content='IE=edge' http-equiv='x-ua-compatible'>"),
             std::u16string::npos)
       << Utf16ToUtf8(Source());
@@ -400,7 +400,7 @@ TEST_F(SourceTools, TheCompatibilityMetaFollowsTheTitleOnce) {
   driver->Command(32799);
   ASSERT_TRUE(driver->WaitReady());
   const std::u16string after = Source();
-  Frame()->InsertCompatibilityMeta();
+  Frame()->ConfirmEditPaneStep1();
   EXPECT_EQ(Source(), after);
 }
 
