@@ -16,6 +16,9 @@
 
 namespace {
 
+// Unmarked bytes are searched for their declarations in this charset.
+constexpr char16_t kProbeCharset[] = u"Shift_JIS";
+
 // The charset of an empty file, which declares none: the one the design view shows it in.
 constexpr char16_t kEmptyPageCharset[] = u"utf-8";
 
@@ -44,6 +47,13 @@ CString DeclaredInText(const CString& text) {
 CSourceCont::CSourceCont() = default;
 
 CSourceCont::~CSourceCont() = default;
+
+bool CSourceCont::IsProbeCharset(const CString& charset) {
+  UINT probe = 0;
+  UINT named = 0;
+  return Conv().CharsetToCodePage(probe, kProbeCharset) && Conv().CharsetToCodePage(named, charset.GetString()) &&
+         probe == named;
+}
 
 CMLangConv& CSourceCont::Conv() {
   if (m_conv) return *m_conv;
@@ -88,12 +98,13 @@ int CSourceCont::Decide(CString& out, LPCWSTR path, CString& charset, BOOL ask) 
   // Unmarked bytes are searched for their declarations as Shift_JIS, which keeps the ASCII
   // of any declaration readable whatever the page's charset turns out to be.
   std::optional<CString> probe;
-  rules.sources.push_back({mlang::CharsetOrigin::Declaration, [this, &probe](std::string_view page) {
+  bool probeDecoded = false;
+  rules.sources.push_back({mlang::CharsetOrigin::Declaration, [this, &probe, &probeDecoded](std::string_view page) {
                              if (!probe) {
                                probe.emplace();
-                               if (!Conv().DecodeFromCharset(page.data(), u"Shift_JIS", static_cast<UINT>(page.size()),
-                                                             *probe))
-                                 probe->Empty();
+                               probeDecoded = Conv().DecodeFromCharset(page.data(), kProbeCharset,
+                                                                       static_cast<UINT>(page.size()), *probe) != FALSE;
+                               if (!probeDecoded) probe->Empty();
                              }
                              return DeclaredInText(*probe).ToUtf8();
                            }});
@@ -130,6 +141,9 @@ int CSourceCont::Decide(CString& out, LPCWSTR path, CString& charset, BOOL ask) 
     if (!found.IsEmpty() && Conv().CharsetToCodePage(declaredPage, found.GetString()) &&
         Conv().CharsetToCodePage(markedPage, decided.GetString()) && declaredPage == markedPage)
       decided = found;
+  } else if (probeDecoded && IsProbeCharset(decided)) {
+    // A page in the charset it was searched in is already decoded.
+    decoded = std::move(*probe);
   } else if (!Conv().DecodeFromCharset(bytes.data(), decided.GetString(), static_cast<UINT>(bytes.size()), decoded)) {
     m_refusal = CString(u"ファイル：") + path + u"を文字セット「" + decided + u"」で読めませんでした。";
     return -1;
@@ -145,7 +159,7 @@ int CSourceCont::Decide(CString& out, LPCWSTR path, CString& charset, BOOL ask) 
   }
   if (!decoded.IsEmpty() && decoded[0] == 0xFEFF) decoded = decoded.Mid(1);
   charset = decided;
-  out = decoded;
+  out = std::move(decoded);
   return 0;
 }
 

@@ -66,6 +66,8 @@ class CSourceCont {
 
  private:
   CMLangConv& Conv();
+  // Whether the charset is the one unmarked pages are searched in for their declarations.
+  bool IsProbeCharset(const CString& charset);
   static BOOL ReadFileBytes(LPCWSTR path, std::string& bytes);
   // The charset decision and the decoding behind ReadWithCharset; with `ask` the chooser is
   // asked when nothing declares the charset (-4 when it was cancelled, -5 when the chosen

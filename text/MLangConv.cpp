@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/base/CharClass.h"
 #include "platform/com/ComRegistry.h"
@@ -241,8 +243,62 @@ BOOL CMLangConv::DecodeByteWise(const char* bytes, UINT codePage, UINT count, CS
   // Without the service no byte decodes: that is a failure, not a text of "(?)".
   if (!m_pMultiLanguage || (!bytes && count)) return FALSE;
   text.Empty();
+  if (IsDoubleByteAtMost(codePage)) {
+    DecodeByteWiseByPairs(bytes, codePage, count, text);
+    return TRUE;
+  }
   for (UINT position = 0; position < count;) position += DecodeAt(bytes, codePage, count, position, text);
   return TRUE;
+}
+
+bool CMLangConv::IsDoubleByteAtMost(UINT codePage) {
+  return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+void CMLangConv::DecodeByteWiseByPairs(const char* bytes, UINT codePage, UINT count, CString& text) {
+  // In these code pages a character is one or two bytes and decodes alone, so the shortest
+  // run that decodes at a position is its first byte or its first two, or none: a longer run
+  // holds the same undecodable first character. Each byte and pair is asked of the service
+  // once; a page decoded byte by byte (a UTF-8 page read as Shift_JIS to find its
+  // declaration) then costs one look-up a character instead of up to ten conversions.
+  struct Piece {
+    int at = -2;  // in `decoded`; -1 when the bytes do not decode, -2 before they are asked
+    int length = 0;
+  };
+  std::vector<Piece> pieces(256 + 65536);
+  std::u16string decoded;
+  auto ask = [&](std::size_t key, const char* at, UINT n) -> const Piece& {
+    Piece& piece = pieces[key];
+    if (piece.at == -2) {
+      CString one;
+      if (DecodePlain(at, codePage, n, one)) {
+        piece.at = static_cast<int>(decoded.size());
+        piece.length = one.GetLength();
+        decoded += one.str();
+      } else {
+        piece.at = -1;
+      }
+    }
+    return piece;
+  };
+  std::u16string& out = text.str();
+  out.reserve(count);
+  const auto* u = reinterpret_cast<const unsigned char*>(bytes);
+  for (UINT position = 0; position < count;) {
+    const Piece* piece = &ask(u[position], bytes + position, 1);
+    UINT used = 1;
+    if (piece->at < 0 && position + 1 < count) {
+      piece = &ask(256 + (static_cast<std::size_t>(u[position]) << 8 | u[position + 1]), bytes + position, 2);
+      used = 2;
+    }
+    if (piece->at < 0) {
+      out += u"(?)";
+      used = 1;
+    } else {
+      out.append(decoded, static_cast<std::size_t>(piece->at), static_cast<std::size_t>(piece->length));
+    }
+    position += used;
+  }
 }
 
 UINT CMLangConv::DecodeAt(const char* bytes, UINT codePage, UINT count, UINT position, CString& text) {

@@ -57,6 +57,9 @@ class CMLangConv {
   // Decodes the shortest run of 1 to 10 bytes at `position` that decodes and appends its
   // text, else appends "(?)"; answers the number of bytes consumed (at least 1).
   UINT DecodeAt(const char* bytes, UINT codePage, UINT count, UINT position, CString& text);
+  // The code pages whose characters are one or two bytes, each decoding alone (Shift_JIS,
+  // GBK, Big5, the Korean Windows page): their byte-by-byte decoding goes by pairs.
+  static bool IsDoubleByteAtMost(UINT codePage);
 
  private:
   // A block of task memory that holds the code-page records.
@@ -74,6 +77,8 @@ class CMLangConv {
   };
 
   void ReleaseService();
+  // DecodeByteWise for a code page of IsDoubleByteAtMost, with the same text.
+  void DecodeByteWiseByPairs(const char* bytes, UINT codePage, UINT count, CString& text);
 
   IMultiLanguage* m_pMultiLanguage;
   IMultiLanguage2* m_pMultiLanguage2;

@@ -168,6 +168,11 @@ TEST_F(SourceContTest, ReadingDecidesTheCharsetFromMarkDeclarationOrText) {
       {"unknown.html", u"<meta charset=\"x-no-such-set\"><p>a</p>", u"utf-8", "", -1, u"",
        u"文字セット「x-no-such-set」は扱えないため"},
       {"none.html", u"<p>日本</p>", u"utf-8", "", -3, u"", u"を読み込むための文字セットがわかりません！"},
+      // Only the body names it, after Japanese text that is no Shift_JIS: the whole page is searched.
+      {"late.html", u"<html><head><title>日本語</title></head><body><p>日本語の文章です。</p><p charset=\"euc-jp\">x</p></body></html>",
+       u"euc-jp", "", 0, u"euc-jp", nullptr},
+      {"late-utf8.html", u"<html><head></head><body><p>日本語の文章です。</p><p>charset=\"utf-8\"</p></body></html>",
+       u"utf-8", "", 0, u"utf-8", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

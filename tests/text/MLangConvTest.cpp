@@ -321,6 +321,31 @@ TEST_F(MLangConvTest, DecodeAtTriesTheShortestLengthThatDecodes) {
   EXPECT_EQ(u"(?)", cutText.str());
 }
 
+// The double-byte code pages decode byte by byte by pairs; the text must be the one the
+// shortest-run rule gives position by position: a UTF-8 page read as each of them, bytes of
+// every value, and a lead byte cut off at the end.
+TEST_F(MLangConvTest, ByteWiseDecodingByPairsGivesTheTextOfTheShortestRuns) {
+  CMLangConv conv;
+  ASSERT_GT(conv.CreateMLang(), 0u);
+  std::string bytes = "<meta charset=\"utf-8\"><p>\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe6\x96\x87</p>";
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i), bytes += static_cast<char>(255 - i);
+  for (int i = 0; i < 256; i += 3) bytes += static_cast<char>(i), bytes += static_cast<char>((i * 7) & 0xff);
+  bytes += "\x82\xa0\x81";
+  for (const UINT codePage : {932u, 936u, 949u, 950u}) {
+    SCOPED_TRACE(codePage);
+    ASSERT_TRUE(CMLangConv::IsDoubleByteAtMost(codePage));
+    CString expected;
+    const UINT count = static_cast<UINT>(bytes.size());
+    for (UINT position = 0; position < count;) position += conv.DecodeAt(bytes.data(), codePage, count, position, expected);
+    CString text(u"old");
+    ASSERT_TRUE(conv.DecodeByteWise(bytes.data(), codePage, count, text));
+    EXPECT_EQ(expected.str(), text.str());
+    CString whole;
+    ASSERT_TRUE(conv.DecodeFromCodePage(bytes.data(), codePage, count, whole));
+    EXPECT_EQ(expected.str(), whole.str());
+  }
+}
+
 TEST_F(MLangConvTest, ConvertsBetweenCharsets) {
   CMLangConv conv;
   ASSERT_GT(conv.CreateMLang(), 0u);
