@@ -215,6 +215,9 @@ BOOL CMLangConv::EncodePlainCharset(const CString& text, LPCWSTR charset, CByteA
 // Decoding
 
 BOOL CMLangConv::DecodeFromCodePage(const char* bytes, UINT codePage, UINT count, CString& text) {
+  // Where bytes that decode plainly give the same text by pairs, the pairs spare a large page
+  // its whole conversion, and one that fails near its end the conversion made in vain.
+  if (IsDoubleByteAtMost(codePage)) return DecodeByteWise(bytes, codePage, count, text);
   if (DecodePlain(bytes, codePage, count, text)) return TRUE;
   return DecodeByteWise(bytes, codePage, count, text);
 }

@@ -343,6 +343,14 @@ TEST_F(MLangConvTest, ByteWiseDecodingByPairsGivesTheTextOfTheShortestRuns) {
     CString whole;
     ASSERT_TRUE(conv.DecodeFromCodePage(bytes.data(), codePage, count, whole));
     EXPECT_EQ(expected.str(), whole.str());
+    // Bytes that decode plainly give the plain text.
+    CByteArray valid;
+    ASSERT_TRUE(conv.EncodeToCodePage(CString(u"<p class=\"a\">日本語、中文、한국어 ｶﾀｶﾅ €</p>\r\n"), codePage, valid));
+    const char* data = reinterpret_cast<const char*>(valid.GetData());
+    CString plain, byPairs;
+    ASSERT_TRUE(conv.DecodePlain(data, codePage, static_cast<UINT>(valid.GetSize()), plain));
+    ASSERT_TRUE(conv.DecodeFromCodePage(data, codePage, static_cast<UINT>(valid.GetSize()), byPairs));
+    EXPECT_EQ(plain.str(), byPairs.str());
   }
 }
 
