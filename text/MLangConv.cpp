@@ -1,7 +1,9 @@
 #include "text/MLangConv.h"
 
+#include <array>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@ namespace {
 constexpr DWORD kServerContexts = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER |
                                   CLSCTX_REMOTE_SERVER;  // 0x17
 constexpr UINT kMaxTryLength = 10;
+// From this many bytes a double-byte code page is decoded by pairs at once (below it, the
+// pairs' table would cost more than the conversion it spares).
+constexpr UINT kPairsFirstFrom = 4096;
 
 bool EqualsNoCase(const WCHAR* a, LPCWSTR b) {
   for (; *a && *b; ++a, ++b)
@@ -217,7 +222,7 @@ BOOL CMLangConv::EncodePlainCharset(const CString& text, LPCWSTR charset, CByteA
 BOOL CMLangConv::DecodeFromCodePage(const char* bytes, UINT codePage, UINT count, CString& text) {
   // Where bytes that decode plainly give the same text by pairs, the pairs spare a large page
   // its whole conversion, and one that fails near its end the conversion made in vain.
-  if (IsDoubleByteAtMost(codePage)) return DecodeByteWise(bytes, codePage, count, text);
+  if (count >= kPairsFirstFrom && IsDoubleByteAtMost(codePage)) return DecodeByteWise(bytes, codePage, count, text);
   if (DecodePlain(bytes, codePage, count, text)) return TRUE;
   return DecodeByteWise(bytes, codePage, count, text);
 }
@@ -268,10 +273,11 @@ void CMLangConv::DecodeByteWiseByPairs(const char* bytes, UINT codePage, UINT co
     int at = -2;  // in `decoded`; -1 when the bytes do not decode, -2 before they are asked
     int length = 0;
   };
-  std::vector<Piece> pieces(256 + 65536);
+  // The single bytes, and the pairs by their lead byte, each lead's row made when first met.
+  std::array<Piece, 256> singles;
+  std::vector<std::unique_ptr<std::array<Piece, 256>>> pairs(256);
   std::u16string decoded;
-  auto ask = [&](std::size_t key, const char* at, UINT n) -> const Piece& {
-    Piece& piece = pieces[key];
+  auto ask = [&](Piece& piece, const char* at, UINT n) -> const Piece& {
     if (piece.at == -2) {
       CString one;
       if (DecodePlain(at, codePage, n, one)) {
@@ -288,10 +294,12 @@ void CMLangConv::DecodeByteWiseByPairs(const char* bytes, UINT codePage, UINT co
   out.reserve(count);
   const auto* u = reinterpret_cast<const unsigned char*>(bytes);
   for (UINT position = 0; position < count;) {
-    const Piece* piece = &ask(u[position], bytes + position, 1);
+    const Piece* piece = &ask(singles[u[position]], bytes + position, 1);
     UINT used = 1;
     if (piece->at < 0 && position + 1 < count) {
-      piece = &ask(256 + (static_cast<std::size_t>(u[position]) << 8 | u[position + 1]), bytes + position, 2);
+      std::unique_ptr<std::array<Piece, 256>>& row = pairs[u[position]];
+      if (!row) row = std::make_unique<std::array<Piece, 256>>();
+      piece = &ask((*row)[u[position + 1]], bytes + position, 2);
       used = 2;
     }
     if (piece->at < 0) {

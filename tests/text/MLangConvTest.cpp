@@ -343,9 +343,13 @@ TEST_F(MLangConvTest, ByteWiseDecodingByPairsGivesTheTextOfTheShortestRuns) {
     CString whole;
     ASSERT_TRUE(conv.DecodeFromCodePage(bytes.data(), codePage, count, whole));
     EXPECT_EQ(expected.str(), whole.str());
-    // Bytes that decode plainly give the plain text.
+    // Bytes that decode plainly give the plain text, also when the page is large enough to be
+    // decoded by pairs at once.
+    CString page;
+    for (int i = 0; i < 200; ++i) page += u"<p class=\"a\">日本語、中文、한국어 ｶﾀｶﾅ €</p>\r\n";
     CByteArray valid;
-    ASSERT_TRUE(conv.EncodeToCodePage(CString(u"<p class=\"a\">日本語、中文、한국어 ｶﾀｶﾅ €</p>\r\n"), codePage, valid));
+    ASSERT_TRUE(conv.EncodeToCodePage(page, codePage, valid));
+    ASSERT_GT(valid.GetSize(), 4096);
     const char* data = reinterpret_cast<const char*>(valid.GetData());
     CString plain, byPairs;
     ASSERT_TRUE(conv.DecodePlain(data, codePage, static_cast<UINT>(valid.GetSize()), plain));
