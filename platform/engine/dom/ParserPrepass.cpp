@@ -154,7 +154,7 @@ class Guard {
           if (!tag.complete) break;
           // An end tag's attributes are dropped by the parser anyway.
           if (tag.attributes > kMaxParsedAttributes) m_edits.push_back({tag.attributesFrom, tag.attributesTo, {}});
-          endTag(tag.name);
+          endTag(tag.name, idOf(tag.name));
           i = tag.end;
         } else {
           i = SkipTo(lt + 2, '>');
@@ -163,15 +163,16 @@ class Guard {
         Tag tag = readTag(lt + 1);
         if (!tag.complete) break;
         i = tag.end;
-        if (!foreignContext() && Reopens(tag.name) && !OneOf(tag.name, {"html", "head", "body", "frameset"}))
-          reopenFormatting(lt);
+        const unsigned id = idOf(tag.name);
+        const NameKind kind = m_kinds[id];
+        if (!foreignContext() && kind.reopens && !kind.pageLevel) reopenFormatting(lt);
         if (tag.attributes > kMaxParsedAttributes) takeAttributes(tag);
         if (tag.name == "plaintext") break;  // the rest of the page is its text
-        if (IsRawText(tag.name)) {
+        if (kind.rawText) {
           i = skipRawText(i, tag.name);
           continue;
         }
-        startTag(tag, tag.selfClosing, tag.end);
+        startTag(tag, id, tag.selfClosing, tag.end);
       } else {
         reopenFormatting(lt);  // a '<' read as text
         i = lt + 1;
@@ -283,24 +284,29 @@ class Guard {
     kP, kButton, kLi, kUl, kOl, kDd, kDt, kSelect, kTable, kTemplate, kTbody,
     kThead, kTfoot, kTr, kForm, kH1, kH2, kH3, kH4, kH5, kH6
   };
-  static constexpr unsigned kNoId = ~0u;
+  static constexpr unsigned kNoId = ~0u;  // the name number of a marker
+  // What the rules ask of a name, answered once for each name met.
+  struct NameKind {
+    bool isVoid, rawText, closesP, reopens, formatting, formattingMarker, breaksOutOfForeign, integrationPoint;
+    bool scopeBoundary;  // an HTML element that bounds the scope of what is open below it
+    bool pageLevel;      // html, head, body, frameset
+  };
   unsigned idOf(std::string_view name) {
     auto it = m_ids.find(name);
     if (it != m_ids.end()) return it->second;
     const auto id = static_cast<unsigned>(m_positions.size());
     m_ids.emplace(std::string(name), id);
     m_positions.emplace_back();
+    m_kinds.push_back({IsVoid(name), IsRawText(name), ClosesP(name), Reopens(name), IsFormatting(name),
+                       IsFormattingMarker(name), BreaksOutOfForeign(name), IsIntegrationPoint(name),
+                       OneOf(name, {"applet", "caption", "table", "td", "th", "marquee", "object", "template"}),
+                       OneOf(name, {"html", "head", "body", "frameset"})});
     return id;
-  }
-  // The number of a name seen before, else kNoId.
-  unsigned knownId(std::string_view name) const {
-    auto it = m_ids.find(name);
-    return it == m_ids.end() ? kNoId : it->second;
   }
 
   // The place of the nearest open element of that name, or -1.
   long top(unsigned id) const {
-    return id == kNoId || m_positions[id].empty() ? -1 : static_cast<long>(m_positions[id].back());
+    return m_positions[id].empty() ? -1 : static_cast<long>(m_positions[id].back());
   }
   long topOf(std::initializer_list<unsigned> ids) const {
     long best = -1;
@@ -321,17 +327,17 @@ class Guard {
     return at >= 0 && at >= topOf({kTable, kTemplate});
   }
   bool foreignContext() const {
-    return !m_stack.empty() && m_stack.back().foreign && !IsIntegrationPoint(m_stack.back().name);
+    return !m_stack.empty() && m_stack.back().foreign && !m_kinds[m_stack.back().id].integrationPoint;
   }
   bool currentIs(std::string_view name) const { return !m_stack.empty() && m_stack.back().name == name; }
 
   void push(std::string_view name, unsigned id, bool foreign, uint64_t formatting = 0) {
     size_t at = m_stack.size();
     m_stack.push_back({std::string(name), id, foreign, formatting});
-    if (!foreign && IsFormattingMarker(name)) m_formatting.push_back({{}, kNoId, {}, 0, false});
+    const NameKind& kind = m_kinds[id];
+    if (!foreign && kind.formattingMarker) m_formatting.push_back({{}, kNoId, {}, 0, false});
     m_positions[id].push_back(at);
-    bool boundary = foreign ? IsIntegrationPoint(name)
-                            : OneOf(name, {"applet", "caption", "table", "td", "th", "marquee", "object", "template"});
+    bool boundary = foreign ? kind.integrationPoint : kind.scopeBoundary;
     if (boundary) m_boundaries.push_back(at);
   }
   // Closes the open elements from the one at `at` up.
@@ -343,7 +349,7 @@ class Guard {
       if (closing.formatting) {
         for (auto& f : m_formatting)
           if (f.id == closing.formatting) f.open = false;
-      } else if (!closing.foreign && IsFormattingMarker(closing.name)) {
+      } else if (!closing.foreign && m_kinds[closing.id].formattingMarker) {
         while (!m_formatting.empty()) {
           const bool marker = m_formatting.back().name.empty();
           m_formatting.pop_back();
@@ -356,13 +362,13 @@ class Guard {
     }
   }
 
-  void startTag(const Tag& tag, bool selfClosing, size_t end) {
+  void startTag(const Tag& tag, unsigned id, bool selfClosing, size_t end) {
     // Compared with many names: a view compares lengths first, without a call.
     const std::string_view name = tag.name;
-    if (OneOf(name, {"html", "head", "body", "frameset"}) || IsVoid(name)) return;
-    const unsigned id = idOf(name);
+    const NameKind kind = m_kinds[id];
+    if (kind.pageLevel || kind.isVoid) return;
     if (foreignContext()) {
-      if (!BreaksOutOfForeign(name)) {
+      if (!kind.breaksOutOfForeign) {
         if (!selfClosing) open(name, id, true, end);
         return;
       }
@@ -373,7 +379,7 @@ class Guard {
       return;
     }
     if (id == kForm && top(kForm) >= 0) return;  // a FORM in a FORM is dropped
-    if (ClosesP(name) && inScope(kP, {kButton})) popTo(top(kP));
+    if (kind.closesP && inScope(kP, {kButton})) popTo(top(kP));
     if (IsHeading(name) && !m_stack.empty() && IsHeading(m_stack.back().name)) popTo(static_cast<long>(m_stack.size()) - 1);
     if (id == kLi && inScope(kLi, {kUl, kOl})) popTo(top(kLi));
     if ((id == kDd || id == kDt) && (inScope(kDd) || inScope(kDt))) popTo(topOf({kDd, kDt}));
@@ -395,7 +401,7 @@ class Guard {
       if (holder < 0 || holder < top(kTemplate)) return;
       popTo(holder + 1);
     }
-    if (IsFormatting(name)) {
+    if (kind.formatting) {
       // A new A or NOBR ends the one waiting, in the list too.
       if (name == "a" || name == "nobr")
         for (auto it = m_formatting.rbegin(); it != m_formatting.rend() && !it->name.empty(); ++it)
@@ -482,14 +488,13 @@ class Guard {
     m_taken.push_back(std::move(parts));
   }
 
-  void endTag(std::string_view name) {
+  void endTag(std::string_view name, unsigned id) {
     if (OneOf(name, {"html", "body", "head", "br", "frameset"})) return;
-    const unsigned id = knownId(name);
     if (foreignContext() && top(id) >= 0 && m_stack[static_cast<size_t>(top(id))].foreign) {
       popTo(top(id));
       return;
     }
-    if (IsFormatting(name)) {
+    if (m_kinds[id].formatting) {
       // The latest entry of that name since the last marker: one no longer open only leaves
       // the list; an open one closes with what is above it.
       for (auto it = m_formatting.rbegin(); it != m_formatting.rend() && !it->name.empty(); ++it) {
@@ -532,6 +537,7 @@ class Guard {
   };
   std::unordered_map<std::string, unsigned, NameHash, std::equal_to<>> m_ids;
   std::vector<std::vector<size_t>> m_positions;  // by name number
+  std::vector<NameKind> m_kinds;                 // by name number
   std::vector<size_t> m_boundaries;  // places of the open scope boundaries
   std::vector<size_t> m_attributeStarts;  // of the last tag read
   std::vector<Edit> m_edits;
