@@ -19,16 +19,16 @@ namespace {
 bool IsAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsTagSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-// Asked several times for every tag: the lengths are compared before any letter.
+// The lengths are compared before any letter.
 bool OneOf(std::string_view name, std::initializer_list<std::string_view> names) {
   for (std::string_view n : names)
     if (n.size() == name.size() && n == name) return true;
   return false;
 }
 
-// A set of lower-case names, asked about several times for every tag: the names are kept by
-// their first and last letters and their length, so that a look mostly compares one name at
-// most (names starting with the same letter, h1 … h6 or header and hr, fall apart).
+// A set of lower-case names, asked about each name a page uses: the names are kept by their
+// first and last letters and their length, so that a look mostly compares one name at most
+// (names starting with the same letter, h1 … h6 or header and hr, fall apart).
 class NameSet {
  public:
   NameSet(std::initializer_list<std::string_view> names) {
