@@ -6,6 +6,11 @@
 // loaded page holds per byte of page, then after a first layout (style and boxes on top of
 // the tree, and what of those the cascade, the computed styles and the boxes hold), and what
 // the tree is made of.
+// On a busy machine the times vary more than the ratio asked of them; the instructions do not.
+// Each case counts them under a simulator, one case and size at a time, for instance
+//   valgrind --tool=callgrind --toggle-collect='*BM_EngineLoadAndOuterHtml*' bench_EngineLoadBench
+//       --benchmark_filter='BM_EngineLoadAndOuterHtml/1048576$' --benchmark_min_time=0.001
+// beside the same for BM_GumboParse (memory's first touch and cache misses are not counted).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -45,7 +50,7 @@ CComPtr<Document> Load(const std::string& page) {
 }
 
 void BM_GumboParse(benchmark::State& state) { benchpages::GumboParse(state); }
-BENCHMARK(BM_GumboParse)->Arg(kMB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GumboParse)->Arg(kMB / 4)->Arg(kMB)->Arg(4 * kMB)->Unit(benchmark::kMillisecond);
 
 void BM_EngineLoad(benchmark::State& state) {
   const std::string& page = PageUtf8(static_cast<std::size_t>(state.range(0)));
@@ -66,7 +71,7 @@ void BM_EngineLoadAndOuterHtml(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
 }
-BENCHMARK(BM_EngineLoadAndOuterHtml)->Arg(kMB)->Arg(4 * kMB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineLoadAndOuterHtml)->Arg(kMB / 4)->Arg(kMB)->Arg(4 * kMB)->Unit(benchmark::kMillisecond);
 
 void BM_EngineOuterHtml(benchmark::State& state) {
   const std::string& page = PageUtf8(static_cast<std::size_t>(state.range(0)));

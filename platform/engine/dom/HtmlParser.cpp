@@ -243,7 +243,7 @@ CComPtr<Element> CreateElement(Document* doc, const GumboElement& ge, const Take
   CComPtr<Element> e = shared ? Element::Create(doc, shared, ns) : CreateNamedElement(doc, ge, ns);
   // The tokenizer has already dropped repeated names.
   std::vector<Attribute> attributes;
-  attributes.reserve(ge.attributes.length);
+  if (ge.attributes.length) attributes.reserve(ge.attributes.length);
   for (unsigned i = 0; i < ge.attributes.length; ++i) {
     const auto* a = static_cast<const GumboAttribute*>(ge.attributes.data[i]);
     if (!a->name || !*a->name) continue;

@@ -9,6 +9,7 @@
 // doctype nodes, a page's many leaves, keep no room for one. A node taken out of the page
 // lives on, parentless, while someone holds it.
 // Every change of the tree goes through the mutation core (Document_Mutation.cpp).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -90,6 +91,13 @@ class Node : public IHTMLDOMNode, public CRefCounted {
   // The outerHTML length, cached until a mutation below this node (at most 2^32 - 2: the
   // serialiser reserves room by it).
   size_t serialisedLength() const;
+  // The cached length, or 0 when none is kept (nothing is measured).
+  size_t keptSerialisedLength() const { return m_serialisedLength == kUnknownLength ? 0 : m_serialisedLength; }
+  // Keeps the length the serialiser has just written for this node, so that the next
+  // serialisation reserves its room without measuring the tree first.
+  void keepSerialisedLength(size_t length) const {
+    m_serialisedLength = static_cast<std::uint32_t>(std::min<size_t>(length, kLargestKeptLength));
+  }
 
   // A copy outside the page, with its subtree when deep.
   virtual CComPtr<Node> clone(bool deep) const = 0;

@@ -9,11 +9,13 @@ namespace engine {
 
 namespace {
 
-// Four units at p, all ASCII.
-bool AsciiQuad(const char16_t* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, 8);
-  return (word & 0xFF80FF80FF80FF80u) == 0;
+// Eight units at p, all ASCII: markup mostly is, and a run of it is measured and narrowed
+// eight units at a time.
+bool AsciiOctet(const char16_t* p) {
+  std::uint64_t first, second;
+  std::memcpy(&first, p, 8);
+  std::memcpy(&second, p + 4, 8);
+  return ((first | second) & 0xFF80FF80FF80FF80u) == 0;
 }
 
 }  // namespace
@@ -68,9 +70,9 @@ std::string PageToUtf8(std::u16string_view in) {
   // The length first, so that the text is written into a string of its size.
   size_t bytes = 0;
   for (size_t i = 0; i < in.size(); ++i) {
-    if (in.size() - i >= 4 && AsciiQuad(in.data() + i)) {
-      bytes += 4;
-      i += 3;
+    if (in.size() - i >= 8 && AsciiOctet(in.data() + i)) {
+      bytes += 8;
+      i += 7;
       continue;
     }
     const char16_t c = in[i];
@@ -88,10 +90,10 @@ std::string PageToUtf8(std::u16string_view in) {
   std::string out(bytes, '\0');
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   for (size_t i = 0; i < in.size(); ++i) {
-    if (in.size() - i >= 4 && AsciiQuad(in.data() + i)) {
-      for (int k = 0; k < 4; ++k) o[k] = static_cast<unsigned char>(in[i + static_cast<size_t>(k)]);
-      o += 4;
-      i += 3;
+    if (in.size() - i >= 8 && AsciiOctet(in.data() + i)) {
+      for (int k = 0; k < 8; ++k) o[k] = static_cast<unsigned char>(in[i + static_cast<size_t>(k)]);
+      o += 8;
+      i += 7;
       continue;
     }
     char32_t c = in[i];

@@ -19,26 +19,35 @@ namespace {
 bool IsAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsTagSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
+// The lengths are compared before any letter.
 bool OneOf(std::string_view name, std::initializer_list<std::string_view> names) {
-  return std::find(names.begin(), names.end(), name) != names.end();
+  for (std::string_view n : names)
+    if (n.size() == name.size() && n == name) return true;
+  return false;
 }
 
-// A set of lower-case names, asked about every tag: the names are kept by their first letter,
-// so that a look compares a few at most.
+// A set of lower-case names, asked about each name a page uses: the names are kept by their
+// first and last letters and their length, so that a look mostly compares one name at most
+// (names starting with the same letter, h1 … h6 or header and hr, fall apart).
 class NameSet {
  public:
   NameSet(std::initializer_list<std::string_view> names) {
-    for (std::string_view n : names) m_byFirst[static_cast<unsigned char>(n[0]) % kLists].push_back(n);
+    for (std::string_view n : names) m_lists[ListOf(n)].push_back(n);
   }
   bool has(std::string_view name) const {
     if (name.empty()) return false;
-    const auto& list = m_byFirst[static_cast<unsigned char>(name[0]) % kLists];
-    return std::find(list.begin(), list.end(), name) != list.end();
+    for (std::string_view n : m_lists[ListOf(name)])
+      if (n == name) return true;
+    return false;
   }
 
  private:
-  static constexpr unsigned kLists = 32;  // the letters fall in lists of their own
-  std::vector<std::string_view> m_byFirst[kLists];
+  static constexpr unsigned kLists = 128;
+  static unsigned ListOf(std::string_view n) {
+    return (static_cast<unsigned char>(n.front()) * 31u + static_cast<unsigned char>(n.back()) * 7u +
+            static_cast<unsigned>(n.size())) % kLists;
+  }
+  std::vector<std::string_view> m_lists[kLists];
 };
 
 bool IsVoid(std::string_view n) {
@@ -108,7 +117,12 @@ inline constexpr size_t kMaxFormattingElements = 3 * 14;
 
 class Guard {
  public:
-  Guard(const std::string& html, int depth) : m_html(html), m_depth(static_cast<size_t>(std::max(depth, 1))) {}
+  Guard(const std::string& html, int depth) : m_html(html), m_depth(static_cast<size_t>(std::max(depth, 1))) {
+    // The names the rules ask about take the first numbers, in the order of Known.
+    for (std::string_view name : {"p", "button", "li", "ul", "ol", "dd", "dt", "select", "table", "template", "tbody",
+                                  "thead", "tfoot", "tr", "form", "h1", "h2", "h3", "h4", "h5", "h6"})
+      idOf(name);
+  }
 
   // The changes of the page, in order: [from, to) becomes the text.
   struct Edit {
@@ -140,7 +154,7 @@ class Guard {
           if (!tag.complete) break;
           // An end tag's attributes are dropped by the parser anyway.
           if (tag.attributes > kMaxParsedAttributes) m_edits.push_back({tag.attributesFrom, tag.attributesTo, {}});
-          endTag(tag.name);
+          endTag(tag.name, idOf(tag.name));
           i = tag.end;
         } else {
           i = SkipTo(lt + 2, '>');
@@ -149,15 +163,16 @@ class Guard {
         Tag tag = readTag(lt + 1);
         if (!tag.complete) break;
         i = tag.end;
-        if (!foreignContext() && Reopens(tag.name) && !OneOf(tag.name, {"html", "head", "body", "frameset"}))
-          reopenFormatting(lt);
+        const unsigned id = idOf(tag.name);
+        const NameKind kind = m_kinds[id];
+        if (!foreignContext() && kind.reopens && !kind.pageLevel) reopenFormatting(lt);
         if (tag.attributes > kMaxParsedAttributes) takeAttributes(tag);
         if (tag.name == "plaintext") break;  // the rest of the page is its text
-        if (IsRawText(tag.name)) {
+        if (kind.rawText) {
           i = skipRawText(i, tag.name);
           continue;
         }
-        startTag(tag, tag.selfClosing, tag.end);
+        startTag(tag, id, tag.selfClosing, tag.end);
       } else {
         reopenFormatting(lt);  // a '<' read as text
         i = lt + 1;
@@ -179,12 +194,14 @@ class Guard {
   };
   struct Open {
     std::string name;
+    unsigned id;  // of the name
     bool foreign;
     uint64_t formatting;  // its entry in m_formatting, 0 for none
   };
   // An entry of the parser's list of active formatting elements (a marker when name is empty).
   struct Formatting {
     std::string name;
+    unsigned nameId;
     std::string key;  // name and attributes, which tell equal elements
     uint64_t id;
     bool open;  // on the stack of open elements
@@ -260,43 +277,67 @@ class Guard {
     return n;
   }
 
-  // The place of the nearest open element of that name, or -1.
-  long top(std::string_view name) const {
-    auto it = m_positions.find(name);
-    return it == m_positions.end() || it->second.empty() ? -1 : static_cast<long>(it->second.back());
+  // Names are looked up by number: a tag's name is looked up once, and the rules ask about
+  // a few names many times for every tag. The names of Known have their numbers from the
+  // start.
+  enum Known : unsigned {
+    kP, kButton, kLi, kUl, kOl, kDd, kDt, kSelect, kTable, kTemplate, kTbody,
+    kThead, kTfoot, kTr, kForm, kH1, kH2, kH3, kH4, kH5, kH6
+  };
+  static constexpr unsigned kNoId = ~0u;  // the name number of a marker
+  // What the rules ask of a name, answered once for each name met.
+  struct NameKind {
+    bool isVoid, rawText, closesP, reopens, formatting, formattingMarker, breaksOutOfForeign, integrationPoint;
+    bool scopeBoundary;  // an HTML element that bounds the scope of what is open below it
+    bool pageLevel;      // html, head, body, frameset
+  };
+  unsigned idOf(std::string_view name) {
+    auto it = m_ids.find(name);
+    if (it != m_ids.end()) return it->second;
+    const auto id = static_cast<unsigned>(m_positions.size());
+    m_ids.emplace(std::string(name), id);
+    m_positions.emplace_back();
+    m_kinds.push_back({IsVoid(name), IsRawText(name), ClosesP(name), Reopens(name), IsFormatting(name),
+                       IsFormattingMarker(name), BreaksOutOfForeign(name), IsIntegrationPoint(name),
+                       OneOf(name, {"applet", "caption", "table", "td", "th", "marquee", "object", "template"}),
+                       OneOf(name, {"html", "head", "body", "frameset"})});
+    return id;
   }
-  long topOf(std::initializer_list<std::string_view> names) const {
+
+  // The place of the nearest open element of that name, or -1.
+  long top(unsigned id) const {
+    return m_positions[id].empty() ? -1 : static_cast<long>(m_positions[id].back());
+  }
+  long topOf(std::initializer_list<unsigned> ids) const {
     long best = -1;
-    for (auto n : names) best = std::max(best, top(n));
+    for (auto id : ids) best = std::max(best, top(id));
     return best;
   }
   // Is the nearest element of that name open in scope (no scope boundary above it, nor
   // one of the extra names)?
-  bool inScope(std::string_view name, std::initializer_list<std::string_view> extra = {}) const {
-    long at = top(name);
+  bool inScope(unsigned id, std::initializer_list<unsigned> extra = {}) const {
+    long at = top(id);
     if (at < 0) return false;
     long boundary = m_boundaries.empty() ? -1 : static_cast<long>(m_boundaries.back());
     for (auto e : extra) boundary = std::max(boundary, top(e));
     return at >= boundary;
   }
-  bool inTableScope(std::string_view name) const {
-    long at = top(name);
-    return at >= 0 && at >= topOf({"table", "template"});
+  bool inTableScope(unsigned id) const {
+    long at = top(id);
+    return at >= 0 && at >= topOf({kTable, kTemplate});
   }
   bool foreignContext() const {
-    return !m_stack.empty() && m_stack.back().foreign && !IsIntegrationPoint(m_stack.back().name);
+    return !m_stack.empty() && m_stack.back().foreign && !m_kinds[m_stack.back().id].integrationPoint;
   }
   bool currentIs(std::string_view name) const { return !m_stack.empty() && m_stack.back().name == name; }
 
-  void push(std::string_view name, bool foreign, uint64_t formatting = 0) {
+  void push(std::string_view name, unsigned id, bool foreign, uint64_t formatting = 0) {
     size_t at = m_stack.size();
-    m_stack.push_back({std::string(name), foreign, formatting});
-    if (!foreign && IsFormattingMarker(name)) m_formatting.push_back({{}, {}, 0, false});
-    auto positions = m_positions.find(name);
-    if (positions == m_positions.end()) positions = m_positions.emplace(std::string(name), std::vector<size_t>()).first;
-    positions->second.push_back(at);
-    bool boundary = foreign ? IsIntegrationPoint(name)
-                            : OneOf(name, {"applet", "caption", "table", "td", "th", "marquee", "object", "template"});
+    m_stack.push_back({std::string(name), id, foreign, formatting});
+    const NameKind& kind = m_kinds[id];
+    if (!foreign && kind.formattingMarker) m_formatting.push_back({{}, kNoId, {}, 0, false});
+    m_positions[id].push_back(at);
+    bool boundary = foreign ? kind.integrationPoint : kind.scopeBoundary;
     if (boundary) m_boundaries.push_back(at);
   }
   // Closes the open elements from the one at `at` up.
@@ -308,58 +349,59 @@ class Guard {
       if (closing.formatting) {
         for (auto& f : m_formatting)
           if (f.id == closing.formatting) f.open = false;
-      } else if (!closing.foreign && IsFormattingMarker(closing.name)) {
+      } else if (!closing.foreign && m_kinds[closing.id].formattingMarker) {
         while (!m_formatting.empty()) {
           const bool marker = m_formatting.back().name.empty();
           m_formatting.pop_back();
           if (marker) break;
         }
       }
-      m_positions[m_stack.back().name].pop_back();
+      m_positions[m_stack.back().id].pop_back();
       if (!m_boundaries.empty() && m_boundaries.back() == i) m_boundaries.pop_back();
       m_stack.pop_back();
     }
   }
 
-  void startTag(const Tag& tag, bool selfClosing, size_t end) {
+  void startTag(const Tag& tag, unsigned id, bool selfClosing, size_t end) {
     // Compared with many names: a view compares lengths first, without a call.
     const std::string_view name = tag.name;
-    if (OneOf(name, {"html", "head", "body", "frameset"}) || IsVoid(name)) return;
+    const NameKind kind = m_kinds[id];
+    if (kind.pageLevel || kind.isVoid) return;
     if (foreignContext()) {
-      if (!BreaksOutOfForeign(name)) {
-        if (!selfClosing) open(name, true, end);
+      if (!kind.breaksOutOfForeign) {
+        if (!selfClosing) open(name, id, true, end);
         return;
       }
       while (foreignContext()) popTo(static_cast<long>(m_stack.size()) - 1);
     }
     if (name == "svg" || name == "math") {
-      if (!selfClosing) open(name, true, end);
+      if (!selfClosing) open(name, id, true, end);
       return;
     }
-    if (name == "form" && top("form") >= 0) return;  // a FORM in a FORM is dropped
-    if (ClosesP(name) && inScope("p", {"button"})) popTo(top("p"));
+    if (id == kForm && top(kForm) >= 0) return;  // a FORM in a FORM is dropped
+    if (kind.closesP && inScope(kP, {kButton})) popTo(top(kP));
     if (IsHeading(name) && !m_stack.empty() && IsHeading(m_stack.back().name)) popTo(static_cast<long>(m_stack.size()) - 1);
-    if (name == "li" && inScope("li", {"ul", "ol"})) popTo(top("li"));
-    if ((name == "dd" || name == "dt") && (inScope("dd") || inScope("dt"))) popTo(topOf({"dd", "dt"}));
-    if ((name == "a" || name == "nobr" || name == "button") && inScope(name)) popTo(top(name));
+    if (id == kLi && inScope(kLi, {kUl, kOl})) popTo(top(kLi));
+    if ((id == kDd || id == kDt) && (inScope(kDd) || inScope(kDt))) popTo(topOf({kDd, kDt}));
+    if ((name == "a" || name == "nobr" || id == kButton) && inScope(id)) popTo(top(id));
     if ((name == "option" || name == "optgroup") && currentIs("option")) popTo(static_cast<long>(m_stack.size()) - 1);
     if (OneOf(name, {"rb", "rp", "rt", "rtc"}) && !m_stack.empty() && OneOf(m_stack.back().name, {"rb", "rp", "rt", "rtc"}))
       popTo(static_cast<long>(m_stack.size()) - 1);
-    if (name == "select" && top("select") >= 0) {
-      popTo(top("select"));  // a SELECT in a SELECT ends the first
+    if (id == kSelect && top(kSelect) >= 0) {
+      popTo(top(kSelect));  // a SELECT in a SELECT ends the first
       return;
     }
-    if (name == "table" && currentIs("table")) popTo(top("table"));
+    if (id == kTable && currentIs("table")) popTo(top(kTable));
     // Table parts go into the nearest table or part that can hold them, else nowhere.
-    if (name == "tr" || name == "td" || name == "th" || name == "tbody" || name == "thead" || name == "tfoot" ||
+    if (id == kTr || name == "td" || name == "th" || id == kTbody || id == kThead || id == kTfoot ||
         name == "caption" || name == "colgroup") {
-      long holder = name == "tr"                   ? topOf({"table", "tbody", "thead", "tfoot"})
-                    : name == "td" || name == "th" ? topOf({"table", "tbody", "thead", "tfoot", "tr"})
-                                                   : top("table");
-      if (holder < 0 || holder < top("template")) return;
+      long holder = id == kTr                      ? topOf({kTable, kTbody, kThead, kTfoot})
+                    : name == "td" || name == "th" ? topOf({kTable, kTbody, kThead, kTfoot, kTr})
+                                                   : top(kTable);
+      if (holder < 0 || holder < top(kTemplate)) return;
       popTo(holder + 1);
     }
-    if (IsFormatting(name)) {
+    if (kind.formatting) {
       // A new A or NOBR ends the one waiting, in the list too.
       if (name == "a" || name == "nobr")
         for (auto it = m_formatting.rbegin(); it != m_formatting.rend() && !it->name.empty(); ++it)
@@ -367,23 +409,23 @@ class Guard {
             m_formatting.erase(std::next(it).base());
             break;
           }
-      openFormatting(tag, end);
+      openFormatting(tag, id, end);
       return;
     }
-    open(name, false, end);
+    open(name, id, false, end);
   }
 
-  void open(std::string_view name, bool foreign, size_t end) {
+  void open(std::string_view name, unsigned id, bool foreign, size_t end) {
     if (m_stack.size() >= m_depth) {
       m_edits.push_back({end, end, "</" + std::string(name) + ">"});
       return;
     }
-    push(name, foreign);
+    push(name, id, foreign);
   }
 
   // A formatting element past the depth bound gets its end tag at once, as deep elements do:
   // it formats nothing and is never opened again.
-  void openFormatting(const Tag& tag, size_t end) {
+  void openFormatting(const Tag& tag, unsigned nameId, size_t end) {
     std::string key = tag.name;
     if (tag.attributes) key.append(m_html, tag.attributesFrom, tag.attributesTo - tag.attributesFrom);
     // The parser keeps at most three equal entries after the last marker: the earliest goes.
@@ -400,8 +442,8 @@ class Guard {
       return;
     }
     const uint64_t id = ++m_formattingIds;
-    m_formatting.push_back({tag.name, std::move(key), id, true});
-    push(tag.name, false, id);
+    m_formatting.push_back({tag.name, nameId, std::move(key), id, true});
+    push(tag.name, nameId, false, id);
   }
 
   // Text and most start tags (the one at `at`) open again, inside the current element, the
@@ -425,7 +467,7 @@ class Guard {
     }
     for (; it != m_formatting.end(); ++it) {
       it->open = true;
-      push(it->name, false, it->id);
+      push(it->name, it->nameId, false, it->id);
     }
   }
 
@@ -446,13 +488,13 @@ class Guard {
     m_taken.push_back(std::move(parts));
   }
 
-  void endTag(std::string_view name) {
+  void endTag(std::string_view name, unsigned id) {
     if (OneOf(name, {"html", "body", "head", "br", "frameset"})) return;
-    if (foreignContext() && top(name) >= 0 && m_stack[static_cast<size_t>(top(name))].foreign) {
-      popTo(top(name));
+    if (foreignContext() && top(id) >= 0 && m_stack[static_cast<size_t>(top(id))].foreign) {
+      popTo(top(id));
       return;
     }
-    if (IsFormatting(name)) {
+    if (m_kinds[id].formatting) {
       // The latest entry of that name since the last marker: one no longer open only leaves
       // the list; an open one closes with what is above it.
       for (auto it = m_formatting.rbegin(); it != m_formatting.rend() && !it->name.empty(); ++it) {
@@ -470,18 +512,18 @@ class Guard {
         return;
       }
     }
-    if (name == "p" || name == "button") {
-      if (name == "p" ? inScope("p", {"button"}) : inScope("button")) popTo(top(name));
-    } else if (name == "li") {
-      if (inScope("li", {"ul", "ol"})) popTo(top("li"));
+    if (id == kP || id == kButton) {
+      if (id == kP ? inScope(kP, {kButton}) : inScope(kButton)) popTo(top(id));
+    } else if (id == kLi) {
+      if (inScope(kLi, {kUl, kOl})) popTo(top(kLi));
     } else if (IsHeading(name)) {
-      long heading = topOf({"h1", "h2", "h3", "h4", "h5", "h6"});
+      long heading = topOf({kH1, kH2, kH3, kH4, kH5, kH6});
       long boundary = m_boundaries.empty() ? -1 : static_cast<long>(m_boundaries.back());
       if (heading >= 0 && heading > boundary) popTo(heading);
     } else if (OneOf(name, {"table", "tbody", "thead", "tfoot", "tr", "td", "th", "caption", "colgroup"})) {
-      if (inTableScope(name)) popTo(top(name));
-    } else if (inScope(name)) {
-      popTo(top(name));
+      if (inTableScope(id)) popTo(top(id));
+    } else if (inScope(id)) {
+      popTo(top(id));
     }
   }
 
@@ -493,7 +535,9 @@ class Guard {
     using is_transparent = void;
     size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
   };
-  std::unordered_map<std::string, std::vector<size_t>, NameHash, std::equal_to<>> m_positions;
+  std::unordered_map<std::string, unsigned, NameHash, std::equal_to<>> m_ids;
+  std::vector<std::vector<size_t>> m_positions;  // by name number
+  std::vector<NameKind> m_kinds;                 // by name number
   std::vector<size_t> m_boundaries;  // places of the open scope boundaries
   std::vector<size_t> m_attributeStarts;  // of the last tag read
   std::vector<Edit> m_edits;

@@ -129,29 +129,43 @@ struct Measurer {
 }  // namespace
 
 void AppendOuterHtml(const Node* node, std::u16string& out) {
-  // A walk with a stack of its own: the page decides how deep it goes.
+  // A walk with a stack of its own: the page decides how deep it goes. Each node keeps the
+  // length written for it, which is the length a measure would give.
   struct Frame {
     const Node* node;
     size_t next;
+    size_t start;  // where its text began in out
   };
   Writer w{out};
   std::vector<Frame> stack;
-  if (Open(node, w)) stack.push_back({node, 0});
+  size_t start = out.size();
+  if (Open(node, w))
+    stack.push_back({node, 0, start});
+  else
+    node->keepSerialisedLength(out.size() - start);
   while (!stack.empty()) {
     Frame& f = stack.back();
     if (const Node* c = f.node->child(f.next)) {
       ++f.next;
-      if (Open(c, w)) stack.push_back({c, 0});  // f is not used past this point
+      start = out.size();
+      if (Open(c, w))
+        stack.push_back({c, 0, start});  // f is not used past this point
+      else
+        c->keepSerialisedLength(out.size() - start);
       continue;
     }
     Close(f.node, w);
+    f.node->keepSerialisedLength(out.size() - f.start);
     stack.pop_back();
   }
 }
 
 std::u16string OuterHtml(const Node* node) {
+  // A length kept from an earlier serialisation reserves the room; without one the text is
+  // written as it grows, which costs less than measuring the whole tree first. (The page's
+  // callers copy the text out, so the room it grew past its length is not kept.)
   std::u16string out;
-  out.reserve(node->serialisedLength());
+  out.reserve(node->keptSerialisedLength());
   AppendOuterHtml(node, out);
   return out;
 }

@@ -119,3 +119,28 @@ TEST(Serializer, CachedLengthFollowsEveryMutation) {
   div->removeAttribute(u"id");
   check("attribute removed");
 }
+
+// A write keeps each node's length on its way, and the next write reserves its room by them:
+// after writing the whole page, every node keeps the length of its own text, whatever its kind
+// (raw text, escaped text and values, comments, void and prefixed elements, the doctype).
+TEST(Serializer, TheLengthsAWriteKeepsAreThoseOfEachNodesText) {
+  auto doc = Load(u"<!DOCTYPE html><body><div id=a title='x&\"\u00a0'><p>one &amp; <b>two</b>\u00a0</p><!-- c -->"
+                  u"<script>a<b&&c</script><img src=i><v:rect>r</v:rect></div></body>");
+  Element* div = doc->elementById(u"a");
+  ASSERT_NE(div, nullptr);
+  auto check = [&](const char* step) {
+    const std::u16string whole = OuterHtml(doc);
+    EXPECT_EQ(doc->keptSerialisedLength(), whole.size()) << step;
+    for (Node* n = doc.p; n; n = n->nextInTree(doc)) {
+      const size_t kept = n->keptSerialisedLength();
+      EXPECT_EQ(kept, OuterHtml(n).size()) << step << " " << Narrow(n->nodeName());
+    }
+  };
+  check("loaded");
+  div->setAttribute(u"title", u"long title");
+  check("attribute changed");
+  static_cast<TextNode*>(div->firstChild()->firstChild())->replaceText(0, 1, u"ONE&<");
+  check("text changed");
+  div->setInnerHtml(u"<ul><li>x<style>p > a {}</style></ul>");
+  check("innerHTML");
+}
