@@ -148,6 +148,7 @@ std::shared_ptr<const BoxStyle> AnonymousBoxStyle(const BoxStyle& parent, Displa
   s->textAlign = parent.textAlign, s->textAlignLastJustify = parent.textAlignLastJustify, s->blockAlign = parent.blockAlign, s->whiteSpace = parent.whiteSpace, s->textTransform = parent.textTransform, s->lineHeight = parent.lineHeight;
   s->lineHeightFactor = parent.lineHeightFactor, s->lineHeightExact = parent.lineHeightExact;
   s->visible = parent.visible, s->listStyle = parent.listStyle, s->listInside = parent.listInside;
+  s->listStyleImage = parent.listStyleImage;
   s->borderSpacing = parent.borderSpacing, s->borderCollapse = parent.borderCollapse;
   s->zoom = parent.zoom;
   s->rootFontPx = parent.rootFontPx;

@@ -225,12 +225,8 @@ void ComputeBackground(const StyleResolver& r, const LengthContext& context, Box
     s.backgroundColor = c;
     s.hasBackground = true;
   }
-  std::u16string img = r.get(k.backgroundImage);
-  if (Lower(img).rfind(u"url(", 0) == 0 && img.back() == u')') {
-    std::u16string url = CssParser::NormaliseText(std::u16string_view(img).substr(4, img.size() - 5));
-    if (url.size() >= 2 && (url[0] == u'"' || url[0] == u'\'') && url.back() == url[0]) url = url.substr(1, url.size() - 2);
-    s.backgroundImage = url;
-  }
+  std::u16string url;
+  if (ParseCssUrl(r.get(k.backgroundImage), url)) s.backgroundImage = std::move(url);
   std::u16string rep = r.keyword(k.backgroundRepeat);
   if (rep == u"no-repeat") s.repeatX = s.repeatY = false;
   else if (rep == u"repeat-x") s.repeatY = false;

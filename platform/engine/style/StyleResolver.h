@@ -57,7 +57,7 @@ struct StyleKeys {
       height, minWidth, maxWidth, minHeight, maxHeight, margin[4], padding[4], borderWidth[4], borderStyle[4],
       borderColor[4], offset[4], zIndex, color, backgroundColor, backgroundImage, backgroundRepeat,
       backgroundPosition, fontFamily, fontSize, fontWeight, fontStyle, textDecoration, textAlign, whiteSpace,
-      lineHeight, verticalAlign, textIndent, listStyleType, listStylePosition, borderSpacing, borderCollapse, zoom, textTransform,
+      lineHeight, verticalAlign, textIndent, listStyleType, listStylePosition, listStyleImage, borderSpacing, borderCollapse, zoom, textTransform,
       letterSpacing;
   StyleKeys();
   static const StyleKeys& Get();
