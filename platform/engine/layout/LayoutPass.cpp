@@ -412,12 +412,12 @@ void LayoutPass::setMarker(LayoutBox* item, int n) {
   }
 }
 
-void LayoutPass::layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int borderWidth, bool shrink) {
+void LayoutPass::layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int borderWidth, bool shrink, int givenHeight) {
   // An item's size depends on its siblings, so its own geometry is always worked out
   // again; its children keep theirs when they can.
   item->dirty = true;
   // A given width also keeps layoutBox from centring the item by its auto margins.
-  layoutBox(item, cbWidth, cbHeight, nullptr, 0, 0, shrink || borderWidth >= 0, borderWidth);
+  layoutBox(item, cbWidth, cbHeight, nullptr, 0, 0, shrink || borderWidth >= 0, borderWidth, givenHeight);
 }
 
 void LayoutPass::setItemHeight(LayoutBox* item, int borderHeight) {

@@ -45,8 +45,8 @@ class LayoutPass {
   void layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatContext* fc, int fcX, int fcY, bool shrink,
                  int givenWidth, int givenHeight = -1);
   // A flex or grid item laid out at a given border-box width (-1: its own width,
-  // shrunk to fit when auto) and placed nowhere yet.
-  void layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int borderWidth, bool shrink);
+  // shrunk to fit when auto) and placed nowhere yet; givenHeight as layoutBox takes it.
+  void layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int borderWidth, bool shrink, int givenHeight = -1);
   // Gives a laid-out item another border-box height.
   void setItemHeight(LayoutBox* item, int borderHeight);
   // Out-of-flow children of a flex or grid container stand at its content origin.
