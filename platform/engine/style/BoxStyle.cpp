@@ -282,7 +282,7 @@ std::unique_ptr<BoxStyle> ComputeOwnBoxStyle(Cascade& cascade, Element* e, const
   LengthContext context;
   ComputeFont(r, parentStyle, s, context);
   ComputeText(r, parent, context, s);
-  ComputeBox(r, context, s);
+  ComputeBox(r, parent, context, s);
   ComputeBackground(r, context, s);
   ComputeVerticalAlign(r, parent, context, s);
   ComputeFlexAndGrid(r, context, s);
@@ -308,7 +308,7 @@ std::optional<GeneratedStyle> ComputeGeneratedStyle(Cascade& cascade, Element* e
   LengthContext context;
   ComputeFont(r, &elementStyle, s, context);
   ComputeText(r, elementStyle, context, s);
-  ComputeBox(r, context, s);
+  ComputeBox(r, elementStyle, context, s);
   if (s.display == Display::None) return std::nullopt;
   ComputeBackground(r, context, s);
   ComputeVerticalAlign(r, elementStyle, context, s);

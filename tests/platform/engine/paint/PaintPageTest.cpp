@@ -81,6 +81,24 @@ TEST(PaintPage, PositionedBoxesPaintWithinTheStackingContextAroundThem) {
   EXPECT_EQ(pic.at(30, 225), 0x00FFFFu);
 }
 
+// border-color: inherit takes the parent's border colour, through rows to a table's cells; a
+// parent's own currentColor stands for the element's colour.
+TEST(PaintPage, InheritedBorderColoursAreTheParents) {
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0;background:#ffffff;color:#000000'>"
+      u"<table style='border-collapse:collapse;border-color:#00ff00;width:100px'>"
+      u"<tbody style='border-color:inherit'><tr style='border-color:inherit'>"
+      u"<td style='border:0 solid;border-color:inherit;border-bottom-width:4px;height:10px;padding:0'></td>"
+      u"</tr></tbody></table>"
+      u"<div style='border-color:#ff0000'><div style='border:4px solid;border-color:inherit;height:10px'></div></div>"
+      u"<div><div style='color:#0000ff;border:4px solid;border-color:inherit;height:10px'></div></div>"
+      u"</body>");
+  PaintPagePicture pic(doc, 120, 60);
+  EXPECT_EQ(pic.at(50, 11), 0x00FF00u) << "the table's colour under its cell";
+  EXPECT_EQ(pic.at(1, 20), 0xFF0000u) << "the parent's colour";
+  EXPECT_EQ(pic.at(1, 40), 0x0000FFu) << "the element's own colour for the parent's currentColor";
+}
+
 TEST(PaintPage, ImagesDrawAndBrokenOnesKeepTheirPlace) {
   std::string dir = QV_FIXTURES "/layout/";
   std::string path = testing::TempDir() + "paint_image.html";
