@@ -146,7 +146,8 @@ class SvgDocument {
     gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
     RsvgLength width{}, height{};
     RsvgRectangle viewBox{};
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(m_handle, &w, &h)) {
+    m_ownSize = rsvg_handle_get_intrinsic_size_in_pixels(m_handle, &w, &h);
+    if (!m_ownSize) {
       rsvg_handle_get_intrinsic_dimensions(m_handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox, &viewBox);
       w = hasViewBox ? viewBox.width : 300;
       h = hasViewBox ? viewBox.height : 150;
@@ -165,6 +166,9 @@ class SvgDocument {
   bool valid() const { return m_handle && m_width > 0 && m_height > 0; }
   int width() const { return m_width; }
   int height() const { return m_height; }
+  // Whether the document names its width and height; else its size is its viewBox's (or the
+  // default), which gives a proportion only.
+  bool ownSize() const { return m_ownSize; }
 
   // The document drawn fitted into out.width x out.height pixels.
   bool render(WicImage& out) const {
@@ -210,12 +214,15 @@ class SvgDocument {
  private:
   RsvgHandle* m_handle = nullptr;
   int m_width = 0, m_height = 0;
+  bool m_ownSize = false;
 };
 
 // The picture's size, when its bytes are of a named format and can hold what it claims.
 // The bytes may be the file's first part only (its header), when total is the whole file's size.
-Format Inspect(const unsigned char* bytes, size_t size, int& w, int& h, size_t total = 0) {
+// ownSize, when given, is false for an SVG document that names no width and height.
+Format Inspect(const unsigned char* bytes, size_t size, int& w, int& h, size_t total = 0, bool* ownSize = nullptr) {
   w = h = 0;
+  if (ownSize) *ownSize = true;
   if (total < size) total = size;
   if (!bytes || size == 0 || total > static_cast<size_t>(INT_MAX)) return Format::None;
   const Format format = Sniff(bytes, size);
@@ -225,6 +232,7 @@ Format Inspect(const unsigned char* bytes, size_t size, int& w, int& h, size_t t
     if (!svg.valid()) return Format::None;
     w = svg.width();
     h = svg.height();
+    if (ownSize) *ownSize = svg.ownSize();
   } else if (format == Format::Bmp) {
     if (!BmpHeader(bytes, total, w, h)) return Format::None;
   } else {
@@ -351,11 +359,11 @@ bool WicDecodeFile(const std::string& path, WicImage& out) {
   return ReadFile(path, bytes) && WicDecodeMemory(bytes.data(), bytes.size(), out);
 }
 
-bool WicReadMemorySize(const void* data, size_t size, int& width, int& height) {
-  return Inspect(static_cast<const unsigned char*>(data), size, width, height) != Format::None;
+bool WicReadMemorySize(const void* data, size_t size, int& width, int& height, bool* ownSize) {
+  return Inspect(static_cast<const unsigned char*>(data), size, width, height, 0, ownSize) != Format::None;
 }
 
-bool WicReadFileSize(const std::string& path, int& width, int& height) {
+bool WicReadFileSize(const std::string& path, int& width, int& height, bool* ownSize) {
   width = height = 0;
   // The header alone: the first part of the file, which holds the size of every raster
   // format (a JPEG's after its metadata), and the file's size for what the data can hold.
@@ -380,5 +388,5 @@ bool WicReadFileSize(const std::string& path, int& width, int& height) {
   readUpTo(std::min(total, kHeaderBytes));
   if (ok && got < total && total <= kMaxSvgBytes && Sniff(bytes.data(), got) == Format::Svg) readUpTo(total);
   ::close(fd);
-  return ok && Inspect(bytes.data(), got, width, height, total) != Format::None;
+  return ok && Inspect(bytes.data(), got, width, height, total, ownSize) != Format::None;
 }

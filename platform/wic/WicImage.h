@@ -33,8 +33,10 @@ bool WicDecodeFileFitting(const std::string& path, int maxSide, WicImage& out, i
 // The same for bytes in memory.
 bool WicDecodeMemoryFitting(const void* data, size_t size, int maxSide, WicImage& out, int& naturalWidth,
                             int& naturalHeight);
-// The size of the picture in memory, from its header.
-bool WicReadMemorySize(const void* data, size_t size, int& width, int& height);
+// The size of the picture in memory, from its header. ownSize, when given, is set false for an
+// SVG document that names no width and height: its size is then its viewBox's, which only
+// gives its proportion.
+bool WicReadMemorySize(const void* data, size_t size, int& width, int& height, bool* ownSize = nullptr);
 // The size from the header alone (an SVG document's from its text); false as WicDecodeFile
 // would be.
-bool WicReadFileSize(const std::string& path, int& width, int& height);
+bool WicReadFileSize(const std::string& path, int& width, int& height, bool* ownSize = nullptr);

@@ -349,6 +349,17 @@ void FlexFormattingContext::placeLines(Run& run) {
   }
 }
 
+namespace {
+
+// Whether a child in flow of the box takes its height as a percentage of the box's.
+bool HoldsPercentHeights(const LayoutBox* box) {
+  for (const auto& c : box->children)
+    if (!c->isOutOfFlow() && c->style->height.needsBase()) return true;
+  return false;
+}
+
+}  // namespace
+
 void FlexFormattingContext::alignCrossAxis(Run& run, const Line& line) {
   const bool column = run.column;
   const int cw = run.cw, ownHeight = run.ownHeight;
@@ -373,6 +384,11 @@ void FlexFormattingContext::alignCrossAxis(Run& run, const Line& line) {
         int maxH = BorderSize(s.maxHeight, ownHeight, s.boxSizing, edges);
         if (maxH >= 0) want = std::min(want, maxH);
         want = std::max(want, BorderSize(s.minHeight, ownHeight, s.boxSizing, edges));
+        // §9.4 step 11: the stretched height is definite, so what the item holds sized by
+        // percentages of its height is laid out again against it (a card of height:100% fills
+        // a stretched column).
+        if (want != c->height && HoldsPercentHeights(c))
+          m_pass.layoutItem(c, cw, ownHeight, c->width, false, std::max(0, want - edges - c->scrollbarHeight()));
         m_pass.setItemHeight(c, want);
       }
       it.cross = column ? c->width : c->height;

@@ -485,6 +485,13 @@ void InlineFormattingContext::lineHeight(LayoutBox* b, PendingLine& line) {
     exactA = std::max(exactA, a - shift);
     exactD = std::max(exactD, d + shift);
   }
+  // A list item's marker picture stands on its first line's baseline, and a tall one raises
+  // the line.
+  SIZE picture{};
+  if (b->lines.empty() && m_pass.view().listMarkerImage(b, picture)) {
+    maxA = std::max(maxA, static_cast<int>(picture.cy));
+    exactA = std::max(exactA, static_cast<double>(picture.cy));
+  }
   int height = maxA + maxD;
   m_lastLineExact = exactA + exactD;
   AlignTopBottom(b, line, maxA, maxD, height);

@@ -122,8 +122,8 @@ int LayoutPass::constrainHeight(const LayoutBox* b, int content, int cbHeight) c
   return std::max({content, mn, 0});
 }
 
-FontMetrics LayoutPass::lineMetrics(const BoxStyle& s, int& ascent, int& descent) {
-  FontMetrics m = m_measurer.metrics(s.font);
+FontMetrics StrutMetrics(TextMeasurer& measurer, const BoxStyle& s, int& ascent, int& descent) {
+  FontMetrics m = measurer.metrics(s.font);
   int lh = s.lineHeight >= 0 ? s.lineHeight : m.lineSpacing();
   // Half the leading above the text in whole pixels, rounded down, the rest below, as
   // browsers share it; the leading is the one of the exact line height (1.4 of 14 px leaves
@@ -350,7 +350,11 @@ void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, in
   else if (b->inlineContent) InlineFormattingContext(*this).layout(b, ownHeight, context, ox, oy, contentBottom);
   else BlockFormattingContext(*this).layout(b, ownHeight, context, ox, oy, contentBottom);
   if (context == &own && !own.floats.empty()) contentBottom = std::max(contentBottom, own.lowestBottom());
-  if (b->style->display == Display::ListItem) setMarker(b, listOrdinal(b));
+  if (b->style->display == Display::ListItem) {
+    setMarker(b, listOrdinal(b));
+    int baseline = 0, height = 0;
+    if (m_view.markerLine(b, baseline, height)) contentBottom = std::max(contentBottom, b->contentTop() + height);
+  }
 }
 
 namespace {
@@ -408,12 +412,12 @@ void LayoutPass::setMarker(LayoutBox* item, int n) {
   }
 }
 
-void LayoutPass::layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int borderWidth, bool shrink) {
+void LayoutPass::layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int borderWidth, bool shrink, int givenHeight) {
   // An item's size depends on its siblings, so its own geometry is always worked out
   // again; its children keep theirs when they can.
   item->dirty = true;
   // A given width also keeps layoutBox from centring the item by its auto margins.
-  layoutBox(item, cbWidth, cbHeight, nullptr, 0, 0, shrink || borderWidth >= 0, borderWidth);
+  layoutBox(item, cbWidth, cbHeight, nullptr, 0, 0, shrink || borderWidth >= 0, borderWidth, givenHeight);
 }
 
 void LayoutPass::setItemHeight(LayoutBox* item, int borderHeight) {

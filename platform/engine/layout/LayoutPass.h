@@ -17,6 +17,10 @@ namespace engine {
 class LayoutView;
 struct FloatContext;
 
+// The ascent and descent of a line of the style's font at its line height (CSS 2.1 §10.8.1,
+// the leading shared as browsers share it): a block's strut; the font's own metrics returned.
+FontMetrics StrutMetrics(TextMeasurer& measurer, const BoxStyle& style, int& ascent, int& descent);
+
 class LayoutPass {
  public:
   LayoutPass(LayoutView& view, uint32_t pass);
@@ -41,8 +45,8 @@ class LayoutPass {
   void layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatContext* fc, int fcX, int fcY, bool shrink,
                  int givenWidth, int givenHeight = -1);
   // A flex or grid item laid out at a given border-box width (-1: its own width,
-  // shrunk to fit when auto) and placed nowhere yet.
-  void layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int borderWidth, bool shrink);
+  // shrunk to fit when auto) and placed nowhere yet; givenHeight as layoutBox takes it.
+  void layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int borderWidth, bool shrink, int givenHeight = -1);
   // Gives a laid-out item another border-box height.
   void setItemHeight(LayoutBox* item, int borderHeight);
   // Out-of-flow children of a flex or grid container stand at its content origin.
@@ -66,7 +70,7 @@ class LayoutPass {
   int contentSizeWidth(LayoutBox* b, ContentSize size, int room);
   int constrainHeight(const LayoutBox* b, int contentHeight, int cbHeight) const;
   // CSS 2.1 §10.8.1: the ascent and descent of a line-height with its half-leadings.
-  FontMetrics lineMetrics(const BoxStyle& style, int& ascent, int& descent);
+  FontMetrics lineMetrics(const BoxStyle& style, int& ascent, int& descent) { return StrutMetrics(m_measurer, style, ascent, descent); }
   // The same with the fractions of the line height (they go below the text).
   void exactLineMetrics(const BoxStyle& style, double& ascent, double& descent);
   LayoutView& view() const { return m_view; }

@@ -9,6 +9,7 @@
 #include "platform/engine/layout/ControlLabel.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
+#include "platform/engine/layout/InlineFormattingContext.h"
 #include "platform/engine/layout/LayoutPass.h"
 #include "platform/engine/layout/LayoutView.h"
 
@@ -71,6 +72,39 @@ bool LayoutView::keepsOwnSize(const LayoutBox* box) {
   if (e->is(u"input") || (m_document && m_document->compatMode() == Document::CompatMode::Quirks))
     return !s.width.isAuto() || !s.height.isAuto();
   return !s.width.isAuto() && !s.height.isAuto() && e->attribute(u"alt").empty();
+}
+
+const LayoutView::Image* LayoutView::listMarkerImage(const LayoutBox* item, SIZE& size) {
+  size = {0, 0};
+  if (!item || item->style->display != Display::ListItem || item->style->listStyleImage.empty()) return nullptr;
+  const Image* img = image(item->style->listStyleImage);
+  if (!img || img->width <= 0 || img->height <= 0) return nullptr;
+  if (img->ownSize) {
+    size = {img->width, img->height};
+    return img;
+  }
+  const int side = measurer().metrics(item->style->font).ascent / 2;
+  if (side <= 0) return nullptr;
+  // The shorter side is cut down to whole pixels, never to none.
+  const auto scaled = [side](int along, int across) {
+    return std::max(1, static_cast<int>(static_cast<long long>(side) * along / across));
+  };
+  if (img->width >= img->height) size = {side, scaled(img->height, img->width)};
+  else size = {scaled(img->width, img->height), side};
+  return img;
+}
+
+bool LayoutView::markerLine(const LayoutBox* item, int& baseline, int& height) {
+  SIZE picture{};
+  int inner = 0;
+  if (!item || item->style->display != Display::ListItem || FirstLineBaseline(item, inner) ||
+      (!listMarkerImage(item, picture) && item->marker().empty()))
+    return false;
+  int ascent = 0, descent = 0;
+  StrutMetrics(measurer(), *item->style, ascent, descent);
+  baseline = std::max(ascent, static_cast<int>(picture.cy));
+  height = baseline + descent;
+  return true;
 }
 
 bool LayoutView::showsAltText(const LayoutBox* box) {

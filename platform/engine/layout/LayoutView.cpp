@@ -9,6 +9,7 @@
 #include "platform/base/Utf.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/DataUrl.h"
 #include "platform/engine/layout/GeneratedContent.h"
 #include "platform/engine/layout/LayoutPass.h"
 #include "platform/engine/positions/MarkupPointer.h"
@@ -1108,10 +1109,15 @@ const LayoutView::Image* LayoutView::image(const std::u16string& url) {
   constexpr long long kDecodedAtOncePixels = 512 * 512;
   if (m_images.size() >= 512) return nullptr;
   const int side = m_imageBytes < kImageBudgetBytes ? kMaxImageSide : kThumbnailSide;
-  std::shared_ptr<const std::string> bytes;  // of a picture on a web server
+  std::shared_ptr<const std::string> bytes;  // of a picture on a web server or in its address
   int width = 0, height = 0;
+  bool ownSize = true;
   bool sized;
-  if (IsWebAddress(url)) {
+  if (IsDataUrl(url)) {
+    auto carried = std::make_shared<std::string>();
+    if (DecodeDataUrl(url, *carried)) bytes = std::move(carried);
+    sized = bytes && WicReadMemorySize(bytes->data(), bytes->size(), width, height, &ownSize);
+  } else if (IsWebAddress(url)) {
     // A picture on a web server is read in the background; the page is laid out without it
     // until it comes (picturesArrived), and it is not kept before.
     const bool asked = m_picturesWaiting.count(url) != 0;  // the view hears of it already
@@ -1121,14 +1127,15 @@ const LayoutView::Image* LayoutView::image(const std::u16string& url) {
       return nullptr;
     }
     bytes = fetched.bytes;
-    sized = bytes && WicReadMemorySize(bytes->data(), bytes->size(), width, height);
+    sized = bytes && WicReadMemorySize(bytes->data(), bytes->size(), width, height, &ownSize);
   } else {
-    sized = !p8.empty() && WicReadFileSize(p8, width, height);
+    sized = !p8.empty() && WicReadFileSize(p8, width, height, &ownSize);
   }
   if (sized && static_cast<long long>(width) * height > kDecodedAtOncePixels) {
     img = std::make_unique<Image>();
     img->width = width;
     img->height = height;
+    img->ownSize = ownSize;
     m_picturesDecoding[url] = bytes ? WicDecodeMemoryInBackground(bytes, side, m_document->resourceNotice())
                                     : WicDecodeFileInBackground(p8, side, m_document->resourceNotice());
   } else if (sized) {
@@ -1141,6 +1148,7 @@ const LayoutView::Image* LayoutView::image(const std::u16string& url) {
       img = std::make_unique<Image>();
       img->width = naturalWidth;
       img->height = naturalHeight;
+      img->ownSize = ownSize;
       img->pixelWidth = decoded.width;
       img->pixelHeight = decoded.height;
       img->pixels = std::move(decoded.pixels);

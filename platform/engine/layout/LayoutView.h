@@ -167,6 +167,16 @@ class LayoutView final : public MutationObserver {
   // picturesArrived has taken its pixels in.
   struct Image;
   const Image* image(const std::u16string& url);
+  // The picture list-style-image gives a list item to mark it in place of its list style's
+  // marker, and the size browsers draw it at: its own, or for a picture that names only its
+  // proportion, that proportion fitted into a square half the ascent of the item's font
+  // across. Null when the box is no list item or the picture cannot be shown (the list style's
+  // marker then stands).
+  const Image* listMarkerImage(const LayoutBox* item, SIZE& size);
+  // The line a list item that shows a marker and holds no line box holds for the marker, as
+  // browsers give it one: its baseline from the item's content top (lowered under a tall
+  // marker picture) and its height. False for an item with a line box or no marker.
+  bool markerLine(const LayoutBox* item, int& baseline, int& height);
   // Whether the box is a picture that cannot be shown and shows its alternative text
   // (PictureAltText) instead, as a line of text, as browsers show one: it has an alt
   // attribute, or is an image button, and does not keep a size of its own.
@@ -305,6 +315,9 @@ class LayoutView final : public MutationObserver {
 
 struct LayoutView::Image {
   int width = 0, height = 0;  // the picture's own size, which layout and tiling use
+  // False for an SVG document naming no width and height: its size above is its viewBox's,
+  // of which only the proportion is its own (a list marker fits that into its default square).
+  bool ownSize = true;
   // The pixels kept, reduced to at most kMaxImageSide a side: the picture is drawn stretched
   // from them, so a huge picture shown small keeps only a small copy.
   int pixelWidth = 0, pixelHeight = 0;

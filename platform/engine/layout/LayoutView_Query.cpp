@@ -298,18 +298,45 @@ const std::vector<LayoutView::Layer>& LayoutView::layerList() {
   out.clear();
   if (!m_root) return out;
   out.push_back({m_root.get(), 0});
-  std::vector<LayoutBox*> stack;
-  for (auto it = m_root->children.rbegin(); it != m_root->children.rend(); ++it) stack.push_back(it->get());
+  // A positioned box with a z-index (and a fixed one) is a stacking context (CSS 2.1 §9.9.1,
+  // Appendix E): the layers inside it paint within it, after its own. Each layer sorts by the
+  // z-indices of the contexts around it, outermost first, then its own; a context's own key
+  // is a prefix of its layers' keys and sorts before them. The walk is in tree order, which
+  // a stable sort keeps between equal keys.
+  std::vector<std::vector<int>> contexts;  // the keys of the stacking contexts met
+  std::vector<std::pair<LayoutBox*, int>> stack;  // a box and the index of its context, -1: the root's
+  for (auto it = m_root->children.rbegin(); it != m_root->children.rend(); ++it) stack.push_back({it->get(), -1});
+  std::vector<std::pair<std::vector<int>, size_t>> order;  // the keys of out's layers after the root
   while (!stack.empty()) {
-    LayoutBox* b = stack.back();
+    auto [b, context] = stack.back();
     stack.pop_back();
     if (b->hiddenContent) continue;
-    if (b->kind != BoxKind::Text && isLayer(b)) out.push_back({b, b->style->zIndexAuto ? 0 : b->style->zIndex});
-    for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back(it->get());
+    if (b->kind != BoxKind::Text && isLayer(b)) {
+      const int z = b->style->zIndexAuto ? 0 : b->style->zIndex;
+      std::vector<int> key = context >= 0 ? contexts[static_cast<size_t>(context)] : std::vector<int>{};
+      key.push_back(z);
+      out.push_back({b, z});
+      // Contexts nested past a bound (a hostile page of thousands) count as the one at it, so
+      // that the keys stay short.
+      constexpr size_t kDeepestContext = 64;
+      if ((!b->style->zIndexAuto || b->style->position == Position::Fixed) && key.size() < kDeepestContext) {
+        contexts.push_back(key);
+        context = static_cast<int>(contexts.size()) - 1;
+      }
+      order.push_back({std::move(key), out.size() - 1});
+    }
+    for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back({it->get(), context});
   }
-  std::stable_sort(out.begin() + 1, out.end(), [](const Layer& a, const Layer& b) { return a.z < b.z; });
-  // negative z-index layers paint below the root's flow
-  std::stable_partition(out.begin(), out.end(), [&](const Layer& l) { return l.z < 0; });
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Layers in contexts of negative z-index paint below the root's flow, the others above it.
+  std::vector<Layer> sorted;
+  sorted.reserve(out.size());
+  for (const auto& [key, index] : order)
+    if (key.front() < 0) sorted.push_back(out[index]);
+  sorted.push_back(out.front());
+  for (const auto& [key, index] : order)
+    if (key.front() >= 0) sorted.push_back(out[index]);
+  out = std::move(sorted);
   return out;
 }
 

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// How far before the item's text a marker picture (list-style-image) ends, as browsers place it.
+constexpr int kListPictureGap = 7;
+
 // Whether the list style's marker is a bullet drawn as a shape, not text.
 bool IsListBullet(ListStyle style);
 

@@ -1075,7 +1075,9 @@ class Painter {
       }
       if (!m_state.behaviors.empty()) paintInlinePainters(b);
     }
-    if (!b->marker().empty() && s.visible) {
+    SIZE pictureSize{};
+    const LayoutView::Image* picture = s.visible ? m_view.listMarkerImage(b, pictureSize) : nullptr;
+    if ((!b->marker().empty() || picture) && s.visible) {
       const LineBox* first = nullptr;
       const LayoutBox* owner = b;
       for (const LayoutBox* q = b; q && !first;) {
@@ -1086,7 +1088,13 @@ class Painter {
       POINT op = m_view.clientPosition(owner);
       FontMetrics fm = m_view.measurer().metrics(s.font);
       int baseline = first ? op.y + first->y + first->baseline : r.top + b->contentTop() + fm.ascent;
-      if (IsListBullet(s.listStyle)) {
+      int ownBaseline = 0, ownHeight = 0;
+      if (!first && m_view.markerLine(b, ownBaseline, ownHeight)) baseline = r.top + b->contentTop() + ownBaseline;
+      if (picture) {
+        // A picture stands on the baseline, seven pixels before the item's text.
+        const int right = r.left + b->contentLeft() - kListPictureGap;
+        drawImage(*picture, {right - pictureSize.cx, baseline - pictureSize.cy, right, baseline});
+      } else if (IsListBullet(s.listStyle)) {
         const RECT square = ListBulletRect(r.left + b->contentLeft(), baseline, fm.ascent);
         PaintListBullet(m_dc, s.listStyle, square, s.color, TextAlpha(s), m_update);
       } else {

@@ -148,6 +148,7 @@ std::shared_ptr<const BoxStyle> AnonymousBoxStyle(const BoxStyle& parent, Displa
   s->textAlign = parent.textAlign, s->textAlignLastJustify = parent.textAlignLastJustify, s->blockAlign = parent.blockAlign, s->whiteSpace = parent.whiteSpace, s->textTransform = parent.textTransform, s->lineHeight = parent.lineHeight;
   s->lineHeightFactor = parent.lineHeightFactor, s->lineHeightExact = parent.lineHeightExact;
   s->visible = parent.visible, s->listStyle = parent.listStyle, s->listInside = parent.listInside;
+  s->listStyleImage = parent.listStyleImage;
   s->borderSpacing = parent.borderSpacing, s->borderCollapse = parent.borderCollapse;
   s->zoom = parent.zoom;
   s->rootFontPx = parent.rootFontPx;
@@ -281,7 +282,7 @@ std::unique_ptr<BoxStyle> ComputeOwnBoxStyle(Cascade& cascade, Element* e, const
   LengthContext context;
   ComputeFont(r, parentStyle, s, context);
   ComputeText(r, parent, context, s);
-  ComputeBox(r, context, s);
+  ComputeBox(r, parent, context, s);
   ComputeBackground(r, context, s);
   ComputeVerticalAlign(r, parent, context, s);
   ComputeFlexAndGrid(r, context, s);
@@ -307,7 +308,7 @@ std::optional<GeneratedStyle> ComputeGeneratedStyle(Cascade& cascade, Element* e
   LengthContext context;
   ComputeFont(r, &elementStyle, s, context);
   ComputeText(r, elementStyle, context, s);
-  ComputeBox(r, context, s);
+  ComputeBox(r, elementStyle, context, s);
   if (s.display == Display::None) return std::nullopt;
   ComputeBackground(r, context, s);
   ComputeVerticalAlign(r, elementStyle, context, s);

@@ -185,6 +185,9 @@ struct BoxStyle {
   int textIndent = 0;
   ListStyle listStyle = ListStyle::Disc;
   bool listInside = false;
+  // The picture marking list items in place of their list-style type's marker while it can be
+  // shown: the url, resolved against nothing yet; empty for none.
+  std::u16string listStyleImage;
   int borderSpacing = 0;
   bool borderCollapse = false;
   bool tableLayoutFixed = false;  // table-layout: fixed (not inherited)

@@ -73,7 +73,7 @@ bool IsHiddenField(const Element* e) {
 
 }  // namespace
 
-void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& s) {
+void ComputeBox(const StyleResolver& r, const BoxStyle& parent, const LengthContext& context, BoxStyle& s) {
   const StyleKeys& k = StyleKeys::Get();
   s.display = ParseDisplay(r.keyword(k.display), r.tagDisplay());
   if (!r.generated() && r.element()->hasAttribute(u"hidden")) s.display = Display::None;
@@ -188,7 +188,15 @@ void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& 
     b.style = ParseBorderStyle(r.keyword(k.borderStyle[i]));
     b.color = s.color;
     uint32_t c = 0;
-    if (ParseCssColorOr(r.get(k.borderColor[i]), s.color, c)) b.color = c;
+    const std::u16string color = r.get(k.borderColor[i]);
+    if (Lower(color) == u"inherit") {
+      // The parent's colour, unless it is the parent's currentColor, which stands for this
+      // element's own colour (a table's border colour handed down to its cells).
+      const uint32_t given = parent.border[i].color;
+      if (given != parent.color) b.color = given;
+    } else if (ParseCssColorOr(color, s.color, c)) {
+      b.color = c;
+    }
     std::u16string w = r.keyword(k.borderWidth[i]);
     int px = 3 * s.zoom;  // medium
     Length l;
@@ -225,12 +233,8 @@ void ComputeBackground(const StyleResolver& r, const LengthContext& context, Box
     s.backgroundColor = c;
     s.hasBackground = true;
   }
-  std::u16string img = r.get(k.backgroundImage);
-  if (Lower(img).rfind(u"url(", 0) == 0 && img.back() == u')') {
-    std::u16string url = CssParser::NormaliseText(std::u16string_view(img).substr(4, img.size() - 5));
-    if (url.size() >= 2 && (url[0] == u'"' || url[0] == u'\'') && url.back() == url[0]) url = url.substr(1, url.size() - 2);
-    s.backgroundImage = url;
-  }
+  std::u16string url;
+  if (ParseCssUrl(r.get(k.backgroundImage), url)) s.backgroundImage = std::move(url);
   std::u16string rep = r.keyword(k.backgroundRepeat);
   if (rep == u"no-repeat") s.repeatX = s.repeatY = false;
   else if (rep == u"repeat-x") s.repeatY = false;

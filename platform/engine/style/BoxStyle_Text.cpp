@@ -151,6 +151,13 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     std::u16string pos = r.keyword(k.listStylePosition);
     s.listInside = pos.empty() ? parent.listInside : pos == u"inside";
   }
+  s.listStyleImage = parent.listStyleImage;
+  {
+    const std::u16string v = r.get(k.listStyleImage);
+    std::u16string url;
+    if (ParseCssUrl(v, url)) s.listStyleImage = std::move(url);
+    else if (Lower(v) == u"none") s.listStyleImage.clear();
+  }
   s.borderSpacing = parent.borderSpacing;
   {
     Length l;

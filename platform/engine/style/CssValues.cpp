@@ -324,4 +324,11 @@ std::vector<std::u16string> ParseCssFontFamilies(std::u16string_view text) {
   return out;
 }
 
+bool ParseCssUrl(std::u16string_view text, std::u16string& url) {
+  if (text.size() < 5 || Lower(text.substr(0, 4)) != u"url(" || text.back() != u')') return false;
+  url = CssParser::NormaliseText(text.substr(4, text.size() - 5));
+  if (url.size() >= 2 && (url[0] == u'"' || url[0] == u'\'') && url.back() == url[0]) url = url.substr(1, url.size() - 2);
+  return true;
+}
+
 }  // namespace engine

@@ -95,4 +95,8 @@ std::u16string CssFontFamilyFallbacks(std::u16string_view text);
 // Every family of the list, unquoted, in order.
 std::vector<std::u16string> ParseCssFontFamilies(std::u16string_view text);
 
+// The address of a url() value, unquoted and not yet resolved; false for any other value
+// (none, gradients).
+bool ParseCssUrl(std::u16string_view text, std::u16string& url);
+
 }  // namespace engine

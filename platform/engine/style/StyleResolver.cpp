@@ -49,7 +49,8 @@ StyleKeys::StyleKeys() {
   fontStyle = k(u"font-style"), textDecoration = k(u"text-decoration"), textAlign = k(u"text-align");
   whiteSpace = k(u"white-space"), lineHeight = k(u"line-height"), verticalAlign = k(u"vertical-align");
   textIndent = k(u"text-indent"), listStyleType = k(u"list-style-type");
-  listStylePosition = k(u"list-style-position"), borderSpacing = k(u"border-spacing");
+  listStylePosition = k(u"list-style-position"), listStyleImage = k(u"list-style-image");
+  borderSpacing = k(u"border-spacing");
   borderCollapse = k(u"border-collapse"), zoom = k(u"zoom"), textTransform = k(u"text-transform"),
       letterSpacing = k(u"letter-spacing");
 }

@@ -57,7 +57,7 @@ struct StyleKeys {
       height, minWidth, maxWidth, minHeight, maxHeight, margin[4], padding[4], borderWidth[4], borderStyle[4],
       borderColor[4], offset[4], zIndex, color, backgroundColor, backgroundImage, backgroundRepeat,
       backgroundPosition, fontFamily, fontSize, fontWeight, fontStyle, textDecoration, textAlign, whiteSpace,
-      lineHeight, verticalAlign, textIndent, listStyleType, listStylePosition, borderSpacing, borderCollapse, zoom, textTransform,
+      lineHeight, verticalAlign, textIndent, listStyleType, listStylePosition, listStyleImage, borderSpacing, borderCollapse, zoom, textTransform,
       letterSpacing;
   StyleKeys();
   static const StyleKeys& Get();
@@ -128,7 +128,7 @@ void ComputeFont(const StyleResolver& r, const BoxStyle* parent, BoxStyle& s, Le
 // visibility, indent, list style, table spacing.
 void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthContext& context, BoxStyle& s);
 // Display, positioning, floats, overflow, sizes, margins, paddings, borders, stacking.
-void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& s);
+void ComputeBox(const StyleResolver& r, const BoxStyle& parent, const LengthContext& context, BoxStyle& s);
 void ComputeBackground(const StyleResolver& r, const LengthContext& context, BoxStyle& s);
 // After the box (table cells align by their row) and the line height.
 void ComputeVerticalAlign(const StyleResolver& r, const BoxStyle& parent, const LengthContext& context, BoxStyle& s);

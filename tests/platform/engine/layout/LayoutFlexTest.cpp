@@ -182,6 +182,24 @@ const enginetest::LayoutCase kLayoutFlexCases[] = {
      u"<div style='display:flex;width:300px'><div id=s style='width:100px;overflow:hidden;height:5px'></div>"
      u"<div id=b style='max-width:250px;min-width:0'><div style='width:400px;height:10px'></div></div></div>",
      {{u"s", "0,0,60,5"}, {u"b", "60,0,240,10"}}},
+    {"a stretched item's height is definite for the percentages of what it holds",
+     u"<div style='display:flex;width:600px'><div style='width:200px'><div id=p style='height:100%'>a</div></div>"
+     u"<div style='width:200px'>b<br>b<br>b</div></div>",
+     {{u"p", "0,0,200,48"}}},
+    {"the percentages of a stretched item's content height, within its padding and border",
+     u"<div style='display:flex;width:600px'><div style='width:200px;padding:6px;border:2px solid'>"
+     u"<div id=h style='height:50%'>a</div><p id=q style='margin:0;height:25%'>p</p></div>"
+     u"<div style='width:200px'>b<br>b<br>b<br>b<br>b<br>b</div></div>",
+     {{u"h", "8,8,200,40"}, {u"q", "8,48,200,20"}}},
+    {"an item not stretched keeps its content's height",
+     u"<div style='display:flex;width:600px;align-items:flex-start'><div style='width:200px'>"
+     u"<div id=p style='height:100%'>a</div></div><div style='width:200px'>b<br>b<br>b</div></div>",
+     {{u"p", "0,0,200,16"}}},
+    {"a stretched item of a wrapping row holds a column of its full height",
+     u"<div style='display:flex;flex-wrap:wrap;width:600px'><div style='width:300px'>"
+     u"<div id=k style='height:100%;display:flex;flex-direction:column'><div>x</div>"
+     u"<div id=y style='margin-top:auto'>y</div></div></div><div style='width:300px'>b<br>b<br>b<br>b</div></div>",
+     {{u"k", "0,0,300,64"}, {u"y", "0,48,300,16"}}},
 };
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -132,4 +134,69 @@ TEST(PagePictures, SvgDocumentsArePicturesOfImgAndOfBackgrounds) {
   EXPECT_EQ(painted.at(65, 5), 0x00FF00u);
   EXPECT_EQ(painted.at(65, 15), 0x0000FFu);  // below the 10 pixels of the second
   EXPECT_EQ(painted.at(90, 60), 0xFF0000u);  // the background tiled
+}
+
+// The browser's places, read from its picture of the same page: a marker picture ends seven
+// pixels before the item's text and stands on its first line's baseline (17 px down a line
+// of 24 at 16 px sans-serif); a picture naming only its proportion is fitted into a square
+// half the font's ascent (14 px) across; a tall one raises the line. An empty item holds a
+// line for its marker.
+TEST(PagePictures, ListStyleImagesMarkItemsAtTheirSizeOnTheBaseline) {
+  Files files;
+  const std::string sized = files.add("marker_sized.svg"), viewBox = files.add("marker_viewbox.svg"),
+                    tall = files.add("marker_tall.svg");
+  std::ofstream(sized) << "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='12'>"
+                          "<rect width='20' height='12' fill='#ff0000'/></svg>";
+  std::ofstream(viewBox) << "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 30 10'>"
+                            "<rect width='30' height='10' fill='#00ff00'/></svg>";
+  std::ofstream(tall) << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='48'>"
+                         "<rect width='10' height='48' fill='#ff00ff'/></svg>";
+  const struct {
+    std::string style;
+    uint32_t color;         // the picture's colour; 0 for the number that stands for a picture not shown
+    int left, top, bottom;  // the ink, its right edge at 33 (the number's at 34), from the list's top
+    int height;             // the list's
+    const char* item = "Item";
+  } cases[] = {
+      {"list-style-image:url(" + sized + ")", 0xFF0000, 13, 5, 17, 24},
+      {"list-style-image:url(" + viewBox + ")", 0x00FF00, 26, 15, 17, 24},
+      {"list-style:none url(data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAA4AAAAJCAIAAACNL4o+AAAAEklEQVR4nGNgYPhPNBp"
+       "VSgulAGdGfYOo4kWQAAAAAElFTkSuQmCC)",
+       0x0000FF, 19, 8, 17, 24},
+      {"list-style-image:url(\"data:image/svg+xml,%3Csvg xmlns=%27http://www.w3.org/2000/svg%27 width=%2716%27 "
+       "height=%278%27%3E%3Crect width=%2716%27 height=%278%27 fill=%27%2300ffff%27/%3E%3C/svg%3E\")",
+       0x00FFFF, 17, 9, 17, 24},
+      {"list-style-image:url(" + tall + ")", 0xFF00FF, 23, 0, 48, 55},
+      {"list-style-image:url(" + files.add("marker_missing.svg") + ")", 0, 23, 0, 0, 24},
+      // An item without a line holds one for its marker.
+      {"list-style-image:url(" + sized + ")", 0xFF0000, 13, 5, 17, 24, ""},
+      {"list-style-image:url(" + tall + ")", 0xFF00FF, 23, 0, 48, 55, ""},
+  };
+  std::string body;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    body += "<ol id=m" + std::to_string(i) + " style='margin:0;padding-left:40px;" + cases[i].style + "'><li>" + cases[i].item + "</li></ol>";
+  const std::string page = files.add("markers.html");
+  std::ofstream(page) << "<!DOCTYPE html><body style='margin:0;background:#ffffff;color:#000000;font:16px sans-serif;"
+                         "line-height:24px'>" + body + "</body>";
+  CComPtr<Document> doc = Document::Create();
+  ASSERT_EQ(doc->loadFromFile(page), S_OK);
+  const Painted painted(doc, 120, 300);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    const std::string what = c.style.substr(0, 50);
+    const RECT list = doc->layout().offsetRect(doc->elementById(u"m" + std::u16string(1, static_cast<char16_t>(u'0' + i))));
+    EXPECT_EQ(list.bottom - list.top, c.height) << what;
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+    for (int y = list.top; y < list.bottom; ++y)
+      for (int x = 0; x < 40; ++x)
+        if (c.color ? painted.at(x, y) == c.color : (painted.at(x, y) & 0xFF) < 0x80) {
+          left = std::min(left, x), right = std::max(right, x + 1);
+          top = std::min(top, y - list.top), bottom = std::max(bottom, y - list.top + 1);
+        }
+    EXPECT_EQ(left, c.left) << what;
+    EXPECT_EQ(right, c.color ? 33 : 34) << what;
+    if (!c.color) continue;  // the number's place is ListBulletPaint's
+    EXPECT_EQ(top, c.top) << what;
+    EXPECT_EQ(bottom, c.bottom) << what;
+  }
 }

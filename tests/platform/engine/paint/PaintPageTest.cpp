@@ -54,6 +54,51 @@ TEST(PaintPage, BackgroundsBordersAndScrollClipping) {
   EXPECT_EQ(pic.at(112, 12), 0x800000u);
 }
 
+// A positioned box with a z-index holds the positioned boxes inside it: they paint over its
+// background, and no higher than it beside the boxes outside it.
+TEST(PaintPage, PositionedBoxesPaintWithinTheStackingContextAroundThem) {
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0;background:#ffffff'>"
+      // A fixed bar of a high z-index; its item of z-index auto paints on the bar.
+      u"<div style='position:fixed;z-index:1030;left:0;top:0;width:100px;height:20px;background:#0000ff'>"
+      u"<div style='position:relative;left:10px;width:20px;height:10px;background:#ff0000'></div></div>"
+      // A context of z-index 1 holding a box of z-index 5, under a sibling context of z-index 2.
+      u"<div style='position:absolute;z-index:1;left:0;top:40px;width:50px;height:50px;background:#00ff00'>"
+      u"<div style='position:absolute;z-index:5;left:20px;top:20px;width:30px;height:30px;background:#ff00ff'></div></div>"
+      u"<div style='position:absolute;z-index:2;left:40px;top:80px;width:30px;height:30px;background:#000080'></div>"
+      // A negative context paints under the flow, its inner box of z-index 9 with it.
+      u"<div style='height:200px'></div><p style='margin:0;height:20px;background:#808080'></p>"
+      u"<div style='position:absolute;z-index:-1;left:0;top:190px;width:40px;height:40px;background:#00ffff'>"
+      u"<div style='position:absolute;z-index:9;left:0;top:0;width:20px;height:20px;background:#ffff00'></div></div>"
+      u"</body>");
+  PaintPagePicture pic(doc, 200, 240);
+  EXPECT_EQ(pic.at(15, 5), 0xFF0000u) << "the bar's item over the bar";
+  EXPECT_EQ(pic.at(50, 5), 0x0000FFu);
+  EXPECT_EQ(pic.at(25, 65), 0xFF00FFu) << "the inner box over its context";
+  EXPECT_EQ(pic.at(45, 85), 0x000080u) << "the higher sibling context over the inner box of z-index 5";
+  EXPECT_EQ(pic.at(5, 205), 0x808080u) << "the flow over the negative context's inner box";
+  EXPECT_EQ(pic.at(5, 195), 0xFFFF00u);
+  EXPECT_EQ(pic.at(30, 225), 0x00FFFFu);
+}
+
+// border-color: inherit takes the parent's border colour, through rows to a table's cells; a
+// parent's own currentColor stands for the element's colour.
+TEST(PaintPage, InheritedBorderColoursAreTheParents) {
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0;background:#ffffff;color:#000000'>"
+      u"<table style='border-collapse:collapse;border-color:#00ff00;width:100px'>"
+      u"<tbody style='border-color:inherit'><tr style='border-color:inherit'>"
+      u"<td style='border:0 solid;border-color:inherit;border-bottom-width:4px;height:10px;padding:0'></td>"
+      u"</tr></tbody></table>"
+      u"<div style='border-color:#ff0000'><div style='border:4px solid;border-color:inherit;height:10px'></div></div>"
+      u"<div><div style='color:#0000ff;border:4px solid;border-color:inherit;height:10px'></div></div>"
+      u"</body>");
+  PaintPagePicture pic(doc, 120, 60);
+  EXPECT_EQ(pic.at(50, 11), 0x00FF00u) << "the table's colour under its cell";
+  EXPECT_EQ(pic.at(1, 20), 0xFF0000u) << "the parent's colour";
+  EXPECT_EQ(pic.at(1, 40), 0x0000FFu) << "the element's own colour for the parent's currentColor";
+}
+
 TEST(PaintPage, ImagesDrawAndBrokenOnesKeepTheirPlace) {
   std::string dir = QV_FIXTURES "/layout/";
   std::string path = testing::TempDir() + "paint_image.html";
