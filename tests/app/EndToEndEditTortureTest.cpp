@@ -54,6 +54,7 @@
 #include "tests/app/EndToEndSharedPageTest.h"
 #include "tests/app/EndToEndTree.h"
 #include "tests/dialogs/WhenModal.h"
+#include "tests/support/OpenAnswers.h"
 #include "windows/Css.h"
 #include "windows/CssListText.h"
 #include "windows/CssListView1.h"
@@ -598,8 +599,9 @@ TEST_P(EndToEndEditTorture, RandomEditsStayWholeUndoByteForByteAndSurviveASave) 
   const bool latin1 = declared.find("iso-8859-1") != std::string::npos;
   const std::u16string edited = latin1 ? AsSavedInLatin1(Source()) : Source();
   ASSERT_TRUE(driver->Save());
-  driver->Command(command::kFileNew);
-  ASSERT_TRUE(driver->WaitReady());
+  // The editor is closed before the new one starts: two living at once share the manual clock
+  // and the home folders, and the one closed last would give the other the real clock.
+  Stop();
   StartOnPage();
   ASSERT_FALSE(HasFatalFailure());
   const std::u16string reopened = CompatibilityMetaAsReopened(Source());
@@ -742,5 +744,66 @@ TEST_F(EndToEndEditTortureCases, AnEditAfterADesignTemplateIsOneUndoStep) {
       MakeAndCheck(edit, step++);
       ASSERT_FALSE(HasFatalFailure());
     }
+  }
+}
+
+// An insertion in the source waits a second for the design page to follow. A page made new or
+// opened in that second starts a history of its own: its first update is not that insertion's
+// follow-up, undo never brings back the page before, and its first edit is one undo step.
+TEST_F(EndToEndEditTortureCases, APageThatReplacesAnInsertionStillToBeFollowedHasAHistoryOfItsOwn) {
+  const std::string html =
+      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>t</title></head>\n<body>\n"
+      "<h1>Fruit</h1>\n<p>Apples and pears</p>\n</body></html>\n";
+  WritePage("qv-edit-torture-replaced", html);
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char* how;
+    std::function<void()> replace;
+  } cases[] = {
+      {"File > New",
+       [this] {
+         driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
+         driver->Command(command::kFileNew);
+         ASSERT_TRUE(driver->WaitReady());
+         driver->Display()->SetModalHook({});
+       }},
+      {"File > Open",
+       [this] {
+         driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
+         ScopedOpenAnswers answers(m_page);
+         driver->Command(command::kFileOpen);
+         ASSERT_TRUE(driver->WaitReady());
+         driver->Display()->SetModalHook({});
+       }},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    // A source template at the start of the body's content, its design page still to follow.
+    const size_t body = Source().find(u"<body>");
+    ASSERT_NE(body, std::u16string::npos) << Utf16ToUtf8(Source());
+    Frame()->ActivateSourcePane();
+    ::SetFocus(driver->SourceWindow());
+    driver->SourceEdit()->SetSel(static_cast<LONG>(body + 6), static_cast<LONG>(body + 6));
+    driver->Pump();
+    driver->Command(command::kTemplateNumberedList);
+    ASSERT_NE(Source().find(u"<ol"), std::u16string::npos) << "the template was not inserted";
+    c.replace();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::u16string fresh = Source();
+    CtrlKeyIn(driver->SourceWindow(), 'Z');
+    EXPECT_TRUE(Source() == fresh) << "undo on the page that came: " << FirstDifference(fresh, Source());
+    Settle();
+    ASSERT_FALSE(HasFatalFailure());
+    std::string where;
+    m_inDesign = true;
+    ASSERT_TRUE(PlaceCaret(true, where));
+    MakeAndCheck(Edit{"panel: text colour", true,
+                      [this](EndToEndEditTorture&, int) { PanelColour(command::kFontColour, u"blue"); }},
+                 step++);
+    ASSERT_FALSE(HasFatalFailure());
   }
 }
