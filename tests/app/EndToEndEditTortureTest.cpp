@@ -2,8 +2,9 @@
 // started as the program starts, a seeded random sequence of edits, each made where a random
 // caret stands in one of the two views: typing, Enter, Backspace, Delete, paste, Insert-menu
 // commands, templates, wizards, class paste and clear, the table bar's row and column commands,
-// colours picked in their panels, the style and attribute dialogs, a rule of the page's STYLE
-// edited in the CSS window, and image maps. After each edit, once the other view followed:
+// colours picked in their panels, a width step, numbers typed into the font size and box model
+// sliders, the style and attribute dialogs (from either view), a rule of the page's STYLE
+// edited in the CSS window, a class renamed there, and image maps. After each edit, once the other view followed:
 // - the source parses into a page with a BODY, and the design page's BODY is the source's;
 // - undo in the source view gives back the source before the edit byte for byte, and redo the
 //   source after it.
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cwctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -29,12 +31,16 @@
 
 #include "app/MainFrame.h"
 #include "app/ToolBars.h"
+#include "foundation/AppNotify.h"
 #include "design/DesignView.h"
 #include "design/TableBehaviors.h"
 #include "element/ElementPtr.h"
 #include "insert/WizList.h"
 #include "panels/Assists.h"
+#include "panels/TB_BoxModel.h"
 #include "panels/TB_Color.h"
+#include "panels/TB_FontsizeUp.h"
+#include "panels/TB_Slider.h"
 #include "insert/WizTable.h"
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Utf.h"
@@ -380,13 +386,38 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     driver->Pump();
   }
 
-  // The colour panel of the command opened, a named colour picked in it as a click on its cell
-  // does, and the panel hidden by a click in the page away from it.
-  void PanelColour(UINT commandId, const char16_t* name) {
+  // A click in the page away from every panel: the panels hide, and a panel that changed the
+  // page records its step.
+  void ClickAwayFromPanels() {
+    RECT page{};
+    ::GetWindowRect(PageWindow(), &page);
+    const POINT away{page.right - 20, page.bottom - 20};
+    InjectMouseMove(away);
+    InjectMouseButton(MouseButton::Left, true, away);
+    InjectMouseButton(MouseButton::Left, false, away);
+    driver->Pump();
+  }
+
+  CTB_Base* ShowPanel(UINT commandId) {
     const RECT anchor{100, 100, 124, 122};
     Frame()->GetToolBars()->GetAssists()->ShowPanelFor(static_cast<int>(commandId), &anchor);
     driver->Pump();
-    auto* panel = dynamic_cast<CTB_Color*>(Frame()->GetAssistPanel(static_cast<int>(commandId)));
+    return Frame()->GetAssistPanel(static_cast<int>(commandId));
+  }
+
+  // Types a number into a panel's edit as the user does, the edit holding the focus.
+  void TypeNumber(CWnd& panel, int editId, const char16_t* text) {
+    HWND edit = ::GetDlgItem(panel.GetSafeHwnd(), editId);
+    ASSERT_NE(edit, nullptr) << "the panel has no number to type into";
+    ::SetFocus(edit);
+    ::SetWindowTextW(edit, text);
+    driver->Pump();
+  }
+
+  // The colour panel of the command opened, a named colour picked in it as a click on its cell
+  // does, and the panel hidden.
+  void PanelColour(UINT commandId, const char16_t* name) {
+    auto* panel = dynamic_cast<CTB_Color*>(ShowPanel(commandId));
     ASSERT_NE(panel, nullptr) << "the colour panel did not open";
     panel->m_picker.FillNamedColors();
     const CHtmlStr::CColAr& colours = panel->m_picker.Colours();
@@ -397,13 +428,66 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     panel->m_picker.SetChosenIndex(index);
     panel->m_picker.OnOK();
     driver->Pump();
-    RECT page{};
-    ::GetWindowRect(PageWindow(), &page);
-    const POINT away{page.right - 20, page.bottom - 20};
-    InjectMouseMove(away);
-    InjectMouseButton(MouseButton::Left, true, away);
-    InjectMouseButton(MouseButton::Left, false, away);
+    ClickAwayFromPanels();
+  }
+
+  // A step command's panel given an amount, its button pressed, and the panel hidden.
+  void PanelStep(UINT commandId, const char16_t* amount) {
+    CTB_Base* panel = ShowPanel(commandId);
+    ASSERT_NE(panel, nullptr) << "the step panel did not open";
+    panel->SetDlgItemText(CTB_FontsizeUp::IDC_AMOUNT, amount);
+    driver->Command(commandId);
+    ClickAwayFromPanels();
+  }
+
+  // A number typed into a slider panel (the box model's slider bound to the measure of
+  // `measure`, when it is set), and the panel hidden.
+  void PanelSlider(UINT commandId, int measure, const char16_t* typed) {
+    CTB_Base* panel = ShowPanel(commandId);
+    ASSERT_NE(panel, nullptr) << "the slider panel did not open";
+    CWnd* slider = panel;
+    if (measure >= 0) {
+      auto* box = dynamic_cast<CTB_BoxModel*>(panel);
+      ASSERT_NE(box, nullptr);
+      CDlgBn* button = box->FindButton(measure);
+      ASSERT_NE(button, nullptr);
+      ::PostMessageW(box->GetSafeHwnd(), WM_APP_NOTIFY, MakeAppNotify(APN_BUTTON_HOVER), button->GetValue());
+      driver->Pump();
+      ASSERT_TRUE(box->m_slider.IsWindowVisible()) << "the box model's slider did not open";
+      slider = &box->m_slider;
+    }
+    TypeNumber(*slider, CTB_Slider::IDC_NUMBER, typed);
+    ClickAwayFromPanels();
+  }
+
+  // The CSS window opened, `act` run on it, and the window closed.
+  void WithCssWindow(const std::function<void(CCss&)>& act) {
+    driver->Command(kCssWindowCommand);
     driver->Pump();
+    CCss* css = Frame()->GetCssWindow();
+    ASSERT_TRUE(css && css->m_hWnd && css->IsWindowVisible()) << "the CSS window did not open";
+    act(*css);
+    driver->Pump();
+    css->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    driver->Pump();
+  }
+
+  // The first class a selector of the page's own STYLE names, or empty.
+  static CString FirstClassOfPageStyle(CCss& css) {
+    CListCtrl& rows = css.GetUpperList()->GetListCtrl();
+    for (int r = 0; r < rows.GetItemCount(); ++r) {
+      if (!rows.GetItemText(r, kColHref).IsEmpty() ||
+          CCssListText::KindOf(rows.GetItemText(r, kColAt)) != CCssListText::kPlainRule)
+        continue;
+      const CString selector = rows.GetItemText(r, kColSel);
+      const int dot = selector.Find(u'.');
+      if (dot < 0) continue;
+      int end = dot + 1;
+      while (end < selector.GetLength() && (iswalnum(selector[end]) || selector[end] == u'-' || selector[end] == u'_'))
+        ++end;
+      if (end > dot + 1) return selector.Mid(dot + 1, end - dot - 1);
+    }
+    return CString();
   }
 
   // The CSS window opened, the first rule of the page's own STYLE given a declaration more in
@@ -512,15 +596,30 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
                      [](EndToEndEditTorture& t, int) { t.PanelColour(command::kBackgroundColour, u"lime"); }});
     edits.push_back({"panel: text colour", true,
                      [](EndToEndEditTorture& t, int) { t.PanelColour(command::kFontColour, u"blue"); }});
+    edits.push_back({"panel: width step", true,
+                     [](EndToEndEditTorture& t, int) { t.PanelStep(command::kWidthUp, u"10"); }});
+    edits.push_back({"panel: font size", true,
+                     [](EndToEndEditTorture& t, int step) {
+                       t.PanelSlider(command::kFontSize, -1, Utf8ToUtf16(std::to_string(20 + step)).c_str());
+                     }});
+    edits.push_back({"panel: box model", true,
+                     [](EndToEndEditTorture& t, int) { t.PanelSlider(command::kBoxModel, 4, u"12"); }});
     for (const auto& c : {std::pair{"style dialog", command::kStyleEdit}, std::pair{"attribute dialog", command::kAttributeEdit}}) {
       const UINT id = c.second;
-      edits.push_back({c.first, false, [id](EndToEndEditTorture& t, int) {
-                         TortureStyleEditor editor;
-                         ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editor);
-                         t.driver->Command(id);
-                       }});
+      for (bool design : {false, true})
+        edits.push_back({c.first, design, [id](EndToEndEditTorture& t, int) {
+                           TortureStyleEditor editor;
+                           ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editor);
+                           t.driver->Command(id);
+                         }});
     }
     edits.push_back({"CSS window edit", false, [](EndToEndEditTorture& t, int) { t.CssWindowEdit(); }});
+    edits.push_back({"CSS window: class renamed", false, [](EndToEndEditTorture& t, int) {
+                       t.WithCssWindow([](CCss& css) {
+                         const CString name = FirstClassOfPageStyle(css);
+                         if (!name.IsEmpty()) css.RenameClass(name, name + u"-qz");
+                       });
+                     }});
     edits.push_back({"image map", false, [](EndToEndEditTorture& t, int) { t.InsertImageMap(); }});
     edits.push_back({"table wizard", false,
                      [](EndToEndEditTorture& t, int) { t.RunWizard<CWizTable>(command::kWizardTable); }});
