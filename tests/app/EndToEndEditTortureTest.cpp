@@ -283,6 +283,9 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
       ranges->createRange(&range);
       range->setStart(static_cast<IHTMLDOMNode*>(text), offset);
       range->collapse(VARIANT_TRUE);
+      // A caret put into text, as a click there puts it: no element stays chosen (a click away
+      // from a panel chose BODY).
+      View()->ClearSelectedElement();
       View()->SetSelectionRange(range);
       ::SetFocus(PageWindow());
       driver->Pump();
@@ -904,5 +907,65 @@ TEST_F(EndToEndEditTortureCases, APageThatReplacesAnInsertionStillToBeFollowedHa
                       [this](EndToEndEditTorture&, int) { PanelColour(command::kFontColour, u"blue"); }},
                  step++);
     ASSERT_FALSE(HasFatalFailure());
+  }
+}
+
+// A page is shown as its file has it, every line at the margin. A style edit on an element
+// writes that element again: its line stays at the margin, as its neighbours are, instead of
+// moving right by the depth of the element as if spaces had been put before it.
+TEST_F(EndToEndEditTortureCases, AStyleEditOnAListItemLeavesItsLineAtTheMargin) {
+  WritePage("qv-edit-torture-list-items",
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>t</title></head>\n<body>\n"
+            "<ul>\n<li>Apples</li>\n<li>Pears</li>\n</ul>\n"
+            "<ol>\n  <li>One\n    <ul>\n    <li>deep</li>\n    </ul>\n  </li>\n</ol>\n</body></html>\n");
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  // The start indent of every line of the source view, in twips.
+  const auto lineIndents = [this] {
+    CRichSView* edit = driver->SourceEdit();
+    LONG start = 0, end = 0;
+    edit->GetSel(start, end);
+    std::vector<LONG> indents;
+    for (int line = 0; line < edit->GetLineCount(); ++line) {
+      const int at = edit->LineIndex(line);
+      edit->SetSel(at, at);
+      PARAFORMAT2 format{};
+      format.cbSize = sizeof format;
+      format.dwMask = PFM_STARTINDENT;
+      edit->GetParaFormat(format);
+      indents.push_back(format.dxStartIndent);
+    }
+    edit->SetSel(start, end);
+    return indents;
+  };
+  const std::vector<LONG> opened = lineIndents();
+  for (const char16_t* item : {u"Pears", u"deep"}) {
+    SCOPED_TRACE(Utf16ToUtf8(item));
+    std::u16string expected = Source();
+    const size_t tag = expected.find(u"<li>" + std::u16string(item));
+    ASSERT_NE(tag, std::u16string::npos);
+    expected.insert(tag + 3, u" style=\"color: blue\"");
+    std::vector<engine::Node*> texts;
+    CollectTextNodes(Page()->body(), texts, true);
+    const auto text = std::find_if(texts.begin(), texts.end(), [item](engine::Node* t) { return t->data() == item; });
+    ASSERT_NE(text, texts.end());
+    Frame()->ActivateDesignPane();
+    CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
+    CComPtr<IHTMLDOMRange> range;
+    ranges->createRange(&range);
+    range->setStart(static_cast<IHTMLDOMNode*>(*text), 1);
+    range->collapse(VARIANT_TRUE);
+    View()->ClearSelectedElement();
+    View()->SetSelectionRange(range);
+    ::SetFocus(PageWindow());
+    driver->Pump();
+    m_inDesign = true;
+    PanelColour(command::kFontColour, u"blue");
+    Settle();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
+    EXPECT_EQ(lineIndents(), opened);
   }
 }
