@@ -62,6 +62,9 @@ void CETreeImpl::ReplaceNodeText(CETreeNodeView& view, CETreeNode* oldNode, CETr
   view.SaveViewState();
   view.FreezeRedraw(1);
   const int start = oldNode->m_start, end = oldNode->m_end;
+  // The element's first line keeps the indent it is shown with: a page shown as its file has
+  // it stands at the margin, whatever depth the element has.
+  const int indent = view.GetStartIndent(start);
   view.SetSel(start, end + 1);
   view.ReplaceSel(u"");
   view.SetWritePos(start);
@@ -69,7 +72,7 @@ void CETreeImpl::ReplaceNodeText(CETreeNodeView& view, CETreeNode* oldNode, CETr
   // An element may hold a hundred thousand nodes: its pieces reach the control in runs, as a
   // whole page's do, not one message (and one edit of the text) each.
   view.BeginBatch();
-  CETreeWriter(*newNode, oldNode->m_indent, view).Write();
+  CETreeWriter(*newNode, indent, view).Write();
   view.EndBatch();
   const int change = (newNode->m_end - newNode->m_start) - (end - start);
   m_root.ShiftExcept(end + 1, change, newNode);

@@ -246,6 +246,15 @@ void CETreeNodeView::SetStartIndent(int points) {
   Send(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
 }
 
+int CETreeNodeView::GetStartIndent(int offset) const {
+  SetSel(offset, offset);
+  PARAFORMAT2 format{};
+  format.cbSize = sizeof format;
+  format.dwMask = PFM_STARTINDENT;
+  Send(EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+  return static_cast<int>(format.dxStartIndent / 20);
+}
+
 void CETreeNodeView::FreezeRedraw(int freeze) const {
   Send(WM_SETREDRAW, freeze ? FALSE : TRUE);
   if (!freeze && m_hwnd) RedrawWindow(m_hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);

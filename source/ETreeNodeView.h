@@ -51,6 +51,8 @@ class CETreeNodeView {
   void ApplyBaseStyle() const;
   // Start indent, in points, of the paragraph holding the write position.
   void SetStartIndent(int points);
+  // Start indent, in points, of the paragraph holding the offset (the selection moves there).
+  int GetStartIndent(int offset) const;
 
   // Bound to the source edit control, the pieces written between BeginBatch and EndBatch
   // reach it in runs of many steps, each run one message, instead of several messages a

@@ -179,6 +179,17 @@ void CEditRoad::LeftToUpdate() {
   m_stepSinceLeft = false;
 }
 
+void CEditRoad::NewPageComing() {
+  m_leftToUpdate = false;
+  m_stepSinceLeft = false;
+  m_followsPending = 0;
+  m_pendingLabel.Empty();
+  m_pendingStepTaken = false;
+  m_pendingInSource = false;
+  m_historyCaretStart = m_historyCaretEnd = -1;
+  m_historyLeftStart = m_historyLeftEnd = -1;
+}
+
 BOOL CEditRoad::OnWholeSourceWritten(CRichSView& edit, bool pageOpened) {
   const bool left = m_leftToUpdate;
   m_leftToUpdate = false;

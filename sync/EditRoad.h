@@ -73,8 +73,9 @@ class CEditRoad {
   // An edit the views could not carry: the user's full update brings them in step.
   void LeftToUpdate();
   // A new page replaces the one shown: its full update starts a new history, whatever edits of
-  // the page before waited for an update.
-  void NewPageComing() { m_leftToUpdate = false; }
+  // the page before waited for an update or for their follow-up (a follow-up of the page
+  // before never comes: the page's load cancelled it).
+  void NewPageComing();
   // After a full update of its own emptied the history: the text as written is its first
   // step.
   void BeginHistory() { TakeStep(u"全更新"); }

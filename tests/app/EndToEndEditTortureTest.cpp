@@ -2,8 +2,9 @@
 // started as the program starts, a seeded random sequence of edits, each made where a random
 // caret stands in one of the two views: typing, Enter, Backspace, Delete, paste, Insert-menu
 // commands, templates, wizards, class paste and clear, the table bar's row and column commands,
-// colours picked in their panels, the style and attribute dialogs, a rule of the page's STYLE
-// edited in the CSS window, and image maps. After each edit, once the other view followed:
+// colours picked in their panels, a width step, numbers typed into the font size and box model
+// sliders, the style and attribute dialogs (from either view), a rule of the page's STYLE
+// edited in the CSS window, a class renamed there, and image maps. After each edit, once the other view followed:
 // - the source parses into a page with a BODY, and the design page's BODY is the source's;
 // - undo in the source view gives back the source before the edit byte for byte, and redo the
 //   source after it.
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cwctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -29,12 +31,16 @@
 
 #include "app/MainFrame.h"
 #include "app/ToolBars.h"
+#include "foundation/AppNotify.h"
 #include "design/DesignView.h"
 #include "design/TableBehaviors.h"
 #include "element/ElementPtr.h"
 #include "insert/WizList.h"
 #include "panels/Assists.h"
+#include "panels/TB_BoxModel.h"
 #include "panels/TB_Color.h"
+#include "panels/TB_FontsizeUp.h"
+#include "panels/TB_Slider.h"
 #include "insert/WizTable.h"
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Utf.h"
@@ -54,6 +60,7 @@
 #include "tests/app/EndToEndSharedPageTest.h"
 #include "tests/app/EndToEndTree.h"
 #include "tests/dialogs/WhenModal.h"
+#include "tests/support/OpenAnswers.h"
 #include "windows/Css.h"
 #include "windows/CssListText.h"
 #include "windows/CssListView1.h"
@@ -276,6 +283,9 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
       ranges->createRange(&range);
       range->setStart(static_cast<IHTMLDOMNode*>(text), offset);
       range->collapse(VARIANT_TRUE);
+      // A caret put into text, as a click there puts it: no element stays chosen (a click away
+      // from a panel chose BODY).
+      View()->ClearSelectedElement();
       View()->SetSelectionRange(range);
       ::SetFocus(PageWindow());
       driver->Pump();
@@ -379,13 +389,38 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     driver->Pump();
   }
 
-  // The colour panel of the command opened, a named colour picked in it as a click on its cell
-  // does, and the panel hidden by a click in the page away from it.
-  void PanelColour(UINT commandId, const char16_t* name) {
+  // A click in the page away from every panel: the panels hide, and a panel that changed the
+  // page records its step.
+  void ClickAwayFromPanels() {
+    RECT page{};
+    ::GetWindowRect(PageWindow(), &page);
+    const POINT away{page.right - 20, page.bottom - 20};
+    InjectMouseMove(away);
+    InjectMouseButton(MouseButton::Left, true, away);
+    InjectMouseButton(MouseButton::Left, false, away);
+    driver->Pump();
+  }
+
+  CTB_Base* ShowPanel(UINT commandId) {
     const RECT anchor{100, 100, 124, 122};
     Frame()->GetToolBars()->GetAssists()->ShowPanelFor(static_cast<int>(commandId), &anchor);
     driver->Pump();
-    auto* panel = dynamic_cast<CTB_Color*>(Frame()->GetAssistPanel(static_cast<int>(commandId)));
+    return Frame()->GetAssistPanel(static_cast<int>(commandId));
+  }
+
+  // Types a number into a panel's edit as the user does, the edit holding the focus.
+  void TypeNumber(CWnd& panel, int editId, const char16_t* text) {
+    HWND edit = ::GetDlgItem(panel.GetSafeHwnd(), editId);
+    ASSERT_NE(edit, nullptr) << "the panel has no number to type into";
+    ::SetFocus(edit);
+    ::SetWindowTextW(edit, text);
+    driver->Pump();
+  }
+
+  // The colour panel of the command opened, a named colour picked in it as a click on its cell
+  // does, and the panel hidden.
+  void PanelColour(UINT commandId, const char16_t* name) {
+    auto* panel = dynamic_cast<CTB_Color*>(ShowPanel(commandId));
     ASSERT_NE(panel, nullptr) << "the colour panel did not open";
     panel->m_picker.FillNamedColors();
     const CHtmlStr::CColAr& colours = panel->m_picker.Colours();
@@ -396,13 +431,66 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     panel->m_picker.SetChosenIndex(index);
     panel->m_picker.OnOK();
     driver->Pump();
-    RECT page{};
-    ::GetWindowRect(PageWindow(), &page);
-    const POINT away{page.right - 20, page.bottom - 20};
-    InjectMouseMove(away);
-    InjectMouseButton(MouseButton::Left, true, away);
-    InjectMouseButton(MouseButton::Left, false, away);
+    ClickAwayFromPanels();
+  }
+
+  // A step command's panel given an amount, its button pressed, and the panel hidden.
+  void PanelStep(UINT commandId, const char16_t* amount) {
+    CTB_Base* panel = ShowPanel(commandId);
+    ASSERT_NE(panel, nullptr) << "the step panel did not open";
+    panel->SetDlgItemText(CTB_FontsizeUp::IDC_AMOUNT, amount);
+    driver->Command(commandId);
+    ClickAwayFromPanels();
+  }
+
+  // A number typed into a slider panel (the box model's slider bound to the measure of
+  // `measure`, when it is set), and the panel hidden.
+  void PanelSlider(UINT commandId, int measure, const char16_t* typed) {
+    CTB_Base* panel = ShowPanel(commandId);
+    ASSERT_NE(panel, nullptr) << "the slider panel did not open";
+    CWnd* slider = panel;
+    if (measure >= 0) {
+      auto* box = dynamic_cast<CTB_BoxModel*>(panel);
+      ASSERT_NE(box, nullptr);
+      CDlgBn* button = box->FindButton(measure);
+      ASSERT_NE(button, nullptr);
+      ::PostMessageW(box->GetSafeHwnd(), WM_APP_NOTIFY, MakeAppNotify(APN_BUTTON_HOVER), button->GetValue());
+      driver->Pump();
+      ASSERT_TRUE(box->m_slider.IsWindowVisible()) << "the box model's slider did not open";
+      slider = &box->m_slider;
+    }
+    TypeNumber(*slider, CTB_Slider::IDC_NUMBER, typed);
+    ClickAwayFromPanels();
+  }
+
+  // The CSS window opened, `act` run on it, and the window closed.
+  void WithCssWindow(const std::function<void(CCss&)>& act) {
+    driver->Command(kCssWindowCommand);
     driver->Pump();
+    CCss* css = Frame()->GetCssWindow();
+    ASSERT_TRUE(css && css->m_hWnd && css->IsWindowVisible()) << "the CSS window did not open";
+    act(*css);
+    driver->Pump();
+    css->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    driver->Pump();
+  }
+
+  // The first class a selector of the page's own STYLE names, or empty.
+  static CString FirstClassOfPageStyle(CCss& css) {
+    CListCtrl& rows = css.GetUpperList()->GetListCtrl();
+    for (int r = 0; r < rows.GetItemCount(); ++r) {
+      if (!rows.GetItemText(r, kColHref).IsEmpty() ||
+          CCssListText::KindOf(rows.GetItemText(r, kColAt)) != CCssListText::kPlainRule)
+        continue;
+      const CString selector = rows.GetItemText(r, kColSel);
+      const int dot = selector.Find(u'.');
+      if (dot < 0) continue;
+      int end = dot + 1;
+      while (end < selector.GetLength() && (iswalnum(selector[end]) || selector[end] == u'-' || selector[end] == u'_'))
+        ++end;
+      if (end > dot + 1) return selector.Mid(dot + 1, end - dot - 1);
+    }
+    return CString();
   }
 
   // The CSS window opened, the first rule of the page's own STYLE given a declaration more in
@@ -511,15 +599,30 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
                      [](EndToEndEditTorture& t, int) { t.PanelColour(command::kBackgroundColour, u"lime"); }});
     edits.push_back({"panel: text colour", true,
                      [](EndToEndEditTorture& t, int) { t.PanelColour(command::kFontColour, u"blue"); }});
+    edits.push_back({"panel: width step", true,
+                     [](EndToEndEditTorture& t, int) { t.PanelStep(command::kWidthUp, u"10"); }});
+    edits.push_back({"panel: font size", true,
+                     [](EndToEndEditTorture& t, int step) {
+                       t.PanelSlider(command::kFontSize, -1, Utf8ToUtf16(std::to_string(20 + step)).c_str());
+                     }});
+    edits.push_back({"panel: box model", true,
+                     [](EndToEndEditTorture& t, int) { t.PanelSlider(command::kBoxModel, 4, u"12"); }});
     for (const auto& c : {std::pair{"style dialog", command::kStyleEdit}, std::pair{"attribute dialog", command::kAttributeEdit}}) {
       const UINT id = c.second;
-      edits.push_back({c.first, false, [id](EndToEndEditTorture& t, int) {
-                         TortureStyleEditor editor;
-                         ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editor);
-                         t.driver->Command(id);
-                       }});
+      for (bool design : {false, true})
+        edits.push_back({c.first, design, [id](EndToEndEditTorture& t, int) {
+                           TortureStyleEditor editor;
+                           ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editor);
+                           t.driver->Command(id);
+                         }});
     }
     edits.push_back({"CSS window edit", false, [](EndToEndEditTorture& t, int) { t.CssWindowEdit(); }});
+    edits.push_back({"CSS window: class renamed", false, [](EndToEndEditTorture& t, int) {
+                       t.WithCssWindow([](CCss& css) {
+                         const CString name = FirstClassOfPageStyle(css);
+                         if (!name.IsEmpty()) css.RenameClass(name, name + u"-qz");
+                       });
+                     }});
     edits.push_back({"image map", false, [](EndToEndEditTorture& t, int) { t.InsertImageMap(); }});
     edits.push_back({"table wizard", false,
                      [](EndToEndEditTorture& t, int) { t.RunWizard<CWizTable>(command::kWizardTable); }});
@@ -598,8 +701,9 @@ TEST_P(EndToEndEditTorture, RandomEditsStayWholeUndoByteForByteAndSurviveASave) 
   const bool latin1 = declared.find("iso-8859-1") != std::string::npos;
   const std::u16string edited = latin1 ? AsSavedInLatin1(Source()) : Source();
   ASSERT_TRUE(driver->Save());
-  driver->Command(command::kFileNew);
-  ASSERT_TRUE(driver->WaitReady());
+  // The editor is closed before the new one starts: two living at once share the manual clock
+  // and the home folders, and the one closed last would give the other the real clock.
+  Stop();
   StartOnPage();
   ASSERT_FALSE(HasFatalFailure());
   const std::u16string reopened = CompatibilityMetaAsReopened(Source());
@@ -742,5 +846,126 @@ TEST_F(EndToEndEditTortureCases, AnEditAfterADesignTemplateIsOneUndoStep) {
       MakeAndCheck(edit, step++);
       ASSERT_FALSE(HasFatalFailure());
     }
+  }
+}
+
+// An insertion in the source waits a second for the design page to follow. A page made new or
+// opened in that second starts a history of its own: its first update is not that insertion's
+// follow-up, undo never brings back the page before, and its first edit is one undo step.
+TEST_F(EndToEndEditTortureCases, APageThatReplacesAnInsertionStillToBeFollowedHasAHistoryOfItsOwn) {
+  const std::string html =
+      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>t</title></head>\n<body>\n"
+      "<h1>Fruit</h1>\n<p>Apples and pears</p>\n</body></html>\n";
+  WritePage("qv-edit-torture-replaced", html);
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char* how;
+    std::function<void()> replace;
+  } cases[] = {
+      {"File > New",
+       [this] {
+         driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
+         driver->Command(command::kFileNew);
+         ASSERT_TRUE(driver->WaitReady());
+         driver->Display()->SetModalHook({});
+       }},
+      {"File > Open",
+       [this] {
+         driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
+         ScopedOpenAnswers answers(m_page);
+         driver->Command(command::kFileOpen);
+         ASSERT_TRUE(driver->WaitReady());
+         driver->Display()->SetModalHook({});
+       }},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    // A source template at the start of the body's content, its design page still to follow.
+    const size_t body = Source().find(u"<body>");
+    ASSERT_NE(body, std::u16string::npos) << Utf16ToUtf8(Source());
+    Frame()->ActivateSourcePane();
+    ::SetFocus(driver->SourceWindow());
+    driver->SourceEdit()->SetSel(static_cast<LONG>(body + 6), static_cast<LONG>(body + 6));
+    driver->Pump();
+    driver->Command(command::kTemplateNumberedList);
+    ASSERT_NE(Source().find(u"<ol"), std::u16string::npos) << "the template was not inserted";
+    c.replace();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::u16string fresh = Source();
+    CtrlKeyIn(driver->SourceWindow(), 'Z');
+    EXPECT_TRUE(Source() == fresh) << "undo on the page that came: " << FirstDifference(fresh, Source());
+    Settle();
+    ASSERT_FALSE(HasFatalFailure());
+    std::string where;
+    m_inDesign = true;
+    ASSERT_TRUE(PlaceCaret(true, where));
+    MakeAndCheck(Edit{"panel: text colour", true,
+                      [this](EndToEndEditTorture&, int) { PanelColour(command::kFontColour, u"blue"); }},
+                 step++);
+    ASSERT_FALSE(HasFatalFailure());
+  }
+}
+
+// A page is shown as its file has it, every line at the margin. A style edit on an element
+// writes that element again: its line stays at the margin, as its neighbours are, instead of
+// moving right by the depth of the element as if spaces had been put before it.
+TEST_F(EndToEndEditTortureCases, AStyleEditOnAListItemLeavesItsLineAtTheMargin) {
+  WritePage("qv-edit-torture-list-items",
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>t</title></head>\n<body>\n"
+            "<ul>\n<li>Apples</li>\n<li>Pears</li>\n</ul>\n"
+            "<ol>\n  <li>One\n    <ul>\n    <li>deep</li>\n    </ul>\n  </li>\n</ol>\n</body></html>\n");
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  // The start indent of every line of the source view, in twips.
+  const auto lineIndents = [this] {
+    CRichSView* edit = driver->SourceEdit();
+    LONG start = 0, end = 0;
+    edit->GetSel(start, end);
+    std::vector<LONG> indents;
+    for (int line = 0; line < edit->GetLineCount(); ++line) {
+      const int at = edit->LineIndex(line);
+      edit->SetSel(at, at);
+      PARAFORMAT2 format{};
+      format.cbSize = sizeof format;
+      format.dwMask = PFM_STARTINDENT;
+      edit->GetParaFormat(format);
+      indents.push_back(format.dxStartIndent);
+    }
+    edit->SetSel(start, end);
+    return indents;
+  };
+  const std::vector<LONG> opened = lineIndents();
+  for (const char16_t* item : {u"Pears", u"deep"}) {
+    SCOPED_TRACE(Utf16ToUtf8(item));
+    std::u16string expected = Source();
+    const size_t tag = expected.find(u"<li>" + std::u16string(item));
+    ASSERT_NE(tag, std::u16string::npos);
+    expected.insert(tag + 3, u" style=\"color: blue\"");
+    std::vector<engine::Node*> texts;
+    CollectTextNodes(Page()->body(), texts, true);
+    const auto text = std::find_if(texts.begin(), texts.end(), [item](engine::Node* t) { return t->data() == item; });
+    ASSERT_NE(text, texts.end());
+    Frame()->ActivateDesignPane();
+    CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
+    CComPtr<IHTMLDOMRange> range;
+    ranges->createRange(&range);
+    range->setStart(static_cast<IHTMLDOMNode*>(*text), 1);
+    range->collapse(VARIANT_TRUE);
+    View()->ClearSelectedElement();
+    View()->SetSelectionRange(range);
+    ::SetFocus(PageWindow());
+    driver->Pump();
+    m_inDesign = true;
+    PanelColour(command::kFontColour, u"blue");
+    Settle();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
+    EXPECT_EQ(lineIndents(), opened);
   }
 }
