@@ -101,6 +101,9 @@ void EndToEndPageTest::WritePage(const std::string& name, const std::string& htm
 }
 
 void EndToEndPageTest::StartOnPage() {
+  // An editor still running would be destroyed after the new one starts, and its going would
+  // put back the real clock and the homes under the new one.
+  if (driver) Stop();
   driver = std::make_unique<CHeadlessDriver>(m_home.string());
   ASSERT_TRUE(driver->Start({Utf8ToUtf16(m_page.string())}, true));
   ASSERT_TRUE(driver->WaitReady());

@@ -36,6 +36,9 @@ void EndToEndSharedPageTest::TearDownTestSuite() {
 }
 
 bool EndToEndSharedPageTest::TakeEditor() {
+  // A case starting a second time stops its editor first: one destroyed after the next one
+  // starts would put back the real clock and the homes under it.
+  if (driver) Stop();
   if (s_editor && s_editor->IsRunning() && s_editor->Frame()) {
     driver = std::move(s_editor);
     return true;
