@@ -3,6 +3,7 @@
 // panels edit the page of the frame in the slot (a test's fake, or none).
 #include <gtest/gtest.h>
 
+#include "app/MainFrame.h"
 #include "foundation/IMainFrameHost.h"
 #include "panels/BillWnd.h"
 
