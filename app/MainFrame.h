@@ -987,11 +987,6 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   std::unique_ptr<COpenSlices, COpenSlicesDeleter> m_openSlices;
 };
 
-// The main frame while it exists: set by its constructor, emptied by its destructor. Only the
-// program's start-up registrations read it: the page colours the colour dialogs offer, and the
-// windows the design view makes before the frame hands the view its roles. UI thread only.
-inline constinit ServiceSlot<IMainFrameHost*> g_mainFrameHost{"main frame"};
-
 // The program a second editor is started from: empty for this program's own file. Tests name
 // the built editor. UI thread only.
 inline constinit ServiceSlot<const char16_t*> g_editorProgramFile{"editor program file"};
