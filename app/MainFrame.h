@@ -106,10 +106,8 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // The crash journal hears every change of the mark: it offers the text back only while set.
   void SetModified() { m_modified = 1; JournalModified(); }
   void ClearModified() { m_modified = 0; JournalModified(); }
-  // The style and CSS editors, drop targets and the editing in either view mark the page.
+  // Every edit marks the page through the edit road, which is handed this.
   void MarkModified() { m_modified = 1; JournalModified(); }
-  void MarkModifiedOnDrop() { m_modified = 1; JournalModified(); }
-  void MarkModifiedOnEdit() { m_modified = 1; JournalModified(); }
 
   // Text of a status-bar part; nothing before the bar exists.
   void SetStatusText(LPCWSTR text, int part);
