@@ -205,6 +205,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // The synchronisation unit the frame made and registered: the re-sync queues, the partial
   // updates and the delayers.
   CViewSync& GetViewSync() const { return *m_viewSync; }
+  IInputRoute* InputRoute() override { return m_viewSync.get(); }
   // After a command changed the design page: marks the document and regenerates the element's
   // source; without an element, or when that fails, the design is marked as changed.
   void SetModifiedAndRefresh(IHTMLElement* element);

@@ -34,6 +34,9 @@ class IMainFrameHost : public IFrameWindow,
 
   // The frame's roles, to hand to a window it makes.
   FrameRoles Roles() { return FrameRoles{this, this, this, this, this, this, this}; }
+  // Where the application hands the keys and button presses it sees (the frame's
+  // synchronisation unit); null when the frame has none.
+  virtual IInputRoute* InputRoute() = 0;
 };
 
 // The maker of the main frame the application object loads at start-up (a new frame, not yet
