@@ -36,12 +36,10 @@ CMainFrame::CMainFrame()
   GetSettings().LoadUnlessShift();
   ClearModified();
   ConnectElementTree();
-  g_mainFrameHost.Set(this);
   MakeViewSync();
 }
 
 CMainFrame::~CMainFrame() {
-  if (g_mainFrameHost.Get() == this) g_mainFrameHost.Set(nullptr);
   if (g_viewSync.Get() == m_viewSync.get()) g_viewSync.Set(nullptr);
   DestroyBars();
   DestroyCssWindow();

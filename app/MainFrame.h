@@ -106,10 +106,8 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // The crash journal hears every change of the mark: it offers the text back only while set.
   void SetModified() { m_modified = 1; JournalModified(); }
   void ClearModified() { m_modified = 0; JournalModified(); }
-  // The style and CSS editors, drop targets and the editing in either view mark the page.
+  // Every edit marks the page through the edit road, which is handed this.
   void MarkModified() { m_modified = 1; JournalModified(); }
-  void MarkModifiedOnDrop() { m_modified = 1; JournalModified(); }
-  void MarkModifiedOnEdit() { m_modified = 1; JournalModified(); }
 
   // Text of a status-bar part; nothing before the bar exists.
   void SetStatusText(LPCWSTR text, int part);
@@ -207,6 +205,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // The synchronisation unit the frame made and registered: the re-sync queues, the partial
   // updates and the delayers.
   CViewSync& GetViewSync() const { return *m_viewSync; }
+  IInputRoute* InputRoute() override { return m_viewSync.get(); }
   // After a command changed the design page: marks the document and regenerates the element's
   // source; without an element, or when that fails, the design is marked as changed.
   void SetModifiedAndRefresh(IHTMLElement* element);

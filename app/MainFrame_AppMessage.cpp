@@ -17,10 +17,6 @@ LRESULT CMainFrame::OnAppMessage(WPARAM wParam, LPARAM lParam) {
     case APN_DESIGN_PAGE_READY:
       OnFirstPageReady();
       break;
-    case APN_INPUT_SEEN:
-      // The one route of a key to the re-sync queues.
-      m_viewSync->OnInputSeen(reinterpret_cast<const MSG*>(lParam));
-      break;
     case APN_COLOR_DONE:
       OnColourDone(reinterpret_cast<CColJob*>(lParam));
       break;

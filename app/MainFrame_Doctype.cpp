@@ -18,9 +18,9 @@ void CMainFrame::OnInsertDoctype() {
   CString chosen;
   if (run(this, 1, chosen) != IDOK) return;
   GetSourceEdit()->ReplaceProlog(chosen.GetString());
-  MarkModifiedOnEdit();
-  // A new declaration can change how the whole page renders.
-  ScheduleDesignRefresh();
+  // A new declaration can change how the whole page renders: the page is made anew from the
+  // source, and the declaration is one undo step.
+  m_viewSync->CommitEdit(CEditCommit{false, CEditCommit::Follow::WholeQueued, nullptr, u"DOCTYPEの変更"});
 }
 
 void CMainFrame::OnUpdateInsertDoctype(CCmdUI* cmdUI) {

@@ -26,6 +26,7 @@ void CMainFrame::OnFind() {
 void CMainFrame::OnUpdateFind(CCmdUI* cmdUI) { cmdUI->Enable(GetSourceEdit() != nullptr); }
 
 void CMainFrame::FollowSourceReplacement() {
-  MarkModifiedOnEdit();
-  SetSyncStateSourceChanged();
+  // The replacements of one run are one undo step; the design view waits for the user's full
+  // update, as after any source edit the queues cannot carry.
+  m_viewSync->CommitEdit(CEditCommit{false, CEditCommit::Follow::AtFullUpdate, nullptr, u"置換"});
 }

@@ -211,7 +211,7 @@ void CMainFrame::OnInsertMetaCharset() {
 }
 
 void CMainFrame::OnInsertMetaRefresh() {
-  CInsMeta_Move dialog(this);
+  CInsMeta_Move dialog(this, this);
   if (dialog.DoModal() != IDOK) return;
   WriteAtSourceCaret(inserttext::RefreshMeta(dialog.m_delay, dialog.m_target));
 }

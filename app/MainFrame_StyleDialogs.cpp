@@ -40,8 +40,9 @@ void CMainFrame::OnStyleClear() {
     CDesignView* view = GetDesignView();
     if (!view) return;
     view->OnClearStyle();
-    OnUpdateAllDesignToSource();
-    MarkModified();
+    // The styles of a whole range may have gone: the source is written anew from the page,
+    // as one undo step.
+    m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"スタイルの解除"});
     return;
   }
   if (CStyleClearDlg* dialog = GetStyleClearDialog()) dialog->ShowWindow(SW_SHOW);

@@ -5,6 +5,7 @@
 #include "foundation/CharsetChoice.h"
 #include "foundation/DoctypeChoice.h"
 #include "foundation/IMainFrameHost.h"
+#include "design/DesignView.h"
 #include "design/IQuickStylePanel.h"
 #include "design/TableBehaviors.h"
 #include "document/StartUp.h"
@@ -12,6 +13,7 @@
 #include "panels/BillWnd.h"
 #include "panels/EditTableLive.h"
 #include "panels/SizingWnd.h"
+#include "platform/mfc/WinThread.h"
 #include "resources/Resources.h"
 #include "source/KeyPopColour.h"
 #include "tables/TableBA.h"
@@ -27,30 +29,31 @@
 
 namespace {
 
-// The page colours the colour dialogs offer: lives as long as the process, asked on the UI
-// thread only.
-CPageColourSource g_pageColours{[]() -> IPageViews* { return g_mainFrameHost.Get(); }};
+// The page colours the colour dialogs offer, of the page of the main window: lives as long as
+// the process, asked on the UI thread only.
+CPageColourSource g_pageColours{[]() -> IPageViews* { return dynamic_cast<IMainFrameHost*>(AfxGetMainWnd()); }};
 
 template <class Pointer>
 void FillIfEmpty(ServiceSlot<Pointer>& slot, Pointer service) {
   if (!slot.Get()) slot.Set(service);
 }
 
-// The design view's quick-style panel and sizing bar edit the page of the frame that holds the
-// view: the frame exists (it registered itself) before it makes its views.
+// The design view makes its quick-style panel, sizing bar and grid buttons while it is being
+// created, before the frame hands the view its roles: they edit the page of the main frame
+// that holds the window they belong to (none for a view made outside a main frame).
+FrameRoles RolesOfFrameHolding(const CWnd* window) {
+  auto* frame = window ? dynamic_cast<IMainFrameHost*>(window->GetParentFrame()) : nullptr;
+  return frame ? frame->Roles() : FrameRoles{};
+}
+
 std::unique_ptr<IQuickStylePanel> MakeFramesQuickStylePanel(CDesignView* view) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  return MakeQuickStylePanel(view, frame ? frame->Roles() : FrameRoles{});
+  return MakeQuickStylePanel(view, RolesOfFrameHolding(view));
 }
 
-std::unique_ptr<ISizingBar> MakeFramesSizingBar(CDesignView* view) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  return MakeSizingBar(view, frame ? frame->Roles() : FrameRoles{});
-}
+std::unique_ptr<ISizingBar> MakeFramesSizingBar(CDesignView* view) { return MakeSizingBar(view, RolesOfFrameHolding(view)); }
 
-std::unique_ptr<IGridTrackSlider> MakeFramesGridTrackSlider() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  return MakeGridTrackSlider(frame ? frame->Roles() : FrameRoles{});
+std::unique_ptr<IGridTrackSlider> MakeFramesGridTrackSlider(CWnd* button) {
+  return MakeGridTrackSlider(RolesOfFrameHolding(button));
 }
 
 }  // namespace

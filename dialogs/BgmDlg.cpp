@@ -66,7 +66,7 @@ void CBgmDlg::OnBrowse() { BrowseMediaFile(); }
 
 void CBgmDlg::BrowseMediaFile() {
   CString reference;
-  if (ChooseFileRelativeToDocument(reference, u"動画・音声ファイルを指定（相対パス取得）", 21))
+  if (ChooseFileRelativeToDocument(m_roles.views, reference, u"動画・音声ファイルを指定（相対パス取得）", 21))
     SetDlgItemText(kFile, reference);
 }
 

@@ -64,8 +64,6 @@ constexpr UINT APN_KEY_MOUSE = 20;
 // frame to the pop-up (send, same lParam): 0, or the heap candidate record of a lookup that
 // found nothing, freed by the pop-up. Closes the completion pop-up.
 constexpr UINT APN_KEY_CLOSE = 21;
-// Application to the main frame, send; lParam the sender's MSG. The frame ignores it.
-constexpr UINT APN_INPUT_SEEN = 22;
 // Drag-source button to its parent, post; lParam the control id.
 constexpr UINT APN_BUTTON_DRAG_START = 23;
 // Drag-start sink of the design document to the design view, send; lParam 0.

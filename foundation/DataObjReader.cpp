@@ -7,7 +7,7 @@
 
 #include "foundation/DataObj.h"
 #include "foundation/HtmlFile.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "foundation/TransferTokens.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
@@ -261,7 +261,7 @@ HGLOBAL CDataObjReader::GetHDrop() {
   return GetGlobalBlock(static_cast<CLIPFORMAT>(CF_HDROP));
 }
 
-CString CDataObjReader::GetDroppedFileLink() {
+CString CDataObjReader::GetDroppedFileLink(const IPageViews* page) {
   BlockHolder held{GetHDrop()};
   if (!held.block) return CString();
   const HDROP drop = reinterpret_cast<HDROP>(held.block);
@@ -271,9 +271,8 @@ CString CDataObjReader::GetDroppedFileLink() {
   DragQueryFileW(drop, 0, path.data(), length + 1);
   path.resize(length);
   CString link(path);
-  IMainFrameHost* frame = g_mainFrameHost.Get();
   CComPtr<IHTMLDocument2> document;
-  if (frame) frame->GetDesignDocument(&document);
+  if (page) page->GetDesignDocument(&document);
   CComBSTR url;
   if (document && SUCCEEDED(document->get_URL(&url)) && url.Length() > 0) {
     CString relative;

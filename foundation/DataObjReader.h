@@ -18,6 +18,7 @@
 #include "platform/win/WinTypes.h"
 
 class CPointArray;
+class IPageViews;
 
 class CDataObjReader : public COleDataObject {
  public:
@@ -76,9 +77,9 @@ class CDataObjReader : public COleDataObject {
   CString GetUrl();
   // CF_HDROP as global memory, the caller's to free; null when missing.
   HGLOBAL GetHDrop();
-  // The first dropped file as a reference relative to the design document's URL; empty when
-  // no file was dropped.
-  CString GetDroppedFileLink();
+  // The first dropped file as a reference relative to the URL of the page of the views (the
+  // whole path without views or a page); empty when no file was dropped.
+  CString GetDroppedFileLink(const IPageViews* page);
   // The table behaviour named by "Quorvane_Table_Information" (with a new reference for the
   // caller) when this process wrote it and the object is still registered; FALSE and null
   // otherwise. The record's second field is never used.

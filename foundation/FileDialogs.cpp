@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "foundation/HtmlFile.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "foundation/PidlHolder.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
@@ -96,11 +96,10 @@ bool ChooseFileWithFilter(CString& path, LPCWSTR title, LPCWSTR initialName, con
   return true;
 }
 
-bool ChooseFileRelativeToDocument(CString& reference, LPCWSTR title, int bits) {
+bool ChooseFileRelativeToDocument(const IPageViews* page, CString& reference, LPCWSTR title, int bits) {
   reference.Empty();
-  IMainFrameHost* frame = g_mainFrameHost.Get();
   CComPtr<IHTMLDocument2> document;
-  if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return false;
+  if (!page || page->GetDesignDocument(&document) != 0 || !document) return false;
   CComBSTR url;
   document->get_URL(&url);
   CString path;

@@ -13,6 +13,7 @@
 #include "platform/mfc/String.h"
 
 class CStrArray;
+class IPageViews;
 class CWnd;
 
 // The HTML, style-sheet and image filters.
@@ -29,9 +30,9 @@ std::u16string BuildFileFilter(int bits);
 bool ChooseImageFiles(CString& folder, CStrArray& names, LPCWSTR title);
 // Any file, starting with the name given; false and an empty path on Cancel.
 bool ChooseFileWithFilter(CString& path, LPCWSTR title, LPCWSTR initialName, const std::u16string& filter);
-// A file chosen with the flag-built filter, as a reference relative to the design view's page;
-// false and an empty reference when there is no page or the user cancelled.
-bool ChooseFileRelativeToDocument(CString& reference, LPCWSTR title, int bits);
+// A file chosen with the flag-built filter, as a reference relative to the page of the views;
+// false and an empty reference without views or a page, or when the user cancelled.
+bool ChooseFileRelativeToDocument(const IPageViews* page, CString& reference, LPCWSTR title, int bits);
 // A folder at or below the current one (the whole tree when the current text names no
 // folder); Cancel empties the folder text.
 void BrowseForFolder(LPCWSTR title, CString& folder);

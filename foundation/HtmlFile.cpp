@@ -86,6 +86,8 @@ CHtmlFile::TemporaryFolderHook& TemporaryHook() {
 
 CHtmlFile::CHtmlFile() = default;
 
+CHtmlFile::CHtmlFile(const IPageViews* page) : m_page(page) {}
+
 void CHtmlFile::SetTemporaryFolderHook(TemporaryFolderHook hook) { TemporaryHook() = std::move(hook); }
 
 CHtmlFile::~CHtmlFile() {

@@ -33,12 +33,16 @@ struct IUnknown;
 struct IHTMLDocument2;
 class CMLangConv;
 class CWnd;
+class IPageViews;
 
 class CHtmlFile : public CStdioFile {
   DECLARE_DYNAMIC(CHtmlFile)
 
  public:
   CHtmlFile();
+  // A file whose texts belong to the page of the views: a style sheet read without an @charset
+  // rule of its own is read in the charset the page's META declares.
+  explicit CHtmlFile(const IPageViews* page);
   ~CHtmlFile() override;
 
   // ---- opening ----------------------------------------------------------------------------
@@ -202,11 +206,11 @@ class CHtmlFile : public CStdioFile {
 
   CComPtr<IStream> m_stream;  // the memory stream; null until one is made
   TextForm m_lastRead;
+  const IPageViews* m_page = nullptr;  // not owned; null for a file of no page
 };
 
 // Sets the overwrite-backup switch from the setting SafeOverwrite (on only for 1); the
 // design view applies it when it is created.
 void ReadSafeOverwriteSetting();
-// The charset service that the text operations use: the main frame's, else the process's
-// own (before the frame exists, and in tools and tests without one).
+// The process's charset service that the text operations use, made on first use.
 CMLangConv& HtmlFileCharsetService();

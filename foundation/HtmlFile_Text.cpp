@@ -8,7 +8,7 @@
 
 #include "foundation/CharsetChoice.h"
 #include "foundation/HtmlFile.h"
-#include "foundation/IMainFrameHost.h"
+#include "foundation/IPageViews.h"
 #include "foundation/Reg.h"
 #include "foundation/Settings.h"
 #include "document/DocHelper.h"
@@ -65,11 +65,10 @@ UINT DetectCodePage(const char* bytes, UINT count) {
 }
 
 // The charset of the page shown in the design view, as its own META declares it; empty
-// without a frame, a page or a declaration.
-std::string DesignPageCharset() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
+// without views, a page or a declaration.
+std::string DesignPageCharset(const IPageViews* views) {
   CComPtr<IHTMLDocument2> document;
-  if (!frame || frame->GetDesignDocument(&document) != 0) return {};
+  if (!views || views->GetDesignDocument(&document) != 0) return {};
   CDocHelper page;
   page.Attach(document.Detach());  // Attach takes over the reference
   CString charset;
@@ -80,11 +79,7 @@ std::string DesignPageCharset() {
 }  // namespace
 
 CMLangConv& HtmlFileCharsetService() {
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) {
-    CMLangConv& service = frame->GetMLangConv();
-    if (service.GetCodePageInfos()) return service;
-  }
-  // The process's own service, made on first use. UI thread only.
+  // UI thread only.
   static CMLangConv own;
   if (!own.GetCodePageInfos()) own.CreateMLang();
   return own;
@@ -211,7 +206,7 @@ BOOL CHtmlFile::DecideCharset(CString& text, const char* bytes, UINT count, CWnd
                                         ? charset.ToUtf8()
                                         : std::string();
                            }});
-  rules.sources.push_back({mlang::CharsetOrigin::Hint, [](std::string_view) { return DesignPageCharset(); }});
+  rules.sources.push_back({mlang::CharsetOrigin::Hint, [this](std::string_view) { return DesignPageCharset(m_page); }});
   rules.sources.push_back(
       {mlang::CharsetOrigin::Declaration, [](std::string_view text) { return mlang::PrescanCharset(text); }});
   // A name the service cannot decode is as good as none: the user is asked instead.

@@ -2,7 +2,7 @@
 // IMainFrameHost: every role of the main frame in one (IFrameWindow, IPageViews, IPageEdits,
 // IFullUpdates, IPageFiles, IBarsAndPanels, IStyleChangeSink). The frame implements it; a window below the frame
 // is handed the roles it needs when it is made (FrameRoles, or one role alone) and names only
-// those. g_mainFrameHost remains for the code not yet handed its roles.
+// those.
 //
 // The synchronisation between the two views is not here but in IViewSync, which the
 // synchronisation unit the frame makes fills.
@@ -34,11 +34,10 @@ class IMainFrameHost : public IFrameWindow,
 
   // The frame's roles, to hand to a window it makes.
   FrameRoles Roles() { return FrameRoles{this, this, this, this, this, this, this}; }
+  // Where the application hands the keys and button presses it sees (the frame's
+  // synchronisation unit); null when the frame has none.
+  virtual IInputRoute* InputRoute() = 0;
 };
-
-// The main frame while it exists: set by its constructor, emptied by its destructor. Tests
-// put a fake in with a ScopedServiceOverride.
-inline constinit ServiceSlot<IMainFrameHost*> g_mainFrameHost{"main frame"};
 
 // The maker of the main frame the application object loads at start-up (a new frame, not yet
 // created); the program's start-up registers it.

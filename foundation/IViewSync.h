@@ -52,9 +52,18 @@ struct CEditCommit {
   bool selectElementSource = false;
 };
 
-class IViewSync {
+// Where the message loop hands every key press and mouse button press before any window
+// handles it: an editing key of either view reaches its re-sync queue before it changes the
+// text. The application is handed it with the frame it adopts.
+class IInputRoute {
  public:
-  virtual ~IViewSync() = default;
+  virtual ~IInputRoute() = default;
+  virtual void OnInputSeen(const MSG* msg) = 0;
+};
+
+class IViewSync : public IInputRoute {
+ public:
+  ~IViewSync() override = default;
 
   // The design element around the caret queued, after an input-method result was inserted.
   virtual void QueueDesignCaret() = 0;

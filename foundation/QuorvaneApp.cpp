@@ -107,6 +107,13 @@ BOOL CQuorvaneApp::InitInstance() {
   return TRUE;
 }
 
+void CQuorvaneApp::AdoptFrame(CWnd* window, IMainFrameHost* frame) {
+  m_pMainWnd = window;
+  m_frameWnd = window;
+  m_frame = frame;
+  m_inputRoute = frame ? frame->InputRoute() : nullptr;
+}
+
 IMainFrameHost* CQuorvaneApp::Frame() const {
   // The main window goes when the frame is destroyed: its roles go with it.
   return m_frameWnd && m_pMainWnd == m_frameWnd ? m_frame : nullptr;
@@ -162,13 +169,12 @@ BOOL CQuorvaneApp::PreTranslateMessage(MSG* msg) {
     if (IMainDesignView* view = FindDesignViewParent(msg->hwnd))
       ::PostMessageW(view->GetViewWindow(), WM_APP_NOTIFY, MakeAppNotify(APN_IME_SEEN), 0);
 
-  if (IsButtonDown(msg->message) || msg->message == WM_KEYDOWN) {
-    if (main->GetSafeHwnd())
-      main->SendMessage(WM_APP_NOTIFY, MakeAppNotify(APN_INPUT_SEEN), reinterpret_cast<LPARAM>(msg));
-  }
+  // Straight to the synchronisation unit, before the key changes the text.
+  IMainFrameHost* frame = Frame();
+  if ((IsButtonDown(msg->message) || msg->message == WM_KEYDOWN) && frame && m_inputRoute)
+    m_inputRoute->OnInputSeen(msg);
 
   // A press anywhere but on the completion list closes it.
-  IMainFrameHost* frame = Frame();
   if (IsButtonDown(msg->message))
     if (CWnd* popup = frame ? frame->GetCompletionPopup() : nullptr)
       if (HWND pop = popup->GetSafeHwnd(); pop && msg->hwnd != pop && !::IsChild(pop, msg->hwnd))

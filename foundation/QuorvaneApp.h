@@ -18,6 +18,7 @@ struct timer_and_id {
   UINT id = 0;
 };
 
+class IInputRoute;
 class IMainFrameHost;
 
 class CQuorvaneApp : public CWinApp {
@@ -55,13 +56,10 @@ class CQuorvaneApp : public CWinApp {
   // button release of the thread ends the drag in the view of that window (once).
   void ArmDragEnd(HWND view);
 
-  // The main window this object runs, and the roles of the frame that it is (null: none).
-  // InitInstance adopts the frame it makes.
-  void AdoptFrame(CWnd* window, IMainFrameHost* frame) {
-    m_pMainWnd = window;
-    m_frameWnd = window;
-    m_frame = frame;
-  }
+  // The main window this object runs, and the roles of the frame that it is (null: none),
+  // whose input route then hears every key and button press first. InitInstance adopts the
+  // frame it makes.
+  void AdoptFrame(CWnd* window, IMainFrameHost* frame);
 
   // The file the command line named, for the main frame to open once the page is ready.
   const CString& GetCommandLineFile() const { return m_commandLineFile; }
@@ -81,6 +79,7 @@ class CQuorvaneApp : public CWinApp {
   // The roles of the frame this object made, while it is the main window (null before and
   // after). UI thread only, like the loop that reads it.
   IMainFrameHost* m_frame = nullptr;
+  IInputRoute* m_inputRoute = nullptr;  // the adopted frame's; used only while Frame() answers
   CWnd* m_frameWnd = nullptr;
   IMainFrameHost* Frame() const;
 };

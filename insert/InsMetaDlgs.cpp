@@ -91,12 +91,12 @@ void CInsMeta_Expire::OnOK() {
 class CInsMetaUrlDrop final : public IDropTarget, public CRefCounted {
  public:
   QV_IUNKNOWN_MEMBERS
-  explicit CInsMetaUrlDrop(HWND field) : m_field(field) {}
+  CInsMetaUrlDrop(HWND field, const IPageViews* page) : m_field(field), m_page(page) {}
 
   HRESULT DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
     CDataObjReader reader;
     reader.Attach(data, FALSE);
-    m_takes = data && !CInsMeta_Move::DroppedTarget(reader).IsEmpty();
+    m_takes = data && !CInsMeta_Move::DroppedTarget(reader, m_page).IsEmpty();
     return Answer(effect);
   }
   HRESULT DragOver(DWORD, POINTL, DWORD* effect) override { return Answer(effect); }
@@ -109,7 +109,7 @@ class CInsMetaUrlDrop final : public IDropTarget, public CRefCounted {
     if (data && m_field) {
       CDataObjReader reader;
       reader.Attach(data, FALSE);
-      target = CInsMeta_Move::DroppedTarget(reader);
+      target = CInsMeta_Move::DroppedTarget(reader, m_page);
     }
     m_takes = !target.IsEmpty();
     if (m_takes) {
@@ -135,6 +135,7 @@ class CInsMetaUrlDrop final : public IDropTarget, public CRefCounted {
     return S_OK;
   }
   HWND m_field;
+  const IPageViews* m_page;  // the dialog's, not owned; may be null
   bool m_takes = false;
 };
 
@@ -151,7 +152,7 @@ BOOL CInsMeta_Move::OnInitDialog() {
   CDialog::OnInitDialog();
   FillDelayList();
   if (const HWND field = ::GetDlgItem(GetSafeHwnd(), kTarget)) {
-    m_drop = new CInsMetaUrlDrop(field);
+    m_drop = new CInsMetaUrlDrop(field, m_page);
     m_drop->AddRef();
     ::RegisterDragDrop(field, m_drop);
   }
@@ -166,8 +167,8 @@ void CInsMeta_Move::OnDestroy() {
   CDialog::OnDestroy();
 }
 
-CString CInsMeta_Move::DroppedTarget(CDataObjReader& reader) {
-  if (reader.HasFileDrop()) return reader.GetDroppedFileLink();
+CString CInsMeta_Move::DroppedTarget(CDataObjReader& reader, const IPageViews* page) {
+  if (reader.HasFileDrop()) return reader.GetDroppedFileLink(page);
   CString text;
   if (reader.HasUrl())
     text = reader.GetUrl();
@@ -192,7 +193,7 @@ void CInsMeta_Move::FillDelayList() {
 
 void CInsMeta_Move::OnChooseTarget() {
   CString reference;
-  if (ChooseFileRelativeToDocument(reference, u"移動先ページを指定する", 0x30)) SetDlgItemText(kTarget, reference);
+  if (ChooseFileRelativeToDocument(m_page, reference, u"移動先ページを指定する", 0x30)) SetDlgItemText(kTarget, reference);
 }
 
 bool CInsMeta_Move::ReadDelay(const CString& text, CString& seconds) {

@@ -12,6 +12,7 @@
 
 class CDataObjReader;
 class CInsMetaUrlDrop;
+class IPageViews;
 
 // The expiry date: a date picker and a time picker in the user's local time, opened on the
 // current date and time. OK turns them into the HTTP date the expires META needs (the same
@@ -48,7 +49,10 @@ class CInsMeta_Move : public CDialog {
   static constexpr int kTarget = 1016;
   static constexpr int kChoose = 1004;
 
-  explicit CInsMeta_Move(CWnd* parent = nullptr) : CDialog(kTemplateId, parent) {}
+  // The page's views make a chosen or dropped file a reference relative to the page; without
+  // them a dropped file keeps its whole path and the browse button chooses nothing.
+  explicit CInsMeta_Move(CWnd* parent = nullptr, const IPageViews* page = nullptr)
+      : CDialog(kTemplateId, parent), m_page(page) {}
   ~CInsMeta_Move() override;
 
   BOOL OnInitDialog() override;
@@ -57,7 +61,7 @@ class CInsMeta_Move : public CDialog {
   void OnChooseTarget();
   // What a drop makes of the target: the first file's reference relative to the page, else the
   // URL, else the text's first line, trimmed; empty when the data holds none of them.
-  static CString DroppedTarget(CDataObjReader& reader);
+  static CString DroppedTarget(CDataObjReader& reader, const IPageViews* page);
   // The whole seconds of a typed delay (full-width digits too, without leading zeros); false
   // when the text is not a whole number of seconds.
   static bool ReadDelay(const CString& text, CString& seconds);
@@ -71,6 +75,7 @@ class CInsMeta_Move : public CDialog {
 
  private:
   CInsMetaUrlDrop* m_drop = nullptr;
+  const IPageViews* m_page;  // not owned; may be null
 };
 
 // The robots choices: search of this page and of linked pages, each allowed or forbidden.

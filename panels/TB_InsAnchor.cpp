@@ -187,7 +187,7 @@ void CTB_InsAnchor::OnTargetClicked() { OnTargetDropped(); }
 
 void CTB_InsAnchor::OnTargetDoubleClicked() {
   CString reference;
-  if (!ChooseFileRelativeToDocument(reference, u"外部ファイルの参照先を指定：", 8 | 0x10 | 0x20)) return;
+  if (!ChooseFileRelativeToDocument(m_roles.views, reference, u"外部ファイルの参照先を指定：", 8 | 0x10 | 0x20)) return;
   SetExternalTarget(reference);
 }
 

@@ -13,8 +13,11 @@
 #include "sync/EditRoad.h"
 #include "sync/ViewSync.h"
 
-CUpdateLocA::~CUpdateLocA() {
+CUpdateLocA::~CUpdateLocA() { KillOwnTimer(); }
+
+void CUpdateLocA::KillOwnTimer() {
   if (m_timerWindow) KillTimer(m_timerWindow, TimerId());
+  m_timerWindow = nullptr;
 }
 
 void CUpdateLocA::OnKey(UINT key) {
@@ -62,6 +65,8 @@ int CUpdateLocA::QueueCaretElement(const UINT* key) {
 void CUpdateLocA::StartTimer() {
   CDesignView* view = m_sync.GetDesignView();
   if (!view) return;
+  // Armed on a window the views have since replaced, the old timer would fire on its own.
+  if (m_timerWindow != view->GetSafeHwnd()) KillOwnTimer();
   m_timerWindow = view->GetSafeHwnd();
   SetTimer(m_timerWindow, TimerId(), kDelay, &CUpdateLocA::OnTimer);
 }
@@ -69,7 +74,8 @@ void CUpdateLocA::StartTimer() {
 void CUpdateLocA::OnTimer(HWND, UINT, UINT_PTR id, DWORD) { reinterpret_cast<CUpdateLocA*>(id)->OnTimerFired(); }
 
 void CUpdateLocA::OnTimerFired() {
-  if (CDesignView* view = m_sync.GetDesignView()) KillTimer(view->GetSafeHwnd(), TimerId());
+  // On the window it was armed on, which need not be the design view's window of now.
+  KillOwnTimer();
   // Each element once, in the order its first key queued it.
   std::vector<CElementPtr> places;
   while (!m_locs.IsEmpty()) {

@@ -51,9 +51,12 @@ class CUpdateLocA {
 
  private:
   UINT_PTR TimerId() const { return reinterpret_cast<UINT_PTR>(this); }
+  // Kills the flush's timer on the window it was armed on.
+  void KillOwnTimer();
 
   CViewSync& m_sync;
   CArray<CUpdateLoc> m_locs;
-  // The window the flush was last armed on: the timer must not outlive the queue.
+  // The window the flush was last armed on, null while not armed: the timer must not outlive
+  // the queue.
   HWND m_timerWindow = nullptr;
 };

@@ -55,10 +55,8 @@ bool SameRun(const CElemLoc& a, const CElemLoc& b) {
 }  // namespace
 
 CUpdateLocA2::~CUpdateLocA2() {
-  if (m_timerWindow) {
-    KillTimer(m_timerWindow, SyncTimerId());
-    KillTimer(m_timerWindow, ColourTimerId());
-  }
+  KillOwnTimer(m_syncTimerWindow, SyncTimerId());
+  KillOwnTimer(m_colourTimerWindow, ColourTimerId());
   m_colour.RemoveAll();
   m_locs.RemoveAll();
 }
@@ -102,10 +100,8 @@ bool CUpdateLocA2::TakesMarkupBesideCaret(UINT key) {
 }
 
 void CUpdateLocA2::Discard() {
-  if (m_view) {
-    KillTimer(m_view->GetSafeHwnd(), SyncTimerId());
-    KillTimer(m_view->GetSafeHwnd(), ColourTimerId());
-  }
+  KillOwnTimer(m_syncTimerWindow, SyncTimerId());
+  KillOwnTimer(m_colourTimerWindow, ColourTimerId());
   m_locs.RemoveAll();
   m_colour.RemoveAll();
 }
@@ -186,16 +182,24 @@ int CUpdateLocA2::QueueLocPair(const CElemLoc& start, const CElemLoc& end) {
   return 0;
 }
 
-int CUpdateLocA2::StartSyncTimer() {
-  if (!m_view) return 0;
-  m_timerWindow = m_view->GetSafeHwnd();
-  return SetTimer(m_timerWindow, SyncTimerId(), kDelay, &CUpdateLocA2::OnSyncTimer) ? 1 : 0;
+void CUpdateLocA2::KillOwnTimer(HWND& window, UINT_PTR id) {
+  if (window) KillTimer(window, id);
+  window = nullptr;
 }
 
-int CUpdateLocA2::StartColourTimer() {
+int CUpdateLocA2::StartOwnTimer(HWND& window, UINT_PTR id, TIMERPROC proc) {
   if (!m_view) return 0;
-  m_timerWindow = m_view->GetSafeHwnd();
-  return SetTimer(m_timerWindow, ColourTimerId(), kDelay, &CUpdateLocA2::OnColourTimer) ? 1 : 0;
+  // Armed on a source edit the splitter has since replaced, the old timer would fire on its
+  // own beside the new one.
+  if (window != m_view->GetSafeHwnd()) KillOwnTimer(window, id);
+  window = m_view->GetSafeHwnd();
+  return SetTimer(window, id, kDelay, proc) ? 1 : 0;
+}
+
+int CUpdateLocA2::StartSyncTimer() { return StartOwnTimer(m_syncTimerWindow, SyncTimerId(), &CUpdateLocA2::OnSyncTimer); }
+
+int CUpdateLocA2::StartColourTimer() {
+  return StartOwnTimer(m_colourTimerWindow, ColourTimerId(), &CUpdateLocA2::OnColourTimer);
 }
 
 // Through the unit, which binds the queue to the source edit of the moment first.
@@ -208,7 +212,7 @@ void CUpdateLocA2::OnColourTimer(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 void CUpdateLocA2::Flush() {
-  if (m_view) KillTimer(m_view->GetSafeHwnd(), SyncTimerId());
+  KillOwnTimer(m_syncTimerWindow, SyncTimerId());
   while (!m_locs.IsEmpty()) {
     const CUpdateLoc2 first = m_locs.GetAt(0);
     if (m_sync.UpdateDesignFromSourceNodes(first.node, first.child) == 0 ||
@@ -223,7 +227,7 @@ void CUpdateLocA2::Flush() {
 }
 
 void CUpdateLocA2::FlushColour() {
-  if (m_view) KillTimer(m_view->GetSafeHwnd(), ColourTimerId());
+  KillOwnTimer(m_colourTimerWindow, ColourTimerId());
   while (!m_colour.IsEmpty()) {
     const CUpdateLoc3 entry = m_colour.GetAt(0);
     RequestColour(entry);

@@ -77,11 +77,16 @@ class CUpdateLocA2 {
  private:
   UINT_PTR SyncTimerId() const { return reinterpret_cast<UINT_PTR>(this); }
   UINT_PTR ColourTimerId() const { return reinterpret_cast<UINT_PTR>(this) + 1; }
+  // A timer is killed on the window it was armed on, which need not be the source edit of now.
+  void KillOwnTimer(HWND& window, UINT_PTR id);
+  int StartOwnTimer(HWND& window, UINT_PTR id, TIMERPROC proc);
 
   CViewSync& m_sync;
   CArray<CUpdateLoc2> m_locs;
   CUpdateLocA3 m_colour;
   CRichSView* m_view = nullptr;  // not owned
-  // The window the timers were last armed on: they must not outlive the queue.
-  HWND m_timerWindow = nullptr;
+  // The windows the two timers were last armed on (null while not armed): they must not outlive
+  // the queue.
+  HWND m_syncTimerWindow = nullptr;
+  HWND m_colourTimerWindow = nullptr;
 };

@@ -77,7 +77,7 @@ class CViewSync final : public IViewSync {
   // ---- Keys (the one route) ----
   // Every key press and mouse button press of the message loop, before any window handles
   // it: an editing key in either view goes to that view's queue before it changes the text.
-  void OnInputSeen(const MSG* msg);
+  void OnInputSeen(const MSG* msg) override;
 
   // ---- The queues (ViewSync.cpp) ----
   CUpdateLocA& GetDesignUpdateQueue();

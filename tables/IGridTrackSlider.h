@@ -12,6 +12,7 @@
 #include "platform/mfc/String.h"
 #include "platform/win/WinTypes.h"
 
+class CWnd;
 struct IHTMLElement;
 
 class IGridTrackSlider {
@@ -38,5 +39,6 @@ class IGridTrackSlider {
   virtual void TrackReleased(int detail) = 0;
 };
 
-using GridTrackSliderMaker = std::unique_ptr<IGridTrackSlider> (*)();
+// Makes the slider of the track button, which the slider's writes are for.
+using GridTrackSliderMaker = std::unique_ptr<IGridTrackSlider> (*)(CWnd* button);
 inline constinit ServiceSlot<GridTrackSliderMaker> g_gridTrackSliderMaker{"grid track slider maker"};

@@ -313,7 +313,7 @@ void CCss::FillRuleRows(const CStrArray& hrefs) {
     const CString& href = hrefs[i];
     CString text;
     if (!href.IsEmpty()) {
-      CHtmlFile file;
+      CHtmlFile file(m_roles.views);
       // A sheet that cannot be read gives no rows.
       if (!file.ReadTextFromHref(text, ResolveSheetHref(href), this)) continue;
     } else if (!internalDone) {
@@ -442,7 +442,7 @@ void CCss::NewKeyframesName(CString& name, LPCWSTR base) {
   extract(internal);
   for (INT_PTR i = 0; i < hrefs.GetSize(); ++i) {
     CString text;
-    CHtmlFile file;
+    CHtmlFile file(m_roles.views);
     if (file.ReadTextFromHref(text, ResolveSheetHref(hrefs[i]), this)) extract(text);
   }
   CStrArray names;

@@ -311,7 +311,7 @@ int CCssListView1::InsertDroppedFiles(const CStrArray& paths, int row) {
     CHtmlStr fileUrl(paths[i]);
     fileUrl.PathToFileUrl();
     CString text;
-    CHtmlFile file;
+    CHtmlFile file(PageViews());
     // A file that cannot be read ends the drop; the rows of the files before it stay.
     if (!file.ReadTextFromHref(text, fileUrl.GetText(), this)) break;
     CStrArray groups;

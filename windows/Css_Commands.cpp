@@ -139,7 +139,7 @@ void CCss::LoadComments() {
     done.Add(href);
     CString text;
     if (!href.IsEmpty()) {
-      CHtmlFile file;
+      CHtmlFile file(m_roles.views);
       if (!file.ReadTextFromHref(text, ResolveSheetHref(href), this)) continue;
     } else if (!internalDone) {
       internalDone = true;
@@ -211,7 +211,7 @@ BOOL CCss::InsertCssFile(const CString& path) {
   CHtmlStr fileUrl(path);
   fileUrl.PathToFileUrl();
   CString text;
-  CHtmlFile file;
+  CHtmlFile file(m_roles.views);
   if (!file.ReadTextFromHref(text, fileUrl.GetText(), this)) return FALSE;
   CStrArray strings;
   CHtmlStr(text).ListCssStatements(strings);

@@ -303,7 +303,7 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
     const INT_PTR known = m_unchangedHrefs.Find(href);
     if (known >= 0 && m_unchangedRows[known] == SheetRowsText(href)) continue;
     CString existing;
-    CHtmlFile reader;
+    CHtmlFile reader(m_roles.views);
     const CString place = ResolveSheetHref(href);
     const bool read = reader.ReadTextFromHref(existing, place, this) != FALSE;
     const CHtmlFile::TextForm form = read ? reader.LastReadForm() : CHtmlFile::TextForm();
@@ -465,7 +465,7 @@ BOOL CCss::FindSheetsThatWouldLose(CString& failures, CString& pageCss) {
     const INT_PTR known = m_unchangedHrefs.Find(hrefs[i]);
     if (known >= 0 && m_unchangedRows[known] == SheetRowsText(hrefs[i])) continue;
     CString existing;
-    CHtmlFile reader;
+    CHtmlFile reader(m_roles.views);
     if (!reader.ReadTextFromHref(existing, ResolveSheetHref(hrefs[i]), this)) continue;
     if (!reader.LastReadForm().exact) {
       failures += hrefs[i] + u"：文字セット「" + reader.LastReadForm().charset +

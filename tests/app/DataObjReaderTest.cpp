@@ -309,7 +309,7 @@ TEST_F(DataObjReaderTest, MissingShortAndOddBlocksGiveEmptyResultsWithinTheirRec
   EXPECT_EQ(reader.GetUnicodeText(DataObjReaderCf(u"HTML Format")), CString());
   EXPECT_EQ(reader.GetUrl(), CString());
   EXPECT_EQ(reader.GetHDrop(), nullptr);
-  EXPECT_EQ(reader.GetDroppedFileLink(), CString());
+  EXPECT_EQ(reader.GetDroppedFileLink(nullptr), CString());
   CString fragment(u"old");
   EXPECT_FALSE(reader.GetHtmlFormatFragment(fragment));
   EXPECT_TRUE(fragment.IsEmpty());
@@ -526,14 +526,14 @@ TEST_F(DataObjReaderTest, DroppedFilesGiveTheirHandleToTheCallerAndTheFirstFiles
   reader.Attach(data, FALSE);
   EXPECT_TRUE(reader.HasFileDrop());
   // Without a design document to be relative to, the path stays whole.
-  EXPECT_EQ(reader.GetDroppedFileLink(), CString(u"/tmp/画像/a.png"));
+  EXPECT_EQ(reader.GetDroppedFileLink(nullptr), CString(u"/tmp/画像/a.png"));
   HGLOBAL drop = reader.GetHDrop();
   ASSERT_NE(drop, nullptr);
   EXPECT_EQ(DragQueryFileW(reinterpret_cast<HDROP>(drop), 0xFFFFFFFF, nullptr, 0), 2u);
   GlobalFree(drop);
   // The caller's copy is gone; the data object's is not.
   EXPECT_EQ(GlobalSize(drop), 0u);
-  EXPECT_EQ(reader.GetDroppedFileLink(), CString(u"/tmp/画像/a.png"));
+  EXPECT_EQ(reader.GetDroppedFileLink(nullptr), CString(u"/tmp/画像/a.png"));
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "tests/support/HeadlessDriver.h"
 #include "tests/app/EndToEndPage.h"
+#include "app/MainFrame.h"
 #include "foundation/FileDialogs.h"
 #include "foundation/HtmlFile.h"
 #include "foundation/Settings.h"
@@ -71,7 +72,7 @@ TEST(EndToEndFilesChooser, AChooserToldNoFolderOpensBesideThePageThenWhereTheUse
   CString path;
   EXPECT_FALSE(CHtmlFile().OpenAnyFileDialog(path, u"ターゲット・ファイルを指定"));
   CString reference;
-  EXPECT_FALSE(ChooseFileRelativeToDocument(reference, u"外部ファイルの参照先を指定：", 0x38));
+  EXPECT_FALSE(ChooseFileRelativeToDocument(driver.Frame(), reference, u"外部ファイルの参照先を指定：", 0x38));
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0], ChooserPath16(scratch.Site()));
   EXPECT_EQ(shown[1], ChooserPath16(scratch.Site()));
@@ -79,10 +80,10 @@ TEST(EndToEndFilesChooser, AChooserToldNoFolderOpensBesideThePageThenWhereTheUse
   // A picture chosen in the page's img folder is referred to from the page; the next chooser
   // opens where it was chosen.
   AnswerChoosers(shown, scratch.Site() / "img" / "a.gif");
-  ASSERT_TRUE(ChooseFileRelativeToDocument(reference, u"外部ファイルの参照先を指定：", 0x38));
+  ASSERT_TRUE(ChooseFileRelativeToDocument(driver.Frame(), reference, u"外部ファイルの参照先を指定：", 0x38));
   EXPECT_EQ(reference, CString(u"img/a.gif"));
   AnswerChoosers(shown, {});
-  EXPECT_FALSE(ChooseFileRelativeToDocument(reference, u"外部ファイルの参照先を指定：", 0x38));
+  EXPECT_FALSE(ChooseFileRelativeToDocument(driver.Frame(), reference, u"外部ファイルの参照先を指定：", 0x38));
   ASSERT_EQ(shown.size(), 4u);
   EXPECT_EQ(shown[3], ChooserPath16(scratch.Site() / "img"));
 

@@ -171,14 +171,12 @@ TEST_F(MainFrame, DesignDocumentIsMissingBeforeTheWindowExists) {
 
 TEST_F(MainFrame, ModifiedFlagIsSetByEveryEditorAndClearedOnce) {
   Start(u"vertical");
-  for (int marker = 0; marker < 4; ++marker) {
+  for (int marker = 0; marker < 2; ++marker) {
     frame->ClearModified();
     EXPECT_EQ(0, frame->IsModified());
     switch (marker) {
       case 0: frame->SetModified(); break;
-      case 1: frame->MarkModified(); break;
-      case 2: frame->MarkModifiedOnDrop(); break;
-      default: frame->MarkModifiedOnEdit(); break;
+      default: frame->MarkModified(); break;
     }
     EXPECT_EQ(1, frame->IsModified()) << marker;
   }

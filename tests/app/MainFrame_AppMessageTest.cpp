@@ -51,13 +51,12 @@ TEST_F(MainFrameAppMessage, AConfirmationWaitLeftRunningAtCloseIgnoresTheGoneFra
 }
 
 TEST_F(MainFrameAppMessage, CodesWithoutAReceiverHereAreIgnored) {
-  MSG input{frame->GetSafeHwnd(), WM_KEYDOWN, 0, 0, 0, {}};
   const struct {
     UINT code;
     UINT high;
     LPARAM lParam;
   } cases[] = {
-      {APN_DESIGN_PAGE_READY, 0, 0},  {APN_INPUT_SEEN, 0, reinterpret_cast<LPARAM>(&input)},
+      {APN_DESIGN_PAGE_READY, 0, 0},
       {APN_PANEL_DIRTY, 3, 0},        {APN_PANEL_SHOWN, 0, 0},
       {APN_COLOR_DONE, 0, 0},         {APN_KEY_NAMED_CHARS, 0, 5},
       {5, 0, 0},                      {0xFFFF, 0xFFFF, 0},

@@ -527,7 +527,7 @@ TEST_F(MainFrameDocument, AStyleSheetWithoutCharsetIsReadInThePagesCharset) {
   WriteBytes(m_dir.File("docs/latin.css"), "p:before { content: \"\xE9t\xE9\" }\n");
   Start(CString::FromUtf8(m_dir.File("docs/latin.htm")));
   CString text;
-  ASSERT_TRUE(CHtmlFile().ReadTextFile(text, CString::FromUtf8(m_dir.File("docs/latin.css")), nullptr));
+  ASSERT_TRUE(CHtmlFile(frame).ReadTextFile(text, CString::FromUtf8(m_dir.File("docs/latin.css")), nullptr));
   EXPECT_EQ(text, CString(u"p:before { content: \"été\" }\n")) << text.ToUtf8();
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "AppTestSupport.h"
+#include "tests/foundation/FakeMainFrameHost.h"
 #include "foundation/AppNotify.h"
 #include "app/MainFrame.h"
 #include "foundation/Settings.h"
@@ -71,19 +72,23 @@ TEST_F(QuorvaneApp, WmQuitEndsTheLoopThroughExitInstance) {
   EXPECT_TRUE(m_display->ModalRecord().empty());
 }
 
-TEST_F(QuorvaneApp, ButtonDownsAndKeyDownsAreReportedToTheMainFrameWithTheMessage) {
+TEST_F(QuorvaneApp, ButtonDownsAndKeyDownsGoToTheAdoptedFramesInputRouteWithTheMessage) {
   CRecordingWnd other;
   ASSERT_TRUE(other.CreateTop());
-  std::vector<UINT> seen;
-  main.onMessage = [&](UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_APP_NOTIFY && AppNotifyCode(wParam) == APN_INPUT_SEEN)
-      seen.push_back(reinterpret_cast<const MSG*>(lParam)->message);
-  };
+  CFakeMainFrameHost frame;
+  app->AdoptFrame(&main, &frame);
   for (UINT m : {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_NCMBUTTONDOWN, WM_KEYDOWN, WM_KEYUP, WM_MOUSEMOVE})
     ::PostMessageW(other.GetSafeHwnd(), m, 0, 0);
   Pump();
-  EXPECT_EQ(seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_NCMBUTTONDOWN, WM_KEYDOWN}));
+  EXPECT_EQ(frame.inputs.seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_NCMBUTTONDOWN, WM_KEYDOWN}));
   EXPECT_EQ(other.Of(WM_LBUTTONDOWN).size(), 1u) << "the message itself still reaches its window";
+  // A main window that is no longer the adopted frame's hands nothing on.
+  frame.inputs.seen.clear();
+  app->m_pMainWnd = &other;
+  ::PostMessageW(other.GetSafeHwnd(), WM_KEYDOWN, 0, 0);
+  Pump();
+  EXPECT_TRUE(frame.inputs.seen.empty());
+  app->AdoptFrame(&main, nullptr);
   other.DestroyWindow();
 }
 

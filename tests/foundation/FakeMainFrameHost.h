@@ -1,8 +1,8 @@
 #pragma once
 // A stand-in for the main frame behind IMainFrameHost: it answers with nothing (no views, no
 // page, no bars) and records what the shell asked of it, so that a test of something below the
-// frame sees which questions reach the frame. Put it in with a ScopedServiceOverride. Test
-// thread only.
+// frame sees which questions reach the frame. The application adopts it (AdoptFrame), or a
+// window is handed its roles. Test thread only.
 #include <vector>
 
 #include "foundation/IMainFrameHost.h"
@@ -52,6 +52,13 @@ class CFakeMainFrameHost : public IMainFrameHost {
     if (element) *element = nullptr;
   }
   void ApplyStyleChange(const StyleChange& change) override { styleChanges.push_back(change); }
+  IInputRoute* InputRoute() override { return &inputs; }
+
+  // The messages of the keys and presses handed on to the frame's synchronisation unit.
+  struct CRecordingRoute : IInputRoute {
+    void OnInputSeen(const MSG* msg) override { seen.push_back(msg->message); }
+    std::vector<UINT> seen;
+  } inputs;
 
   CFrameWnd* frameWnd = nullptr;
   CWnd* popup = nullptr;

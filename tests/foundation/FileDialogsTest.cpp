@@ -243,7 +243,7 @@ TEST_F(FileDialogsTest, TheFolderBrowserStartsAtTheCurrentFolderAndCancelEmpties
 TEST_F(FileDialogsTest, AReferenceRelativeToThePageNeedsAPage) {
   Answer({u"a.gif"});
   CString reference = u"x";
-  EXPECT_FALSE(ChooseFileRelativeToDocument(reference, u"参照先", 0x18));
+  EXPECT_FALSE(ChooseFileRelativeToDocument(nullptr, reference, u"参照先", 0x18));
   EXPECT_TRUE(reference.IsEmpty());
   EXPECT_TRUE(m_requests.empty());
 }

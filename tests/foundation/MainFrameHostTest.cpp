@@ -76,7 +76,6 @@ TEST_F(MainFrameHost, TheBarsPanelsHearEveryPressAndEveryMoveButNoKey) {
 }
 
 TEST_F(MainFrameHost, WithoutAFrameNothingIsAskedAndThePopupStays) {
-  ScopedServiceOverride<IMainFrameHost*> none(g_mainFrameHost, nullptr);
   ::PostMessageW(other.GetSafeHwnd(), WM_LBUTTONDOWN, 0, 0);
   Pump();
   EXPECT_EQ(Closes(), 0u);

@@ -21,9 +21,12 @@
 #include "panels/Assists.h"
 #include "panels/DlgCombo.h"
 #include "panels/EditTableLive.h"
+#include "panels/TB_ClassClear.h"
 #include "panels/TB_Color.h"
 #include "panels/TB_Fontname.h"
 #include "panels/TB_Slider.h"
+#include "foundation/DoctypeChoice.h"
+#include "platform/base/ServiceSlot.h"
 #include "platform/base/Utf.h"
 #include "platform/display/DesktopDragData.h"
 #include "platform/engine/dom/Document.h"
@@ -325,6 +328,24 @@ class EndToEndEditRoad : public SharedEditorTest {
     driver->Pump();
   }
 
+  // The style clear command with its panel set to every style of the selection.
+  void ClearAllStyles() {
+    CTB_Base* panel = ShowPanel(command::kStyleClear);
+    ASSERT_NE(dynamic_cast<CTB_StyleClear*>(panel), nullptr);
+    panel->CheckDlgButton(CTB_StyleClear::IDC_PART, BST_UNCHECKED);
+    panel->CheckDlgButton(CTB_StyleClear::IDC_ALL, BST_CHECKED);
+    driver->Command(command::kStyleClear);
+  }
+  // The document type dialog answered with an older declaration.
+  static INT_PTR ChooseOlderDoctype(CWnd*, int, CString& chosen) {
+    chosen = u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n";
+    return IDOK;
+  }
+  void ChangeDoctype() {
+    ScopedServiceOverride<DoctypeDialogRunner> dialog(g_doctypeDialog, &ChooseOlderDoctype);
+    driver->Command(command::kInsertDoctype);
+  }
+
   // The image map editor opened at the caret, one rectangle linked and OK pressed.
   void MakeImageMap() {
     driver->Command(command::kInsertClickableMap);
@@ -423,6 +444,8 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
        [&] { ChooseFirstFont(); }, "", "", "font-family"},
       {"a size typed into the font size slider", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"a")); },
        [&] { TypeInSlider(command::kFontSize, u"20"); }, "", "", "font-size: 20px"},
+      {"every style of the selection cleared", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"a")); },
+       [&] { ClearAllStyles(); }, "", "", "", "font-size: 20px"},
       {"a class renamed in the CSS window", nothing, [&] { Frame()->GetCssWindow()->RenameClass(u"n", u"q"); }, "", "",
        "class=\"q\""},
       {"an image map made at the source caret", [&] { SourceCaretBefore(u"</body>"); }, [&] { MakeImageMap(); }, "",
@@ -435,6 +458,8 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
        "<tr><td>&nbsp;</td></tr><tr><td id=\"g1\">"},
       {"a row deleted with the caret in a cell", [&] { CaretInCell(u"g2"); }, [&] { TableBarCommand(114); }, "", "",
        "いち</td></tr></tbody></table>"},
+      {"a document type chosen in its dialog", [&] { SourceCaretBefore(u"</body>"); }, [&] { ChangeDoctype(); }, "", "",
+       "<!DOCTYPE HTML PUBLIC", "<!DOCTYPE html>"},
   };
   for (const Case& c : cases) {
     RunCase(c);

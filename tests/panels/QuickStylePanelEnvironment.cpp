@@ -1,8 +1,9 @@
 // The design view makes its quick-style panel through the maker the program registers at
 // start-up; the panels' tests register one before the first test, as the program does, whose
-// panels edit the page of the frame in the slot (a test's fake, or none).
+// panels edit the page of the main frame holding the view (none for a view made alone).
 #include <gtest/gtest.h>
 
+#include "design/DesignView.h"
 #include "foundation/IMainFrameHost.h"
 #include "panels/BillWnd.h"
 
@@ -16,7 +17,7 @@ class QuickStylePanelEnvironment : public ::testing::Environment {
 
  private:
   static std::unique_ptr<IQuickStylePanel> MakeForFrame(CDesignView* view) {
-    IMainFrameHost* frame = g_mainFrameHost.Get();
+    auto* frame = view ? dynamic_cast<IMainFrameHost*>(view->GetParentFrame()) : nullptr;
     return MakeQuickStylePanel(view, frame ? frame->Roles() : FrameRoles{});
   }
 };

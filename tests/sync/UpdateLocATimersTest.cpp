@@ -1,0 +1,86 @@
+// The re-sync queues' timers when the views change under them: a timer armed on one window is
+// stopped on that window, whatever view the unit shows when the queue stops it. Killed on the
+// view of the moment instead, it would stay armed on the old window and keep firing.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/MainFrame.h"
+#include "design/DesignView.h"
+#include "platform/win/Timer.h"
+#include "source/ETreeImpl.h"
+#include "source/RichSView.h"
+#include "sync/UpdateLocA.h"
+#include "sync/UpdateLocA2.h"
+#include "sync/ViewSync.h"
+#include "tests/dialogs/SharedEditorTest.h"
+
+namespace {
+
+class UpdateLocATimers : public SharedEditorTest {
+ protected:
+  void SetUp() override {
+    SharedEditorTest::SetUp();
+    OpenPage("<html><body><p>a</p></body></html>");
+  }
+
+  // A unit of its own over the editor's views, whose getters answer what the case sets.
+  CViewSync MakeUnit() {
+    CViewSyncLinks links{m_tree, [this] { return m_design; }, [this] { return m_source; }, [] {}, [] {}, {}};
+    links.road.markModified = [] {};
+    return CViewSync(std::move(links));
+  }
+
+  // Whether the queue's timer of the id was still armed on the window (it is killed here).
+  static bool Armed(HWND window, UINT_PTR id) { return KillTimer(window, id) != FALSE; }
+
+  CETreeImpl m_tree;
+  CDesignView* m_design = nullptr;
+  CRichSView* m_source = nullptr;
+};
+
+TEST_F(UpdateLocATimers, TheSourceQueueStopsItsTimersOnTheWindowTheyWereArmedOn) {
+  struct Case {
+    const char* name;
+    std::function<void(CUpdateLocA2&)> stop;
+    bool syncStays;    // the stop is not meant for the re-render timer
+    bool colourStays;  // nor for the colour timer
+  } cases[] = {
+      {"the re-render runs", [](CUpdateLocA2& q) { q.Flush(); }, false, true},
+      {"the colours run", [](CUpdateLocA2& q) { q.FlushColour(); }, true, false},
+      {"undo throws the queue away", [](CUpdateLocA2& q) { q.Discard(); }, false, false},
+  };
+  CRichSView* edit = Frame()->GetSourceEdit();
+  ASSERT_NE(edit, nullptr);
+  const HWND window = edit->GetSafeHwnd();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_source = edit;
+    CViewSync unit = MakeUnit();
+    CUpdateLocA2& queue = unit.GetSourceUpdateQueue();
+    const UINT_PTR syncId = reinterpret_cast<UINT_PTR>(&queue);
+    ASSERT_EQ(queue.StartSyncTimer(), 1);
+    ASSERT_EQ(queue.StartColourTimer(), 1);
+    // The splitter let the source edit go before the timers stopped.
+    m_source = nullptr;
+    queue.SetView(nullptr);
+    c.stop(queue);
+    EXPECT_EQ(Armed(window, syncId), c.syncStays);
+    EXPECT_EQ(Armed(window, syncId + 1), c.colourStays);
+  }
+}
+
+TEST_F(UpdateLocATimers, TheDesignQueueStopsItsTimerOnTheViewItWasArmedOn) {
+  CDesignView* view = Frame()->GetDesignView();
+  ASSERT_NE(view, nullptr);
+  m_design = view;
+  CViewSync unit = MakeUnit();
+  CUpdateLocA& queue = unit.GetDesignUpdateQueue();
+  queue.StartTimer();
+  // The design view went before the flush ran.
+  m_design = nullptr;
+  queue.OnTimerFired();
+  EXPECT_FALSE(Armed(view->GetSafeHwnd(), reinterpret_cast<UINT_PTR>(&queue)));
+}
+
+}  // namespace
