@@ -228,8 +228,6 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   void RestoreSourceView();
   // Where the body's content begins in the source text (0 without a page or its body).
   int BodyContentStartInSource() const;
-  // A snapshot of the source text for undo, named for the reader of the calling code.
-  void TakeSourceSnapshot(LPCWSTR label);
   // A colouring result (code 55; the job is freed here, applied or not).
   void OnColourDone(class CColJob* job);
   // ---- completion and tips (MainFrame_Completion.cpp) ----

@@ -522,10 +522,6 @@ void CMainFrame::OnDelayedSourceToDesign() { m_viewSync->OnDelayedSourceToDesign
 
 // ---- Undo and redo ------------------------------------------------------------------------------
 
-void CMainFrame::TakeSourceSnapshot(LPCWSTR label) {
-  m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::EndLive, nullptr, label});
-}
-
 void CMainFrame::RouteToSourcePane(LPCWSTR refusal) {
   if (!IsDesignViewActive()) return;
   AfxMessageBox(refusal, MB_OK | MB_ICONERROR);
