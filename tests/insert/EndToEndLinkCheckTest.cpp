@@ -36,6 +36,7 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "tests/widgets/DialogTestUtil.h"
+#include "tests/dialogs/SharedEditorTest.h"
 
 namespace {
 
@@ -133,44 +134,38 @@ class LoopbackServer {
   std::thread m_thread;
 };
 
-class EndToEndLinkCheck : public ::testing::Test {
+// The link check window over the page that `Editor`'s driver shows, and what the cases do with it.
+template <class Editor>
+class LinkCheckWindowTest : public Editor {
  protected:
-  void Open(const std::string& body, const fs::path& name = "page.html") {
-    const fs::path page = m_scratch.Pages() / name;
+  // Writes the page with `body` as its BODY (and "other.html" beside it) into `folder`; its path.
+  static fs::path WritePage(const fs::path& folder, const std::string& body, const fs::path& name) {
+    const fs::path page = folder / name;
     fs::create_directories(page.parent_path());
-    std::ofstream(m_scratch.Pages() / "other.html") << "<p>other</p>";
+    std::ofstream(folder / "other.html") << "<p>other</p>";
     std::ofstream(page, std::ios::binary)
         << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>リンク</title></head><body>\n" << body
         << "\n</body></html>\n";
-    driver = std::make_unique<CHeadlessDriver>(m_scratch.Home());
-    ASSERT_TRUE(driver->Start({Utf8ToUtf16(page.string())}, true));
-    ASSERT_TRUE(driver->WaitReady());
-    driver->Command(command::kLinkCheck);
-    window = driver->Frame()->GetLinkCheckWindow();
+    return page;
+  }
+  // Shows the window with short time limits.
+  void ShowWindow() {
+    this->driver->Command(command::kLinkCheck);
+    window = this->driver->Frame()->GetLinkCheckWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(::IsWindowVisible(window->GetSafeHwnd()));
     window->m_limits.connectMs = 1000;
     window->m_limits.totalMs = 1500;
-  }
-  void TearDown() override {
-    if (driver) {
-      driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-      driver->Close();
-      // The display outlives the editor: the next test finds it answering with its defaults.
-      driver->Display()->SetModalHook({});
-      driver->Display()->ClearModalRecord();
-      driver.reset();
-    }
   }
   // Handles the editor's messages until the test ends; false when it took longer than `limit`.
   bool PumpUntilDone(std::chrono::milliseconds limit) {
     const auto end = Clock::now() + limit;
     while (window->IsChecking()) {
       if (Clock::now() > end) return false;
-      driver->Pump();
+      this->driver->Pump();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    driver->Pump();
+    this->driver->Pump();
     return true;
   }
   // Clicks the row of the link, as the list reports a click; false when no row shows it.
@@ -188,7 +183,7 @@ class EndToEndLinkCheck : public ::testing::Test {
     click.hdr.code = NM_CLICK;
     click.iItem = row;
     window->SendMessage(WM_NOTIFY, CLinkCheck::kList, reinterpret_cast<LPARAM>(&click));
-    driver->Pump();
+    this->driver->Pump();
   }
   // The status of each row by its link text.
   std::map<std::string, std::string> Statuses() const {
@@ -199,9 +194,61 @@ class EndToEndLinkCheck : public ::testing::Test {
     return out;
   }
 
-  dialogtest::Scratch m_scratch;
-  std::unique_ptr<CHeadlessDriver> driver;
   CLinkCheck* window = nullptr;
+};
+
+// The suite's cases share one editor: each opens its page there as File > Open does, and the
+// window, which outlives the page as it does for the user, is hidden with its check stopped after
+// each case and sorts afresh in the next.
+class EndToEndLinkCheck : public LinkCheckWindowTest<SharedEditorTest> {
+ protected:
+  void Open(const std::string& body, const fs::path& name = "page.html") {
+    OpenFile(WritePage(Pages(), body, name));
+    ASSERT_FALSE(HasFatalFailure());
+    ShowWindow();
+  }
+  void TearDown() override {
+    if (window) {
+      window->OnSuspend();
+      window->OnCancel();
+      window->m_sortDirection = 1;  // the direction a new window sorts in first
+      if (!window->m_checkLocal) window->OnCheckLocal();
+    }
+    SharedEditorTest::TearDown();
+  }
+};
+
+// An editor of the case's own, started on the page from its command line.
+class StartedOnPageTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (!m_editor) return;
+    m_editor->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
+    m_editor->Close();
+    // The display outlives the editor: the next test finds it answering with its defaults.
+    m_editor->Display()->SetModalHook({});
+    m_editor->Display()->ClearModalRecord();
+    m_editor.reset();
+  }
+
+  dialogtest::Scratch m_scratch;
+  std::unique_ptr<CHeadlessDriver> m_editor;
+  CHeadlessDriver* driver = nullptr;
+};
+
+// After File > Open the design view shows the working copy kept beside the page, and the check
+// takes the page's own name for another page's; started on the page, the design view shows the
+// page's own file.
+class EndToEndLinkCheckStartedOnPage : public LinkCheckWindowTest<StartedOnPageTest> {
+ protected:
+  void Open(const std::string& body, const fs::path& name) {
+    const fs::path page = WritePage(m_scratch.Pages(), body, name);
+    m_editor = std::make_unique<CHeadlessDriver>(m_scratch.Home());
+    driver = m_editor.get();
+    ASSERT_TRUE(driver->Start({Utf8ToUtf16(page.string())}, true));
+    ASSERT_TRUE(driver->WaitReady());
+    ShowWindow();
+  }
 };
 
 TEST_F(EndToEndLinkCheck, EveryLinkIsReportedByWhatItsTargetAnswered) {
@@ -348,7 +395,7 @@ TEST_F(EndToEndLinkCheck, RowsClickedAfterASourceEditStillSelectTheirLinks) {
 // A page kept where its path has blanks and Japanese: a reference to a place in it by its
 // file name, written plainly or with percent-escapes, is looked up in the page like "#name",
 // and so is a name written with percent-escapes.
-TEST_F(EndToEndLinkCheck, InPageReferencesByFileNameAndEscapedNamesAreLookedUpInThePage) {
+TEST_F(EndToEndLinkCheckStartedOnPage, InPageReferencesByFileNameAndEscapedNamesAreLookedUpInThePage) {
   Open("<p><a name=\"sec\">節</a> <span id=\"見出し\">id</span></p>\n"
        "<a href=\"ページ 1.html#sec\">a</a> <a href=\"ページ 1.html#nothere\">b</a>\n"
        "<a href=\"%E3%83%9A%E3%83%BC%E3%82%B8%201.html#sec\">c</a>\n"
@@ -356,7 +403,6 @@ TEST_F(EndToEndLinkCheck, InPageReferencesByFileNameAndEscapedNamesAreLookedUpIn
        "<a href=\"#%E8%A6%8B%E5%87%BA%E3%81%97\">e</a> <a href=\"#%E8%A6%8B%E5%87%BA\">f</a>\n"
        "<a href=\"#%zz\">g</a> <a href=\"../other.html#anything\">h</a>",
        fs::path("日本 語") / "ページ 1.html");
-  std::ofstream(m_scratch.Pages() / "other.html") << "<p>other</p>";
   window->OnUpdate();
   ASSERT_TRUE(PumpUntilDone(std::chrono::seconds(10)));
   const std::map<std::string, std::string> expected = {
