@@ -221,6 +221,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // preview window to load; FALSE without a source view or before there is a working copy.
   BOOL MakePreviewHtml() override;
   const CString& GetDesignWorkingPath() const override { return m_strDesignWorkingPath; }
+  const CString& GetPagePath() const override { return m_strDocumentPath; }
   static CString UseDefaultDoctypeIfBlank(const CString& text);
   void SaveDesignScroll();
   void RestoreDesignScroll();

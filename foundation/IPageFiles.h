@@ -16,6 +16,9 @@ class IPageFiles {
   // preview to load; FALSE without a source view or before there is a working copy.
   virtual BOOL MakePreviewHtml() = 0;
   virtual const CString& GetDesignWorkingPath() const = 0;
+  // The page's own file, empty for a page not yet saved. The design page is read from the
+  // working copy beside it, so the design document's address names another file.
+  virtual const CString& GetPagePath() const = 0;
   // The timed backup of the source text (also written when the program fails).
   virtual CTimedBackup& GetTimedBackup() = 0;
   // After a fault the text was written as a backup: the crash journal needs to keep it no longer.

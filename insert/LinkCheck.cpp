@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/AppNotify.h"
+#include "foundation/IPageFiles.h"
 #include "foundation/IPageViews.h"
 #include "foundation/IViewSync.h"
 #include "design/DesignView.h"
@@ -249,6 +250,9 @@ int CLinkCheck::CheckUrl(const CString& link, CString& url) {
     document->get_URL(&address);
     documentUrl = wizardtext::AsFileUrl(CString(address));
   }
+  // The design page is a working copy beside the page: a link naming the page's own file is a
+  // link into this page, so the page's file is the address links are read against.
+  if (m_files && !m_files->GetPagePath().IsEmpty()) documentUrl = wizardtext::AsFileUrl(m_files->GetPagePath());
   CHtmlStr helper(trimmed);
   CString absolute = trimmed;
   if (!HasScheme(trimmed)) helper.CombineUrl(documentUrl, trimmed, absolute);

@@ -24,6 +24,7 @@
 
 struct IHTMLDocument2;
 
+class IPageFiles;
 class IPageViews;
 
 class CLinkCheck : public CDialog {
@@ -38,7 +39,8 @@ class CLinkCheck : public CDialog {
   enum Column { kStatusColumn, kTagColumn, kLinkColumn, kTextColumn, kIndexColumn };
 
   // The links listed are those of the page the views show.
-  explicit CLinkCheck(IPageViews* views, CWnd* parent = nullptr) : CDialog(kTemplateId, parent), m_views(views) {}
+  CLinkCheck(IPageViews* views, IPageFiles* files, CWnd* parent = nullptr)
+      : CDialog(kTemplateId, parent), m_views(views), m_files(files) {}
   ~CLinkCheck() override;
 
   // One listed link: the element and its index in document order.
@@ -136,4 +138,5 @@ class CLinkCheck : public CDialog {
   std::vector<Result> m_results;  // guarded by m_resultLock
 
   IPageViews* m_views;  // not owned; null leaves the list empty
+  IPageFiles* m_files;  // not owned; null reads links against the design page's address
 };

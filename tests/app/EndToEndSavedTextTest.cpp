@@ -22,6 +22,7 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/MessageBox.h"
+#include "app/MainFrame.h"
 #include "foundation/HtmlFile.h"
 #include "source/RichSView.h"
 #include "dialogs/CharsetSelector.h"
@@ -157,10 +158,11 @@ std::vector<std::u16string> SavedTextTextLines(std::u16string text) {
   return lines;
 }
 
-// The saved file's text, read back as the editor reads a page by name.
-std::u16string SavedTextReadBack(const fs::path& page) {
+// The saved file's text, read back as the editor reads a file of the page it shows (a file that
+// declares no charset is read in the one the page declares).
+std::u16string SavedTextReadBack(const fs::path& page, const IPageViews* views) {
   CString text;
-  CHtmlFile().ReadTextFile(text, Utf8ToUtf16(page.string()).c_str(), nullptr);
+  CHtmlFile(views).ReadTextFile(text, Utf8ToUtf16(page.string()).c_str(), nullptr);
   return text.GetString();
 }
 
@@ -265,7 +267,7 @@ TEST_F(EndToEndSavedText, AnUneditedPageIsSavedAsShownAndAsItsFileWas) {
     EXPECT_TRUE(s_driver->Save());
     EXPECT_NE(fs::last_write_time(page), old) << "not written";
     std::string report;
-    for (const std::string& d : SavedTextDifferences(shown, SavedTextReadBack(page))) report += d + "\n";
+    for (const std::string& d : SavedTextDifferences(shown, SavedTextReadBack(page, s_driver->Frame()))) report += d + "\n";
     EXPECT_TRUE(report.empty()) << report;
     const std::string saved = SavedTextRead(page);
     if (saved == bytes) continue;
@@ -342,7 +344,7 @@ TEST_F(EndToEndSavedText, ATypedWordChangesOnlyItsLine) {
   s_driver->SourceEdit()->SetSel(at, at);
   s_driver->TypeText(s_driver->SourceWindow(), u"typed ");
   ASSERT_TRUE(s_driver->Save());
-  const std::vector<std::u16string> after = SavedTextTextLines(SavedTextReadBack(page));
+  const std::vector<std::u16string> after = SavedTextTextLines(SavedTextReadBack(page, s_driver->Frame()));
   ASSERT_EQ(after.size(), before.size()) << SavedTextRead(page);
   ASSERT_GT(before.size(), 10u);
   for (size_t i = 0; i < before.size(); ++i) {

@@ -31,6 +31,7 @@ class CFakeMainFrameHost : public IMainFrameHost {
   void ApplyInlineStyle(LPCWSTR, LPCWSTR, IHTMLElement** element) override { *element = nullptr; }
   BOOL MakePreviewHtml() override { return FALSE; }
   const CString& GetDesignWorkingPath() const override { return workingPath; }
+  const CString& GetPagePath() const override { return pagePath; }
   CTimedBackup& GetTimedBackup() override { return timedBackup; }
   void JournalTextKept() override {}
   void OnUpdateAllDesignToSource() override {}
@@ -62,6 +63,7 @@ class CFakeMainFrameHost : public IMainFrameHost {
 
   CFrameWnd* frameWnd = nullptr;
   CWnd* popup = nullptr;
+  CString pagePath;
   mutable CMLangConv mlang;
   CString workingPath;
   CTimedBackup timedBackup;

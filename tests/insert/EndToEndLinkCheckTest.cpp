@@ -218,39 +218,6 @@ class EndToEndLinkCheck : public LinkCheckWindowTest<SharedEditorTest> {
   }
 };
 
-// An editor of the case's own, started on the page from its command line.
-class StartedOnPageTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    if (!m_editor) return;
-    m_editor->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-    m_editor->Close();
-    // The display outlives the editor: the next test finds it answering with its defaults.
-    m_editor->Display()->SetModalHook({});
-    m_editor->Display()->ClearModalRecord();
-    m_editor.reset();
-  }
-
-  dialogtest::Scratch m_scratch;
-  std::unique_ptr<CHeadlessDriver> m_editor;
-  CHeadlessDriver* driver = nullptr;
-};
-
-// After File > Open the design view shows the working copy kept beside the page, and the check
-// takes the page's own name for another page's; started on the page, the design view shows the
-// page's own file.
-class EndToEndLinkCheckStartedOnPage : public LinkCheckWindowTest<StartedOnPageTest> {
- protected:
-  void Open(const std::string& body, const fs::path& name) {
-    const fs::path page = WritePage(m_scratch.Pages(), body, name);
-    m_editor = std::make_unique<CHeadlessDriver>(m_scratch.Home());
-    driver = m_editor.get();
-    ASSERT_TRUE(driver->Start({Utf8ToUtf16(page.string())}, true));
-    ASSERT_TRUE(driver->WaitReady());
-    ShowWindow();
-  }
-};
-
 TEST_F(EndToEndLinkCheck, EveryLinkIsReportedByWhatItsTargetAnswered) {
   LoopbackServer server;
   Open("<a name=\"named\">名前</a><div id=\"byid\">id</div><div name=\"divname\">div</div>\n"
@@ -394,8 +361,9 @@ TEST_F(EndToEndLinkCheck, RowsClickedAfterASourceEditStillSelectTheirLinks) {
 
 // A page kept where its path has blanks and Japanese: a reference to a place in it by its
 // file name, written plainly or with percent-escapes, is looked up in the page like "#name",
-// and so is a name written with percent-escapes.
-TEST_F(EndToEndLinkCheckStartedOnPage, InPageReferencesByFileNameAndEscapedNamesAreLookedUpInThePage) {
+// and so is a name written with percent-escapes. The page is opened with File > Open, so the
+// design view shows the working copy beside it, whose name is not the page's.
+TEST_F(EndToEndLinkCheck, InPageReferencesByFileNameAndEscapedNamesAreLookedUpInThePage) {
   Open("<p><a name=\"sec\">節</a> <span id=\"見出し\">id</span></p>\n"
        "<a href=\"ページ 1.html#sec\">a</a> <a href=\"ページ 1.html#nothere\">b</a>\n"
        "<a href=\"%E3%83%9A%E3%83%BC%E3%82%B8%201.html#sec\">c</a>\n"
