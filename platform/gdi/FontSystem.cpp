@@ -19,6 +19,17 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_LEAK_CHECKER 1
+#endif
+#endif
+#if defined(QV_LEAK_CHECKER)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 // Folders are pinned so that pictures do not depend on which other font packages a machine has.
@@ -193,6 +204,31 @@ bool AnyFontNamed(FcConfig* config, const std::string& name) {
   return false;
 }
 
+// fontconfig 2.14 loses a few hundred bytes each time it parses the machine's default
+// configuration. Each load of it here is untracked by the leak checker of sanitizer builds: a
+// loss it found would have it start a symbolizer at the end of every process (about a CPU-second
+// each) only to match the suppression below.
+FcConfig* LoadDefaultConfig() {
+#if defined(QV_LEAK_CHECKER)
+  __lsan::ScopedDisabler untracked;
+#endif
+  return FcInitLoadConfigAndFonts();
+}
+
+// pango loads fontconfig's default configuration once per process, on a thread of its own, when
+// its first font map is made. Loaded here first, untracked, it is there and that thread loads
+// nothing.
+PangoFontMap* NewFontMap() {
+  static const bool loaded = [] {
+#if defined(QV_LEAK_CHECKER)
+    __lsan::ScopedDisabler untracked;
+#endif
+    return FcInit() == FcTrue;
+  }();
+  (void)loaded;
+  return pango_cairo_font_map_new();
+}
+
 struct ThreadFonts {
   PangoFontMap* map = nullptr;
   PangoContext* context = nullptr;
@@ -204,10 +240,10 @@ struct ThreadFonts {
 
 }  // namespace
 
-// pango loads fontconfig's default configuration once per process (on a thread of its own),
-// and fontconfig 2.14 loses a few hundred bytes while parsing it. Leak checking in sanitizer
-// builds is told to ignore allocations made inside fontconfig: its frames carry no frame
-// pointers, so the loss can only be recognised by the library it happens in.
+// A load of the default configuration on another road (a font list asked of fontconfig itself
+// before any font map) loses the same bytes: leak checking ignores allocations made inside
+// fontconfig, whose frames carry no frame pointers, so the loss can only be recognised by the
+// library it happens in.
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
@@ -227,14 +263,14 @@ CFontSystem::CFontSystem() {
   m_ownConfig = m_config != nullptr;
   if (!m_config) {
     // Without the pinned fonts, the machine's own configuration still draws real glyphs.
-    m_config = FcInitLoadConfigAndFonts();
+    m_config = LoadDefaultConfig();
   }
 }
 
 PangoContext* CFontSystem::ThreadContext() {
   thread_local ThreadFonts fonts;
   if (!fonts.context) {
-    fonts.map = pango_cairo_font_map_new();
+    fonts.map = NewFontMap();
     if (m_config && PANGO_IS_FC_FONT_MAP(fonts.map)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fonts.map), m_config);
     fonts.context = pango_font_map_create_context(fonts.map);
     pango_context_set_language(fonts.context, pango_language_from_string("ja"));
@@ -462,7 +498,7 @@ PageFonts& Pages() {
   // Never destroyed: a thread may still draw while the program's statics go.
   static PageFonts& pages = *[] {
     auto* p = new PageFonts;
-    p->config = FcInitLoadConfigAndFonts();
+    p->config = LoadDefaultConfig();
     return p;
   }();
   return pages;
@@ -490,7 +526,7 @@ PangoContext* CFontSystem::PageContext(const std::string& lang) {
   if (auto found = pages.contexts.find(lang); found != pages.contexts.end()) return found->second;
   if (!pages.map) {
     pages.addedFaces = Pages().addedFaces.load();
-    pages.map = pango_cairo_font_map_new();
+    pages.map = NewFontMap();
     if (Pages().config && PANGO_IS_FC_FONT_MAP(pages.map))
       pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(pages.map), Pages().config);
   }
