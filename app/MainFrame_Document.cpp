@@ -300,10 +300,13 @@ void CMainFrame::OpenStartupDocument() {
     }
   }
   {
-    // Created empty when missing, never truncated.
+    // Created empty when missing, never truncated. A page that is there is only opened: asked
+    // to create, the file would first be copied as if it were to be overwritten, and that
+    // copy would push a real backup out of the folder.
     CHtmlFile file;
     CFileException error;
-    if (!file.Open(path, CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate | CFile::typeBinary, &error)) {
+    const UINT create = existed ? 0 : CFile::modeCreate | CFile::modeNoTruncate;
+    if (!file.Open(path, CFile::modeRead | create | CFile::typeBinary, &error)) {
       refuse(FileErrorReason(static_cast<int>(error.m_lOsError), existed ? FileAction::Read : FileAction::Create));
       return;
     }
