@@ -7,7 +7,9 @@
 // (through the file object's temporary-file write), and a failed write keeps the document
 // modified and says so.
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,12 +53,24 @@ int FileNameStart(const CString& path) {
   return 0;
 }
 
-// The file's bytes; empty when it is missing or cannot be read.
+// The file's bytes; empty when it is missing or cannot be read to its end. Read straight into
+// the string: a large page is copied once.
 std::string ReadWholeFile(const CString& path) {
-  CHtmlFile file;
-  CByteArray bytes;
-  if (!file.LoadFile(path) || !file.GetBytes(bytes)) return std::string();
-  return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize()));
+  const int fd = ::open(path.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::string();
+  std::string bytes;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) bytes.clear();
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return bytes;
 }
 
 constexpr UINT kUtf16Le = 1200, kUtf16Be = 1201, kUtf8 = 65001;
