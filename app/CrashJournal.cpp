@@ -17,6 +17,8 @@
 
 #include "app/FatalSignals.h"
 #include "platform/base/Utf.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Serializer.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +33,10 @@ constexpr size_t kEditsHeader = 4 + 4;
 constexpr size_t kEditHeader = 4 + 4 + 4;
 // The changes are written anew as one text once they weigh more than the text or than this.
 constexpr size_t kEditsAtLeast = 1u << 20;
+// While the document is unmodified its changes are kept in memory up to this much, since
+// nothing is offered back then: the open of a large page writes its text in hundreds of
+// thousands of pieces, which cost a write each.
+constexpr size_t kHeldAtMost = 64u << 20;
 
 void PutU32(std::string& out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -40,11 +46,11 @@ void PutU64(std::string& out, uint64_t value) {
   for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
+// The units go out as they are in memory, the journal's little-endian order: a whole text of
+// millions of units is one copy.
+static_assert(std::endian::native == std::endian::little, "the journal's units are written as they are in memory");
 void PutUnits(std::string& out, std::u16string_view units) {
-  for (char16_t unit : units) {
-    out.push_back(static_cast<char>(unit & 0xFF));
-    out.push_back(static_cast<char>(unit >> 8));
-  }
+  out.append(reinterpret_cast<const char*>(units.data()), units.size() * sizeof(char16_t));
 }
 
 uint64_t GetLe(const std::string& in, size_t at, int bytes) {
@@ -59,6 +65,18 @@ std::u16string GetUnits(const std::string& in, size_t at, size_t count) {
     units[i] = static_cast<char16_t>(static_cast<unsigned char>(in[at + 2 * i]) |
                                      (static_cast<unsigned char>(in[at + 2 * i + 1]) << 8));
   return units;
+}
+
+// Applies the changes recorded in `in` from `at` to the text. Whole changes only: one the kill
+// cut short, or one that does not fit the text, ends them.
+void ApplyChanges(const std::string& in, size_t at, std::u16string& text) {
+  while (at + kEditHeader <= in.size()) {
+    const uint64_t from = GetLe(in, at, 4), to = GetLe(in, at + 4, 4), length = GetLe(in, at + 8, 4);
+    if (from > to || to > text.size() || length > (in.size() - at - kEditHeader) / 2) break;
+    text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from),
+                 GetUnits(in, at + kEditHeader, static_cast<size_t>(length)));
+    at += kEditHeader + 2 * static_cast<size_t>(length);
+  }
 }
 
 bool WriteAll(int fd, const char* bytes, size_t count) {
@@ -161,6 +179,10 @@ void CCrashJournal::End() {
   if (GetFatalSignalRecord() == m_recordFd) SetFatalSignalRecord(-1);
   if (m_editsFd >= 0) ::close(m_editsFd);
   m_editsFd = -1;
+  m_designChanges.Stop();
+  if (m_designFd >= 0) ::close(m_designFd);
+  m_designFd = -1;
+  m_designPage = false;
   ::close(m_recordFd);
   m_recordFd = -1;
   // The files go while the lock is held, so no starting editor takes this session for the
@@ -222,6 +244,9 @@ void CCrashJournal::NoteUndoFolder(const CString& folder) {
 void CCrashJournal::NoteModified(bool modified) {
   if (!IsOpen() || m_modified == (modified ? 1 : 0)) return;
   m_modified = modified ? 1 : 0;
+  // The changes kept back while nothing was to be offered go out before the mark that offers
+  // them (those of a rewrite the design page stands in for wait for its end).
+  if (modified && !(m_rewriteDepth > 0 && m_designPage)) WriteHeldEdits();
   Append("modified", modified ? "1" : "0");
   if (!modified) Forget();
 }
@@ -236,23 +261,83 @@ void CCrashJournal::Forget() {
 }
 
 void CCrashJournal::ForgetDesignPage() {
+  m_designChanges.Stop();
+  if (m_designFd >= 0) ::close(m_designFd);
+  m_designFd = -1;
   if (!m_designPage) return;
   ::unlink((m_folder + "/design").c_str());
   m_designPage = false;
 }
 
-void CCrashJournal::NoteDesignPage(std::u16string_view html) {
-  if (!IsOpen()) return;
-  // This runs per key on pages of any size: the units go out as they are in memory (the
-  // little-endian order of the journal), and the breaks are made the text's when read back.
-  static_assert(std::endian::native == std::endian::little, "the journal's units are written as they are in memory");
+bool CCrashJournal::WriteDesignPage(std::u16string_view html) {
+  if (m_designFd >= 0) ::close(m_designFd);
+  m_designFd = -1;
+  // The units go out as they are in memory, and the breaks are made the text's when read back.
   std::string header(kDesignMagic, 4);
   PutU64(header, html.size());
   // Written whole and renamed into place: a kill in the middle leaves the page of the edit
   // before, which is still newer than the text.
-  if (ReplaceFile(m_folder + "/design", header,
-                  std::string_view(reinterpret_cast<const char*>(html.data()), html.size() * 2)))
-    m_designPage = true;
+  const std::string path = m_folder + "/design";
+  if (!ReplaceFile(path, header, std::string_view(reinterpret_cast<const char*>(html.data()), html.size() * 2)))
+    return false;
+  m_designPage = true;
+  m_designFd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  m_designBytes = header.size() + html.size() * 2;
+  m_designChangeBytes = 0;
+  return true;
+}
+
+void CCrashJournal::NoteDesignPage(std::u16string_view html) {
+  if (!IsOpen()) return;
+  m_designChanges.Stop();
+  WriteDesignPage(html);
+}
+
+bool CCrashJournal::AppendDesignChange(size_t from, size_t to, std::u16string_view inserted) {
+  if (m_designFd < 0) return false;
+  std::string record;
+  record.reserve(kEditHeader + inserted.size() * 2);
+  PutU32(record, static_cast<uint32_t>(from));
+  PutU32(record, static_cast<uint32_t>(to));
+  PutU32(record, static_cast<uint32_t>(inserted.size()));
+  PutUnits(record, inserted);
+  m_designChangeBytes += record.size();
+  // Changes that outweigh the page are read back slower than the page: it is written anew.
+  if (m_designChangeBytes > std::max(kEditsAtLeast, m_designBytes)) return false;
+  if (WriteAll(m_designFd, record.data(), record.size())) return true;
+  // A change written in part ends the changes read back: the page is written whole instead.
+  ::close(m_designFd);
+  m_designFd = -1;
+  return false;
+}
+
+void CCrashJournal::NoteDesignDocument(engine::Document* page, std::u16string_view prolog) {
+  if (!IsOpen() || !page) return;
+  // This runs per key on pages of any size: after the first, only what the key changed.
+  if (m_designPage && m_designFd >= 0 && prolog == m_designProlog) {
+    CDesignPageChanges::Change change;
+    switch (m_designChanges.Take(page, change)) {
+      case CDesignPageChanges::Found::Nothing:
+        return;
+      case CDesignPageChanges::Found::Stretch:
+        if (AppendDesignChange(prolog.size() + change.from, prolog.size() + change.to, change.text)) return;
+        break;
+      case CDesignPageChanges::Found::Whole:
+        break;
+    }
+  }
+  engine::Node* root = CDesignPageChanges::WrittenRoot(page);
+  std::u16string html(prolog);
+  if (root) {
+    html.reserve(html.size() + engine::MeasureOuterHtml(root));  // from the lengths the page keeps
+    engine::AppendOuterHtml(root, html);
+  }
+  if (!WriteDesignPage(html)) {
+    m_designChanges.Stop();
+    return;
+  }
+  m_designProlog = prolog;
+  m_designChanges.Watch(page, root, html.size() - prolog.size());
 }
 
 void CCrashJournal::EndRewriteFromPage() {
@@ -281,17 +366,16 @@ bool CCrashJournal::WriteText(const CRichText& text) {
   m_heldEdits.clear();
   ++m_generation;
   const std::u16string all = text.Text(0, text.Length());
-  std::string bytes(kTextMagic, 4);
-  PutU32(bytes, m_generation);
-  PutU64(bytes, all.size());
-  bytes.reserve(bytes.size() + all.size() * 2);
-  PutUnits(bytes, all);
+  std::string header(kTextMagic, 4);
+  PutU32(header, m_generation);
+  PutU64(header, all.size());
+  const std::string_view body(reinterpret_cast<const char*>(all.data()), all.size() * sizeof(char16_t));
   std::string edits(kEditsMagic, 4);
   PutU32(edits, m_generation);
   // "text" first: changes of an older generation are never applied to it.
-  if (!ReplaceFile(m_folder + "/text", bytes) || !ReplaceFile(m_folder + "/edits", edits)) return false;
+  if (!ReplaceFile(m_folder + "/text", header, body) || !ReplaceFile(m_folder + "/edits", edits)) return false;
   m_editsFd = ::open((m_folder + "/edits").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  m_textBytes = bytes.size();
+  m_textBytes = header.size() + body.size();
   m_editBytes = 0;
   return m_editsFd >= 0;
 }
@@ -316,11 +400,12 @@ void CCrashJournal::OnTextReplaced(const CRichText& text, LONG from, LONG to, st
   PutU32(record, static_cast<uint32_t>(inserted.size()));
   PutUnits(record, inserted);
   m_editBytes += record.size();
-  if (m_editBytes > std::max(kEditsAtLeast, m_textBytes)) {
+  const bool unmodified = m_modified == 0;
+  if (m_editBytes > (unmodified ? kHeldAtMost : std::max(kEditsAtLeast, m_textBytes))) {
     WriteText(text);
     return;
   }
-  if (m_rewriteDepth > 0 && m_designPage) {
+  if (unmodified || (m_rewriteDepth > 0 && m_designPage)) {
     m_heldEdits += record;
     return;
   }
@@ -334,8 +419,9 @@ bool CCrashJournal::ReadText(const std::string& folder, std::u16string& text) {
       bytes.compare(0, 4, kDesignMagic, 4) == 0) {
     const uint64_t count = GetLe(bytes, 4, 8);
     if (count <= (bytes.size() - kDesignHeader) / 2) {
+      std::u16string page = GetUnits(bytes, kDesignHeader, static_cast<size_t>(count));
+      ApplyChanges(bytes, kDesignHeader + 2 * static_cast<size_t>(count), page);
       // Paragraph breaks as the source edit holds them, so that the page reads as a text.
-      const std::u16string page = GetUnits(bytes, kDesignHeader, static_cast<size_t>(count));
       text.clear();
       for (size_t i = 0; i < page.size(); ++i) {
         if (page[i] == u'\r' && i + 1 < page.size() && page[i + 1] == u'\n') continue;
@@ -354,13 +440,6 @@ bool CCrashJournal::ReadText(const std::string& folder, std::u16string& text) {
   if (!ReadFile(folder + "/edits", edits) || edits.size() < kEditsHeader || edits.compare(0, 4, kEditsMagic, 4) != 0 ||
       GetLe(edits, 4, 4) != generation)
     return true;
-  // Whole changes only: one the kill cut short, or one that does not fit the text, ends them.
-  for (size_t at = kEditsHeader; at + kEditHeader <= edits.size();) {
-    const uint64_t from = GetLe(edits, at, 4), to = GetLe(edits, at + 4, 4), length = GetLe(edits, at + 8, 4);
-    if (from > to || to > text.size() || length > (edits.size() - at - kEditHeader) / 2) break;
-    text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from),
-                 GetUnits(edits, at + kEditHeader, static_cast<size_t>(length)));
-    at += kEditHeader + 2 * static_cast<size_t>(length);
-  }
+  ApplyChanges(edits, kEditsHeader, text);
   return true;
 }

@@ -13,10 +13,14 @@
 // - "text" and "edits": the source text as the source edit holds it, kept exact after every
 //   change: "text" is the whole text at one moment, "edits" every change since, appended as
 //   it happens, so nothing is lost when the process is killed between two changes. Once the
-//   changes outweigh the text, the text is written anew and the changes start again.
+//   changes outweigh the text, the text is written anew and the changes start again. While
+//   the document is unmodified (nothing is offered back then) the changes are kept in memory
+//   and go out when the modified mark is set, before it.
 // - "design": the design view's page as HTML, while it holds typing the source text has not
-//   yet been brought in step with (that waits for a pause of the keys). It is written anew
-//   with every such edit and stands in for the text until the source text changes again.
+//   yet been brought in step with (that waits for a pause of the keys): the page written whole
+//   at the first such edit, then each later edit appended as the stretch of the page's text it
+//   changed, until those outweigh the page and it is written anew. It stands in for the text
+//   until the source text changes again.
 //
 // The journal writes through the page cache without waiting for the disk: a killed process
 // loses nothing by that; a machine that loses power may lose the last seconds.
@@ -29,9 +33,14 @@
 #include <string>
 #include <string_view>
 
+#include "app/DesignPageChanges.h"
 #include "platform/base/Types.h"
 #include "platform/mfc/String.h"
 #include "platform/richedit/RichText.h"
+
+namespace engine {
+class Document;
+}
 
 class CCrashJournal : public IRichTextObserver {
  public:
@@ -66,6 +75,10 @@ class CCrashJournal : public IRichTextObserver {
   // The design view's page, after an edit the source text does not hold yet. Offered back in
   // place of the text until the next change of the source text, which holds the edit then.
   void NoteDesignPage(std::u16string_view html);
+  // The same for the design view's page itself: its text is the prolog, then the page's first
+  // element as outerHTML. Only the stretch the edits since the last note changed is written,
+  // when that can be told.
+  void NoteDesignDocument(engine::Document* page, std::u16string_view prolog);
   // The source is being written anew from the design page, in more than one change: until
   // the rewrite ends the text is half of it, so the page goes on standing in for the text.
   // Rewrites may nest; the page goes when the outermost ends after a change of the text.
@@ -94,6 +107,11 @@ class CCrashJournal : public IRichTextObserver {
   bool WriteHeldEdits();
   void Forget();
   void ForgetDesignPage();
+  // Writes the design page whole; false when it could not be.
+  bool WriteDesignPage(std::u16string_view html);
+  // Appends a change of the design page's text; false when it could not be (the page must then
+  // be written whole).
+  bool AppendDesignChange(size_t from, size_t to, std::u16string_view inserted);
 
   std::string m_folder;
   int m_lockFd = -1;
@@ -104,6 +122,11 @@ class CCrashJournal : public IRichTextObserver {
   size_t m_editBytes = 0;
   int m_modified = -1;  // as last recorded; -1 before the first note
   bool m_designPage = false;  // "design" was written and not removed since
+  int m_designFd = -1;  // "design" open for its changes; -1 while they cannot be appended
+  size_t m_designBytes = 0;  // of the page as written whole, and of the changes since
+  size_t m_designChangeBytes = 0;
+  std::u16string m_designProlog;  // the prolog of the page written
+  CDesignPageChanges m_designChanges;
   int m_rewriteDepth = 0;  // rewrites from the page under way
   bool m_rewriteChanged = false;  // the text changed during the rewrite under way
   // The changes of a rewrite under way while the page stands in for its half-written text,

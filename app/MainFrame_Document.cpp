@@ -7,7 +7,9 @@
 // (through the file object's temporary-file write), and a failed write keeps the document
 // modified and says so.
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,12 +53,24 @@ int FileNameStart(const CString& path) {
   return 0;
 }
 
-// The file's bytes; empty when it is missing or cannot be read.
+// The file's bytes; empty when it is missing or cannot be read to its end. Read straight into
+// the string: a large page is copied once.
 std::string ReadWholeFile(const CString& path) {
-  CHtmlFile file;
-  CByteArray bytes;
-  if (!file.LoadFile(path) || !file.GetBytes(bytes)) return std::string();
-  return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize()));
+  const int fd = ::open(path.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::string();
+  std::string bytes;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) bytes.clear();
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return bytes;
 }
 
 constexpr UINT kUtf16Le = 1200, kUtf16Be = 1201, kUtf8 = 65001;
@@ -64,8 +78,7 @@ constexpr UINT kUtf16Le = 1200, kUtf16Be = 1201, kUtf8 = 65001;
 // The charset the design view reads the file's bytes in (its byte-order mark, else its
 // declaration, else UTF-8), by the charset service's name for it.
 CString CharsetOfPageBytes(std::string_view bytes) {
-  std::string charset;
-  engine::Document::DecodePage(bytes, &charset);
+  const std::string charset = engine::Document::PageCharset(bytes);
   if (charset == "utf-16le") return CString(u"unicode");
   if (charset == "utf-16be") return CString(u"unicodeFFFE");
   return CString::FromUtf8(charset);
@@ -93,10 +106,12 @@ CString CharsetOfPageFile(const CString& path) {
 // What the page's bytes are, read in a charset. Bytes the charset does not have would be
 // shown as "(?)", and a save would write that over the file; a NUL byte outside a 16-bit
 // charset is no text at all (a picture or an archive opened by mistake), and a save would
-// write the page made of it over the file.
+// write the page made of it over the file. The text of a page that is text is kept in `text`
+// when given, for the page's opening to show without decoding the bytes again.
 enum class PageBytes { Text, Undecodable, Binary };
 
-PageBytes CheckPageBytes(std::string_view bytes, CMLangConv& service, const CString& charset) {
+PageBytes CheckPageBytes(std::string_view bytes, CMLangConv& service, const CString& charset,
+                         CString* text = nullptr) {
   UINT codePage = 0;
   const bool sixteenBit = service.CharsetToCodePage(codePage, charset) && IsSixteenBit(codePage);
   if (!sixteenBit && bytes.find('\0') != std::string_view::npos) return PageBytes::Binary;
@@ -106,9 +121,11 @@ PageBytes CheckPageBytes(std::string_view bytes, CMLangConv& service, const CStr
   else if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
     bytes.remove_prefix(2);
   if (bytes.empty()) return PageBytes::Text;
-  CString text;
-  return service.DecodePlainCharset(bytes.data(), charset, static_cast<UINT>(bytes.size()), text) ? PageBytes::Text
-                                                                                                  : PageBytes::Undecodable;
+  CString decoded;
+  if (!service.DecodePlainCharset(bytes.data(), charset, static_cast<UINT>(bytes.size()), decoded))
+    return PageBytes::Undecodable;
+  if (text) *text = std::move(decoded);
+  return PageBytes::Text;
 }
 
 // The file choosers of the wizards, panels and dialogs name no folder of their own: they open
@@ -297,17 +314,22 @@ void CMainFrame::OpenStartupDocument() {
     }
   }
   {
-    // Created empty when missing, never truncated.
+    // Created empty when missing, never truncated. A page that is there is only opened: asked
+    // to create, the file would first be copied as if it were to be overwritten, and that
+    // copy would push a real backup out of the folder.
     CHtmlFile file;
     CFileException error;
-    if (!file.Open(path, CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate | CFile::typeBinary, &error)) {
+    const UINT create = existed ? 0 : CFile::modeCreate | CFile::modeNoTruncate;
+    if (!file.Open(path, CFile::modeRead | create | CFile::typeBinary, &error)) {
       refuse(FileErrorReason(static_cast<int>(error.m_lOsError), existed ? FileAction::Read : FileAction::Create));
       return;
     }
   }
   std::error_code ignored;
-  // The charset the page was checked in; empty when that read found no bytes.
-  CString checkedCharset;
+  // The page's bytes, read once for every decision below; the charset the page was checked
+  // in with its text in it (the charset empty when that read found no bytes).
+  std::string bytes;
+  CSourceCont::DecodedBytes checked;
   if (!existed) {
     AfxMessageBox(CString(u"ファイル：") + path + u" が見つかりませんでした。\n空の文書として作成しました。",
                   MB_OK | MB_ICONINFORMATION);
@@ -325,9 +347,9 @@ void CMainFrame::OpenStartupDocument() {
     }
     // A page with bytes its charset does not have is left untouched: the editor takes a new
     // document instead, so no save can write the damaged text over it.
-    const std::string bytes = ReadWholeFile(path);
+    bytes = ReadWholeFile(path);
     const CString charset = CharsetOfPageBytes(bytes);
-    const PageBytes kind = CheckPageBytes(bytes, GetMLangConv(), charset);
+    const PageBytes kind = CheckPageBytes(bytes, GetMLangConv(), charset, &checked.text);
     if (kind != PageBytes::Text) {
       AfxMessageBox(CString(u"ファイル：") + path +
                         (kind == PageBytes::Binary ? CString(u" はテキストのファイルではない（NUL 文字を含む）ため")
@@ -337,21 +359,23 @@ void CMainFrame::OpenStartupDocument() {
       NewDocument();
       return;
     }
-    if (!bytes.empty()) checkedCharset = charset;
+    if (!bytes.empty()) checked.charset = charset;
   }
   m_strDocumentPath = path;
   JournalDocument();
   StartChoosersBesidePage(path);
   // A large page is not read and decoded again for the charset the check just found.
-  m_strDocumentCharset = checkedCharset.IsEmpty() ? CharsetOfPageFile(path) : checkedCharset;
+  m_strDocumentCharset = checked.charset.IsEmpty() ? CharsetOfPageFile(path) : checked.charset;
   MakeWorkingCopyNames(path);
   CDesignView* view = GetDesignView();
   if (!view) return;
   // The source view shows the file as it is, read in the charset the design view reads it in.
   CString fileText, fileCharset;
-  if (existed && SourceCont().ReadWithCharset(fileText, path, fileCharset) == 0 &&
+  if (existed &&
+      SourceCont().ReadBytesWithCharset(fileText, bytes, path, fileCharset,
+                                        checked.charset.IsEmpty() ? nullptr : &checked) == 0 &&
       fileCharset.CompareNoCase(m_strDocumentCharset) == 0) {
-    OpenSlices().openedText = fileText;
+    OpenSlices().openedText = std::move(fileText);
     OpenSlices().keepOpenedText = true;
     OpenSlices().openedTextIsSource = false;
     OpenSlices().openedOver.Release();

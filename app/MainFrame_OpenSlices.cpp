@@ -2,14 +2,17 @@
 // button, a slice at a time between the messages of the loop: the page is read into the
 // element tree, then its source text is written, in slices of about 40 ms. The window keeps
 // painting, the status bar says how far the update got, and the input waits for its end.
+#include <algorithm>
 #include <chrono>
 
 #include "app/MainFrame_OpenState.h"
 #include "app/MyStatusBar.h"
+#include "platform/base/CharClass.h"
 #include "platform/mfc/ControlBar.h"
 #include "platform/mfc/WinApp.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeMapper.h"
+#include "source/ETreeNodeView.h"
 #include "source/RichSView.h"
 #include "source/UndoStore.h"
 
@@ -30,12 +33,10 @@ bool CMainFrame::COpenSlices::ShowOpenedText(CETreeImpl& tree, CETreeNodeView& v
   if (!keepOpenedText || (openedOver && document == openedOver.p)) return false;
   keepOpenedText = false;
   openedOver.Release();
-  const CString text = openedText;
+  const CString text = std::move(openedText);
   openedText.Empty();
-  CString trimmed = text;
-  trimmed.Trim();
   // An empty file is shown as the design page writes it: a skeleton to type into.
-  if (trimmed.IsEmpty()) return false;
+  if (std::all_of(text.str().begin(), text.str().end(), [](char16_t c) { return CharIsWideSpace(c); })) return false;
   // A source edited while the design view reloaded is no longer what the page was made from.
   if (openedTextIsSource && view.GetRangeText(0, view.GetTextLength()) != text) return false;
   CETreeMapper mapper(tree, text);

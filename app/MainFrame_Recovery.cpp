@@ -12,7 +12,6 @@
 #include "design/DesignView.h"
 #include "foundation/Settings.h"
 #include "platform/engine/dom/Document.h"
-#include "platform/engine/dom/Serializer.h"
 #include "platform/engine/host/DocumentView.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/richedit/RichEdit.h"
@@ -34,22 +33,6 @@ CString WithCrLf(const std::u16string& text) {
     else out.push_back(c);
   }
   return CString(std::move(out));
-}
-
-// The design view's page as its text would be written from it: its prolog, then the html
-// element serialised by the engine in one pass (no source regeneration: this runs per key).
-std::u16string DesignPageText(const CDesignView& view) {
-  engine::Document* page = view.GetDocumentView() ? view.GetDocumentView()->document() : nullptr;
-  if (!page) return {};
-  std::u16string text = view.GetPrologText().str();
-  for (const auto& child : page->children()) {
-    if (child->kind() == engine::NodeKind::Element) {
-      text.reserve(text.size() + engine::MeasureOuterHtml(child.p));  // from the lengths the page keeps
-      engine::AppendOuterHtml(child.p, text);
-      break;
-    }
-  }
-  return text;
 }
 
 CString SignalText(int signal) {
@@ -86,7 +69,8 @@ void CMainFrame::JournalModified() {
   CDesignView* view = GetDesignView();
   if (!m_modified || !view) return;
   if (m_syncState != 1 && m_viewSync->GetDesignUpdateQueue().GetSize() == 0) return;
-  m_crashJournal->NoteDesignPage(DesignPageText(*view));
+  m_crashJournal->NoteDesignDocument(view->GetDocumentView() ? view->GetDocumentView()->document() : nullptr,
+                                     view->GetPrologText().str());
 }
 
 void CMainFrame::JournalRewriteFromPage(bool begins) {

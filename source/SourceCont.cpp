@@ -82,10 +82,23 @@ CString CSourceCont::UndecodableText(const CString& charset) {
   return CString(u"文字セット ") + charset + u" として読めない文字を含みます。開いて保存すると、その文字が失われます。";
 }
 
+bool CSourceCont::IsSameCodePage(const CString& one, const CString& other) {
+  UINT first = 0;
+  UINT second = 0;
+  return Conv().CharsetToCodePage(first, one.GetString()) && Conv().CharsetToCodePage(second, other.GetString()) &&
+         first == second;
+}
+
 int CSourceCont::Decide(CString& out, LPCWSTR path, CString& charset, BOOL ask) {
   m_refusal.Empty();
   std::string bytes;
   if (!ReadFileBytes(path, bytes)) return -2;
+  return DecideOnBytes(out, bytes, path, charset, ask, nullptr);
+}
+
+int CSourceCont::DecideOnBytes(CString& out, std::string_view bytes, LPCWSTR path, CString& charset, BOOL ask,
+                               DecodedBytes* known) {
+  m_refusal.Empty();
   // An empty file has nothing to decide from and nothing a charset could lose: it takes the
   // charset a page without a declaration is shown in, without asking, as at start-up.
   if (bytes.empty()) {
@@ -129,11 +142,21 @@ int CSourceCont::Decide(CString& out, LPCWSTR path, CString& charset, BOOL ask) 
   }
   CString decided = CString::FromUtf8(decision.charset);
   CString decoded;
+  // The caller's text of these bytes, decoded already in the charset decided, after the
+  // byte-order mark: what the decoding below would give.
+  const auto takeKnown = [&](const CString& name) {
+    if (!known || !IsSameCodePage(known->charset, name)) return false;
+    decoded = std::move(known->text);
+    return true;
+  };
+  bool knownTaken = false;
   if (decision.origin == mlang::CharsetOrigin::Mark) {
     // A byte-order mark outranks a declaration: the page keeps the declared name only when
     // it names the same code page as the mark.
     decided = CString(mlang::ServiceCharsetName(decision.charset));
-    if (!Conv().DecodeFromCharset(bytes.data(), decided.GetString(), static_cast<UINT>(bytes.size()), decoded))
+    knownTaken = takeKnown(decided);
+    if (!knownTaken &&
+        !Conv().DecodeFromCharset(bytes.data(), decided.GetString(), static_cast<UINT>(bytes.size()), decoded))
       return -2;
     const CString found = DeclaredInText(decoded);
     UINT declaredPage = 0;
@@ -144,7 +167,8 @@ int CSourceCont::Decide(CString& out, LPCWSTR path, CString& charset, BOOL ask) 
   } else if (probeDecoded && IsProbeCharset(decided)) {
     // A page in the charset it was searched in is already decoded.
     decoded = std::move(*probe);
-  } else if (!Conv().DecodeFromCharset(bytes.data(), decided.GetString(), static_cast<UINT>(bytes.size()), decoded)) {
+  } else if (!(knownTaken = takeKnown(decided)) &&
+             !Conv().DecodeFromCharset(bytes.data(), decided.GetString(), static_cast<UINT>(bytes.size()), decoded)) {
     m_refusal = CString(u"ファイル：") + path + u"を文字セット「" + decided + u"」で読めませんでした。";
     return -1;
   }
@@ -157,7 +181,7 @@ int CSourceCont::Decide(CString& out, LPCWSTR path, CString& charset, BOOL ask) 
       return -5;
     }
   }
-  if (!decoded.IsEmpty() && decoded[0] == 0xFEFF) decoded = decoded.Mid(1);
+  if (!knownTaken && !decoded.IsEmpty() && decoded[0] == 0xFEFF) decoded = decoded.Mid(1);
   charset = decided;
   out = std::move(decoded);
   return 0;
@@ -165,6 +189,11 @@ int CSourceCont::Decide(CString& out, LPCWSTR path, CString& charset, BOOL ask) 
 
 int CSourceCont::ReadWithCharset(CString& out, LPCWSTR path, CString& charset) {
   return Decide(out, path, charset, FALSE);
+}
+
+int CSourceCont::ReadBytesWithCharset(CString& out, std::string_view bytes, LPCWSTR path, CString& charset,
+                                      DecodedBytes* known) {
+  return DecideOnBytes(out, bytes, path, charset, FALSE, known);
 }
 
 int CSourceCont::LoadWithCharset(LPCWSTR path, LPCWSTR charset) {

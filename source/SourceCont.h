@@ -9,6 +9,7 @@
 // Threads: UI thread only.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/mfc/String.h"
 
@@ -33,6 +34,15 @@ class CSourceCont {
   // 0 decoded; -1 the converter has no charset of that name; -2 the file cannot be read;
   // -3 the file declares no charset. Never asks. An empty file is read as UTF-8.
   int ReadWithCharset(CString& text, LPCWSTR path, CString& charset);
+  // The file's text as it reads in a charset: the bytes after any byte-order mark, decoded.
+  struct DecodedBytes {
+    CString charset;
+    CString text;
+  };
+  // ReadWithCharset on the file's bytes already read. `known` spares the decoding when the
+  // charset decided has its code page (its text is then moved into `text`).
+  int ReadBytesWithCharset(CString& text, std::string_view bytes, LPCWSTR path, CString& charset,
+                           DecodedBytes* known = nullptr);
   // Why the last read found no charset or its working copy was refused, for the user (empty
   // after a load that succeeded).
   const CString& GetRefusal() const { return m_refusal; }
@@ -73,6 +83,9 @@ class CSourceCont {
   // asked when nothing declares the charset (-4 when it was cancelled, -5 when the chosen
   // charset does not have every byte of the file).
   int Decide(CString& text, LPCWSTR path, CString& charset, BOOL ask);
+  int DecideOnBytes(CString& text, std::string_view bytes, LPCWSTR path, CString& charset, BOOL ask,
+                    DecodedBytes* known);
+  bool IsSameCodePage(const CString& one, const CString& other);
 
   CMLangConv* m_conv = nullptr;
   CWnd* m_chooserOwner = nullptr;  // not owned

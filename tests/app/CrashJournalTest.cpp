@@ -9,12 +9,16 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 
 #include "AppTestUtil.h"
 #include "app/EndedSessions.h"
 #include "platform/base/Utf.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/dom/Serializer.h"
 #include "platform/richedit/RichText.h"
 
 namespace {
@@ -122,6 +126,29 @@ TEST(CrashJournal, ClearingTheModifiedMarkForgetsTheText) {
   text.SetObserver(nullptr);
 }
 
+// While the document is unmodified nothing is offered back, so its changes may wait in memory
+// (a page's open writes its text in many pieces); they are in the journal once the modified mark
+// is set, whichever way it came, and a kill after that finds the whole text.
+TEST(CrashJournal, ChangesOfAnUnmodifiedDocumentAreJournalledByTheModifiedMark) {
+  TempFolder dir;
+  CCrashJournal journal;
+  ASSERT_TRUE(journal.Begin(CString::FromUtf8(dir.File("Sessions"))));
+  CRichText text;
+  text.SetObserver(&journal);
+  journal.NoteModified(false);
+  for (const bool typedFirst : {true, false}) {
+    SCOPED_TRACE(typedFirst ? "the key, then the mark" : "the mark, then the key");
+    text.Replace(0, text.Length(), u"<p>opened</p>", 0);
+    for (int piece = 0; piece < 50; ++piece) text.Replace(text.Length(), text.Length(), u"<p>written</p>", 0);
+    if (typedFirst) text.Replace(3, 3, u"x", 0);
+    journal.NoteModified(true);
+    if (!typedFirst) text.Replace(3, 3, u"x", 0);
+    EXPECT_EQ(Journalled(journal), text.Text(0, text.Length()));
+    journal.NoteModified(false);
+  }
+  text.SetObserver(nullptr);
+}
+
 // The design view's page stands in for the text from a design edit until the source text
 // changes (the re-sync wrote the edit into it, or the user typed there) or is given up.
 TEST(CrashJournal, TheDesignPageStandsInForTheTextUntilTheTextChanges) {
@@ -199,6 +226,72 @@ TEST(CrashJournal, ThePageStandsInUntilARewriteFromItEnds) {
   text.Replace(0, 0, u"<p>", 0);
   EXPECT_EQ(Journalled(journal), u"<p>" + written);
   text.SetObserver(nullptr);
+}
+
+// The design page journalled after each edit of the page: written whole once, then as the
+// stretch each edit changed; the page read back is the page's text after every kind of edit,
+// a kill in the middle of a change's write leaves the page before it, and an edit does not
+// write the whole page again.
+TEST(CrashJournal, TheDesignPageReadBackIsThePageAfterEveryEdit) {
+  using engine::Document;
+  TempFolder dir;
+  CCrashJournal journal;
+  ASSERT_TRUE(journal.Begin(CString::FromUtf8(dir.File("Sessions"))));
+  journal.NoteModified(true);
+  CComPtr<Document> page = Document::Create();
+  std::u16string body;
+  for (int i = 0; i < 300; ++i) body += u"<p id=p" + Utf8ToUtf16(std::to_string(i)) + u">段落 & <b>太字</b></p>\n";
+  page->loadFromString(u"<!DOCTYPE html><html><head><title>t</title></head><body>" + body +
+                       u"<script>if (a < b) x();</script><div><div><div id=deep>奥</div></div></div></body></html>");
+  const std::u16string prolog = u"<!DOCTYPE html>\n";
+  // The page's text with its breaks as the source edit holds them.
+  const auto pageText = [&] {
+    std::u16string text;
+    for (char16_t c : prolog + engine::OuterHtml(page->documentElement())) text.push_back(c == u'\n' ? u'\r' : c);
+    return text;
+  };
+  journal.NoteDesignDocument(page, prolog);
+  EXPECT_EQ(Journalled(journal), pageText());
+  const std::string design = journal.GetFolder() + "/design";
+  const auto wholePage = fs::file_size(design);
+  engine::Element* p1 = page->elementById(u"p1");
+  engine::Element* deep = page->elementById(u"deep");
+  const struct {
+    const char* what;
+    std::function<void()> edit;
+  } edits[] = {
+      {"a character typed", [&] { Document::ReplaceData(p1->firstChild(), 2, 0, u"x"); }},
+      {"a character typed before markup to escape", [&] { Document::ReplaceData(p1->firstChild(), 0, 0, u"<&>"); }},
+      {"characters deleted", [&] { Document::ReplaceData(p1->firstChild(), 0, 2, u""); }},
+      {"an attribute set", [&] { Document::SetAttribute(p1, u"style", u"color:\"red\""); }},
+      {"an element inserted", [&] { Document::InsertNode(p1, page->createElement(u"br"), p1->firstChild()); }},
+      {"an element removed", [&] { Document::RemoveNode(page->elementById(u"p5")); }},
+      {"two places apart", [&] {
+         Document::ReplaceData(deep->firstChild(), 0, 0, u"深");
+         Document::ReplaceData(page->elementById(u"p7")->firstChild(), 0, 0, u"y");
+       }},
+      {"raw text", [&] { Document::ReplaceData(page->body()->lastChild()->previousSibling()->firstChild(), 0, 0, u"<"); }},
+      {"nothing", [] {}},
+      {"outside the root", [&] { Document::InsertNode(page, page->createComment(u"c"), nullptr); }},
+      {"after a change outside the root", [&] { Document::ReplaceData(deep->firstChild(), 0, 0, u"更"); }},
+  };
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    edit.edit();
+    journal.NoteDesignDocument(page, prolog);
+    EXPECT_EQ(Journalled(journal), pageText());
+  }
+  // One key writes the stretch it changed, not the page again.
+  const auto before = fs::file_size(design);
+  Document::ReplaceData(deep->firstChild(), 0, 0, u"k");
+  journal.NoteDesignDocument(page, prolog);
+  EXPECT_LT(fs::file_size(design) - before, wholePage / 10);
+  // A kill in the middle of a change's write: the page before that change.
+  const std::u16string beforeKey = pageText();
+  Document::ReplaceData(deep->firstChild(), 0, 0, u"m");
+  journal.NoteDesignDocument(page, prolog);
+  fs::resize_file(design, fs::file_size(design) - 1);
+  EXPECT_EQ(Journalled(journal), beforeKey);
 }
 
 TEST(CrashJournal, RecordValuesSurviveTabsAndLineBreaks) {

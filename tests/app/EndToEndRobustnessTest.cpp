@@ -371,6 +371,8 @@ TEST(EndToEndRobustness, AUtf16PageWithoutAByteOrderMarkIsRead) {
   EXPECT_EQ(TitleOf(driver), CString(u"Quorvane - unmarked.html"));
   EXPECT_NE(VisibleChars(driver.DesignDocument()->body()).find(u"見出し：ひらがな・カタカナ・漢字"), std::u16string::npos);
   EXPECT_NE(driver.SourceText().Find(u"これは日本語の段落です。"), -1);
+  // Opening overwrote nothing, so it left no overwrite backup behind.
+  EXPECT_TRUE(FilesIn(scratch.File("home/ForBackup/OverwriteBackup")).empty());
   driver.Close();
 }
 

@@ -189,6 +189,20 @@ TEST_F(SourceContTest, ReadingDecidesTheCharsetFromMarkDeclarationOrText) {
     EXPECT_EQ(S(charset), c.charset);
     EXPECT_EQ(S(text), c.page);
     EXPECT_TRUE(cont.GetRefusal().IsEmpty());
+    // The same from the bytes already read, given their text in the charset decided (after
+    // the mark), or a text in another charset, which must not be taken.
+    std::ifstream in(m_dir / c.name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CSourceCont::DecodedBytes inDecided{CString(c.charset), CString()};
+    ASSERT_TRUE(m_conv.DecodePlainCharset(bytes.data() + c.bom.size(), c.charset,
+                                          static_cast<UINT>(bytes.size() - c.bom.size()), inDecided.text));
+    CSourceCont::DecodedBytes inAnother{CString(u"windows-1252"), CString(u"not the page")};
+    for (CSourceCont::DecodedBytes* known : {&inDecided, &inAnother}) {
+      CString fromBytes, fromBytesCharset;
+      ASSERT_EQ(cont.ReadBytesWithCharset(fromBytes, bytes, path.c_str(), fromBytesCharset, known), 0);
+      EXPECT_EQ(S(fromBytesCharset), c.charset);
+      EXPECT_EQ(S(fromBytes), c.page);
+    }
   }
   // Opening asks where reading refuses for want of a declaration, and a Cancel says so.
   CSourceCont cont;

@@ -62,6 +62,9 @@ class Document final : public ParentNode, public IHTMLDocument2, public IOleWind
   // Decodes bytes of a page as loadFromFile does; charset, when given, receives the
   // charset used (lower case).
   static std::u16string DecodePage(std::string_view bytes, std::string* charset = nullptr);
+  // The charset DecodePage reads the bytes in, without their text (a page in a charset other
+  // than UTF-8 may still be decoded to learn it).
+  static std::string PageCharset(std::string_view bytes);
   // The charset the page was read in ("utf-8" for pages not read from bytes).
   const std::string& charset() const { return m_charset; }
 

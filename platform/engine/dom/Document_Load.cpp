@@ -61,11 +61,12 @@ long JapaneseScore(const std::u16string& text) {
 
 }  // namespace
 
-std::u16string Document::DecodePage(std::string_view bytes, std::string* charset) {
-  // A page that names no charset and is not UTF-8 is read as browsers read such pages here:
-  // in the Japanese multi-byte charset that reads it best. The winner's text is kept, so the
-  // page is decoded once more only when nothing fits.
-  std::u16string guessedText;
+namespace {
+
+// The charset a page's bytes are read in. A page that names no charset and is not UTF-8 is
+// read as browsers read such pages here: in the Japanese multi-byte charset that reads it best;
+// the winner's text is kept in guessedText, so the page is not decoded again for it.
+mlang::PageCharset PageCharsetOfBytes(std::string_view bytes, bool& guessed, std::u16string& guessedText) {
   mlang::CharsetRules rules = mlang::PageCharsetRules();
   rules.detect = [&guessedText](std::string_view page) -> std::string {
     if (IsUtf8(page)) return {};
@@ -86,8 +87,17 @@ std::u16string Document::DecodePage(std::string_view bytes, std::string* charset
     return bestName;
   };
   const mlang::CharsetDecision decision = mlang::DecideCharset(bytes, rules);
-  mlang::PageCharset sniffed = mlang::PageCharsetOf(decision);
-  if (decision.origin == mlang::CharsetOrigin::Detection) {
+  guessed = decision.origin == mlang::CharsetOrigin::Detection;
+  return mlang::PageCharsetOf(decision);
+}
+
+}  // namespace
+
+std::u16string Document::DecodePage(std::string_view bytes, std::string* charset) {
+  bool guessed = false;
+  std::u16string guessedText;
+  mlang::PageCharset sniffed = PageCharsetOfBytes(bytes, guessed, guessedText);
+  if (guessed) {
     if (charset) *charset = sniffed.name;
     return guessedText;
   }
@@ -103,6 +113,17 @@ std::u16string Document::DecodePage(std::string_view bytes, std::string* charset
   }
   if (charset) *charset = sniffed.name;
   return text;
+}
+
+std::string Document::PageCharset(std::string_view bytes) {
+  bool guessed = false;
+  std::u16string guessedText;
+  mlang::PageCharset sniffed = PageCharsetOfBytes(bytes, guessed, guessedText);
+  if (guessed || sniffed.name == "utf-8") return sniffed.name;
+  // A charset no converter here reads is read as UTF-8, as DecodePage does. Converting fails
+  // only for want of a converter, never by the bytes, so nothing needs converting to tell.
+  std::u16string none;
+  return mlang::DecodePageBytes(std::string_view(), sniffed, none) ? sniffed.name : std::string("utf-8");
 }
 
 namespace {

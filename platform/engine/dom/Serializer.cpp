@@ -190,4 +190,17 @@ size_t MeasureOuterHtml(const Node* node) {
   return m.length;
 }
 
+size_t OuterHtmlOffset(const Node* node, const Node* root) {
+  size_t offset = 0;
+  for (const Node* n = node; n != root; n = n->parent()) {
+    const Node* parent = n->parent();
+    if (!parent) return std::u16string::npos;
+    Measurer start;
+    if (!Open(parent, start)) return std::u16string::npos;
+    offset += start.length;
+    for (size_t i = 0; i < n->indexInParent(); ++i) offset += parent->child(i)->serialisedLength();
+  }
+  return offset;
+}
+
 }  // namespace engine

@@ -20,5 +20,9 @@ std::u16string InnerHtml(const Node* node);
 void AppendOuterHtml(const Node* node, std::u16string& out);
 // The length OuterHtml would give, computed from the cached lengths of the children.
 size_t MeasureOuterHtml(const Node* node);
+// Where node's outerHTML begins within that of root (node itself or an ancestor), from the
+// cached lengths; npos when node is not below root or is not written in it (inside a void
+// element).
+size_t OuterHtmlOffset(const Node* node, const Node* root);
 
 }  // namespace engine

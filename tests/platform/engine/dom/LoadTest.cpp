@@ -79,8 +79,10 @@ TEST(Load, UnlabelledJapanesePagesAreReadInTheirCharset) {
   };
   for (const Case& c : cases) {
     std::string charset;
-    std::u16string text = Document::DecodePage("<html><body><p>" + c.bytes + "</p></body></html>", &charset);
+    const std::string page = "<html><body><p>" + c.bytes + "</p></body></html>";
+    std::u16string text = Document::DecodePage(page, &charset);
     EXPECT_EQ(charset, c.charset);
+    EXPECT_EQ(Document::PageCharset(page), c.charset);
     EXPECT_NE(text.find(wanted), std::u16string::npos) << c.charset;
   }
   std::string charset;
@@ -96,13 +98,18 @@ TEST(Load, DeclarationsThatCannotBeThePagesCharsetReadAsUtf8) {
   };
   for (const char* head : heads) {
     std::string charset;
-    std::u16string text = Document::DecodePage(std::string(head) + "<p>\xE6\x97\xA5\xE6\x9C\xAC</p>", &charset);
+    const std::string page = std::string(head) + "<p>\xE6\x97\xA5\xE6\x9C\xAC</p>";
+    std::u16string text = Document::DecodePage(page, &charset);
     EXPECT_EQ(charset, "utf-8") << head;
+    EXPECT_EQ(Document::PageCharset(page), "utf-8") << head;
     EXPECT_NE(text.find(u"日本"), std::u16string::npos) << head;
   }
   std::string charset;
   EXPECT_EQ(Document::DecodePage("<meta charset=x-user-defined>\xE9", &charset).back(), u'\u00E9');
   EXPECT_EQ(charset, "windows-1252");
+  EXPECT_EQ(Document::PageCharset("<meta charset=x-user-defined>\xE9"), "windows-1252");
+  EXPECT_EQ(Document::PageCharset("<meta charset=Shift_JIS><p>\x93\xfa</p>"), "shift_jis");
+  EXPECT_EQ(Document::PageCharset(std::string("\xFF\xFE<\0p\0>\0", 8)), "utf-16le");
 }
 
 TEST(Load, APageLargerThanTheBoundIsRefusedAndThePageKept) {
