@@ -1,7 +1,8 @@
 // libFuzzer target for the engine's whole path from bytes to pixels: the input is decoded
 // as a page file is, parsed, laid out in a small view, painted, hit-tested at a few points
-// and serialised. Every element runs an animation, and the clock moves on at every reading,
-// so that each question the painter and the queries ask meets a new moment of it.
+// and serialised. The first few elements run an animation, and the clock moves on before
+// the painting, the hit tests and the element questions, so that each meets a new moment
+// of it.
 #include <cairo.h>
 
 #include <cstddef>
@@ -16,43 +17,59 @@
 
 namespace {
 
-// A clock that stands while the page loads and is first laid out (else every question of the
-// load would make the boxes anew) and from then on is a millisecond further on at every
-// reading. Both read and set on libFuzzer's one thread.
-bool g_clockRuns = false;
+// A clock that stands while the page loads and is first laid out, and then moves on a
+// millisecond three times. Every question asked at a new moment lays the page out anew:
+// moving at every reading, the clock made the twenty questions of a run twenty layouts, nine
+// tenths of a run's time. Read and set on libFuzzer's one thread.
 DWORD g_now = 0;
-DWORD RunningClock() { return g_clockRuns ? ++g_now : g_now; }
+DWORD SteppedClock() { return g_now; }
+
+// Elements that run an animation: the first in tree order outside HEAD, HTML and BODY
+// among them. The first two fade, one layer inside the other; the others move. Each box
+// whose opacity is below one paints through a layer as large as the view, and every
+// question on the running clock lays the page out anew: animating the opacity of all of a
+// page's elements made a run take a tenth of a second. A few reach the same code.
+constexpr int kFadingElements = 2;
+constexpr int kAnimatedElements = 6;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 64 * 1024) return 0;
-  const ScopedServiceOverride<TimeSource> clock(g_timeSource, &RunningClock);
-  g_clockRuns = false;
+  const ScopedServiceOverride<TimeSource> clock(g_timeSource, &SteppedClock);
   const std::u16string html = engine::Document::DecodePage(std::string_view(reinterpret_cast<const char*>(data), size));
   CComPtr<engine::Document> doc = engine::Document::Create();
   doc->loadFromString(html);
-  if (engine::Element* root = doc->documentElement())
-    root->insertAdjacentHtml(u"beforeEnd", u"<style>@keyframes qvFuzzPulse{from{opacity:0;margin-left:3px}}"
-                                           u" *{animation:qvFuzzPulse 1s infinite}</style>");
+  if (engine::Element* root = doc->documentElement()) {
+    int marked = 0;
+    const engine::Element* head = doc->head();
+    for (engine::Node* n = root; n && marked < kAnimatedElements; n = n->nextInTree(root))
+      if (n->isElement() && !(head && head->contains(n)))
+        n->asElement()->setAttribute(u"data-qv-fuzz", marked++ < kFadingElements ? u"fade" : u"move");
+    root->insertAdjacentHtml(u"beforeEnd", u"<style>@keyframes qvFuzzFade{from{opacity:0;margin-left:3px}}"
+                                           u" @keyframes qvFuzzMove{from{margin-left:3px}}"
+                                           u" [data-qv-fuzz=fade]{animation:qvFuzzFade 1s infinite}"
+                                           u" [data-qv-fuzz=move]{animation:qvFuzzMove 1s infinite}</style>");
+  }
   engine::LayoutView& view = doc->layout();
   view.setViewportSize(320, 240);
   view.update();
-  g_clockRuns = true;
   // One picture for every run: the painter covers the whole view first, and a fresh 300 KB
   // picture per run cost more (mapping, first touches, unmapping under the sanitizer)
   // than painting into it. Runs are on libFuzzer's one thread.
   static cairo_surface_t* const surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, 240);
   HDC dc = GdiCreateSurfaceDC(surface, POINT{0, 0}, RECT{0, 0, 320, 240});
+  ++g_now;
   engine::PaintPage(doc, dc);
   GdiReleaseSurfaceDC(dc);
+  ++g_now;
   for (int y = 0; y < 240; y += 60) {
     view.elementFromPoint(y, y);
     engine::Boundary at;
     engine::CaretPlace place;
     if (view.positionFromPoint(y, y, at, &place)) view.positionOnAdjacentLine(place, true, -1, at, nullptr);
   }
-  // Each question on the running clock lays the page out anew: a few of them suffice.
+  ++g_now;
   int asked = 0;
   for (engine::Node* n = doc->documentElement(); n && asked < 8; n = n->nextInTree(doc))
     if (n->isElement()) view.offsetRect(n->asElement()), ++asked;

@@ -86,6 +86,7 @@ void Document::loadFromString(std::u16string_view html) {
   m_readyState = u"loading";
   m_compatMode = CompatMode::Standards;
   ParseDocumentInto(this, html);
+  m_loadedTextLength = html.size();
   m_readyState = u"complete";
 }
 

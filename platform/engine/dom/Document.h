@@ -51,7 +51,8 @@ class Document final : public ParentNode, public IHTMLDocument2, public IOleWind
     std::string charset;
     std::u16string url;
     std::unique_ptr<PageParse> parse;
-    bool begun = false;  // loadParsed has replaced the page's nodes
+    size_t textLength = 0;  // of the decoded page
+    bool begun = false;     // loadParsed has replaced the page's nodes
   };
   static std::unique_ptr<ParsedFile> ParseFile(const std::string& path);
   // Replaces the page by a parsed file (which must have read it: S_OK) as loadFromFile does,
@@ -67,6 +68,9 @@ class Document final : public ParentNode, public IHTMLDocument2, public IOleWind
   static std::string PageCharset(std::string_view bytes);
   // The charset the page was read in ("utf-8" for pages not read from bytes).
   const std::string& charset() const { return m_charset; }
+  // The length of the text the page was last loaded from (0 before any load): what its
+  // markup written out again mostly comes to, so the first write reserves that much.
+  size_t loadedTextLength() const { return m_loadedTextLength; }
 
   const std::u16string& url() const { return m_url; }
   void setUrl(std::u16string url) { m_url = std::move(url); }
@@ -215,6 +219,7 @@ class Document final : public ParentNode, public IHTMLDocument2, public IOleWind
   std::string m_charset = "utf-8";
   std::u16string m_readyState = u"uninitialized";
   CompatMode m_compatMode = CompatMode::Standards;
+  size_t m_loadedTextLength = 0;
   std::uint64_t m_version = 0;
   std::vector<ObserverEntry> m_observers;
   DocumentLink* m_link;  // shared with this document's nodes

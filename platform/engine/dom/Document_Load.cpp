@@ -154,6 +154,7 @@ std::unique_ptr<Document::ParsedFile> Document::ParseFile(const std::string& pat
   const std::u16string text = DecodePage(bytes, &file->charset);
   std::string().swap(bytes);  // the page's bytes are not needed while it is parsed
   file->parse = std::make_unique<PageParse>(text);
+  file->textLength = text.size();
   file->url = FileUrl(path);
   return file;
 }
@@ -168,6 +169,7 @@ bool Document::loadParsed(ParsedFile& file, const std::function<bool()>& timeUp)
   }
   if (!file.parse || !file.parse->buildInto(this, timeUp)) return !file.parse;
   file.parse.reset();
+  m_loadedTextLength = file.textLength;
   m_readyState = u"complete";
   m_charset = file.charset;
   m_url = file.url;

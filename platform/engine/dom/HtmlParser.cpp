@@ -232,6 +232,29 @@ CComPtr<Element> CreateNamedElement(Document* doc, const GumboElement& ge, Eleme
   return Element::Create(doc, std::move(name), std::move(scope), ns);
 }
 
+// UTF-16 text decoded from the parser's UTF-8 into a buffer kept for a whole walk: it is
+// written without being cleared first (a string's resize clears what it adds), and each
+// text node gets a copy of just its length.
+class Utf16Buffer {
+ public:
+  void append(std::string_view utf8) {
+    if (m_room - m_length < utf8.size()) {
+      const size_t room = std::max({2 * m_room, m_length + utf8.size(), size_t{4096}});
+      auto text = std::make_unique_for_overwrite<char16_t[]>(room);
+      std::copy_n(m_text.get(), m_length, text.get());
+      m_text = std::move(text);
+      m_room = room;
+    }
+    m_length += Utf8ToUtf16Units(utf8, m_text.get() + m_length);
+  }
+  std::u16string_view text() const { return {m_text.get(), m_length}; }
+  void clear() { m_length = 0; }
+
+ private:
+  std::unique_ptr<char16_t[]> m_text;
+  size_t m_length = 0, m_room = 0;
+};
+
 CComPtr<Element> CreateElement(Document* doc, const GumboElement& ge, const TakenAttributes& taken) {
   ElementNamespace ns = ge.tag_namespace == GUMBO_NAMESPACE_SVG      ? ElementNamespace::Svg
                         : ge.tag_namespace == GUMBO_NAMESPACE_MATHML ? ElementNamespace::MathMl
@@ -331,10 +354,8 @@ class TreeConverter {
       m_top.push_back(std::move(node));
     }
   }
-  // The run is gathered in one buffer kept for the whole walk; each node gets a copy of
-  // just its length.
   void flushText() {
-    if (m_inText) place(m_textTarget, m_doc->createTextNode(std::u16string(m_text)));
+    if (m_inText) place(m_textTarget, m_doc->createTextNode(std::u16string(m_text.text())));
     m_text.clear();
     m_inText = false;
   }
@@ -374,7 +395,7 @@ class TreeConverter {
           data += TextBeforeFormEnd(g->v.text, [&](std::u16string inside) {
             Document::AppendNew(m_lastForm.element, m_doc->createTextNode(std::move(inside)));
           });
-        AppendUtf8AsUtf16(m_text, data);
+        m_text.append(data);
         m_inText = true;
         m_textTarget = target;
         break;
@@ -409,7 +430,7 @@ class TreeConverter {
   const TakenAttributes& m_taken;
   std::vector<Frame> m_stack;
   std::vector<CComPtr<Node>> m_top;
-  std::u16string m_text;
+  Utf16Buffer m_text;  // the run of text being read
   bool m_inText = false;
   Node* m_textTarget = nullptr;
   struct {

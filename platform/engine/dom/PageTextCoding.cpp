@@ -22,10 +22,8 @@ bool AsciiOctet(const char16_t* p) {
 
 // Well-formed sequences are read here; from the first that is not, the rest goes through the
 // general decoder, which replaces what it cannot read.
-void AppendUtf8AsUtf16(std::u16string& out, std::string_view in) {
-  const size_t start = out.size();
-  out.resize(start + in.size());  // UTF-16 never needs more units than UTF-8 has bytes
-  char16_t* o = out.data() + start;
+size_t Utf8ToUtf16Units(std::string_view in, char16_t* out) {
+  char16_t* o = out;
   const auto* p = reinterpret_cast<const unsigned char*>(in.data());
   const unsigned char* end = p + in.size();
   while (p < end) {
@@ -62,8 +60,20 @@ void AppendUtf8AsUtf16(std::u16string& out, std::string_view in) {
       break;
     }
   }
-  out.resize(static_cast<size_t>(o - out.data()));
-  if (p < end) out += Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p)));
+  if (p < end) {
+    // The general decoder writes a U+FFFD for at least one byte, and no more units than bytes.
+    const std::u16string rest =
+        Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p)));
+    std::memcpy(o, rest.data(), rest.size() * sizeof(char16_t));
+    o += rest.size();
+  }
+  return static_cast<size_t>(o - out);
+}
+
+void AppendUtf8AsUtf16(std::u16string& out, std::string_view in) {
+  const size_t start = out.size();
+  out.resize(start + in.size());
+  out.resize(start + Utf8ToUtf16Units(in, out.data() + start));
 }
 
 std::string PageToUtf8(std::u16string_view in) {

@@ -1,12 +1,13 @@
 #include "platform/engine/dom/ParserPrepass.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
-#include <functional>
+#include <cstring>
+#include <deque>
 #include <iterator>
 #include <string_view>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,21 @@ namespace {
 
 bool IsAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsTagSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+// The bytes that end a name or a value in a tag, by kind, and the capital letters: one
+// look-up a byte where a tag's text is read.
+enum TagByte : unsigned char { kSpace = 1, kSlash = 2, kGreater = 4, kEquals = 8, kCapital = 16 };
+constexpr std::array<unsigned char, 256> kTagBytes = [] {
+  std::array<unsigned char, 256> kinds{};
+  for (char c : {' ', '\t', '\n', '\r', '\f'}) kinds[static_cast<unsigned char>(c)] = kSpace;
+  kinds['/'] = kSlash;
+  kinds['>'] = kGreater;
+  kinds['='] = kEquals;
+  for (char c = 'A'; c <= 'Z'; ++c) kinds[static_cast<unsigned char>(c)] = kCapital;
+  return kinds;
+}();
+unsigned KindOf(char c) { return kTagBytes[static_cast<unsigned char>(c)]; }
+bool StopsAt(char c, unsigned stops) { return (KindOf(c) & stops) != 0; }
 
 // The lengths are compared before any letter.
 bool OneOf(std::string_view name, std::initializer_list<std::string_view> names) {
@@ -154,7 +170,7 @@ class Guard {
           if (!tag.complete) break;
           // An end tag's attributes are dropped by the parser anyway.
           if (tag.attributes > kMaxParsedAttributes) m_edits.push_back({tag.attributesFrom, tag.attributesTo, {}});
-          endTag(tag.name, idOf(tag.name));
+          endTag(tag.name, tag.id);
           i = tag.end;
         } else {
           i = SkipTo(lt + 2, '>');
@@ -163,7 +179,7 @@ class Guard {
         Tag tag = readTag(lt + 1);
         if (!tag.complete) break;
         i = tag.end;
-        const unsigned id = idOf(tag.name);
+        const unsigned id = tag.id;
         const NameKind kind = m_kinds[id];
         if (!foreignContext() && kind.reopens && !kind.pageLevel) reopenFormatting(lt);
         if (tag.attributes > kMaxParsedAttributes) takeAttributes(tag);
@@ -185,7 +201,8 @@ class Guard {
 
  private:
   struct Tag {
-    std::string name;
+    std::string_view name;  // in lower case, held by m_names
+    unsigned id = 0;        // of the name
     size_t end = 0;  // just after its '>'
     bool selfClosing = false;
     bool complete = false;
@@ -193,16 +210,14 @@ class Guard {
     size_t attributesFrom = 0, attributesTo = 0;  // the text of the attributes
   };
   struct Open {
-    std::string name;
     unsigned id;  // of the name
     bool foreign;
     uint64_t formatting;  // its entry in m_formatting, 0 for none
   };
-  // An entry of the parser's list of active formatting elements (a marker when name is empty).
+  // An entry of the parser's list of active formatting elements (a marker when nameId is kNoId).
   struct Formatting {
-    std::string name;
     unsigned nameId;
-    std::string key;  // name and attributes, which tell equal elements
+    std::string_view attributes;  // their text in the page: with the name, tells equal elements
     uint64_t id;
     bool open;  // on the stack of open elements
   };
@@ -217,10 +232,17 @@ class Guard {
     Tag tag;
     const size_t n = m_html.size();
     size_t i = at;
-    while (i < n && !IsTagSpace(m_html[i]) && m_html[i] != '/' && m_html[i] != '>') {
-      char c = m_html[i++];
-      tag.name.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    unsigned kinds = 0;
+    for (unsigned kind; i < n && !((kind = KindOf(m_html[i])) & (kSpace | kSlash | kGreater)); ++i) kinds |= kind;
+    std::string_view name(m_html.data() + at, i - at);
+    if (kinds & kCapital) {
+      m_lowered.assign(name);
+      for (char& c : m_lowered)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      name = m_lowered;
     }
+    tag.id = idOf(name);
+    tag.name = m_names[tag.id];
     while (i < n) {
       char c = m_html[i];
       if (c == '>') {
@@ -241,7 +263,7 @@ class Guard {
       }
       m_attributeStarts.push_back(i);
       ++i;
-      while (i < n && !IsTagSpace(m_html[i]) && m_html[i] != '/' && m_html[i] != '>' && m_html[i] != '=') ++i;
+      while (i < n && !StopsAt(m_html[i], kSpace | kSlash | kGreater | kEquals)) ++i;
       size_t k = i;
       while (k < n && IsTagSpace(m_html[k])) ++k;
       if (k >= n || m_html[k] != '=') continue;
@@ -252,14 +274,14 @@ class Guard {
         if (close == std::string::npos) return tag;  // the page ends inside the tag
         i = close + 1;
       } else {
-        while (k < n && !IsTagSpace(m_html[k]) && m_html[k] != '>') ++k;
+        while (k < n && !StopsAt(m_html[k], kSpace | kGreater)) ++k;
         i = k;
       }
     }
     return tag;
   }
 
-  size_t skipRawText(size_t from, const std::string& name) {
+  size_t skipRawText(size_t from, std::string_view name) {
     const size_t n = m_html.size();
     for (size_t i = m_html.find("</", from); i != std::string::npos; i = m_html.find("</", i + 2)) {
       if (i + 2 + name.size() > n) break;
@@ -292,16 +314,57 @@ class Guard {
     bool pageLevel;      // html, head, body, frameset
   };
   unsigned idOf(std::string_view name) {
-    auto it = m_ids.find(name);
-    if (it != m_ids.end()) return it->second;
-    const auto id = static_cast<unsigned>(m_positions.size());
-    m_ids.emplace(std::string(name), id);
+    size_t slot = NameHash(name) >> m_slotShift;
+    for (; m_slots[slot]; slot = (slot + 1) & (m_slots.size() - 1))
+      if (m_names[m_slots[slot] - 1] == name) return m_slots[slot] - 1;
+    const auto id = static_cast<unsigned>(m_names.size());
+    m_names.push_back(m_nameTexts.emplace_back(name));
+    m_slots[slot] = id + 1;
+    if (2 * m_names.size() > m_slots.size()) growSlots();
     m_positions.emplace_back();
     m_kinds.push_back({IsVoid(name), IsRawText(name), ClosesP(name), Reopens(name), IsFormatting(name),
                        IsFormattingMarker(name), BreaksOutOfForeign(name), IsIntegrationPoint(name),
                        OneOf(name, {"applet", "caption", "table", "td", "th", "marquee", "object", "template"}),
                        OneOf(name, {"html", "head", "body", "frameset"})});
     return id;
+  }
+
+  // Every letter of a name counts, eight at a time, mixed by multiplying (the table takes the
+  // high bits, which every letter reaches). Most names are short: up to eight letters are
+  // read in two or three loads that may overlap, without a loop.
+  static uint64_t NameHash(std::string_view name) {
+    constexpr uint64_t kMix = 0xFF51AFD7ED558CCDu;
+    const char* p = name.data();
+    const size_t n = name.size();
+    uint64_t h = n * 0x9E3779B97F4A7C15u;
+    uint64_t last = 0;
+    if (n >= 8) {
+      for (size_t i = 0; n - i > 8; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        h = (h ^ word) * kMix;
+      }
+      std::memcpy(&last, p + n - 8, 8);
+    } else if (n >= 4) {
+      uint32_t first, end;
+      std::memcpy(&first, p, 4);
+      std::memcpy(&end, p + n - 4, 4);
+      last = static_cast<uint64_t>(first) << 32 | end;
+    } else if (n > 0) {
+      last = static_cast<uint64_t>(static_cast<unsigned char>(p[0])) << 16 |
+             static_cast<unsigned>(static_cast<unsigned char>(p[n / 2])) << 8 | static_cast<unsigned char>(p[n - 1]);
+    }
+    return (h ^ last) * kMix;
+  }
+  void growSlots() {
+    std::vector<unsigned> slots(2 * m_slots.size(), 0);
+    --m_slotShift;
+    for (unsigned id = 0; id < m_names.size(); ++id) {
+      size_t slot = NameHash(m_names[id]) >> m_slotShift;
+      while (slots[slot]) slot = (slot + 1) & (slots.size() - 1);
+      slots[slot] = id + 1;
+    }
+    m_slots = std::move(slots);
   }
 
   // The place of the nearest open element of that name, or -1.
@@ -329,13 +392,13 @@ class Guard {
   bool foreignContext() const {
     return !m_stack.empty() && m_stack.back().foreign && !m_kinds[m_stack.back().id].integrationPoint;
   }
-  bool currentIs(std::string_view name) const { return !m_stack.empty() && m_stack.back().name == name; }
+  bool currentIs(std::string_view name) const { return !m_stack.empty() && m_names[m_stack.back().id] == name; }
 
-  void push(std::string_view name, unsigned id, bool foreign, uint64_t formatting = 0) {
+  void push(unsigned id, bool foreign, uint64_t formatting = 0) {
     size_t at = m_stack.size();
-    m_stack.push_back({std::string(name), id, foreign, formatting});
+    m_stack.push_back({id, foreign, formatting});
     const NameKind& kind = m_kinds[id];
-    if (!foreign && kind.formattingMarker) m_formatting.push_back({{}, kNoId, {}, 0, false});
+    if (!foreign && kind.formattingMarker) m_formatting.push_back({kNoId, {}, 0, false});
     m_positions[id].push_back(at);
     bool boundary = foreign ? kind.integrationPoint : kind.scopeBoundary;
     if (boundary) m_boundaries.push_back(at);
@@ -351,7 +414,7 @@ class Guard {
           if (f.id == closing.formatting) f.open = false;
       } else if (!closing.foreign && m_kinds[closing.id].formattingMarker) {
         while (!m_formatting.empty()) {
-          const bool marker = m_formatting.back().name.empty();
+          const bool marker = m_formatting.back().nameId == kNoId;
           m_formatting.pop_back();
           if (marker) break;
         }
@@ -380,12 +443,12 @@ class Guard {
     }
     if (id == kForm && top(kForm) >= 0) return;  // a FORM in a FORM is dropped
     if (kind.closesP && inScope(kP, {kButton})) popTo(top(kP));
-    if (IsHeading(name) && !m_stack.empty() && IsHeading(m_stack.back().name)) popTo(static_cast<long>(m_stack.size()) - 1);
+    if (IsHeading(name) && !m_stack.empty() && IsHeading(m_names[m_stack.back().id])) popTo(static_cast<long>(m_stack.size()) - 1);
     if (id == kLi && inScope(kLi, {kUl, kOl})) popTo(top(kLi));
     if ((id == kDd || id == kDt) && (inScope(kDd) || inScope(kDt))) popTo(topOf({kDd, kDt}));
     if ((name == "a" || name == "nobr" || id == kButton) && inScope(id)) popTo(top(id));
     if ((name == "option" || name == "optgroup") && currentIs("option")) popTo(static_cast<long>(m_stack.size()) - 1);
-    if (OneOf(name, {"rb", "rp", "rt", "rtc"}) && !m_stack.empty() && OneOf(m_stack.back().name, {"rb", "rp", "rt", "rtc"}))
+    if (OneOf(name, {"rb", "rp", "rt", "rtc"}) && !m_stack.empty() && OneOf(m_names[m_stack.back().id], {"rb", "rp", "rt", "rtc"}))
       popTo(static_cast<long>(m_stack.size()) - 1);
     if (id == kSelect && top(kSelect) >= 0) {
       popTo(top(kSelect));  // a SELECT in a SELECT ends the first
@@ -404,8 +467,8 @@ class Guard {
     if (kind.formatting) {
       // A new A or NOBR ends the one waiting, in the list too.
       if (name == "a" || name == "nobr")
-        for (auto it = m_formatting.rbegin(); it != m_formatting.rend() && !it->name.empty(); ++it)
-          if (it->name == name) {
+        for (auto it = m_formatting.rbegin(); it != m_formatting.rend() && it->nameId != kNoId; ++it)
+          if (it->nameId == id) {
             m_formatting.erase(std::next(it).base());
             break;
           }
@@ -420,30 +483,31 @@ class Guard {
       m_edits.push_back({end, end, "</" + std::string(name) + ">"});
       return;
     }
-    push(name, id, foreign);
+    push(id, foreign);
   }
 
   // A formatting element past the depth bound gets its end tag at once, as deep elements do:
   // it formats nothing and is never opened again.
   void openFormatting(const Tag& tag, unsigned nameId, size_t end) {
-    std::string key = tag.name;
-    if (tag.attributes) key.append(m_html, tag.attributesFrom, tag.attributesTo - tag.attributesFrom);
+    const std::string_view attributes =
+        tag.attributes ? std::string_view(m_html).substr(tag.attributesFrom, tag.attributesTo - tag.attributesFrom)
+                       : std::string_view();
     // The parser keeps at most three equal entries after the last marker: the earliest goes.
     size_t equal = 0;
     auto earliest = m_formatting.end();
     for (auto it = m_formatting.end(); it != m_formatting.begin();) {
       --it;
-      if (it->name.empty()) break;
-      if (it->key == key) ++equal, earliest = it;
+      if (it->nameId == kNoId) break;
+      if (it->nameId == nameId && it->attributes == attributes) ++equal, earliest = it;
     }
     if (equal >= 3) m_formatting.erase(earliest);
     if (m_stack.size() >= m_depth) {
-      m_edits.push_back({end, end, "</" + tag.name + ">"});
+      m_edits.push_back({end, end, "</" + std::string(tag.name) + ">"});
       return;
     }
     const uint64_t id = ++m_formattingIds;
-    m_formatting.push_back({tag.name, nameId, std::move(key), id, true});
-    push(tag.name, nameId, false, id);
+    m_formatting.push_back({nameId, attributes, id, true});
+    push(nameId, false, id);
   }
 
   // Text and most start tags (the one at `at`) open again, inside the current element, the
@@ -451,15 +515,15 @@ class Guard {
   // the page's own. Past kMaxFormattingElements waiting, the latest ones get an end tag first,
   // which takes an element no longer open out of the parser's list.
   void reopenFormatting(size_t at) {
-    if (m_formatting.empty() || m_formatting.back().name.empty() || m_formatting.back().open) return;
+    if (m_formatting.empty() || m_formatting.back().nameId == kNoId || m_formatting.back().open) return;
     if (foreignContext()) return;
     auto it = m_formatting.end();
-    while (it != m_formatting.begin() && !(it - 1)->name.empty() && !(it - 1)->open) --it;
+    while (it != m_formatting.begin() && (it - 1)->nameId != kNoId && !(it - 1)->open) --it;
     size_t waiting = static_cast<size_t>(m_formatting.end() - it);
     if (waiting > kMaxFormattingElements) {
       std::string ends;
       for (; waiting > kMaxFormattingElements; --waiting) {
-        ends += "</" + m_formatting.back().name + ">";
+        ends += "</" + std::string(m_names[m_formatting.back().nameId]) + ">";
         m_formatting.pop_back();
       }
       m_edits.push_back({at, at, std::move(ends)});
@@ -467,7 +531,7 @@ class Guard {
     }
     for (; it != m_formatting.end(); ++it) {
       it->open = true;
-      push(it->name, it->nameId, false, it->id);
+      push(it->nameId, false, it->id);
     }
   }
 
@@ -497,8 +561,8 @@ class Guard {
     if (m_kinds[id].formatting) {
       // The latest entry of that name since the last marker: one no longer open only leaves
       // the list; an open one closes with what is above it.
-      for (auto it = m_formatting.rbegin(); it != m_formatting.rend() && !it->name.empty(); ++it) {
-        if (it->name != name) continue;
+      for (auto it = m_formatting.rbegin(); it != m_formatting.rend() && it->nameId != kNoId; ++it) {
+        if (it->nameId != id) continue;
         const bool wasOpen = it->open;
         const uint64_t id = it->id;
         m_formatting.erase(std::next(it).base());
@@ -530,12 +594,14 @@ class Guard {
   const std::string& m_html;
   const size_t m_depth;
   std::vector<Open> m_stack;
-  // Looked up by views of names, without making a string for each look.
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
-  };
-  std::unordered_map<std::string, unsigned, NameHash, std::equal_to<>> m_ids;
+  // The names met, by number, and the numbers by name: an open-addressed table of
+  // number + 1 (0 for a free slot), at most half full, 2^(64 - m_slotShift) slots. The
+  // texts stay where they are as names are added, so a name's view is good while the pass runs.
+  std::deque<std::string> m_nameTexts;
+  std::vector<std::string_view> m_names;
+  std::vector<unsigned> m_slots = std::vector<unsigned>(64, 0);
+  unsigned m_slotShift = 64 - 6;
+  std::string m_lowered;  // the last name read that was not in lower case
   std::vector<std::vector<size_t>> m_positions;  // by name number
   std::vector<NameKind> m_kinds;                 // by name number
   std::vector<size_t> m_boundaries;  // places of the open scope boundaries

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/dom/TextNode.h"
 
@@ -161,11 +162,16 @@ void AppendOuterHtml(const Node* node, std::u16string& out) {
 }
 
 std::u16string OuterHtml(const Node* node) {
-  // A length kept from an earlier serialisation reserves the room; without one the text is
-  // written as it grows, which costs less than measuring the whole tree first. (The page's
+  // A length kept from an earlier serialisation reserves the room; without one, a page's
+  // root reserves the length of the text the page was loaded from, and other text is
+  // written as it grows: both cost less than measuring the whole tree first. (The page's
   // callers copy the text out, so the room it grew past its length is not kept.)
+  size_t room = node->keptSerialisedLength();
+  if (!room && node->isElement())
+    if (const Document* doc = node->ownerDocument(); doc && doc->documentElement() == node)
+      room = doc->loadedTextLength();
   std::u16string out;
-  out.reserve(node->keptSerialisedLength());
+  out.reserve(room);
   AppendOuterHtml(node, out);
   return out;
 }
