@@ -20,6 +20,8 @@ namespace {
 
 // Slots of the size of a node, cut from blocks that are kept for the process's life: freed
 // slots are reused by the next tree, so the memory held is that of the largest tree built.
+// A new block is handed out from its front, a slot at a time: threading a free list through
+// all of its slots at once would touch the whole block before the first node needs it.
 // Threads: nodes belong to the UI thread, but a test may build trees on others; the lock
 // guards the free list and the blocks.
 class CNodePool {
@@ -30,10 +32,15 @@ class CNodePool {
   }
   void* Allocate() {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (!m_free) Grow();
     Slot* slot = m_free;
+    if (slot) {
+      ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Slot));
+      m_free = slot->next;
+      return slot;
+    }
+    if (m_unused == m_blockEnd) Grow();
+    slot = m_unused++;
     ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Slot));
-    m_free = slot->next;
     return slot;
   }
   void Free(void* node) {
@@ -54,16 +61,16 @@ class CNodePool {
 
   void Grow() {
     m_blocks.push_back(std::unique_ptr<Slot[]>(new Slot[kSlotsPerBlock]));
-    Slot* block = m_blocks.back().get();
-    for (std::size_t i = kSlotsPerBlock; i-- > 0;) {
-      block[i].next = m_free;
-      m_free = &block[i];
-      ASAN_POISON_MEMORY_REGION(&block[i], sizeof(Slot));
-    }
+    m_unused = m_blocks.back().get();
+    m_blockEnd = m_unused + kSlotsPerBlock;
+    ASAN_POISON_MEMORY_REGION(m_unused, sizeof(Slot) * kSlotsPerBlock);
   }
 
   std::mutex m_lock;
   Slot* m_free = nullptr;
+  // The newest block's slots never handed out: [m_unused, m_blockEnd).
+  Slot* m_unused = nullptr;
+  Slot* m_blockEnd = nullptr;
   std::vector<std::unique_ptr<Slot[]>> m_blocks;
 };
 

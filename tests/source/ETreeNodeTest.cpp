@@ -1,6 +1,10 @@
 // Node offsets, the shift cases and the two dictionaries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/TreeDict.h"
@@ -135,6 +139,45 @@ TEST(ETreeNodeChildren, ReplaceDetachAndOwnership) {
   EXPECT_EQ(other.GetChildCount(), 2);
   EXPECT_EQ(a->m_parent, &other);
   EXPECT_EQ(parent.GetChildCount(), 0);
+}
+
+// Nodes come from slots of a pool: trees built, partly freed and built again across several of
+// its blocks must never get a slot another live node holds, and every node keeps what it was
+// given (a slot handed out twice shows as a node whose index another node overwrote).
+TEST(ETreeNodePool, LiveNodesNeverShareASlot) {
+  std::vector<CETreeNode*> live;
+  std::set<CETreeNode*> seen;
+  int next = 0;
+  auto make = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      auto* node = new CETreeNode;
+      ASSERT_TRUE(seen.insert(node).second) << "a slot handed out while its node lives";
+      node->m_idx = next++;
+      live.push_back(node);
+    }
+  };
+  auto free = [&](size_t from, size_t step) {
+    std::vector<CETreeNode*> kept;
+    for (size_t i = 0; i < live.size(); ++i) {
+      if (i >= from && (i - from) % step == 0) {
+        seen.erase(live[i]);
+        delete live[i];
+      } else {
+        kept.push_back(live[i]);
+      }
+    }
+    live = kept;
+  };
+  make(2500);  // three blocks
+  free(1, 3);
+  make(900);  // the freed slots, then the rest of the last block
+  free(0, 2);
+  make(3000);  // the freed slots and new blocks
+  std::vector<int> indexes;
+  for (CETreeNode* node : live) indexes.push_back(node->m_idx);
+  std::sort(indexes.begin(), indexes.end());
+  EXPECT_EQ(std::adjacent_find(indexes.begin(), indexes.end()), indexes.end());
+  for (CETreeNode* node : live) delete node;
 }
 
 // ---- Dictionaries ------------------------------------------------------------------------------
