@@ -130,7 +130,7 @@ double HeapInUse() {
 
 // What the boxes of a laid-out page hold, counted from the box tree.
 struct BoxCounts {
-  std::size_t boxes = 0, lines = 0, fragments = 0, fragmentText = 0, offsets = 0, styledElements = 0;
+  std::size_t boxes = 0, states = 0, lines = 0, fragments = 0, fragmentText = 0, offsets = 0, styledElements = 0;
   std::size_t styles = 0;  // distinct BoxStyle objects the boxes and elements hold
 };
 
@@ -142,6 +142,7 @@ BoxCounts CountBoxes(Document* doc) {
     const LayoutBox* b = stack.back();
     stack.pop_back();
     ++c.boxes;
+    if (b->stateFields) ++c.states;
     styles.insert(b->style.get());
     c.lines += b->lines.size();
     for (const LineBox& line : b->lines) {
@@ -207,16 +208,17 @@ void Memory(std::size_t bytes) {
   const BoxCounts c = CountBoxes(doc);
   doc->cascade().invalidate();
   const double cascadeKept = laidOut - HeapInUse();
-  std::printf("memory after first layout, bytes per byte of page: kept cascades %.1f; computed styles %.1f "
-              "(%zu styles of %zu bytes for %zu elements); boxes %.1f (%zu of %zu bytes), lines and fragments "
-              "%.1f (%zu fragments of %zu bytes, their text %.1f)\n",
-              cascadeKept / size, static_cast<double>(c.styles * sizeof(BoxStyle)) / size, c.styles,
-              sizeof(BoxStyle), c.styledElements, static_cast<double>(c.boxes * sizeof(LayoutBox)) / size, c.boxes,
-              sizeof(LayoutBox),
-              static_cast<double>(c.lines * sizeof(LineBox) + c.fragments * sizeof(Fragment) + 2 * c.fragmentText +
-                                  4 * c.offsets) /
-                  size,
-              c.fragments, sizeof(Fragment), static_cast<double>(2 * c.fragmentText + 4 * c.offsets) / size);
+  std::printf(
+      "memory after first layout, bytes per byte of page: kept cascades %.1f; computed styles %.1f "
+      "(%zu styles of %zu bytes for %zu elements); boxes %.1f (%zu of %zu bytes, %zu of them with a layout "
+      "state of %zu bytes), lines and fragments %.1f (%zu fragments of %zu bytes, their text %.1f)\n",
+      cascadeKept / size, static_cast<double>(c.styles * sizeof(BoxStyle)) / size, c.styles, sizeof(BoxStyle),
+      c.styledElements, static_cast<double>(c.boxes * sizeof(LayoutBox) + c.states * sizeof(BoxState)) / size, c.boxes,
+      sizeof(LayoutBox), c.states, sizeof(BoxState),
+      static_cast<double>(c.lines * sizeof(LineBox) + c.fragments * sizeof(Fragment) + 2 * c.fragmentText +
+                          4 * c.offsets) /
+          size,
+      c.fragments, sizeof(Fragment), static_cast<double>(2 * c.fragmentText + 4 * c.offsets) / size);
 }
 
 // The first layout of a loaded page (styles from a cold cascade, boxes, geometry), the best

@@ -24,15 +24,19 @@ T CollapseMargins(T a, T b) {
 int Whole(double v) { return static_cast<int>(std::lround(v)); }
 
 // A box's collapsed margins with their fractions.
-double ExactTop(const LayoutBox* c) { return c->marginTopCollapsed + c->marginTopFraction; }
-double ExactBottom(const LayoutBox* c) { return c->marginBottomCollapsed + c->marginBottomFraction; }
+double ExactTop(const LayoutBox* c) {
+  return c->stateOrDefault().marginTopCollapsed + c->stateOrDefault().marginTopFraction;
+}
+double ExactBottom(const LayoutBox* c) {
+  return c->stateOrDefault().marginBottomCollapsed + c->stateOrDefault().marginBottomFraction;
+}
 void SetTop(LayoutBox* b, double exact) {
-  b->marginTopCollapsed = Whole(exact);
-  b->marginTopFraction = static_cast<float>(exact - b->marginTopCollapsed);
+  b->state().marginTopCollapsed = Whole(exact);
+  b->state().marginTopFraction = static_cast<float>(exact - b->state().marginTopCollapsed);
 }
 void SetBottom(LayoutBox* b, double exact) {
-  b->marginBottomCollapsed = Whole(exact);
-  b->marginBottomFraction = static_cast<float>(exact - b->marginBottomCollapsed);
+  b->state().marginBottomCollapsed = Whole(exact);
+  b->state().marginBottomFraction = static_cast<float>(exact - b->state().marginBottomCollapsed);
 }
 
 // The legend a fieldset shows across its top border: its first child in flow, when
@@ -148,17 +152,17 @@ void BlockFormattingContext::resumeFlow(Flow& flow) {
   const size_t count = flow.count = b->children.size();
   FlowMemory* memory = nullptr;
   if (count >= kRememberedFlow && !b->style->isMultiColumn() && b->style->display != Display::TableCell) {
-    if (!b->flowMemory) b->flowMemory = std::make_unique<FlowMemory>();
-    memory = b->flowMemory.get();
+    if (!b->state().flowMemory) b->state().flowMemory = std::make_unique<FlowMemory>();
+    memory = b->state().flowMemory.get();
   } else {
-    b->flowMemory.reset();
+    b->state().flowMemory.reset();
   }
   flow.memory = memory;
   const bool mayStop = flow.mayStop = memory && memory->entries.size() == count + 1 && !memory->floatsMet &&
                                       memory->width == cw && memory->contentLeft == b->contentLeft() &&
                                       memory->cbHeight == flow.cbHeight;
   if (memory && memory->entries.size() != count + 1) memory->entries.assign(count + 1, {});
-  flow.unmet = b->dirtyChildren;
+  flow.unmet = b->state().dirtyChildren;
   flow.stoppedAt = count;
   // The flow starts at the first child to lay out again when the clean plain ones before it
   // stand where they stood: it reached that child past the box's top in the state remembered.
@@ -193,8 +197,8 @@ bool BlockFormattingContext::stopsAt(Flow& flow, size_t i) {
   // None left to lay out again, and the flow reaches this one as it did: it and those
   // after it lay out as they did, where they did.
   if (flow.mayStop && flow.unmet == 0 && !flow.atTop && i >= memory->plainFrom && !c->dirty &&
-      c->laidOutForWidth == flow.cw && c->laidOutForHeight == flow.cbHeight && (!flow.fc || flow.fc->floats.empty()) &&
-      memory->entries[i] == now) {
+      c->stateOrDefault().laidOutForWidth == flow.cw && c->stateOrDefault().laidOutForHeight == flow.cbHeight &&
+      (!flow.fc || flow.fc->floats.empty()) && memory->entries[i] == now) {
     flow.stoppedAt = i;
     return true;
   }
@@ -292,7 +296,7 @@ void BlockFormattingContext::layoutInFlow(Flow& flow, LayoutBox* c, size_t i) {
   c->yFraction = static_cast<float>(exactY - y);
   // An empty box lets margins collapse through it, unless it is a formatting root (a rule,
   // a box that hides its overflow), whose margins stay apart.
-  bool empty = c->height == 0 && c->heightFraction == 0 && c->kind == BoxKind::Block && c->lines.empty() &&
+  bool empty = c->height == 0 && c->state().heightFraction == 0 && c->kind == BoxKind::Block && c->lines.empty() &&
                c->border.vertical() == 0 && !c->isFormattingRoot();
   if (empty && !cleared) {
     flow.exactPending = CollapseMargins(atTop && collapseTop ? 0.0 : flow.exactPending,
@@ -305,10 +309,10 @@ void BlockFormattingContext::layoutInFlow(Flow& flow, LayoutBox* c, size_t i) {
     }
     return;
   }
-  flow.exactCursor = exactY + c->height + c->heightFraction;
+  flow.exactCursor = exactY + c->height + c->state().heightFraction;
   flow.cursor = Whole(flow.exactCursor);
   flow.exactPending = ExactBottom(c);
-  flow.pending = c->marginBottomCollapsed;
+  flow.pending = c->state().marginBottomCollapsed;
   flow.lastQuirk = c->bottomQuirk;
   flow.atTop = false;
 }
@@ -349,7 +353,8 @@ void BlockFormattingContext::endFlow(Flow& flow, int& contentBottom) {
   // of its own: a list keeps its margin below its last item.)
   if (flow.collapseBottom) b->bottomQuirk = flow.lastQuirk && b->margin.bottom == 0;
   if (flow.collapseBottom) {
-    SetBottom(b, CollapseMargins(b->margin.bottom + static_cast<double>(b->marginBottomFraction), flow.exactPending));
+    SetBottom(
+        b, CollapseMargins(b->margin.bottom + static_cast<double>(b->state().marginBottomFraction), flow.exactPending));
     contentBottom = flow.cursor;
     m_pass.noteExactBottom(b, flow.exactCursor);
   } else {
@@ -381,8 +386,9 @@ void BlockFormattingContext::placeFloat(LayoutBox* f, LayoutBox* cb, FloatContex
   // The float keeps the fractions of where it stands and of its margins and height (a float
   // pushed down by others stands on their whole-pixel bottoms), and what clears it stands
   // below them.
-  const double exactTop = (top == cbFcY + y ? top + yFraction : top) + f->margin.top + f->marginTopFraction;
-  const double exactBottom = exactTop + f->height + f->heightFraction + f->margin.bottom + f->marginBottomFraction;
+  const double exactTop = (top == cbFcY + y ? top + yFraction : top) + f->margin.top + f->state().marginTopFraction;
+  const double exactBottom =
+      exactTop + f->height + f->state().heightFraction + f->margin.bottom + f->state().marginBottomFraction;
   fc->floats.push_back({x, top, x + w, std::max(top, Whole(exactBottom)), isLeft, exactBottom});
   f->x = x - cbFcX + f->margin.left;
   f->y = Whole(exactTop) - cbFcY;

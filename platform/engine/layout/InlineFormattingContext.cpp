@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "platform/base/CharClass.h"
 #include "platform/engine/layout/BlockFormattingContext.h"
@@ -304,6 +305,29 @@ void InlineFormattingContext::collectItems(LayoutBox* box, std::vector<Item>& it
   }
 }
 
+size_t InlineFormattingContext::ExpectedItems(const LayoutBox* box) {
+  size_t n = 0;
+  for (const auto& cp : box->children) {
+    const LayoutBox* c = cp.get();
+    if (c->kind == BoxKind::Inline && !c->isOutOfFlow() && !c->isFloating())
+      n += 2 + ExpectedItems(c);
+    else
+      ++n;
+  }
+  return n;
+}
+
+std::vector<InlineFormattingContext::Item> InlineFormattingContext::collect(LayoutBox* b) {
+  // A line of very many inline boxes holds as many items: reserved at once, the list is not
+  // moved again and again while it grows.
+  std::vector<Item> items;
+  items.reserve(ExpectedItems(b));
+  bool lastSpace = true;
+  int column = 0;
+  collectItems(b, items, lastSpace, column);
+  return items;
+}
+
 Fragment InlineFormattingContext::Finished(Piece& piece) {
   Fragment f;
   f.kind = piece.kind, f.box = piece.box, f.start = piece.start, f.end = piece.end;
@@ -361,9 +385,12 @@ void InlineFormattingContext::trimTrailingSpace(PendingLine& line) {
 }
 
 void InlineFormattingContext::MergePieces(PendingLine& line, bool justify) {
-  std::vector<Piece> merged;
-  for (auto& f : line.fragments) {
-    Piece* prev = merged.empty() ? nullptr : &merged.back();
+  // Merged in place: the pieces kept move to the front.
+  std::vector<Piece>& pieces = line.fragments;
+  size_t kept = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    Piece& f = pieces[i];
+    Piece* prev = kept == 0 ? nullptr : &pieces[kept - 1];
     if (prev && !justify && f.kind == Fragment::Kind::Text && prev->kind == Fragment::Kind::Text && prev->box == f.box &&
         prev->end == f.start) {
       if (!prev->offsets.empty() || !f.offsets.empty()) {
@@ -379,9 +406,10 @@ void InlineFormattingContext::MergePieces(PendingLine& line, bool justify) {
       prev->width += f.width;
       continue;
     }
-    merged.push_back(std::move(f));
+    if (kept != i) pieces[kept] = std::move(f);
+    ++kept;
   }
-  line.fragments = std::move(merged);
+  pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(kept), pieces.end());
 }
 
 void InlineFormattingContext::AlignLine(LineState& st, TextAlign align, bool justify) {
@@ -675,12 +703,7 @@ void InlineFormattingContext::RoundAlong(std::vector<Item>& items) {
   }
 }
 
-void InlineFormattingContext::measureWords(LayoutBox* b) {
-  std::vector<Item> items;
-  bool lastSpace = true;
-  int column = 0;
-  collectItems(b, items, lastSpace, column);
-}
+void InlineFormattingContext::measureWords(LayoutBox* b) { collect(b); }
 
 struct InlineFormattingContext::Flow {
   LayoutBox* b = nullptr;
@@ -700,10 +723,7 @@ struct InlineFormattingContext::Flow {
 };
 
 void InlineFormattingContext::layout(LayoutBox* b, int cbHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
-  std::vector<Item> items;
-  bool lastSpace = true;
-  int column = 0;
-  collectItems(b, items, lastSpace, column);
+  std::vector<Item> items = collect(b);
   BreaksAcrossTexts(items);
   RoundAlong(items);
   for (const Item& it : items) it.box->firstLine = it.box->lastLine = -1;
@@ -716,6 +736,9 @@ void InlineFormattingContext::layout(LayoutBox* b, int cbHeight, FloatContext* f
   m_pass.lineMetrics(*b->style, flow.strutA, flow.strutD);
   flow.y = b->contentTop();
   flow.exactY = flow.y;
+  // No line holds more pieces than there are items; the lines share one list, which keeps
+  // its room from line to line.
+  flow.st.line.fragments.reserve(items.size());
   startLine(flow);
   for (Item& it : items) {
     switch (it.kind) {
@@ -753,7 +776,10 @@ void InlineFormattingContext::resolveRelativeOffsets(const std::vector<Item>& it
 
 void InlineFormattingContext::startLine(Flow& flow) {
   LineState& st = flow.st;
+  std::vector<Piece> room = std::move(st.line.fragments);
+  room.clear();
   st = LineState();
+  st.line.fragments = std::move(room);
   st.line.y = flow.y;
   int left = flow.minX, right = flow.maxX;
   if (flow.fc) flow.fc->band(flow.fcY + flow.y, flow.strutA + flow.strutD, flow.minX, flow.maxX, left, right);
@@ -904,7 +930,8 @@ void InlineFormattingContext::placeOnLine(Flow& flow, Item& it) {
 
 void InlineFormattingContext::wrapLine(Flow& flow) {
   LineState& st = flow.st;
-  std::vector<Piece> carry(st.line.fragments.begin() + st.lastBreak, st.line.fragments.end());
+  std::vector<Piece> carry(std::make_move_iterator(st.line.fragments.begin() + st.lastBreak),
+                           std::make_move_iterator(st.line.fragments.end()));
   st.line.fragments.resize(st.lastBreak);
   st.wrapped = true;
   endLine(flow, false);
@@ -939,10 +966,7 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
   // content laid out at that width fits it, as a browser's does.
   auto up = [](double v) { return static_cast<int>(std::ceil(v - 1e-6)); };
   int mn = 0, mx = 0;
-  std::vector<Item> items;
-  bool lastSpace = true;
-  int column = 0;
-  collectItems(b, items, lastSpace, column);
+  std::vector<Item> items = collect(b);
   BreaksAcrossTexts(items);
   // trailing: the collapsible space that ends the line so far, which no line keeps at its end
   // (the source's space before a cell's end tag or a BR widens nothing).

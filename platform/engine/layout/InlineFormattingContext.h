@@ -86,6 +86,11 @@ class InlineFormattingContext {
     bool wrapped = false;  // the line ends where it was broken to fit, not at a break or the end
   };
 
+  // b's inline content as items, from the start of a block's lines.
+  std::vector<Item> collect(LayoutBox* b);
+  // About how many items box's content makes: one for each box, two for the edges of an
+  // inline box, and one for a text however many words it holds.
+  static size_t ExpectedItems(const LayoutBox* box);
   void collectItems(LayoutBox* box, std::vector<Item>& items, bool& lastSpace, int& column);
   // CSS Text Level 3 §4.1 The White Space Processing Rules, and the break
   // opportunities of §5.

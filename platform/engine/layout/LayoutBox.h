@@ -215,6 +215,49 @@ struct FlowMemory {
   std::unique_ptr<HitIndex> formerHits;
 };
 
+// What the layout keeps of a box that lays out what it holds, stands in a block flow or has
+// a positioned box placed in it: blocks, tables and their parts, atomic inlines, inline boxes
+// holding a positioned box. Text, line breaks and the other inline boxes, which are most of a
+// page's boxes, are laid out without it, each some hundred bytes the smaller (LayoutBox::state).
+struct BoxState {
+  int marginTopCollapsed = 0, marginBottomCollapsed = 0;  // what the parent's flow uses
+  // What the whole pixels above leave out, as browsers lay out in fractions of a pixel: the
+  // border-box height and the collapsed margins are height + heightFraction and so on, so
+  // that a flow of many boxes places each where the exact sums put it.
+  float heightFraction = 0, marginTopFraction = 0, marginBottomFraction = 0;
+  // The children marked dirty (LayoutView::markDirty) since the box was last laid out, so
+  // that its flow knows when none is left to lay out again.
+  uint32_t dirtyChildren = 0;
+  // What SnapToPage knew of the box when it last placed it: its exact page y and the whole
+  // pixels it stood at (NaN: never placed), the pass, and how many levels above it stands the
+  // farthest box that a box inside it (fixed and absolute ones aside) is placed in (0: none).
+  // A box whose content was not placed again since (contentPlaced) and that keeps its
+  // fraction of a pixel keeps the places of everything inside it, which a keystroke then
+  // leaves alone instead of rounding the whole page again.
+  double snappedExact = std::numeric_limits<double>::quiet_NaN();
+  long long snappedWhole = 0;
+  uint32_t snappedPass = 0;
+  int snappedPlacedAbove = 0;
+  int overflowRight = 0, overflowBottom = 0;  // the extent of the content, from the padding-box origin
+  // Table cells: the height before rows stretched it.
+  int naturalHeight = 0;
+  int laidOutForWidth = -1;
+  int laidOutForHeight = -2;
+  // Intrinsic widths and the pass that worked them out; 0: not worked out since something
+  // inside the box changed (LayoutView::markDirty), as they depend on nothing outside it.
+  uint32_t intrinsicPass = 0;
+  int minContent = 0, maxContent = 0;
+  // Hit testing (LayoutView_HitTest.cpp): made at the end of each layout for the boxes that
+  // lack it (or when first asked), forgotten when the box's content is laid out again
+  // (computeOverflow).
+  std::unique_ptr<HitIndex> hitIndex;
+  // Boxes whose block flow has many children: what it remembers; made by the flow, forgotten
+  // when the box's children are made again (LayoutView::markDirty).
+  std::unique_ptr<FlowMemory> flowMemory;
+  // Set when the box's children or lines are placed again (computeOverflow), cleared by SnapToPage.
+  bool contentPlaced = true;
+};
+
 struct LayoutBox {
   BoxKind kind = BoxKind::Block;
   bool inlineContent = false;  // the children flow in lines
@@ -236,6 +279,12 @@ struct LayoutBox {
   // overflow the viewport takes (CSS 2.1 §11.1.1): the box itself shows all it holds and the
   // page scrolls over it instead, both ways.
   bool overflowToViewport = false;
+  // Where the box stands with its fractions is y + yFraction. Every box and line is placed
+  // where its exact place on the page rounds to, not by rounding each place relative to
+  // the one before (SnapToPage), so that deep boxes do not gather the roundings of all
+  // their ancestors; yFraction keeps what y then leaves out. (Beside the flags, where it
+  // takes no room of its own.)
+  float yFraction = 0;
   Node* node = nullptr;  // the element or text node; null for an anonymous box
   std::shared_ptr<const BoxStyle> style;
   LayoutBox* parent = nullptr;
@@ -245,29 +294,6 @@ struct LayoutBox {
   LayoutBox* placedIn = nullptr;  // see above; null: the viewport (the root box and fixed boxes)
   int x = 0, y = 0, width = 0, height = 0;  // border box
   Edges margin, border, padding;
-  int marginTopCollapsed = 0, marginBottomCollapsed = 0;  // what the parent's flow uses
-  // What the whole pixels above leave out, as browsers lay out in fractions of a pixel: the
-  // border-box height and the collapsed margins are height + heightFraction and so on, so
-  // that a flow of many boxes places each where the exact sums put it.
-  float heightFraction = 0, marginTopFraction = 0, marginBottomFraction = 0;
-  // Where the box stands with its fractions is y + yFraction. Every box and line is placed
-  // where its exact place on the page rounds to, not by rounding each place relative to
-  // the one before (SnapToPage), so that deep boxes do not gather the roundings of all
-  // their ancestors; yFraction keeps what y then leaves out.
-  float yFraction = 0;
-  // What SnapToPage knew of the box when it last placed it: its exact page y and the whole
-  // pixels it stood at (NaN: never placed), the pass, and how many levels above it stands the
-  // farthest box that a box inside it (fixed and absolute ones aside) is placed in (0: none).
-  // A box whose content was not placed again since (contentPlaced) and that keeps its
-  // fraction of a pixel keeps the places of everything inside it, which a keystroke then
-  // leaves alone instead of rounding the whole page again.
-  double snappedExact = std::numeric_limits<double>::quiet_NaN();
-  long long snappedWhole = 0;
-  uint32_t snappedPass = 0;
-  int snappedPlacedAbove = 0;
-  // Set when the box's children or lines are placed again (computeOverflow), cleared by SnapToPage.
-  bool contentPlaced = true;
-  int overflowRight = 0, overflowBottom = 0;    // the extent of the content, from the padding-box origin
   std::vector<LineBox> lines;
   // Inline-level boxes: the first and last of their container's lines that hold a piece of
   // them or of what they hold, -1 when none does, so that a question about one box reads
@@ -277,27 +303,20 @@ struct LayoutBox {
   // border-box origin), so that one no line holds (an empty element between blocks)
   // still answers its place.
   int flowX = 0, flowY = 0;
-  // Table cells: the height before rows stretched it.
-  int naturalHeight = 0;
-  int laidOutForWidth = -1;
-  int laidOutForHeight = -2;
-  // Intrinsic widths and the pass that worked them out; 0: not worked out since something
-  // inside the box changed (LayoutView::markDirty), as they depend on nothing outside it.
-  uint32_t intrinsicPass = 0;
-  int minContent = 0, maxContent = 0;
-  // Hit testing (LayoutView_HitTest.cpp): made at the end of each layout for the boxes that
-  // lack it (or when first asked), forgotten when the box's content is laid out again
-  // (computeOverflow).
-  std::unique_ptr<HitIndex> hitIndex;
-  // Boxes whose block flow has many children: what it remembers; made by the flow, forgotten
-  // when the box's children are made again (LayoutView::markDirty).
-  std::unique_ptr<FlowMemory> flowMemory;
-  // The children marked dirty (LayoutView::markDirty) since the box was last laid out, so
-  // that its flow knows when none is left to lay out again.
-  uint32_t dirtyChildren = 0;
+  // What the layout keeps of the box, made when first written (state()).
+  std::unique_ptr<BoxState> stateFields;
   // The fields few boxes use, made when first written (extra()).
   std::unique_ptr<BoxExtra> extraFields;
 
+  BoxState& state() {
+    if (!stateFields) stateFields = std::make_unique<BoxState>();
+    return *stateFields;
+  }
+  // The box's layout state, or its defaults (a box not laid out yet) when it has none.
+  const BoxState& stateOrDefault() const {
+    static const BoxState kDefaults;  // never written: any thread may read it
+    return stateFields ? *stateFields : kDefaults;
+  }
   BoxExtra& extra() {
     if (!extraFields) extraFields = std::make_unique<BoxExtra>();
     return *extraFields;

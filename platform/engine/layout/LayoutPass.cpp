@@ -51,8 +51,8 @@ void LayoutPass::layoutRoot(LayoutBox* root) {
   root->placedIn = nullptr;
   layoutBox(root, vp.cx, vp.cy, &fc, 0, 0, false, -1);
   root->x = root->margin.left;
-  root->y = std::max(0, root->marginTopCollapsed);
-  root->yFraction = root->y > 0 ? root->marginTopFraction : 0;
+  root->y = std::max(0, root->state().marginTopCollapsed);
+  root->yFraction = root->y > 0 ? root->state().marginTopFraction : 0;
   layoutPositioned();
   SnapToPage(root, m_view.m_positioned, m_pass);
   m_snapped = true;
@@ -168,14 +168,14 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
                            int givenWidth, int givenHeight) {
   // Whoever places the box next sets its y, and its fraction where it keeps one.
   b->yFraction = 0;
-  if (!b->dirty && b->laidOutForWidth == availWidth && b->laidOutForHeight == cbHeight &&
+  if (!b->dirty && b->state().laidOutForWidth == availWidth && b->state().laidOutForHeight == cbHeight &&
       (!b->floatsInside || b->isFormattingRoot()) && quirksFillHeight(b) == 0) {
     bool clear = true;
     if (fc && !b->isFormattingRoot())
       for (const auto& f : fc->floats)
         if (f.bottom > fcY && f.top < fcY + b->height) clear = false;
     if (clear) {
-      if (b->style->display == Display::TableCell) b->height = b->naturalHeight;
+      if (b->style->display == Display::TableCell) b->height = b->state().naturalHeight;
       return;
     }
   }
@@ -187,14 +187,14 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
   resolveEdges(b, availWidth);
   const BoxStyle& s = *b->style;
   // The fractions of the margins that rounding left out (none where the box has no margins).
-  b->heightFraction = b->marginTopFraction = b->marginBottomFraction = 0;
+  b->state().heightFraction = b->state().marginTopFraction = b->state().marginBottomFraction = 0;
   b->topQuirk = quirksMode() && (s.marginTopQuirk || b->margin.top == 0);
   b->bottomQuirk = quirksMode() && (s.marginBottomQuirk || b->margin.bottom == 0);
   for (int i : {0, 2}) {
     const double exact = s.margin[i].isAuto() ? 0 : ToLayoutGrid(s.margin[i].resolveExact(availWidth));
     const int whole = i == 0 ? b->margin.top : b->margin.bottom;
     if (std::isfinite(exact) && std::lround(exact) == whole)
-      (i == 0 ? b->marginTopFraction : b->marginBottomFraction) = static_cast<float>(exact - whole);
+      (i == 0 ? b->state().marginTopFraction : b->state().marginBottomFraction) = static_cast<float>(exact - whole);
   }
   int bp = b->border.horizontal() + b->padding.horizontal();
   b->setScrollbars(b->usedOverflowY() == Overflow::Scroll ? m_view.scrollbarSize() : 0,
@@ -299,7 +299,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       }
       const double total = exact + b->border.vertical() + paddings + b->scrollbarHeight();
       b->height = std::max(0, static_cast<int>(std::lround(total)));
-      b->heightFraction = static_cast<float>(total - b->height);
+      b->state().heightFraction = static_cast<float>(total - b->height);
       if (s.display == Display::TableCell)
         b->extra().contentExtent =
             std::min(b->height, contentHeight + b->border.vertical() + b->padding.vertical() + b->scrollbarHeight());
@@ -317,20 +317,20 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
   if (b->isFormattingRoot() || b->kind != BoxKind::Block) {
     b->topQuirk = quirksMode() && s.marginTopQuirk;
     b->bottomQuirk = quirksMode() && s.marginBottomQuirk;
-    b->marginTopCollapsed = b->margin.top;
-    b->marginBottomCollapsed = b->margin.bottom;
+    b->state().marginTopCollapsed = b->margin.top;
+    b->state().marginBottomCollapsed = b->margin.bottom;
   }
   computeOverflow(b);
-  b->naturalHeight = b->height;
-  b->laidOutForWidth = availWidth;
+  b->state().naturalHeight = b->height;
+  b->state().laidOutForWidth = availWidth;
   // Laid out beside a float, its lines wrap around it: the box is laid out again wherever it
   // stands next, as once away from the float (moved below it by an edit above) it would keep
   // lines shaped for a float no longer beside it.
   for (size_t i = 0; i < floatsBefore; ++i)
-    if (fc->floats[i].bottom > fcY && fc->floats[i].top < fcY + b->height) b->laidOutForWidth = -1;
-  b->laidOutForHeight = cbHeight;
+    if (fc->floats[i].bottom > fcY && fc->floats[i].top < fcY + b->height) b->state().laidOutForWidth = -1;
+  b->state().laidOutForHeight = cbHeight;
   b->dirty = false;
-  b->dirtyChildren = 0;
+  b->state().dirtyChildren = 0;
 }
 
 void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
@@ -342,8 +342,8 @@ void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, in
     context = &own;
     ox = oy = 0;
   }
-  b->marginTopCollapsed = b->margin.top;
-  b->marginBottomCollapsed = b->margin.bottom;
+  b->state().marginTopCollapsed = b->margin.top;
+  b->state().marginBottomCollapsed = b->margin.bottom;
   if (b->kind == BoxKind::Block && b->style->isFlexContainer()) FlexFormattingContext(*this).layout(b, ownHeight, contentBottom);
   else if (b->kind == BoxKind::Block && b->style->isMultiColumn() && !b->style->isGridContainer()) layoutColumns(b, ownHeight, contentBottom);
   else if (b->kind == BoxKind::Block && b->style->isGridContainer()) GridFormattingContext(*this).layout(b, ownHeight, contentBottom);
@@ -422,7 +422,7 @@ void LayoutPass::layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int bord
 
 void LayoutPass::setItemHeight(LayoutBox* item, int borderHeight) {
   item->height = std::max(borderHeight, item->border.vertical() + item->padding.vertical() + item->scrollbarHeight());
-  item->naturalHeight = item->height;
+  item->state().naturalHeight = item->height;
   computeOverflow(item);
 }
 
@@ -439,8 +439,8 @@ void LayoutPass::placeStatic(LayoutBox* b) {
 std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
   // Kept from an earlier pass while nothing inside the box changed: a keystroke in a table
   // cell then measures that cell's text again, not the whole table's.
-  if (b->intrinsicPass != 0) return {b->minContent, b->maxContent};
-  b->intrinsicPass = m_pass;
+  if (b->state().intrinsicPass != 0) return {b->state().minContent, b->state().maxContent};
+  b->state().intrinsicPass = m_pass;
   resolveEdges(b, 0);
   const BoxStyle& s = *b->style;
   int bp = b->border.horizontal() + b->padding.horizontal();
@@ -486,9 +486,9 @@ std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
     int v = s.maxWidth.resolve(0) + (s.boxSizing == BoxSizing::ContentBox ? bp : 0);
     mx = std::max(std::min(mx, v), mn);
   }
-  b->minContent = mn;
-  b->maxContent = std::max(mn, mx);
-  return {b->minContent, b->maxContent};
+  b->state().minContent = mn;
+  b->state().maxContent = std::max(mn, mx);
+  return {b->state().minContent, b->state().maxContent};
 }
 
 // The content's intrinsic widths, as the formatting context inside the box sees them.
@@ -530,9 +530,10 @@ void LayoutPass::computeOverflow(LayoutBox* b) {
   // Its content was placed again: what hit testing knew of it is out of date, and the
   // places of what it holds are rounded to the page again.
   // A flow keeps it while it knows it, for the children it may leave as they stand.
-  if (FlowMemory* memory = m_snapped ? nullptr : b->flowMemory.get()) memory->formerHits = std::move(b->hitIndex);
-  b->hitIndex.reset();
-  b->contentPlaced = true;
+  if (FlowMemory* memory = m_snapped ? nullptr : b->state().flowMemory.get())
+    memory->formerHits = std::move(b->state().hitIndex);
+  b->state().hitIndex.reset();
+  b->state().contentPlaced = true;
   // The extent of the content and of what overflows from it, from the padding-box origin.
   int right = b->width - b->border.horizontal() - b->scrollbarWidth();
   int bottom = b->height - b->border.vertical() - b->scrollbarHeight();
@@ -560,8 +561,8 @@ void LayoutPass::computeOverflow(LayoutBox* b) {
       int cr = c->x + c->relX() + c->width + c->margin.right - b->border.left;
       int cbm = c->y + c->relY() + c->height + c->margin.bottom - b->border.top;
       if (!c->clipsContent()) {
-        cr = std::max(cr, c->x + c->relX() + c->border.left + c->overflowRight - b->border.left);
-        cbm = std::max(cbm, c->y + c->relY() + c->border.top + c->overflowBottom - b->border.top);
+        cr = std::max(cr, c->x + c->relX() + c->border.left + c->stateOrDefault().overflowRight - b->border.left);
+        cbm = std::max(cbm, c->y + c->relY() + c->border.top + c->stateOrDefault().overflowBottom - b->border.top);
       }
       most = {std::max(most.first, cr), std::max(most.second, cbm)};
     }
@@ -571,7 +572,7 @@ void LayoutPass::computeOverflow(LayoutBox* b) {
   // rounding to the page moves them after): those it did not lay out again reach what they
   // reached, and what those before and after the ones it laid out reach together is kept.
   const size_t count = b->children.size();
-  FlowMemory* memory = m_snapped ? nullptr : b->flowMemory.get();
+  FlowMemory* memory = m_snapped ? nullptr : b->state().flowMemory.get();
   std::pair<int, int> most{INT_MIN, INT_MIN};
   auto widest = [](std::pair<int, int> a, std::pair<int, int> c) {
     return std::pair<int, int>{std::max(a.first, c.first), std::max(a.second, c.second)};
@@ -600,11 +601,11 @@ void LayoutPass::computeOverflow(LayoutBox* b) {
     for (const auto& child : b->children) most = widest(most, reach(child.get()));
   }
   if (most.first != INT_MIN) take(most.first, most.second);
-  b->overflowRight = std::max(right, extentRight + (extentRight > b->padding.left ? b->padding.right : 0));
-  b->overflowBottom = std::max(bottom, extentBottom + (extentBottom > b->padding.top ? b->padding.bottom : 0));
+  b->state().overflowRight = std::max(right, extentRight + (extentRight > b->padding.left ? b->padding.right : 0));
+  b->state().overflowBottom = std::max(bottom, extentBottom + (extentBottom > b->padding.top ? b->padding.bottom : 0));
   if (b->clipsContent()) {
-    b->setScroll(std::clamp(b->scrollX(), 0, std::max(0, b->overflowRight - right)),
-                 std::clamp(b->scrollY(), 0, std::max(0, b->overflowBottom - bottom)));
+    b->setScroll(std::clamp(b->scrollX(), 0, std::max(0, b->state().overflowRight - right)),
+                 std::clamp(b->scrollY(), 0, std::max(0, b->state().overflowBottom - bottom)));
   }
 }
 

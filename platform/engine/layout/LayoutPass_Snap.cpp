@@ -48,8 +48,8 @@ Base BaseOf(const LayoutBox* b, const std::vector<Placed>& stack, bool keptAbove
   if (!b->placedIn) return {};
   for (size_t i = stack.size(); i-- > 0;)
     if (stack[i].box == b->placedIn) return {stack[i].exact, stack[i].whole, static_cast<int>(i)};
-  if (keptAbove && !std::isnan(b->placedIn->snappedExact))
-    return {b->placedIn->snappedExact, b->placedIn->snappedWhole, Base::kAbove};
+  if (keptAbove && !std::isnan(b->placedIn->stateOrDefault().snappedExact))
+    return {b->placedIn->stateOrDefault().snappedExact, b->placedIn->stateOrDefault().snappedWhole, Base::kAbove};
   return {};
 }
 
@@ -86,7 +86,7 @@ std::pair<double, long long> SnapBox(LayoutBox* b, const Base& base) {
 // again would give what they hold: they stand where they stood in a box that stands exactly
 // where it stood, and nothing inside them is placed above the flow. None: children.size().
 size_t FlowKept(const LayoutBox* b, uint32_t pass, double exact, long long whole, double exactBefore, long long wholeBefore) {
-  const FlowMemory* memory = b->flowMemory.get();
+  const FlowMemory* memory = b->stateOrDefault().flowMemory.get();
   if (!memory || memory->stoppedPass != pass || memory->stoppedAt >= b->children.size() || exact != exactBefore ||
       whole != wholeBefore || memory->snapPlainFrom > memory->stoppedAt)
     return b->children.size();
@@ -97,7 +97,7 @@ size_t FlowKept(const LayoutBox* b, uint32_t pass, double exact, long long whole
 // flow, which hold nothing placed above the flow. None: 0.
 size_t FlowKeptBefore(const LayoutBox* b, uint32_t pass, double exact, long long whole, double exactBefore,
                       long long wholeBefore) {
-  const FlowMemory* memory = b->flowMemory.get();
+  const FlowMemory* memory = b->stateOrDefault().flowMemory.get();
   if (!memory || memory->stoppedPass != pass || exact != exactBefore || whole != wholeBefore) return 0;
   return std::min(memory->startedAt, b->children.size());
 }
@@ -115,24 +115,38 @@ void SnapTree(LayoutBox* top, uint32_t pass, bool keptAbove) {
   std::vector<int> placedAt;
   auto visit = [&](LayoutBox* b) {
     const Base base = BaseOf(b, stack, keptAbove);
-    const double exactBefore = b->snappedExact;  // NaN: never placed
-    const long long wholeBefore = b->snappedWhole;
+    // What the pass knows of a box is read again only for a box whose content it may leave
+    // as it stands (no inline box: its lines belong to its container) or that a positioned
+    // box is placed in. Text, line breaks and the inline boxes that hold nothing positioned
+    // have neither, and they are most of a page's boxes: they are placed without a state.
+    const bool stateless =
+        b->kind == BoxKind::Text || b->kind == BoxKind::LineBreak || (b->kind == BoxKind::Inline && !b->holdsOutOfFlow);
+    if (stateless && !b->stateFields) {
+      const auto [exact, whole] = SnapBox(b, base);
+      stack.push_back({b, exact, whole, INT_MAX, b->children.size(), 0});
+      next.push_back(0);
+      placedAt.push_back(b->isOutOfFlow() ? INT_MAX : base.depth);
+      return;
+    }
+    BoxState& state = b->state();
+    const double exactBefore = state.snappedExact;  // NaN: never placed
+    const long long wholeBefore = state.snappedWhole;
     const double before = exactBefore - static_cast<double>(wholeBefore);
     const auto [exact, whole] = SnapBox(b, base);
-    const bool keep = !b->contentPlaced && b->kind != BoxKind::Inline && b->snappedPlacedAbove == 0 &&
+    const bool keep = !state.contentPlaced && b->kind != BoxKind::Inline && state.snappedPlacedAbove == 0 &&
                       exact - static_cast<double>(whole) == before;
     const size_t end = keep ? 0 : FlowKept(b, pass, exact, whole, exactBefore, wholeBefore);
     const size_t begin = keep ? 0 : std::min(end, FlowKeptBefore(b, pass, exact, whole, exactBefore, wholeBefore));
     // What hit testing knew of a box whose children and lines were placed again is out of
     // date, even when its own content was not laid out again (it moved by a fraction).
-    if (!keep) b->hitIndex.reset();
+    if (!keep) state.hitIndex.reset();
     const bool tailKept = !keep && end < b->children.size();
-    if (tailKept) b->flowMemory->tailKept = true;
-    if (begin > 0) b->flowMemory->headKept = true;
-    b->snappedExact = exact;
-    b->snappedWhole = whole;
-    b->snappedPass = pass;
-    b->contentPlaced = false;
+    if (tailKept) state.flowMemory->tailKept = true;
+    if (begin > 0) state.flowMemory->headKept = true;
+    state.snappedExact = exact;
+    state.snappedWhole = whole;
+    state.snappedPass = pass;
+    state.contentPlaced = false;
     // The kept children are placed in b, and nothing inside them above it.
     const int depth = static_cast<int>(stack.size());
     stack.push_back({b, exact, whole, tailKept || begin > 0 ? depth : INT_MAX, keep ? b->children.size() : end, 0});
@@ -148,10 +162,13 @@ void SnapTree(LayoutBox* top, uint32_t pass, bool keptAbove) {
     }
     const int depth = static_cast<int>(stack.size()) - 1;
     const int inner = stack.back().inner;
-    b->snappedPlacedAbove = inner < depth ? depth - inner : 0;
-    if (FlowMemory* memory = b->flowMemory.get()) memory->snapPlainFrom = stack.back().reachesAbove;
+    const int placedAbove = inner < depth ? depth - inner : 0;
+    if (BoxState* state = b->stateFields.get()) {
+      state->snappedPlacedAbove = placedAbove;
+      if (FlowMemory* memory = state->flowMemory.get()) memory->snapPlainFrom = stack.back().reachesAbove;
+    }
     const int reach = std::min(inner, placedAt.back());
-    const bool above = b->snappedPlacedAbove > 1;
+    const bool above = placedAbove > 1;
     stack.pop_back();
     next.pop_back();
     placedAt.pop_back();
@@ -170,7 +187,7 @@ void LayoutPass::SnapToPage(LayoutBox* root, const std::vector<LayoutBox*>& posi
   // A fixed or absolute box inside a box left as it was is placed again by the pass whatever
   // stands around it, so it is rounded again from the box it is placed in.
   for (LayoutBox* b : positioned)
-    if (b->snappedPass != pass) SnapTree(b, pass, true);
+    if (b->stateOrDefault().snappedPass != pass) SnapTree(b, pass, true);
 }
 
 }  // namespace engine

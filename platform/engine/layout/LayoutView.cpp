@@ -937,11 +937,11 @@ const BoxStyle* LayoutView::styleOf(Element* element) {
 
 void LayoutView::markDirty(LayoutBox* box) {
   // The box may hold other children now: what its flow remembers of them is no more.
-  box->flowMemory.reset();
+  if (box->stateFields) box->stateFields->flowMemory.reset();
   for (LayoutBox* b = box; b; b = b->parent) {
     if (!b->dirty && b->parent) {
-      ++b->parent->dirtyChildren;
-      if (FlowMemory* flow = b->parent->flowMemory.get()) {
+      ++b->parent->state().dirtyChildren;
+      if (FlowMemory* flow = b->parent->state().flowMemory.get()) {
         // A pass over the parent's list of children, not over the boxes themselves.
         const auto& siblings = b->parent->children;
         const auto at = std::find_if(siblings.begin(), siblings.end(), [b](const auto& c) { return c.get() == b; });
@@ -949,7 +949,7 @@ void LayoutView::markDirty(LayoutBox* box) {
       }
     }
     b->dirty = true;
-    b->intrinsicPass = 0;
+    if (b->stateFields) b->stateFields->intrinsicPass = 0;
   }
   m_layoutDirty = true;
 }

@@ -152,7 +152,7 @@ void LayoutView::layOutFlowRun(size_t begin, size_t end) {
   m_positioned.assign(allPositioned.begin() + (first - p.positionedIn.begin()),
                       allPositioned.begin() + (last - p.positionedIn.begin()));
   // What the flow remembers is of other children.
-  flow->flowMemory.reset();
+  flow->state().flowMemory.reset();
   ++m_pass;
   LayoutPass(*this, m_pass).layoutRoot(m_root.get());
   prepareHitTestingOfFlow();
@@ -165,7 +165,7 @@ void LayoutView::layOutFlowRun(size_t begin, size_t end) {
     LayoutBox* item = all[i].get();
     if (item->style->display == Display::ListItem && !item->dirty) {
       item->dirty = true;
-      ++flow->dirtyChildren;
+      ++flow->state().dirtyChildren;
     }
   }
   flow->children = std::move(all);

@@ -105,7 +105,7 @@ size_t EntryOf(const HitIndex& former, const LayoutBox* c, size_t near) {
 // among those known. None: {children.size(), 0}.
 std::pair<size_t, size_t> KeptHits(LayoutView& view, const LayoutBox* b, const HitIndex* former) {
   const size_t none = b->children.size();
-  const FlowMemory* memory = b->flowMemory.get();
+  const FlowMemory* memory = b->stateOrDefault().flowMemory.get();
   if (!former || !memory->tailKept) return {none, 0};
   // The first of them hit testing knows (layers and hidden boxes have no entry).
   for (size_t i = memory->stoppedAt; i < b->children.size(); ++i) {
@@ -121,7 +121,7 @@ std::pair<size_t, size_t> KeptHits(LayoutView& view, const LayoutBox* b, const H
 // The same for the children before those the flow laid out again: the first it laid out and
 // how many entries those before it have among those known. None: {0, 0}.
 std::pair<size_t, size_t> KeptHitsBefore(LayoutView& view, const LayoutBox* b, const HitIndex* former) {
-  const FlowMemory* memory = b->flowMemory.get();
+  const FlowMemory* memory = b->stateOrDefault().flowMemory.get();
   if (!former || !memory->headKept) return {0, 0};
   const size_t from = std::min(memory->startedAt, b->children.size());
   // The last of them hit testing knows.
@@ -137,9 +137,9 @@ std::pair<size_t, size_t> KeptHitsBefore(LayoutView& view, const LayoutBox* b, c
 
 // Works out what hit testing keeps of a box (HitIndex), and of its children first.
 void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
-  if (b->hitIndex) return;
+  if (b->state().hitIndex) return;
   auto index = std::make_unique<HitIndex>();
-  std::unique_ptr<HitIndex> former = b->flowMemory ? std::move(b->flowMemory->formerHits) : nullptr;
+  std::unique_ptr<HitIndex> former = b->state().flowMemory ? std::move(b->state().flowMemory->formerHits) : nullptr;
   const auto [keptFrom, keptEntry] = KeptHits(view, b, former.get());
   const auto [madeFrom, headEntries] = KeptHitsBefore(view, b, former.get());
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -176,7 +176,7 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   for (HitIndex::Child& child : children) {
     LayoutBox* c = child.box;
     KnowHits(view, c, walk);
-    const HitIndex& hits = *c->hitIndex;
+    const HitIndex& hits = *c->state().hitIndex;
     child = {c, c->x + c->relX(), c->y + c->relY(), -kAnywhere, -kAnywhere, kAnywhere, kAnywhere, 0, 0, c->placedIn != b,
              hits.paintReach};
     if (!child.placedElsewhere && !Transformed(c) && hits.bounded) {
@@ -242,7 +242,7 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     if (i >= head && most == children[i].prefixMaxBottom) break;
     children[i].prefixMaxBottom = most;
   }
-  b->hitIndex = std::move(index);
+  b->state().hitIndex = std::move(index);
 }
 
 // The deepest box at a client point inside b, whose border box stands at client p, or null;
@@ -264,13 +264,13 @@ LayoutBox* HitInside(LayoutView& view, LayoutBox* b, POINT p, int x, int y, bool
   bool inPadding = x >= p.x + b->border.left && x < p.x + b->border.left + b->clientWidth() &&
                    y >= p.y + b->border.top && y < p.y + b->border.top + b->clientHeight();
   if (b->clipsContent() && !inPadding) return inBorderBox ? b : nullptr;
-  if (!b->hitIndex) {
+  if (!b->state().hitIndex) {
     InlineWalk walk;
     KnowHits(view, b, walk);
   }
   const int sx = b->clipsContent() ? b->scrollX() : 0, sy = b->clipsContent() ? b->scrollY() : 0;
   const long long lx = static_cast<long long>(x) - p.x + sx, ly = static_cast<long long>(y) - p.y + sy;
-  const HitIndex& index = *b->hitIndex;
+  const HitIndex& index = *b->state().hitIndex;
   // The last child that may start above the point, then back while any before reaches down to it.
   const auto& children = index.children;
   size_t end = static_cast<size_t>(

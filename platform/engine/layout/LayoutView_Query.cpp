@@ -229,11 +229,14 @@ SIZE LayoutView::scrollSize(Element* element) {
   if (!box || box->kind == BoxKind::Inline) return {0, 0};
   bool document = element == m_document->documentElement() || (element == m_document->body() && !box->clipsContent());
   if (document && m_root) {
-    int w = std::max<int>(m_viewportWidth, m_root->x + m_root->border.left + m_root->overflowRight + m_root->margin.right);
-    int h = std::max<int>(m_viewportHeight, m_root->y + m_root->border.top + m_root->overflowBottom + m_root->margin.bottom);
+    int w = std::max<int>(m_viewportWidth, m_root->x + m_root->border.left + m_root->stateOrDefault().overflowRight +
+                                               m_root->margin.right);
+    int h = std::max<int>(m_viewportHeight, m_root->y + m_root->border.top + m_root->stateOrDefault().overflowBottom +
+                                                m_root->margin.bottom);
     return {w, h};
   }
-  return {std::max(box->clientWidth(), box->overflowRight), std::max(box->clientHeight(), box->overflowBottom)};
+  return {std::max(box->clientWidth(), box->stateOrDefault().overflowRight),
+          std::max(box->clientHeight(), box->stateOrDefault().overflowBottom)};
 }
 
 POINT LayoutView::scrollPosition(Element* element) {
@@ -251,8 +254,8 @@ void LayoutView::setScrollPosition(Element* element, int x, int y, bool setX, bo
   LayoutBox* box = boxOf(element);
   if (!box) return;
   if (box->clipsContent() && element != m_document->documentElement()) {
-    int maxX = std::max(0, box->overflowRight - box->clientWidth());
-    int maxY = std::max(0, box->overflowBottom - box->clientHeight());
+    int maxX = std::max(0, box->stateOrDefault().overflowRight - box->clientWidth());
+    int maxY = std::max(0, box->stateOrDefault().overflowBottom - box->clientHeight());
     const POINT before{box->scrollX(), box->scrollY()};
     box->setScroll(setX ? std::clamp(x, 0, maxX) : box->scrollX(), setY ? std::clamp(y, 0, maxY) : box->scrollY());
     if ((box->scrollX() != before.x || box->scrollY() != before.y) && m_scrolled) m_scrolled();
@@ -265,8 +268,10 @@ SIZE LayoutView::documentExtent() {
   update();
   SIZE extent{m_viewportWidth, m_viewportHeight};
   if (m_root) {
-    extent.cx = std::max<LONG>(extent.cx, m_root->x + m_root->border.left + m_root->overflowRight + m_root->margin.right);
-    extent.cy = std::max<LONG>(extent.cy, m_root->y + m_root->border.top + m_root->overflowBottom + m_root->margin.bottom);
+    extent.cx = std::max<LONG>(
+        extent.cx, m_root->x + m_root->border.left + m_root->stateOrDefault().overflowRight + m_root->margin.right);
+    extent.cy = std::max<LONG>(
+        extent.cy, m_root->y + m_root->border.top + m_root->stateOrDefault().overflowBottom + m_root->margin.bottom);
   }
   return extent;
 }
@@ -274,8 +279,10 @@ SIZE LayoutView::documentExtent() {
 void LayoutView::scrollDocumentTo(int x, int y) {
   int maxX = 0, maxY = 0;
   if (m_root) {
-    maxX = std::max(0, m_root->x + m_root->border.left + m_root->overflowRight + m_root->margin.right - m_viewportWidth);
-    maxY = std::max(0, m_root->y + m_root->border.top + m_root->overflowBottom + m_root->margin.bottom - m_viewportHeight);
+    maxX = std::max(0, m_root->x + m_root->border.left + m_root->stateOrDefault().overflowRight + m_root->margin.right -
+                           m_viewportWidth);
+    maxY = std::max(0, m_root->y + m_root->border.top + m_root->stateOrDefault().overflowBottom +
+                           m_root->margin.bottom - m_viewportHeight);
   }
   const POINT before{m_scrollX, m_scrollY};
   m_scrollX = std::clamp(x, 0, maxX);

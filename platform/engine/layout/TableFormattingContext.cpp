@@ -28,7 +28,9 @@ int SpanAttribute(LayoutBox* cell, const char16_t* name, int fallback) {
 }
 
 // A cell's height with the fractions of its lines.
-double ExactCellHeight(const LayoutBox* c) { return c->height + static_cast<double>(c->heightFraction); }
+double ExactCellHeight(const LayoutBox* c) {
+  return c->height + static_cast<double>(c->stateOrDefault().heightFraction);
+}
 
 // Cells of a row of their own aligned by their baselines put the first line of each on the
 // row's baseline, the lowest of theirs, and make the row as high as that needs.
@@ -665,8 +667,8 @@ void TableFormattingContext::placeRows(Run& run) {
     group->y = first < rows ? rowY[first] : run.gridBottom;
     group->height = next > first ? rowY[next] - run.spacing - group->y : 0;
     group->dirty = false;
-    group->hitIndex.reset();
-    group->contentPlaced = true;
+    group->state().hitIndex.reset();
+    group->state().contentPlaced = true;
     size_t ri = first;
     for (auto& r : group->children) {
       if (r->kind != BoxKind::Row) continue;
@@ -677,8 +679,8 @@ void TableFormattingContext::placeRows(Run& run) {
       row->width = group->width;
       row->height = run.rowH[ri];
       row->dirty = false;
-      row->hitIndex.reset();
-      row->contentPlaced = true;
+      row->state().hitIndex.reset();
+      row->state().contentPlaced = true;
       ++ri;
     }
   }
@@ -716,7 +718,7 @@ void TableFormattingContext::sizeTable(Run& run) {
   t->width = std::max(t->width, run.gridW + t->border.horizontal() + t->padding.horizontal());
   const double total = run.captions + height + t->border.vertical() + t->padding.vertical();
   t->height = static_cast<int>(std::lround(total));
-  t->heightFraction = static_cast<float>(total - t->height);
+  t->state().heightFraction = static_cast<float>(total - t->height);
 }
 
 }  // namespace engine

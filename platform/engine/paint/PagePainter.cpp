@@ -1009,7 +1009,7 @@ class Painter {
   // page's size. Without an index, every painted child.
   void ChildrenForUpdate(BoxFrame& f) {
     LayoutBox* b = f.box;
-    const HitIndex* index = b->hitIndex.get();
+    const HitIndex* index = b->stateOrDefault().hitIndex.get();
     if (!index) {
       f.children = b->paintedChildren();
       return;
@@ -1034,7 +1034,8 @@ class Painter {
     for (size_t i = first; i < last && i < children.size(); ++i) {
       const HitIndex::Child& c = children[i];
       if (!c.placedElsewhere && c.left > -(INT_MAX / 4)) {
-        const int reach = (c.box->hitIndex ? c.box->hitIndex->paintReach : 0) + kGlyphRoom;
+        const int reach =
+            (c.box->stateOrDefault().hitIndex ? c.box->stateOrDefault().hitIndex->paintReach : 0) + kGlyphRoom;
         const RECT bounds{ox + c.left - reach, oy + c.top - reach, ox + c.right + reach, oy + c.bottom + reach};
         if (!Touches(bounds, m_update) && !m_keep.count(c.box)) continue;
       }

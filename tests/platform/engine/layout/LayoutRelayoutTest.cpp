@@ -48,7 +48,8 @@ const char16_t kMixedPage[] =
     u"<div class=scroll id=scroll>line one<br>line two<br>line three<br>line four<br>line five</div>"
     u"<pre id=pre>preformatted\n  text kept\n</pre>"
     u"<div class=fix id=fix>fixed</div>"
-    u"<p id=last>The last paragraph, with <a href='#'>a link</a> in it.</p>"
+    u"<p id=last>The last paragraph, with <a href='#'>a link</a> in it"
+    u" <span class=frame id=spanframe>and a frame <i class=pin>pinned</i></span>.</p>"
     u"</body></html>";
 
 // The topmost element at a client point by a walk over every box, as hit testing did before it
@@ -277,6 +278,39 @@ TEST(LayoutRelayout, RandomEditsKeepTheBoxTreeOfAFreshLayoutAndItsHits) {
   }
 }
 
+// Text, line breaks and the inline boxes that hold no positioned box are most of a page's
+// boxes and are laid out without a layout state of their own; an inline box a positioned box
+// is placed in keeps one, and the edits' relayouts keep the boxes of a fresh layout (above).
+TEST(LayoutRelayout, TextBreaksAndPlainInlineBoxesAreLaidOutWithoutAState) {
+  CComPtr<Document> doc = Load(kMixedPage);
+  LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+  view.update();
+  auto stated = [&](bool afterEdits) {
+    std::string found;
+    std::vector<const LayoutBox*> stack{view.root()};
+    while (!stack.empty()) {
+      const LayoutBox* b = stack.back();
+      stack.pop_back();
+      const bool leaf = b->kind == BoxKind::Text || b->kind == BoxKind::LineBreak;
+      const bool plainInline = b->kind == BoxKind::Inline && !b->holdsOutOfFlow;
+      // An edit inside an inline box counts its dirty children there: that one may keep a state.
+      if (b->stateFields && (leaf || (plainInline && !afterEdits)))
+        found += "a state on a box of kind " + std::to_string(static_cast<int>(b->kind)) + "\n";
+      if (b->kind == BoxKind::Inline && b->holdsOutOfFlow && !b->stateFields) found += "no state on an inline frame\n";
+      for (const auto& c : b->children) stack.push_back(c.get());
+    }
+    return found;
+  };
+  ASSERT_TRUE(view.boxOf(doc->elementById(u"spanframe"))->holdsOutOfFlow);
+  EXPECT_EQ(stated(false), "");
+  LayoutRelayoutEditor editor(doc, 7);
+  for (int step = 0; step < 12; ++step) {
+    const std::string what = editor.edit();
+    view.update();
+    EXPECT_EQ(stated(true), "") << what;
+  }
+}
+
 // A page whose body and one of its blocks hold many children, which their flows remember
 // so that an edit lays out the children only up to where the flow stands as before: text of
 // fractional sizes and margins (the body's own too), margins that collapse through empty
@@ -340,11 +374,11 @@ TEST(LayoutRelayout, AWideFlowStopsWhereItStandsAsBeforeAndKeepsAFreshLayout) {
     Element* typed = doc->elementById(u"after");
     Document::ReplaceData(typed->firstChild(), 0, 0, u"x");
     LayoutBox* body = view.boxOf(doc->body());
-    ASSERT_TRUE(body->flowMemory);
+    ASSERT_TRUE(body->state().flowMemory);
     size_t index = 0;
     while (index < body->children.size() && body->children[index].get() != view.boxOf(typed)) ++index;
-    EXPECT_EQ(body->flowMemory->stoppedAt, index + 1);
-    EXPECT_TRUE(body->flowMemory->tailKept);
+    EXPECT_EQ(body->state().flowMemory->stoppedAt, index + 1);
+    EXPECT_TRUE(body->state().flowMemory->tailKept);
     EXPECT_EQ(Dump(view, doc), FreshDump(doc));
     EXPECT_EQ(Extents(view, doc), FreshExtents(doc));
     EXPECT_EQ(HitDifferences(view), "");
@@ -367,8 +401,8 @@ TEST(LayoutRelayout, AWideFlowStopsWhereItStandsAsBeforeAndKeepsAFreshLayout) {
 // box (boxes of two layouts differ) and the least top and greatest bottom around it, and what
 // each group of entries comes to.
 std::string HitEntries(const LayoutBox* b) {
-  if (!b || !b->hitIndex) return "none";
-  const HitIndex& index = *b->hitIndex;
+  if (!b || !b->stateOrDefault().hitIndex) return "none";
+  const HitIndex& index = *b->stateOrDefault().hitIndex;
   std::string out = std::to_string(index.bounded) + " " + std::to_string(index.left) + "," + std::to_string(index.top) +
                     "," + std::to_string(index.right) + "," + std::to_string(index.bottom) + " reach " +
                     std::to_string(index.paintReach) + "\n";
@@ -483,11 +517,13 @@ std::string Geometry(LayoutView& view) {
     const auto [b, depth] = stack.back();
     stack.pop_back();
     const Element* e = b->nearestElement();
-    out += std::string(static_cast<size_t>(depth), ' ') + (e ? Narrow(e->localName()) : "-") + " " +
-           std::to_string(b->x) + "," + std::to_string(b->y) + " " + std::to_string(b->width) + "x" +
-           std::to_string(b->height) + " f" + std::to_string(b->yFraction) + " o" + std::to_string(b->overflowRight) +
-           "," + std::to_string(b->overflowBottom) + " m" + std::to_string(b->marginTopCollapsed) + "," +
-           std::to_string(b->marginBottomCollapsed) + " lines " + std::to_string(b->lines.size()) + "\n";
+    out +=
+        std::string(static_cast<size_t>(depth), ' ') + (e ? Narrow(e->localName()) : "-") + " " + std::to_string(b->x) +
+        "," + std::to_string(b->y) + " " + std::to_string(b->width) + "x" + std::to_string(b->height) + " f" +
+        std::to_string(b->yFraction) + " o" + std::to_string(b->stateOrDefault().overflowRight) + "," +
+        std::to_string(b->stateOrDefault().overflowBottom) + " m" +
+        std::to_string(b->stateOrDefault().marginTopCollapsed) + "," +
+        std::to_string(b->stateOrDefault().marginBottomCollapsed) + " lines " + std::to_string(b->lines.size()) + "\n";
     for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back({it->get(), depth + 1});
   }
   return out;
@@ -637,8 +673,10 @@ TEST(LayoutRelayout, AnEditAnywhereInAWideFlowKeepsTheBoxesAndHitsOfAFreshLayout
           const std::string where = "e" + std::to_string(at) + ": " + edit.what;
           // The flow started at the edited child, or at the first that is not plain before it.
           const LayoutBox* flow = view.boxOf(child)->parent;
-          ASSERT_TRUE(flow->flowMemory) << where;
-          if (!inserted) EXPECT_EQ(flow->flowMemory->startedAt, static_cast<size_t>(std::min(at, page.plainUntil))) << where;
+          ASSERT_TRUE(flow->stateOrDefault().flowMemory) << where;
+          if (!inserted)
+            EXPECT_EQ(flow->stateOrDefault().flowMemory->startedAt, static_cast<size_t>(std::min(at, page.plainUntil)))
+                << where;
           LayoutView fresh(doc);
           fresh.setTextMeasurer(CreateFixedMetricMeasurer());
           fresh.setViewportSize(kLayoutRelayoutWidth, kLayoutRelayoutHeight);
