@@ -170,7 +170,6 @@ void CMainFrame::MakeViewSync() {
     RefreshEditPanelFor(element.m_element);
   };
   hooks.nodeRegenerated = [this](int newIndex, int oldIndex) { AnalysisAfterElementUpdate(newIndex, oldIndex); };
-  g_viewSync.Set(m_viewSync.get());
 }
 
 CRichSView* CMainFrame::GetSourceEdit() const {
@@ -235,10 +234,6 @@ bool CMainFrame::CheckInSync() {
 }
 
 // ---- Services for the views, queues and commands ----------------------------------------------
-
-void CMainFrame::SetModifiedAndRefresh(IHTMLElement* element) {
-  m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, element, u""});
-}
 
 void CMainFrame::ScheduleRoundTripUpdate() { SyncParts().syoriChu.Show(0); }
 

@@ -26,6 +26,9 @@ void CEditRoad::Commit(const CEditCommit& edit) {
     case CEditCommit::Follow::UpdateAddition:
       AddToUpdate(edit.label);
       return;
+    case CEditCommit::Follow::HistoryMark:
+      TakeStep(edit.label);
+      return;
     case CEditCommit::Follow::EndLive: {
       // The end of a run of changes changes nothing itself: a panel closed untouched leaves
       // the document as it was. A run whose changes each took their step already (a choice,
@@ -222,11 +225,11 @@ BOOL CEditRoad::OnWholeSourceWritten(CRichSView& edit, bool pageOpened) {
   return TRUE;
 }
 
-BOOL CEditRoad::Undo() { return HistoryStep(&CRichSView::Undo); }
+BOOL CEditRoad::Undo() { return HistoryStep(&CRichSView::Undo, true); }
 
-BOOL CEditRoad::Redo() { return HistoryStep(&CRichSView::Redo); }
+BOOL CEditRoad::Redo() { return HistoryStep(&CRichSView::Redo, false); }
 
-BOOL CEditRoad::HistoryStep(BOOL (CRichSView::*step)()) {
+BOOL CEditRoad::HistoryStep(BOOL (CRichSView::*step)(), bool keepChangedText) {
   CRichSView* edit = m_sync.GetSourceEdit();
   if (!edit) return FALSE;
   SettlePendingStep();
@@ -236,6 +239,10 @@ BOOL CEditRoad::HistoryStep(BOOL (CRichSView::*step)()) {
     m_historyCaretStart = start;
     m_historyCaretEnd = end;
   }
+  // A text changed since the newest step (an edit no colouring followed, a replacement) is a
+  // step of its own before undo leaves it, so that redo can bring it back. Undo leaves that
+  // text, so the step holds no edit the full update must keep.
+  if (keepChangedText && edit->ChangedSinceSnapshot()) edit->TakeUndoSnapshot(u"元に戻す前");
   const BOOL restored = (edit->*step)();
   if (restored) {
     m_sync.GetSourceUpdateQueue().Discard();

@@ -107,7 +107,8 @@ class CEditRoad {
   // One undo or redo step of the source text. The caret stays where the first of a run of
   // steps found it, as far as each restored text reaches: a step back to a shorter text must
   // not leave it at that text's end for the step forward.
-  BOOL HistoryStep(BOOL (CRichSView::*step)());
+  // Undo keeps a text changed since the newest step first (`keepChangedText`).
+  BOOL HistoryStep(BOOL (CRichSView::*step)(), bool keepChangedText);
   // Before a history step: an edit waiting for its follow-up takes its undo step now, so that
   // the follow-up neither drops what redo would bring back nor adds a step.
   void SettlePendingStep();

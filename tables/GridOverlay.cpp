@@ -304,7 +304,7 @@ void CGridOverlay::NotifyItemChanged() {
   if (m_item.IsEmpty()) return;
   // The design page moved the item: its source follows as one edit, and the source selection
   // goes onto the rewritten text, whose old offsets are gone.
-  if (IViewSync* sync = g_viewSync.Get())
+  if (IViewSync* sync = m_view ? m_view->Roles().sync : nullptr)
     sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, m_item, u"グリッドの配置", true});
   // The handles go with the item to its new cells.
   ShowCornerHandles(TRUE);
