@@ -211,9 +211,6 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   void CommitEdit(const CEditCommit& edit) override { m_viewSync->CommitEdit(edit); }
   void ScheduleRoundTripUpdate();
   void ScheduleDesignRefresh();
-  // Written into the element's start tag at the next full design-to-source update.
-  void InsertAttributeIntoSource(IHTMLElement* element, LPCWSTR name, LPCWSTR value) override;
-  void WritePendingAttribute(class CRichSView* sourceEdit);
   BOOL WriteDesignWorkingCopy();
   // Writes the source text with a non-editable BODY over the design working copy, for the
   // preview window to load; FALSE without a source view or before there is a working copy.

@@ -53,6 +53,11 @@ struct CEditCommit {
   // caret, as after a click; or on the whole regenerated text of the element, for a rewrite
   // whose old source offsets point into other characters now.
   bool selectElementSource = false;
+  // With Follow::WholeNow, an attribute the page cannot carry (an event handler) that the
+  // rewritten source gets in the start tag of `element`: its name with a leading blank, and
+  // its value (quoted as it stands, or quoted by the road).
+  LPCWSTR attributeName = nullptr;
+  LPCWSTR attributeValue = nullptr;
 };
 
 // Where the message loop hands every key press and mouse button press before any window

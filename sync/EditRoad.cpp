@@ -5,9 +5,12 @@
 #include "design/DesignView.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
+#include "source/ETreeImpl.h"
+#include "source/ETreeNode.h"
 #include "source/RichSView.h"
 #include "sync/UpdateLocA2.h"
 #include "sync/ViewSync.h"
+#include "text/HtmlStr.h"
 
 CEditRoad::CEditRoad(CViewSync& sync, CEditRoadLinks links) : m_sync(sync), m_links(std::move(links)) {}
 
@@ -66,6 +69,7 @@ void CEditRoad::Commit(const CEditCommit& edit) {
       return;
     case CEditCommit::Follow::WholeNow:
       BeginEdit();
+      if (edit.attributeName && edit.attributeValue) KeepAttribute(edit);
       // The source is written anew before the call returns; a page too large for that goes
       // on in slices and ends as any full update does.
       AwaitFollowUps(1, edit.label, false);
@@ -122,6 +126,26 @@ void CEditRoad::CommitDesignRun(const std::vector<CElementPtr>& places) {
   TakeStep(u"文字編集(D)");
   // The source's selection follows the design selection in the regenerated text.
   if (whole && !places.empty()) m_sync.OnDelayedDesignToSource();
+}
+
+void CEditRoad::KeepAttribute(const CEditCommit& edit) {
+  CHtmlStr quoted(edit.attributeValue);
+  quoted.TrimAllBlanks();
+  quoted.EnsureQuoted();
+  m_attributeElement = edit.element;
+  m_attributeText = CString(edit.attributeName) + u"=" + quoted.GetText() + u" ";
+}
+
+void CEditRoad::WritePendingAttribute(CRichSView& edit) {
+  if (!m_attributeElement || m_attributeText.IsEmpty()) return;
+  if (CETreeNode* node = m_sync.GetElementTree().FindNode(m_attributeElement.m_element)) {
+    // Just before the ">" of the start tag; the edit shifts the tree's offsets.
+    const int at = node->m_contStart - 1;
+    edit.SetSel(at, at);
+    edit.ReplaceSel(m_attributeText);
+  }
+  m_attributeElement = static_cast<IHTMLElement*>(nullptr);
+  m_attributeText.Empty();
 }
 
 bool CEditRoad::RegenerateAll(const std::vector<CElementPtr>& places) {
