@@ -473,7 +473,7 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
        "いち</td></tr></tbody></table>"},
       {"a document type chosen in its dialog", [&] { SourceCaretBefore(u"</body>"); }, [&] { ChangeDoctype(); }, "", "",
        "<!DOCTYPE HTML PUBLIC", "<!DOCTYPE html>"},
-      {"an animation attached in its panel", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"b")); },
+      {"an animation attached in its panel", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"a")); },
        [&] { AttachAnimation(); }, "", "", "onclick=\"this.style.animationName='animation1'\""},
   };
   for (const Case& c : cases) {
