@@ -40,7 +40,6 @@ CMainFrame::CMainFrame()
 }
 
 CMainFrame::~CMainFrame() {
-  if (g_viewSync.Get() == m_viewSync.get()) g_viewSync.Set(nullptr);
   DestroyBars();
   DestroyCssWindow();
 }

@@ -206,16 +206,11 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // updates and the delayers.
   CViewSync& GetViewSync() const { return *m_viewSync; }
   IInputRoute* InputRoute() override { return m_viewSync.get(); }
-  // After a command changed the design page: marks the document and regenerates the element's
-  // source; without an element, or when that fails, the design is marked as changed.
-  void SetModifiedAndRefresh(IHTMLElement* element);
+  IViewSync* Sync() override { return m_viewSync.get(); }
   // The one road of an edit, which the synchronisation unit keeps.
   void CommitEdit(const CEditCommit& edit) override { m_viewSync->CommitEdit(edit); }
   void ScheduleRoundTripUpdate();
   void ScheduleDesignRefresh();
-  // Written into the element's start tag at the next full design-to-source update.
-  void InsertAttributeIntoSource(IHTMLElement* element, LPCWSTR name, LPCWSTR value) override;
-  void WritePendingAttribute(class CRichSView* sourceEdit);
   BOOL WriteDesignWorkingCopy();
   // Writes the source text with a non-editable BODY over the design working copy, for the
   // preview window to load; FALSE without a source view or before there is a working copy.

@@ -11,8 +11,8 @@
 namespace {
 
 CDialog* MakeClassDialog(UINT templateId, const FrameRoles& roles) {
-  if (templateId == 165) return new CClassPasteDlg(roles.views);
-  if (templateId == 166) return new CClassClearDlg(roles.views);
+  if (templateId == 165) return new CClassPasteDlg(roles.views, roles.sync);
+  if (templateId == 166) return new CClassClearDlg(roles.views, roles.sync);
   return nullptr;
 }
 

@@ -28,9 +28,7 @@ void CMainFrame::OnDecoratedUnderline() {
   CString value = declaration.Mid(colon + 1);
   property.Trim();
   value.Trim();
-  CComPtr<IHTMLElement> changed;
-  ApplyInlineStyle(property, value, &changed);
-  SetModifiedAndRefresh(changed);
+  ApplyStyleChange(StyleChange{property, value, nullptr, StyleChange::Reach::Inline, true});
 }
 
 BOOL CMainFrame::OnImageBackgroundCommand(UINT id) {
@@ -38,9 +36,7 @@ BOOL CMainFrame::OnImageBackgroundCommand(UINT id) {
   // would wipe the selection's own background.
   const CString value = GetPanelParameter(static_cast<int>(id));
   if (value.IsEmpty()) return TRUE;
-  CComPtr<IHTMLElement> changed;
-  ApplyInlineStyle(u"background", value, &changed);
-  SetModifiedAndRefresh(changed);
+  ApplyStyleChange(StyleChange{u"background", value, nullptr, StyleChange::Reach::Inline, true});
   return TRUE;
 }
 
@@ -56,9 +52,7 @@ void CMainFrame::OnFontName() {
     dialog.Panel().GetParameter(name);
   }
   if (name.IsEmpty()) return;
-  CComPtr<IHTMLElement> changed;
-  ApplyInlineStyle(u"font-family", name, &changed);
-  SetModifiedAndRefresh(changed);
+  ApplyStyleChange(StyleChange{u"font-family", name, nullptr, StyleChange::Reach::Inline, true});
 }
 
 bool CMainFrame::GetCaptionOptions(int& selected, int& parent, int& siblings) const {

@@ -265,7 +265,7 @@ void CMainFrame::CLinkCheckDeleter::operator()(CLinkCheck* window) const {
 
 void CMainFrame::OnLinkCheck() {
   if (!m_linkCheckWindow) {
-    std::unique_ptr<CLinkCheck, CLinkCheckDeleter> window(new CLinkCheck(this, this, this));
+    std::unique_ptr<CLinkCheck, CLinkCheckDeleter> window(new CLinkCheck(this, this, Sync(), this));
     if (!window->Create(CLinkCheck::kTemplateId, this)) return;
     m_linkCheckWindow = std::move(window);
   }

@@ -78,7 +78,7 @@ BOOL CMainFrame::OnFixedStyleCommand(UINT id) {
     ApplyInlineStyle(command->property, command->value, &changed);
   else
     ApplyBlockStyle(command->property, command->value, &changed);
-  SetModifiedAndRefresh(changed);
+  m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, changed, u"スタイル"});
   return TRUE;
 }
 

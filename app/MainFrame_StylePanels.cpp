@@ -20,28 +20,26 @@
 
 namespace {
 
-enum class PanelSetter { Inline, Block };
-
 // Commands that set one property to their panel's text.
 struct PanelValueCommand {
   UINT id;
   const char16_t* property;
-  PanelSetter setter;
+  StyleChange::Reach reach;
 };
 constexpr PanelValueCommand kPanelValueCommands[] = {
-    {command::kBackgroundColour, u"background-color", PanelSetter::Block},
-    {command::kHighlighter, u"background-color", PanelSetter::Inline},
-    {command::kBorderStyle, u"border-style", PanelSetter::Block},
-    {command::kBorderStyleLeft, u"border-left-style", PanelSetter::Block},
-    {command::kBorderStyleTop, u"border-top-style", PanelSetter::Block},
-    {command::kBorderStyleRight, u"border-right-style", PanelSetter::Block},
-    {command::kBorderStyleBottom, u"border-bottom-style", PanelSetter::Block},
-    {command::kBorderColour, u"border-color", PanelSetter::Block},
-    {command::kBorderColourLeft, u"border-left-color", PanelSetter::Block},
-    {command::kBorderColourTop, u"border-top-color", PanelSetter::Block},
-    {command::kBorderColourRight, u"border-right-color", PanelSetter::Block},
-    {command::kBorderColourBottom, u"border-bottom-color", PanelSetter::Block},
-    {command::kClear, u"clear", PanelSetter::Block},
+    {command::kBackgroundColour, u"background-color", StyleChange::Reach::Block},
+    {command::kHighlighter, u"background-color", StyleChange::Reach::Inline},
+    {command::kBorderStyle, u"border-style", StyleChange::Reach::Block},
+    {command::kBorderStyleLeft, u"border-left-style", StyleChange::Reach::Block},
+    {command::kBorderStyleTop, u"border-top-style", StyleChange::Reach::Block},
+    {command::kBorderStyleRight, u"border-right-style", StyleChange::Reach::Block},
+    {command::kBorderStyleBottom, u"border-bottom-style", StyleChange::Reach::Block},
+    {command::kBorderColour, u"border-color", StyleChange::Reach::Block},
+    {command::kBorderColourLeft, u"border-left-color", StyleChange::Reach::Block},
+    {command::kBorderColourTop, u"border-top-color", StyleChange::Reach::Block},
+    {command::kBorderColourRight, u"border-right-color", StyleChange::Reach::Block},
+    {command::kBorderColourBottom, u"border-bottom-color", StyleChange::Reach::Block},
+    {command::kClear, u"clear", StyleChange::Reach::Block},
 };
 
 // Commands that add their panel's amount to one property.
@@ -70,13 +68,8 @@ CString CMainFrame::GetPanelParameter(int commandId) const {
 BOOL CMainFrame::OnPanelValueCommand(UINT id) {
   for (const PanelValueCommand& command : kPanelValueCommands) {
     if (command.id != id) continue;
-    const CString value = GetPanelParameter(static_cast<int>(id));
-    CComPtr<IHTMLElement> changed;
-    if (command.setter == PanelSetter::Inline)
-      ApplyInlineStyle(command.property, value, &changed);
-    else
-      ApplyBlockStyle(command.property, value, &changed);
-    SetModifiedAndRefresh(changed);
+    ApplyStyleChange(StyleChange{command.property, GetPanelParameter(static_cast<int>(id)), nullptr,
+                                 command.reach, true});
     return TRUE;
   }
   return FALSE;
@@ -106,9 +99,7 @@ void CMainFrame::OnFontColour() {
     // it changes nothing.
     if (!ChooseColourText(this, this, value)) return;
   }
-  CComPtr<IHTMLElement> changed;
-  ApplyInlineStyle(u"color", value, &changed);
-  SetModifiedAndRefresh(changed);
+  ApplyStyleChange(StyleChange{u"color", value, nullptr, StyleChange::Reach::Inline, true});
 }
 
 BOOL CMainFrame::OnStepCommand(UINT id) {
@@ -117,7 +108,8 @@ BOOL CMainFrame::OnStepCommand(UINT id) {
     const int amount = ReadStepAmount(GetPanelParameter(static_cast<int>(id)));
     CComPtr<IHTMLElement> changed;
     StepBlockStyle(command.property, amount, &changed);
-    SetModifiedAndRefresh(changed);
+    // The panel's hide takes the step of its run of changes.
+    m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, changed, u"スタイル"});
     return TRUE;
   }
   return FALSE;
@@ -129,7 +121,8 @@ BOOL CMainFrame::OnIndentCommand(UINT id) {
   if (value.IsEmpty()) return TRUE;
   CComPtr<IHTMLElement> changed;
   StepBlockStyle(u"text-indent", ReadStepAmount(value), &changed);
-  SetModifiedAndRefresh(changed);
+  // The panel's hide takes the step of its run of changes.
+  m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, changed, u"スタイル"});
   // Hiding the panel then records the change for undo.
   if (panel) panel->SetDirty();
   return TRUE;
@@ -141,7 +134,8 @@ BOOL CMainFrame::OnSideStepCommand(UINT id) {
   CComPtr<IHTMLElement> changed;
   // With every side left out nothing was stepped: the page is as it was, and so is its mark.
   if (!panel->Apply(&changed)) return TRUE;
-  SetModifiedAndRefresh(changed);
+  // The panel's hide takes the step of its run of changes.
+  m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, changed, u"スタイル"});
   return TRUE;
 }
 

@@ -1,8 +1,8 @@
 // The main frame's share of keeping the design view and the source view in step: it makes
 // the synchronisation unit (the queues, partial updates and delayers), and keeps the
 // synchronisation state with its status-bar signal, the full updates in both directions, the
-// pending attribute, the check that refuses the CSS window while the views differ, and the
-// routing of undo and redo to the source pane.
+// check that refuses the CSS window while the views differ, and the routing of undo and redo
+// to the source pane.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -40,9 +40,6 @@
 // What the full updates keep beside the frame, made on first use.
 struct CMainFrame::CSyncParts {
   CSyoriChu syoriChu;
-  // The attribute text written into the element's start tag at the next full update.
-  CElementPtr pendingElement;
-  CString pendingText;
   // Where the source view's caret stood before the full update under way: its offset, its
   // distance from the end of the text and the text around it (kCaretContext characters either
   // side, `caretContextBefore` of them before it). The update writes the text before the caret
@@ -170,7 +167,6 @@ void CMainFrame::MakeViewSync() {
     RefreshEditPanelFor(element.m_element);
   };
   hooks.nodeRegenerated = [this](int newIndex, int oldIndex) { AnalysisAfterElementUpdate(newIndex, oldIndex); };
-  g_viewSync.Set(m_viewSync.get());
 }
 
 CRichSView* CMainFrame::GetSourceEdit() const {
@@ -235,10 +231,6 @@ bool CMainFrame::CheckInSync() {
 }
 
 // ---- Services for the views, queues and commands ----------------------------------------------
-
-void CMainFrame::SetModifiedAndRefresh(IHTMLElement* element) {
-  m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, element, u""});
-}
 
 void CMainFrame::ScheduleRoundTripUpdate() { SyncParts().syoriChu.Show(0); }
 
@@ -320,30 +312,6 @@ CString CMainFrame::UseDefaultDoctypeIfBlank(const CString& text) {
   return GetSettings().GetDefaultDoctype();
 }
 
-// ---- Pending attribute --------------------------------------------------------------------------
-
-void CMainFrame::InsertAttributeIntoSource(IHTMLElement* element, LPCWSTR name, LPCWSTR value) {
-  CHtmlStr quoted(value);
-  quoted.TrimAllBlanks();
-  quoted.EnsureQuoted();
-  CSyncParts& parts = SyncParts();
-  parts.pendingElement = element;
-  parts.pendingText = CString(name) + u"=" + quoted.GetText() + u" ";
-}
-
-void CMainFrame::WritePendingAttribute(CRichSView* sourceEdit) {
-  CSyncParts& parts = SyncParts();
-  if (!sourceEdit || !parts.pendingElement || parts.pendingText.IsEmpty()) return;
-  if (CETreeNode* node = GetElementTree()->FindNode(parts.pendingElement.m_element)) {
-    // Just before the ">" of the start tag; the edit shifts the tree's offsets.
-    const int at = node->m_contStart - 1;
-    sourceEdit->SetSel(at, at);
-    sourceEdit->ReplaceSel(parts.pendingText);
-  }
-  parts.pendingElement = static_cast<IHTMLElement*>(nullptr);
-  parts.pendingText.Empty();
-}
-
 // ---- Full updates -----------------------------------------------------------------------------
 
 namespace {
@@ -413,7 +381,7 @@ void CMainFrame::CompleteFullUpdate(CRichSView* edit) {
   edit->FreezeRedraw(FALSE);
   // The tree's node indexes are new: the tips analyse their texts afresh.
   edit->PostClearTipCache();
-  WritePendingAttribute(edit);
+  m_viewSync->GetEditRoad().WritePendingAttribute(*edit);
   PostMessage(WM_APP_NOTIFY, MakeAppNotify(APN_CONFIRM_EDIT_PANE), 0);
   AnalysisAfterFullUpdate();
   SetSyncStateInSync();

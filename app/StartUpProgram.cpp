@@ -38,24 +38,6 @@ void FillIfEmpty(ServiceSlot<Pointer>& slot, Pointer service) {
   if (!slot.Get()) slot.Set(service);
 }
 
-// The design view makes its quick-style panel, sizing bar and grid buttons while it is being
-// created, before the frame hands the view its roles: they edit the page of the main frame
-// that holds the window they belong to (none for a view made outside a main frame).
-FrameRoles RolesOfFrameHolding(const CWnd* window) {
-  auto* frame = window ? dynamic_cast<IMainFrameHost*>(window->GetParentFrame()) : nullptr;
-  return frame ? frame->Roles() : FrameRoles{};
-}
-
-std::unique_ptr<IQuickStylePanel> MakeFramesQuickStylePanel(CDesignView* view) {
-  return MakeQuickStylePanel(view, RolesOfFrameHolding(view));
-}
-
-std::unique_ptr<ISizingBar> MakeFramesSizingBar(CDesignView* view) { return MakeSizingBar(view, RolesOfFrameHolding(view)); }
-
-std::unique_ptr<IGridTrackSlider> MakeFramesGridTrackSlider(CWnd* button) {
-  return MakeGridTrackSlider(RolesOfFrameHolding(button));
-}
-
 }  // namespace
 
 void CProgramServices::Seal() {
@@ -90,7 +72,7 @@ CProgramServices StartUpProgram() {
   RegisterClassDialogs();
   RegisterSourceTools();
   RegisterTableEditing();
-  FillIfEmpty<QuickStylePanelMaker>(g_quickStylePanelMaker, &MakeFramesQuickStylePanel);
+  FillIfEmpty<QuickStylePanelMaker>(g_quickStylePanelMaker, &MakeQuickStylePanel);
   // The style and attribute editors that the analysis and CSS windows open.
   static CStyleEditors styleEditors;
   started.Watch(g_styleEditors);
@@ -103,14 +85,14 @@ CProgramServices StartUpProgram() {
   FillIfEmpty<HelpFolderFinder>(g_helpFolder, &GetHelpFilePath);
   // The design view's sizing bar.
   started.Watch(g_sizingBarMaker);
-  FillIfEmpty<SizingBarMaker>(g_sizingBarMaker, &MakeFramesSizingBar);
+  FillIfEmpty<SizingBarMaker>(g_sizingBarMaker, &MakeSizingBar);
   // Table bar: the main frame's bar of table commands with its assist panels.
   RegisterTableBar();
   // The design view's grid overlay and the slider of its track button.
   started.Watch(g_gridOverlayMaker);
   started.Watch(g_gridTrackSliderMaker);
   RegisterGridOverlay();
-  FillIfEmpty<GridTrackSliderMaker>(g_gridTrackSliderMaker, &MakeFramesGridTrackSlider);
+  FillIfEmpty<GridTrackSliderMaker>(g_gridTrackSliderMaker, &MakeGridTrackSlider);
 
   started.Seal();
   return started;

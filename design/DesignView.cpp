@@ -38,19 +38,25 @@ CDesignView::~CDesignView() {
   if (g_designViewSelection.Get() == this) g_designViewSelection.Set(nullptr);
 }
 
+void CDesignView::GiveRoles(const FrameRoles& roles) {
+  m_roles = roles;
+  if (!GetSafeHwnd() || m_rolePartsMade) return;
+  m_rolePartsMade = true;
+  // The quick-style panel, hidden until the mouse rests on a billboard.
+  if (QuickStylePanelMaker make = g_quickStylePanelMaker.Get()) m_billWnd = make(this, m_roles);
+  if (m_billWnd) m_selectDrag->GetEditBehave()->SetBillWnd(m_billWnd.get());
+  // The sizing bar, hidden until the mouse rests on the selected element's border.
+  if (SizingBarMaker make = g_sizingBarMaker.Get()) m_sizingWnd = make(this, m_roles);
+  m_selectDrag->GetEditBehave()->SetSizingWnd(m_sizingWnd.get());
+  // The grid overlay's buttons, hidden until a guide cell or a grid item is selected.
+  CreateGridOverlay();
+}
+
 int CDesignView::OnCreate(LPCREATESTRUCT cs) {
   if (CHtmlView::OnCreate(cs) == -1) return -1;
   // The settings' combined flags replace the constructed ones; they act from the next page on.
   m_dwDownloadControl = static_cast<DWORD>(GetSettings().GetDownloadControlFlags());
   CreateBehaviorObject();
-  // The quick-style panel, hidden until the mouse rests on a billboard.
-  if (QuickStylePanelMaker make = g_quickStylePanelMaker.Get()) m_billWnd = make(this);
-  if (m_billWnd) m_selectDrag->GetEditBehave()->SetBillWnd(m_billWnd.get());
-  // The sizing bar, hidden until the mouse rests on the selected element's border.
-  if (SizingBarMaker make = g_sizingBarMaker.Get()) m_sizingWnd = make(this);
-  m_selectDrag->GetEditBehave()->SetSizingWnd(m_sizingWnd.get());
-  // The grid overlay's buttons, hidden until a guide cell or a grid item is selected.
-  CreateGridOverlay();
   // The engine's host questions are answered by the view's own control site.
   m_controlSite = new CWebControlSite(this);
   m_controlSite->AddRef();

@@ -94,7 +94,9 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // Handed by the frame that shows the view in its splitter, right after making it. A view
   // shown elsewhere has none and leaves the frame's part of its work (the other pane, the
   // frame's commands and charset) undone.
-  void GiveRoles(const FrameRoles& roles) { m_roles = roles; }
+  // The roles of the frame that shows the view; the first time, with the view's window made,
+  // the panels that edit its page through them are made too.
+  void GiveRoles(const FrameRoles& roles);
   const FrameRoles& Roles() const { return m_roles; }
 
   // ---- behaviours (DesignView_Behaviors.cpp) ----
@@ -280,6 +282,7 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   void OnPaint();
 
   FrameRoles m_roles;
+  bool m_rolePartsMade = false;  // the panels made with the first roles handed
 
   // ---- hosting: members ----
   DWORD m_dwDownloadControl = 0x40000010;  // DLCTL_SILENT | DLCTL_DLIMAGES until the settings say

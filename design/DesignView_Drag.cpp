@@ -42,7 +42,7 @@ void CDesignView::CommitOwnDrag(DWORD effect) {
   // holds: the page waits for the full update, as the signal says. (A drop into the source
   // view copies, so the page never loses text the source took.)
   if (droppedHere || effect == DROPEFFECT_MOVE)
-    if (IViewSync* sync = g_viewSync.Get())
+    if (IViewSync* sync = m_roles.sync)
       sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::AtFullUpdate, nullptr, u"DnD"});
 }
 

@@ -4,7 +4,7 @@
 #include "design/IGridOverlay.h"
 
 void CDesignView::CreateGridOverlay() {
-  if (GridOverlayMaker make = g_gridOverlayMaker.Get()) m_gridOverlay = make(this);
+  if (GridOverlayMaker make = g_gridOverlayMaker.Get()) m_gridOverlay = make(this, m_roles);
 }
 
 void CDesignView::DestroyGridOverlay() { m_gridOverlay.reset(); }

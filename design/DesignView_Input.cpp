@@ -27,7 +27,7 @@ namespace {
 // painted again here.
 void CommitTyping(CDesignView& view) {
   view.RepaintPage();
-  if (IViewSync* sync = g_viewSync.Get()) sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Typing, nullptr, u""});
+  if (IViewSync* sync = view.Roles().sync) sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Typing, nullptr, u""});
 }
 
 // A key at the own selection changed the text of the element there: the element tree's
@@ -39,8 +39,8 @@ void ReanalyseAndCommitTyping(CDesignView& view) {
 
 // A chosen element was removed from its parent: the parent's source is regenerated once and
 // the removal is one undo step.
-void CommitElementRemoval(IHTMLElement* parent) {
-  if (IViewSync* sync = g_viewSync.Get())
+void CommitElementRemoval(const CDesignView& view, IHTMLElement* parent) {
+  if (IViewSync* sync = view.Roles().sync)
     sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, parent, u"文字削除(Design)"});
 }
 
@@ -136,7 +136,7 @@ void CDesignView::RemoveSelectedElement(IHTMLElement* selected) {
     SelectElement(neighbour);
   else
     ClearSelectedElement();
-  CommitElementRemoval(parent);
+  CommitElementRemoval(*this, parent);
 }
 
 int CDesignView::OnKeyDown(const MSG* msg) {
@@ -266,7 +266,7 @@ void CDesignView::InsertLineBreak() { m_selectDrag->InsertLineBreak(); }
 void CDesignView::InsertLineBreakHtml() { m_selectDrag->InsertHtml(u"<br>"); }
 
 void CDesignView::QueueCaretForSync() {
-  if (IViewSync* sync = g_viewSync.Get()) sync->QueueDesignCaret();
+  if (IViewSync* sync = m_roles.sync) sync->QueueDesignCaret();
 }
 
 void CDesignView::OnPanelArrowKey(UINT key) {

@@ -7,9 +7,10 @@
 // start-up (RegisterGridOverlay); without one the design view has no overlay.
 //
 // Threads: UI thread only. The maker slot is filled at start-up (or by a test before it makes a
-// design view) and read when a design view is created.
+// design view) and read when a design view is handed its roles.
 #include <memory>
 
+#include "foundation/FrameRoles.h"
 #include "platform/base/ServiceSlot.h"
 
 class CDesignView;
@@ -25,5 +26,5 @@ class IGridOverlay {
 
 // A new overlay whose windows are made hidden, owned by the view's window; null when they
 // cannot be made.
-using GridOverlayMaker = std::unique_ptr<IGridOverlay> (*)(CDesignView* view);
+using GridOverlayMaker = std::unique_ptr<IGridOverlay> (*)(CDesignView* view, const FrameRoles& roles);
 inline constinit ServiceSlot<GridOverlayMaker> g_gridOverlayMaker{"grid overlay maker"};

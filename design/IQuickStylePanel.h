@@ -1,14 +1,15 @@
 #pragma once
 // IQuickStylePanel: what the design view and its billboards ask of the quick-style panel, the
 // button panel that opens over a billboard (CBillWnd). The panel is built on the style panels'
-// framework, which lies above this library: the panels library registers its maker at start-up
-// (RegisterQuickStylePanel); without one the design view has no panel and the billboards open
+// framework, which lies above this library: the program's start-up registers the panels'
+// maker; without one the design view has no panel and the billboards open
 // nothing.
 //
 // Threads: UI thread only. The maker slot is filled at start-up (or by a test before it makes a
-// design view) and read when a design view is created.
+// design view) and read when a design view is handed its roles.
 #include <memory>
 
+#include "foundation/FrameRoles.h"
 #include "platform/base/ServiceSlot.h"
 #include "platform/mfc/String.h"
 #include "platform/win/WinTypes.h"
@@ -29,5 +30,5 @@ class IQuickStylePanel {
 };
 
 // A new panel whose window is made hidden as a child of the view's; null when it cannot be made.
-using QuickStylePanelMaker = std::unique_ptr<IQuickStylePanel> (*)(CDesignView* view);
+using QuickStylePanelMaker = std::unique_ptr<IQuickStylePanel> (*)(CDesignView* view, const FrameRoles& roles);
 inline constinit ServiceSlot<QuickStylePanelMaker> g_quickStylePanelMaker{"quick-style panel maker"};

@@ -31,18 +31,18 @@ constexpr int kEdgeZone = 40;
 
 // A drop on the page: the source of the element it changed is regenerated now, as one undo
 // step. The page's own drag commits its drop with its move once it is over.
-void CommitDesignDrop(CDesignView* view, IHTMLElement* changed, LPCWSTR label) {
+void CommitDesignDrop(IViewSync* sync, CDesignView* view, IHTMLElement* changed, LPCWSTR label) {
   if (view && view->IsOwnDragRunning()) {
     view->NoteOwnDragDroppedOnPage();
     return;
   }
-  if (IViewSync* sync = g_viewSync.Get())
+  if (sync)
     sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, changed, label});
 }
 
 // A drop in the source text: the page waits for the full update, the text is one undo step.
-void CommitSourceDrop(LPCWSTR label) {
-  if (IViewSync* sync = g_viewSync.Get())
+void CommitSourceDrop(IViewSync* sync, LPCWSTR label) {
+  if (sync)
     sync->CommitEdit(CEditCommit{false, CEditCommit::Follow::AtFullUpdate, nullptr, label});
 }
 
@@ -382,7 +382,7 @@ BOOL CInterDropTarget::DropInDesign(CDataObjReader& reader) {
   if (reader.HasFileDrop()) {
     CElementPtr changed;
     const int done = DropFilesInDesign(reader, changed);
-    if (done) CommitDesignDrop(frame->GetDesignView(), changed, u"DnD HDrop");
+    if (done) CommitDesignDrop(Roles().sync, frame->GetDesignView(), changed, u"DnD HDrop");
     return done;
   }
   CDocHelper page;
@@ -392,7 +392,7 @@ BOOL CInterDropTarget::DropInDesign(CDataObjReader& reader) {
     if (!reader.GetHtmlFormatText(html) || !page.HasDesignRange()) return FALSE;
     const CElementPtr changed = FragmentChangedElement(place);
     page.InsertClipboardFragment(html);
-    CommitDesignDrop(frame->GetDesignView(), changed, u"DnD HTML");
+    CommitDesignDrop(Roles().sync, frame->GetDesignView(), changed, u"DnD HTML");
     return TRUE;
   }
   CString text;
@@ -407,7 +407,7 @@ BOOL CInterDropTarget::DropInDesign(CDataObjReader& reader) {
   }
   const int done = DropText(text);
   if (!done) return FALSE;
-  CommitDesignDrop(frame->GetDesignView(), place, label);
+  CommitDesignDrop(Roles().sync, frame->GetDesignView(), place, label);
   return done;
 }
 
@@ -421,7 +421,7 @@ BOOL CInterDropTarget::DropCellsInDesign(CDataObjReader& reader) {
   // Only a block that really landed changes the page: a drop that placed nothing is reported
   // as refused, and the page is not marked as changed.
   if (!table || !tables->DropCellsAt(table, at, reader.GetIDataObject(FALSE))) return FALSE;
-  CommitDesignDrop(view, table, u"DnD Cells");
+  CommitDesignDrop(Roles().sync, view, table, u"DnD Cells");
   return TRUE;
 }
 
@@ -434,19 +434,19 @@ BOOL CInterDropTarget::DropInSource(CDataObjReader& reader) {
   if (reader.HasTableInformation()) return FALSE;
   if (reader.HasFileDrop()) {
     DropFilesInSource(reader);
-    CommitSourceDrop(u"DnD HDrop");
+    CommitSourceDrop(Roles().sync, u"DnD HDrop");
     return TRUE;
   }
   if (reader.HasUnicodeText()) {
     const int done = DropText(reader.GetUnicodeText(CF_UNICODETEXT));
-    CommitSourceDrop(u"DnD Unicode Text");
+    CommitSourceDrop(Roles().sync, u"DnD Unicode Text");
     return done;
   }
   if (!reader.HasText()) return FALSE;
   CString text;
   if (!AnsiToText(reader.GetAnsiText(CF_TEXT), text)) return FALSE;
   const int done = DropText(text);
-  CommitSourceDrop(u"DnD Simple Text");
+  CommitSourceDrop(Roles().sync, u"DnD Simple Text");
   return done;
 }
 

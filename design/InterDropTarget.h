@@ -36,7 +36,6 @@ class ISourceDropEdit {
   virtual void MoveCaretToPoint(POINT point) = 0;
   // The editing primitive that keeps the element tree in step with the text.
   virtual void ReplaceSel(LPCWSTR text) = 0;
-  virtual BOOL TakeUndoSnapshot(LPCWSTR label) = 0;
   // The drop landed in this control: its own drag then leaves the moved text to the drop.
   virtual void SetDroppedInSource() = 0;
   // The roles of the frame the edit shows its page in (none while it has no frame).

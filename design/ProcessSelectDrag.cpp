@@ -80,14 +80,15 @@ int CProcessSelectDrag::IsMainView() const {
 
 CHtmlView* CProcessSelectDrag::GetSelView() { return view; }
 
+IViewSync* CProcessSelectDrag::Sync() const { return view ? view->Roles().sync : nullptr; }
+
 bool CProcessSelectDrag::IsFramesDesignView() const {
   IPageViews* views = view ? view->Roles().views : nullptr;
   return views && views->GetDesignView() == view;
 }
 
 void CProcessSelectDrag::RequestDesignToSource() {
-  IViewSync* sync = g_viewSync.Get();
-  if (sync && IsFramesDesignView()) sync->OnDelayedDesignToSource();
+  if (IViewSync* sync = Sync(); sync && IsFramesDesignView()) sync->OnDelayedDesignToSource();
 }
 
 void CProcessSelectDrag::RecordDesignLocation(IHTMLDOMRange*) {
@@ -158,7 +159,7 @@ void CProcessSelectDrag::SelectElementAtPoint(POINT client) {
 
 void CProcessSelectDrag::TellViewSyncSelected(const CElementPtr& element) {
   // Only the frame's own design view keeps the source view in step with what it selects.
-  if (IViewSync* sync = g_viewSync.Get(); sync && IsFramesDesignView()) sync->OnDesignElementSelected(element);
+  if (IViewSync* sync = Sync(); sync && IsFramesDesignView()) sync->OnDesignElementSelected(element);
 }
 
 void CProcessSelectDrag::ClearSelectedElement() {

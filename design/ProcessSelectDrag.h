@@ -16,6 +16,7 @@
 
 class CDesignView;
 class CEditBehave;
+class IViewSync;
 
 class CProcessSelectDrag : public ISelOwner {
  public:
@@ -55,6 +56,8 @@ class CProcessSelectDrag : public ISelOwner {
   // Whether the view is the one the frame shows in its splitter (it was handed the frame's
   // views): only that view keeps the source view in step.
   bool IsFramesDesignView() const;
+  // The synchronisation unit the view was handed with its roles; null without one.
+  IViewSync* Sync() const;
   void ClearSelectedElement();
   // 1 and the element with one reference, or 0 and null; an element that left the page is
   // no longer selected. element may be null to ask only.

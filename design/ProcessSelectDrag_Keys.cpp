@@ -810,7 +810,7 @@ void CProcessSelectDrag::NavigateElement(UINT key) {
   if (!element) return;
   view->SelectElement(element);
   CElementPtr(element.p).ScrollIntoView();
-  if (IViewSync* sync = g_viewSync.Get()) sync->OnDesignElementSelected(CElementPtr(element.p));
+  if (IViewSync* sync = Sync()) sync->OnDesignElementSelected(CElementPtr(element.p));
 }
 
 // ---- Typing and deleting -----------------------------------------------------------------------
@@ -924,7 +924,7 @@ void CProcessSelectDrag::DeleteCharAt(bool forward) {
     return IsText(node) ? Parent(node) : CComPtr<IHTMLDOMNode>(node);
   };
   const bool elsewhere = changed && !engine_com::SameObject(elementOf(changed), elementOf(container));
-  if (IViewSync* sync = g_viewSync.Get(); sync && elsewhere) {
+  if (IViewSync* sync = Sync(); sync && elsewhere) {
     DRange place = range.Clone();
     SetCaret(place, changed, changedOffset);
     sel.range = place;

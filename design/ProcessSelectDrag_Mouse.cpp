@@ -310,7 +310,7 @@ void CProcessSelectDrag::EndPositionDrag() {
   element.GetStyleText(style);
   // A press without a move changed nothing and records nothing.
   if (style == positionStyle) return;
-  IViewSync* sync = g_viewSync.Get();
+  IViewSync* sync = Sync();
   if (!sync) return;
   // As the 2-D Edit window's own edits: the page alone would lose the move on saving.
   sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, element.m_element, u"StyleEdit"});

@@ -24,8 +24,8 @@ void CClassClearDlg::OnOK() {
   if (m_classes.GetSize() > 0 && PlaceAroundDesignSelection(m_views, start, end)) {
     CPaste paste;
     for (INT_PTR i = 0; i < m_classes.GetSize(); ++i) paste.RemoveClassBetween(start, end, m_classes[i].GetString());
-    if (IViewSync* sync = g_viewSync.Get())
-      sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"Class Clear"});
+    if (m_sync)
+      m_sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"Class Clear"});
   }
   CBitDialog::OnOK();
 }

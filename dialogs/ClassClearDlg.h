@@ -6,11 +6,13 @@
 #include "widgets/BitDialog.h"
 
 class IPageViews;
+class IViewSync;
 
 class CClassClearDlg : public CBitDialog {
  public:
   // The classes around the design selection of the views are offered and cleared.
-  explicit CClassClearDlg(IPageViews* views, CWnd* parent = nullptr) : CBitDialog(166, parent), m_views(views) {}
+  CClassClearDlg(IPageViews* views, IViewSync* sync, CWnd* parent = nullptr)
+      : CBitDialog(166, parent), m_views(views), m_sync(sync) {}
   void Refresh() override { FillClassList(); }
   void FillClassList();
   void OnOK() override;
@@ -19,4 +21,5 @@ class CClassClearDlg : public CBitDialog {
 
  private:
   IPageViews* m_views;
+  IViewSync* m_sync;  // where the clearing commits its edit; null commits nothing
 };

@@ -124,8 +124,8 @@ void CClassPasteDlg::OnOK() {
   }
   if (range.IsEmpty()) return;
   DPaste().PasteClassToRange(range, m_classes, m_invasion, nullptr, 0);
-  if (IViewSync* sync = g_viewSync.Get())
-    sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, refresh.m_element, u"Class Paste"});
+  if (m_sync)
+    m_sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, refresh.m_element, u"Class Paste"});
   mark.RestoreDesignSelection(m_views);
   CBitDialog::OnOK();
 }

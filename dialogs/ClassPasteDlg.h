@@ -8,11 +8,13 @@
 #include "widgets/BitDialog.h"
 
 class IPageViews;
+class IViewSync;
 
 class CClassPasteDlg : public CBitDialog {
  public:
   // The classes of the page the views show are offered and pasted over its design selection.
-  explicit CClassPasteDlg(IPageViews* views, CWnd* parent = nullptr) : CBitDialog(165, parent), m_views(views) {}
+  CClassPasteDlg(IPageViews* views, IViewSync* sync, CWnd* parent = nullptr)
+      : CBitDialog(165, parent), m_views(views), m_sync(sync) {}
   BOOL OnInitDialog() override;
   void Refresh() override { FillClassList(); }
   void FillClassList();
@@ -23,4 +25,5 @@ class CClassPasteDlg : public CBitDialog {
 
  private:
   IPageViews* m_views;
+  IViewSync* m_sync;  // where the paste commits its edit; null commits nothing
 };

@@ -12,6 +12,7 @@ class IPageEdits;
 class IPageFiles;
 class IPageViews;
 class IStyleChangeSink;
+class IViewSync;
 
 struct FrameRoles {
   IFrameWindow* window = nullptr;
@@ -21,4 +22,5 @@ struct FrameRoles {
   IPageFiles* files = nullptr;
   IBarsAndPanels* bars = nullptr;
   IStyleChangeSink* styleSink = nullptr;  // where a panel's style change goes
+  IViewSync* sync = nullptr;              // the synchronisation unit: the edit road, the queues
 };

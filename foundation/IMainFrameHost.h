@@ -5,7 +5,7 @@
 // those.
 //
 // The synchronisation between the two views is not here but in IViewSync, which the
-// synchronisation unit the frame makes fills.
+// synchronisation unit the frame makes fills; the roles carry it beside the frame's own.
 //
 // Threads: the frame and every caller run on the UI thread.
 #include "foundation/FrameRoles.h"
@@ -33,7 +33,9 @@ class IMainFrameHost : public IFrameWindow,
   ~IMainFrameHost() override = default;
 
   // The frame's roles, to hand to a window it makes.
-  FrameRoles Roles() { return FrameRoles{this, this, this, this, this, this, this}; }
+  FrameRoles Roles() { return FrameRoles{this, this, this, this, this, this, this, Sync()}; }
+  // The frame's synchronisation unit, which holds the edit road; null when the frame has none.
+  virtual IViewSync* Sync() = 0;
   // Where the application hands the keys and button presses it sees (the frame's
   // synchronisation unit); null when the frame has none.
   virtual IInputRoute* InputRoute() = 0;

@@ -23,9 +23,6 @@ class IPageEdits {
   // The design view's stepper: adds `step` to a numeric property of the selected element, or of
   // the elements the selection covers; gives the element whose source must be regenerated.
   virtual void StepBlockStyle(LPCWSTR property, int step, IHTMLElement** element) = 0;
-  // The attribute (name with its leading blank, quoted value) is written into the element's
-  // start tag at the next full design-to-source update.
-  virtual void InsertAttributeIntoSource(IHTMLElement* /*element*/, LPCWSTR /*name*/, LPCWSTR /*value*/) {}
   // After Enter, Backspace, Delete, paste or cut in the design view: the element tree analyses
   // afresh the node of the element at the design selection's start.
   virtual void ReanalyseSelectedElement() {}

@@ -1,10 +1,9 @@
 #pragma once
 // IViewSync: how the design view, the source view and the windows above them reach the
 // synchronisation between the two views (sync/ViewSync.h). The main frame makes the unit and
-// registers it in g_viewSync.
+// hands it with its roles (FrameRoles::sync) to the views, windows and dialogs it makes.
 //
 // Threads: the unit and every caller run on the UI thread.
-#include "platform/base/ServiceSlot.h"
 #include "platform/win/WinTypes.h"
 
 struct IHTMLElement;
@@ -37,6 +36,10 @@ struct CEditCommit {
     // It joins the update's undo step, so that no undo comes back to the page without it;
     // when the source was edited since that step, it is a step of its own.
     UpdateAddition,
+    // A place in the history that a gesture of the user leaves (a drag of source text that
+    // ended): one undo step of the text as it stands; nothing is marked and the other view is
+    // not touched.
+    HistoryMark,
   };
   // The view the edit was made in.
   bool fromDesign = true;
@@ -50,6 +53,11 @@ struct CEditCommit {
   // caret, as after a click; or on the whole regenerated text of the element, for a rewrite
   // whose old source offsets point into other characters now.
   bool selectElementSource = false;
+  // With Follow::WholeNow, an attribute the page cannot carry (an event handler) that the
+  // rewritten source gets in the start tag of `element`: its name with a leading blank, and
+  // its value (quoted as it stands, or quoted by the road).
+  LPCWSTR attributeName = nullptr;
+  LPCWSTR attributeValue = nullptr;
 };
 
 // Where the message loop hands every key press and mouse button press before any window
@@ -84,7 +92,3 @@ class IViewSync : public IInputRoute {
   // step, takes exactly one undo step, places both carets and repaints.
   virtual void CommitEdit(const CEditCommit& edit) = 0;
 };
-
-// The frame's synchronisation unit while the frame exists: set by the frame's constructor,
-// emptied by its destructor.
-inline constinit ServiceSlot<IViewSync*> g_viewSync{"synchronisation of the views"};

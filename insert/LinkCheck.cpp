@@ -461,7 +461,7 @@ void CLinkCheck::OnItemClick(NMHDR* header, LRESULT* result) {
   }
   IHTMLElement* element = link.element;
   if (CDesignView* view = m_views ? m_views->GetDesignView() : nullptr) view->SelectElement(element);
-  if (IViewSync* sync = g_viewSync.Get()) sync->SelectElementInSource(element);
+  if (m_sync) m_sync->SelectElementInSource(element);
 }
 
 // ---- layout ------------------------------------------------------------------------------------

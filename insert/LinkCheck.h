@@ -26,6 +26,7 @@ struct IHTMLDocument2;
 
 class IPageFiles;
 class IPageViews;
+class IViewSync;
 
 class CLinkCheck : public CDialog {
  public:
@@ -39,8 +40,8 @@ class CLinkCheck : public CDialog {
   enum Column { kStatusColumn, kTagColumn, kLinkColumn, kTextColumn, kIndexColumn };
 
   // The links listed are those of the page the views show.
-  CLinkCheck(IPageViews* views, IPageFiles* files, CWnd* parent = nullptr)
-      : CDialog(kTemplateId, parent), m_views(views), m_files(files) {}
+  CLinkCheck(IPageViews* views, IPageFiles* files, IViewSync* sync, CWnd* parent = nullptr)
+      : CDialog(kTemplateId, parent), m_views(views), m_files(files), m_sync(sync) {}
   ~CLinkCheck() override;
 
   // One listed link: the element and its index in document order.
@@ -139,4 +140,5 @@ class CLinkCheck : public CDialog {
 
   IPageViews* m_views;  // not owned; null leaves the list empty
   IPageFiles* m_files;  // not owned; null reads links against the design page's address
+  IViewSync* m_sync;    // not owned; selects a chosen link's source; null leaves the source
 };

@@ -203,6 +203,6 @@ void CBillWnd::SelectInView(const CElementPtr& element) {
   HideBar();
   if (!m_view || element.IsEmpty()) return;
   m_view->SelectElement(element);
-  if (IViewSync* sync = g_viewSync.Get(); sync && m_roles.views && m_roles.views->GetDesignView() == m_view)
+  if (IViewSync* sync = m_roles.sync; sync && m_roles.views && m_roles.views->GetDesignView() == m_view)
     sync->OnDesignElementSelected(element);
 }

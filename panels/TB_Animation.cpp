@@ -219,14 +219,18 @@ BOOL CTB_Animation::AttachEvent(int comboId, const CString& script) {
     AppendToStyleSheet(BuildKeyframes(name, from, to));
   }
   const CString code = script.IsEmpty() ? u"this.style.animationName='" + name + u"'" : script;
-  if (m_roles.pageEdits) m_roles.pageEdits->InsertAttributeIntoSource(m_element, u" " + event, u"\"" + code + u"\"");
   if (script.IsEmpty()) {
     m_element.SetStyleValueChecked(u"animation-duration", ComboText(IDC_DURATION) + u"s");
     m_element.SetStyleValueChecked(u"animation-iteration-count", ComboText(IDC_COUNT));
   }
   m_trial = FALSE;
-  // The source is written anew from the page at once, as one undo step on the history kept.
-  if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"アニメーション"});
+  // The source is written anew from the page at once with the handler in the element's start
+  // tag, as one undo step on the history kept.
+  const CString handler = u" " + event, quoted = u"\"" + code + u"\"";
+  if (m_roles.pageEdits)
+    m_roles.pageEdits->CommitEdit(
+        CEditCommit{true, CEditCommit::Follow::WholeNow, m_element.m_element, u"アニメーション", false,
+                    handler.GetString(), quoted.GetString()});
   return TRUE;
 }
 

@@ -337,5 +337,5 @@ void CFindDlg::OnClickResult(NMHDR* header, LRESULT* result) {
   if (!frame || !element) return;
   // The element goes to the design view's selection and its range to the source view.
   if (CDesignView* view = frame->GetDesignView()) view->SelectElement(element);
-  if (IViewSync* sync = g_viewSync.Get()) sync->SelectElementInSource(element);
+  if (IViewSync* sync = m_roles.sync) sync->SelectElementInSource(element);
 }

@@ -146,13 +146,13 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   int ElementOfIndex(int index, CElementPtr& element);
 
   // ---- snapshot undo (the text as a whole; the tree waits for the next full update) ----
-  // Undo first keeps a text changed since the newest snapshot as one more snapshot (an edit
-  // that no colouring followed, a replacement), so that redo can bring it back; redo is
+  // Undo reads the snapshot before the text back (the edit road first keeps a text changed
+  // since the newest snapshot as a step of its own, so that redo can bring it back); redo is
   // refused once the text changed after the step it would continue. Both keep the caret and
   // the first visible line where they were, as far as the restored text reaches.
   BOOL Undo();
   BOOL Redo();
-  BOOL TakeUndoSnapshot(LPCWSTR label) override;
+  BOOL TakeUndoSnapshot(LPCWSTR label);
   // The text as it is now in place of the newest snapshot: the program's own addition to the
   // text that step wrote (after undo steps, a new snapshot).
   BOOL AmendUndoSnapshot();

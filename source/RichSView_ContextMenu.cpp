@@ -143,7 +143,7 @@ void CRichSView::OnChangeColour() {
   ReplaceSel(chosen.GetString());
   // No key carried this edit to the re-sync queue: the design view waits for the update
   // from the source, and the state says so.
-  if (IViewSync* sync = g_viewSync.Get())
+  if (IViewSync* sync = GetFrameRoles().sync)
     sync->CommitEdit(CEditCommit{false, CEditCommit::Follow::AtFullUpdate, nullptr, u"色の変更"});
 }
 

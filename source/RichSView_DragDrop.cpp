@@ -111,9 +111,7 @@ void CRichSView::RunOwnDrag(CRichEditOleCallback& callback) {
   // A move that took the text away is an edit of its own, after the drop's: the page waits for
   // the full update. Any other drag changed nothing here and only marks its place in the
   // history.
-  IViewSync* sync = g_viewSync.Get();
-  if (effect == DROPEFFECT_MOVE && sync)
-    sync->CommitEdit(CEditCommit{false, CEditCommit::Follow::AtFullUpdate, nullptr, u"DnD"});
-  else
-    TakeUndoSnapshot(u"DnD");
+  if (IViewSync* sync = GetFrameRoles().sync)
+    sync->CommitEdit(CEditCommit{false, effect == DROPEFFECT_MOVE ? CEditCommit::Follow::AtFullUpdate : CEditCommit::Follow::HistoryMark,
+                                 nullptr, u"DnD"});
 }

@@ -279,10 +279,7 @@ BOOL CRichSView::RestoreSnapshot(BOOL older) {
   return TRUE;
 }
 
-BOOL CRichSView::Undo() {
-  if (m_changedSinceSnapshot) TakeUndoSnapshot(u"元に戻す前");
-  return RestoreSnapshot(TRUE);
-}
+BOOL CRichSView::Undo() { return RestoreSnapshot(TRUE); }
 
 BOOL CRichSView::Redo() {
   // A snapshot newer than the text shown was undone before the text changed again: bringing
@@ -305,7 +302,6 @@ void CRichSView::OnTextChanged() {
   m_textChanged = 0;
   ReanalyseNodeAtCaret();
   // The re-sync queue serves the frame's own source edit only.
-  IPageViews* views = GetFrameRoles().views;
-  IViewSync* sync = g_viewSync.Get();
-  if (views && sync && views->GetSourceEdit() == this) sync->QueueSourceSelection();
+  const FrameRoles roles = GetFrameRoles();
+  if (roles.views && roles.sync && roles.views->GetSourceEdit() == this) roles.sync->QueueSourceSelection();
 }

@@ -5,9 +5,12 @@
 #include "design/DesignView.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
+#include "source/ETreeImpl.h"
+#include "source/ETreeNode.h"
 #include "source/RichSView.h"
 #include "sync/UpdateLocA2.h"
 #include "sync/ViewSync.h"
+#include "text/HtmlStr.h"
 
 CEditRoad::CEditRoad(CViewSync& sync, CEditRoadLinks links) : m_sync(sync), m_links(std::move(links)) {}
 
@@ -25,6 +28,9 @@ void CEditRoad::Commit(const CEditCommit& edit) {
       return;
     case CEditCommit::Follow::UpdateAddition:
       AddToUpdate(edit.label);
+      return;
+    case CEditCommit::Follow::HistoryMark:
+      TakeStep(edit.label);
       return;
     case CEditCommit::Follow::EndLive: {
       // The end of a run of changes changes nothing itself: a panel closed untouched leaves
@@ -63,6 +69,7 @@ void CEditRoad::Commit(const CEditCommit& edit) {
       return;
     case CEditCommit::Follow::WholeNow:
       BeginEdit();
+      if (edit.attributeName && edit.attributeValue) KeepAttribute(edit);
       // The source is written anew before the call returns; a page too large for that goes
       // on in slices and ends as any full update does.
       AwaitFollowUps(1, edit.label, false);
@@ -119,6 +126,26 @@ void CEditRoad::CommitDesignRun(const std::vector<CElementPtr>& places) {
   TakeStep(u"文字編集(D)");
   // The source's selection follows the design selection in the regenerated text.
   if (whole && !places.empty()) m_sync.OnDelayedDesignToSource();
+}
+
+void CEditRoad::KeepAttribute(const CEditCommit& edit) {
+  CHtmlStr quoted(edit.attributeValue);
+  quoted.TrimAllBlanks();
+  quoted.EnsureQuoted();
+  m_attributeElement = edit.element;
+  m_attributeText = CString(edit.attributeName) + u"=" + quoted.GetText() + u" ";
+}
+
+void CEditRoad::WritePendingAttribute(CRichSView& edit) {
+  if (!m_attributeElement || m_attributeText.IsEmpty()) return;
+  if (CETreeNode* node = m_sync.GetElementTree().FindNode(m_attributeElement.m_element)) {
+    // Just before the ">" of the start tag; the edit shifts the tree's offsets.
+    const int at = node->m_contStart - 1;
+    edit.SetSel(at, at);
+    edit.ReplaceSel(m_attributeText);
+  }
+  m_attributeElement = static_cast<IHTMLElement*>(nullptr);
+  m_attributeText.Empty();
 }
 
 bool CEditRoad::RegenerateAll(const std::vector<CElementPtr>& places) {
@@ -222,11 +249,11 @@ BOOL CEditRoad::OnWholeSourceWritten(CRichSView& edit, bool pageOpened) {
   return TRUE;
 }
 
-BOOL CEditRoad::Undo() { return HistoryStep(&CRichSView::Undo); }
+BOOL CEditRoad::Undo() { return HistoryStep(&CRichSView::Undo, true); }
 
-BOOL CEditRoad::Redo() { return HistoryStep(&CRichSView::Redo); }
+BOOL CEditRoad::Redo() { return HistoryStep(&CRichSView::Redo, false); }
 
-BOOL CEditRoad::HistoryStep(BOOL (CRichSView::*step)()) {
+BOOL CEditRoad::HistoryStep(BOOL (CRichSView::*step)(), bool keepChangedText) {
   CRichSView* edit = m_sync.GetSourceEdit();
   if (!edit) return FALSE;
   SettlePendingStep();
@@ -236,6 +263,10 @@ BOOL CEditRoad::HistoryStep(BOOL (CRichSView::*step)()) {
     m_historyCaretStart = start;
     m_historyCaretEnd = end;
   }
+  // A text changed since the newest step (an edit no colouring followed, a replacement) is a
+  // step of its own before undo leaves it, so that redo can bring it back. Undo leaves that
+  // text, so the step holds no edit the full update must keep.
+  if (keepChangedText && edit->ChangedSinceSnapshot()) edit->TakeUndoSnapshot(u"元に戻す前");
   const BOOL restored = (edit->*step)();
   if (restored) {
     m_sync.GetSourceUpdateQueue().Discard();

@@ -76,6 +76,9 @@ class CEditRoad {
   // the page before waited for an update or for their follow-up (a follow-up of the page
   // before never comes: the page's load cancelled it).
   void NewPageComing();
+  // Writes the attribute a WholeNow commit left for the rewritten source into its element's
+  // start tag (once; an element the tree no longer knows gets nothing).
+  void WritePendingAttribute(CRichSView& edit);
   // After a full update of its own emptied the history: the text as written is its first
   // step.
   void BeginHistory() { TakeStep(u"全更新"); }
@@ -94,6 +97,8 @@ class CEditRoad {
   // Writes the compatibility META the full update adds once the page is ready (see
   // CEditCommit::Follow::UpdateAddition).
   void AddToUpdate(LPCWSTR label);
+  // The commit's attribute, kept for the source the commit writes anew.
+  void KeepAttribute(const CEditCommit& edit);
   // Regenerates each place in turn; false when one could not be, the rest left undone.
   bool RegenerateAll(const std::vector<CElementPtr>& places);
   // The undo step of the edit is taken at the next `count` full updates' first; `inSource`
@@ -107,7 +112,8 @@ class CEditRoad {
   // One undo or redo step of the source text. The caret stays where the first of a run of
   // steps found it, as far as each restored text reaches: a step back to a shorter text must
   // not leave it at that text's end for the step forward.
-  BOOL HistoryStep(BOOL (CRichSView::*step)());
+  // Undo keeps a text changed since the newest step first (`keepChangedText`).
+  BOOL HistoryStep(BOOL (CRichSView::*step)(), bool keepChangedText);
   // Before a history step: an edit waiting for its follow-up takes its undo step now, so that
   // the follow-up neither drops what redo would bring back nor adds a step.
   void SettlePendingStep();
@@ -131,4 +137,8 @@ class CEditRoad {
   // elsewhere was moved by the user, and a new run begins there.
   int m_historyCaretStart = -1, m_historyCaretEnd = -1;
   int m_historyLeftStart = -1, m_historyLeftEnd = -1;
+  // The attribute text (leading blank, name, quoted value, trailing blank) the next rewritten
+  // source gets in the start tag of the element.
+  CElementPtr m_attributeElement;
+  CString m_attributeText;
 };

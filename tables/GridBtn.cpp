@@ -18,7 +18,7 @@ CGridBtn::~CGridBtn() = default;
 int CGridBtn::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
   if (GridTrackSliderMaker make = g_gridTrackSliderMaker.Get()) {
-    m_slider = make(this);
+    m_slider = make(m_roles);
     if (m_slider && !m_slider->CreateSlider()) m_slider.reset();
   }
   return 0;

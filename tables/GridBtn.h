@@ -17,6 +17,8 @@ class CGridBtn : public CGBtnBase {
 
   void CreateFace(const RECT& faceRect) override;
   int SetButtonCursor() override;
+  // The roles of the view the button goes on, before its window is made with its slider.
+  void GiveRoles(const FrameRoles& roles) { m_roles = roles; }
 
   // 0: a column's width, 1: a row's height.
   void SetOrientation(int orientation);
@@ -43,4 +45,5 @@ class CGridBtn : public CGBtnBase {
 
   std::unique_ptr<IGridTrackSlider> m_slider;
   int m_orientation = 0;
+  FrameRoles m_roles;  // the design view's, for the slider made with the window
 };

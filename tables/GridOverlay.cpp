@@ -18,9 +18,9 @@ int ReadInt(const CElementPtr& element, LPCWSTR property) {
   return static_cast<int>(std::strtol(text.ToUtf8().c_str(), nullptr, 10));
 }
 
-std::unique_ptr<IGridOverlay> MakeGridOverlay(CDesignView* view) {
+std::unique_ptr<IGridOverlay> MakeGridOverlay(CDesignView* view, const FrameRoles& roles) {
   auto overlay = std::make_unique<CGridOverlay>();
-  if (!overlay->Create(view)) return nullptr;
+  if (!overlay->Create(view, roles)) return nullptr;
   return overlay;
 }
 
@@ -36,9 +36,10 @@ CGridOverlay::~CGridOverlay() {
     if (window->GetSafeHwnd()) window->DestroyWindow();
 }
 
-BOOL CGridOverlay::Create(CDesignView* view) {
+BOOL CGridOverlay::Create(CDesignView* view, const FrameRoles& roles) {
   m_view = view;
   if (!view || !view->GetSafeHwnd()) return FALSE;
+  m_trackButton.GiveRoles(roles);
   for (CGBtnBase* button : {static_cast<CGBtnBase*>(&m_trackButton), static_cast<CGBtnBase*>(&m_leftTop),
                             static_cast<CGBtnBase*>(&m_rightBottom)}) {
     if (!button->Create(view)) return FALSE;
@@ -304,7 +305,7 @@ void CGridOverlay::NotifyItemChanged() {
   if (m_item.IsEmpty()) return;
   // The design page moved the item: its source follows as one edit, and the source selection
   // goes onto the rewritten text, whose old offsets are gone.
-  if (IViewSync* sync = g_viewSync.Get())
+  if (IViewSync* sync = m_view ? m_view->Roles().sync : nullptr)
     sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, m_item, u"グリッドの配置", true});
   // The handles go with the item to its new cells.
   ShowCornerHandles(TRUE);

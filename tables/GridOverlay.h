@@ -26,7 +26,7 @@ class CGridOverlay : public IGridOverlay {
   ~CGridOverlay() override;
 
   // Makes the three buttons and the cell marker, hidden, owned by the view's window.
-  BOOL Create(CDesignView* view);
+  BOOL Create(CDesignView* view, const FrameRoles& roles);
 
   void OnElementSelected(IHTMLElement* element) override;
   void UpdateTrackButton(IHTMLElement* element);

@@ -1,13 +1,14 @@
 #pragma once
 // IGridTrackSlider: the value slider the grid overlay's track button opens for one column's
 // width or one row's height. The slider panel belongs to the style panels' library, above
-// this one; that library registers the maker at start-up (RegisterGridTrackSlider). Without a
+// this one; the program's start-up registers its maker. Without a
 // maker the track button shows no slider and writes nothing.
 //
 // Threads: UI thread only. The slot is filled at start-up and read when a track button is
 // made.
 #include <memory>
 
+#include "foundation/FrameRoles.h"
 #include "platform/base/ServiceSlot.h"
 #include "platform/mfc/String.h"
 #include "platform/win/WinTypes.h"
@@ -39,6 +40,6 @@ class IGridTrackSlider {
   virtual void TrackReleased(int detail) = 0;
 };
 
-// Makes the slider of the track button, which the slider's writes are for.
-using GridTrackSliderMaker = std::unique_ptr<IGridTrackSlider> (*)(CWnd* button);
+// Makes the slider of a track button, writing through the roles of the view the button is on.
+using GridTrackSliderMaker = std::unique_ptr<IGridTrackSlider> (*)(const FrameRoles& roles);
 inline constinit ServiceSlot<GridTrackSliderMaker> g_gridTrackSliderMaker{"grid track slider maker"};

@@ -71,6 +71,11 @@ CTableBA::~CTableBA() { DetachAll(); }
 
 CDesignView* CTableBA::View() const { return m_view; }
 
+IViewSync* CTableBA::GetViewSync() const {
+  CDesignView* view = View();
+  return view ? view->Roles().sync : nullptr;
+}
+
 HWND CTableBA::GetViewWindow() const {
   CDesignView* view = View();
   return view ? view->GetSafeHwnd() : nullptr;

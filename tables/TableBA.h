@@ -11,6 +11,8 @@
 #include "platform/mfc/Array.h"
 #include "tables/TableBehave.h"
 
+class IViewSync;
+
 class CGrid;
 struct CTableCellBlock;
 
@@ -62,6 +64,9 @@ class CTableBA : public CArray<CTBehaveAndFactory, const CTBehaveAndFactory&>, p
   // points are the page points.
   HWND GetViewWindow() const;
   HWND GetPageWindow() const;
+  // The synchronisation unit the view was handed, through which a table edit commits; null
+  // without one.
+  IViewSync* GetViewSync() const;
   POINT ToPagePoint(POINT screen) const;
 
   // ---- Target table ----

@@ -288,7 +288,7 @@ void CTableBehave::EndGesture(bool routed) {
   // A resize that moved an edge regenerated the source at each step: the whole drag is one
   // undo step.
   if (m_resizing && (m_widthPending == 0 || m_heightPending == 0))
-    if (IViewSync* sync = g_viewSync.Get())
+    if (IViewSync* sync = m_owner ? m_owner->GetViewSync() : nullptr)
       sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::EndLive, nullptr, u"表のサイズ変更"});
   m_dragging = m_dragPending = m_selecting = m_shiftDown = m_ctrlDown = m_resizing = 0;
   if (routed)

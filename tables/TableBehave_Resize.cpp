@@ -118,7 +118,7 @@ CElementPtr CTableBehave::GetLastRowBefore(const CElementPtr& section) {
 }
 
 void CTableBehave::UpdateSource(const CElementPtr& element) {
-  if (IViewSync* sync = g_viewSync.Get())
+  if (IViewSync* sync = m_owner ? m_owner->GetViewSync() : nullptr)
     sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, element.m_element, u""});
 }
 

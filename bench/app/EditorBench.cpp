@@ -238,7 +238,7 @@ void BM_TypedCharDesignToSource_1MB(benchmark::State& state) {
   for (auto _ : state) {
     engine::Element* first = FirstParagraph(driver);
     engine::Document::ReplaceData(first->firstChild(), 0, 0, u"y");
-    driver.Frame()->SetModifiedAndRefresh(first);
+    driver.Frame()->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, first, u""});
     benchmark::DoNotOptimize(driver.SourceText());
   }
 }

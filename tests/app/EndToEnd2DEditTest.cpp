@@ -80,7 +80,7 @@ class EndToEnd2DEdit : public EndToEndSharedPageTest {
   // Selects the element as the design view's keys do, and lets the frame follow.
   void Select(const char16_t* id) {
     View()->SelectElement(El(id));
-    if (IViewSync* sync = g_viewSync.Get()) sync->OnDesignElementSelected(CElementPtr(El(id)));
+    Frame()->GetViewSync().OnDesignElementSelected(CElementPtr(El(id)));
     driver->Pump();
   }
   // Opens the window for the element as the user does: select it, then the drag command.

@@ -55,7 +55,7 @@ TEST_F(EndToEndSync, AnEditOfTheDesignPageReachesTheSourceThroughItsElement) {
   ASSERT_NE(paragraph, nullptr);
   engine::Node* text = paragraph->firstChild();
   engine::Document::ReplaceData(text, 0, 0, u"追加");
-  driver->Frame()->SetModifiedAndRefresh(paragraph);
+  driver->Frame()->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, paragraph, u""});
   EXPECT_EQ(driver->SyncState(), 0);
   EXPECT_NE(Source().find(u"追加これは日本語"), std::u16string::npos);
   ExpectSamePage();

@@ -180,7 +180,7 @@ class Torture {
       if (at > 0 && at < data.size() && TokenMask(data)[at]) return "skipped: inside a token";
       const std::u16string token = NewToken(step);
       engine::Document::ReplaceData(node, at, 0, token);
-      m_driver.Frame()->SetModifiedAndRefresh(parent);
+      m_driver.Frame()->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, parent, u""});
       m_driver.Pump();
       return "typed " + Utf16ToUtf8(token) + " in the design page";
     }
@@ -190,7 +190,7 @@ class Torture {
       if (data[i] > u' ' && !inToken[i]) deletable.push_back(i);
     if (deletable.empty()) return "nothing to delete in the design page";
     engine::Document::ReplaceData(node, deletable[Pick(static_cast<int>(deletable.size()))], 1, u"");
-    m_driver.Frame()->SetModifiedAndRefresh(parent);
+    m_driver.Frame()->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, parent, u""});
     m_driver.Pump();
     return "deleted a character in the design page";
   }

@@ -50,6 +50,8 @@ class DesignViewPage : public ::testing::Test {
     ASSERT_TRUE(frame->Create(nullptr, u"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 640, 480}));
     view = static_cast<CDesignView*>(RUNTIME_CLASS(CDesignView)->CreateObject());
     ASSERT_TRUE(view->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 640, 480}, frame, AFX_IDW_PANE_FIRST));
+    // A view of no main frame: its panels are made with no roles, and edit no page.
+    view->GiveRoles(FrameRoles{});
   }
   void TearDown() override {
     frame->DestroyWindow();

@@ -54,6 +54,7 @@ class CFakeMainFrameHost : public IMainFrameHost {
   }
   void ApplyStyleChange(const StyleChange& change) override { styleChanges.push_back(change); }
   IInputRoute* InputRoute() override { return &inputs; }
+  IViewSync* Sync() override { return nullptr; }
 
   // The messages of the keys and presses handed on to the frame's synchronisation unit.
   struct CRecordingRoute : IInputRoute {

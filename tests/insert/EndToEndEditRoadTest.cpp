@@ -21,6 +21,7 @@
 #include "panels/Assists.h"
 #include "panels/DlgCombo.h"
 #include "panels/EditTableLive.h"
+#include "panels/TB_Animation.h"
 #include "panels/TB_ClassClear.h"
 #include "panels/TB_Color.h"
 #include "panels/TB_Fontname.h"
@@ -244,6 +245,18 @@ class EndToEndEditRoad : public SharedEditorTest {
     panel->m_picker.OnOK();
     driver->Pump();
   }
+  // An animation between the panel's two styles attached to the chosen element, started by a
+  // click on it: its handler goes into the element's start tag, which the page does not carry.
+  void AttachAnimation() {
+    CTB_Base* panel = ShowPanel(command::kAnimation);
+    ASSERT_NE(dynamic_cast<CTB_Animation*>(panel), nullptr);
+    panel->SetDlgItemText(CTB_Animation::IDC_FROM, u"width: 120px");
+    panel->SetDlgItemText(CTB_Animation::IDC_TO, u"width: 300px");
+    panel->SetDlgItemText(CTB_Animation::IDC_START_EVENT, u"onclick");
+    HWND button = ::GetDlgItem(panel->GetSafeHwnd(), CTB_Animation::IDC_SET_START);
+    panel->SendMessage(WM_COMMAND, MAKEWPARAM(CTB_Animation::IDC_SET_START, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    driver->Pump();
+  }
   // The first font of the font name panel's list chosen.
   void ChooseFirstFont() {
     CTB_Base* panel = ShowPanel(command::kFontName);
@@ -460,6 +473,8 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
        "いち</td></tr></tbody></table>"},
       {"a document type chosen in its dialog", [&] { SourceCaretBefore(u"</body>"); }, [&] { ChangeDoctype(); }, "", "",
        "<!DOCTYPE HTML PUBLIC", "<!DOCTYPE html>"},
+      {"an animation attached in its panel", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"a")); },
+       [&] { AttachAnimation(); }, "", "", "onclick=\"this.style.animationName='animation1'\""},
   };
   for (const Case& c : cases) {
     RunCase(c);
