@@ -969,3 +969,70 @@ TEST_F(EndToEndEditTortureCases, AStyleEditOnAListItemLeavesItsLineAtTheMargin) 
     EXPECT_EQ(lineIndents(), opened);
   }
 }
+
+// A hand-indented page, with the compatibility META the opening writes after its TITLE.
+const char kIndentedPage[] =
+    "<!DOCTYPE html>\n<html>\n<head>\n  <meta charset=\"utf-8\">\n  <title>t</title>\n</head>\n<body>\n"
+    "  <h1>Fruit</h1>\n  <ul>\n    <li>Apples</li>\n    <li>Pears</li>\n  </ul>\n"
+    "  <p>Some <b>bold</b>\n     text</p>\n</body>\n</html>\n";
+
+// A style edit on BODY or HEAD changes that element's start tag and nothing else: every line
+// inside keeps its indentation, and the compatibility META, which the design page does not
+// hold yet, stays. The element at a source caret inside a start tag is that tag's element.
+// One undo gives back the text byte for byte.
+TEST_F(EndToEndEditTortureCases, AStyleEditOnBodyOrHeadChangesOnlyItsStartTag) {
+  WritePage("qv-edit-torture-start-tags", kIndentedPage);
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(Source().find(u"x-ua-compatible"), std::u16string::npos) << "no compatibility META";
+  const auto styleDialog = [this](EndToEndEditTorture&, int) {
+    TortureStyleEditor editor;
+    ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editor);
+    driver->Command(command::kStyleEdit);
+  };
+  const auto panel = [this](EndToEndEditTorture&, int) { PanelColour(command::kBackgroundColour, u"lime"); };
+  const struct {
+    const char* how;
+    const char16_t* tag;  // the start tag the edit changes
+    // The source caret, characters into that tag (-2: before its '>'); -1: BODY chosen in the
+    // design view.
+    int caret;
+    std::function<void(EndToEndEditTorture&, int)> make;
+    const char16_t* added;  // what the new start tag holds
+  } cases[] = {
+      {"colour panel on the chosen BODY", u"<body", -1, panel, u"lime"},
+      {"style dialog, the caret after \"<\"", u"<body", 1, styleDialog, u"teal"},
+      {"style dialog, the caret before \">\"", u"<body", -2, styleDialog, u"teal"},
+      {"style dialog, the caret in HEAD's tag", u"<head", 2, styleDialog, u"teal"},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    const std::u16string before = Source();
+    const size_t tag = before.find(c.tag);
+    ASSERT_NE(tag, std::u16string::npos) << Utf16ToUtf8(before);
+    const size_t tagEnd = before.find(u'>', tag) + 1;
+    m_inDesign = c.caret == -1;
+    const LONG caret = static_cast<LONG>(c.caret == -2 ? tagEnd - 1 : tag + c.caret);
+    if (m_inDesign) {
+      Frame()->ActivateDesignPane();
+      View()->SelectElement(static_cast<IHTMLElement*>(Page()->body()));
+      ::SetFocus(PageWindow());
+    } else {
+      Frame()->ActivateSourcePane();
+      ::SetFocus(driver->SourceWindow());
+      driver->SourceEdit()->SetSel(caret, caret);
+    }
+    driver->Pump();
+    MakeAndCheck(Edit{c.how, m_inDesign, c.make}, step++);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::u16string after = Source();
+    const size_t newEnd = after.find(u'>', tag) + 1;
+    EXPECT_TRUE(after.compare(0, tag, before, 0, tag) == 0) << "before the tag: " << FirstDifference(before, after);
+    EXPECT_TRUE(after.substr(newEnd) == before.substr(tagEnd))
+        << "after the tag: " << FirstDifference(before.substr(tagEnd), after.substr(newEnd));
+    EXPECT_NE(after.substr(tag, newEnd - tag).find(c.added), std::u16string::npos) << Utf16ToUtf8(after.substr(tag, 80));
+  }
+}
