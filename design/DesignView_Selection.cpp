@@ -44,13 +44,16 @@ void CDesignView::GetSelectionStartElement(IHTMLElement** element) {
   (*element)->AddRef();
 }
 
-void CDesignView::SetSelectionRange(IHTMLDOMRange* range) { m_selectDrag->SetSelectionRange(range, 0); }
+void CDesignView::SetSelectionRange(IHTMLDOMRange* range) { SetSelectionRange(range, 0); }
 
 void CDesignView::SetSelectionRange(IHTMLDOMRange* range, int notify) {
+  // A caret or a stretch of text set as the selection ends the choice of an element, as a
+  // click or a drag in text does: the next command acts on the range, not on that element.
+  if (range && GetSelectedElement(nullptr)) ClearSelectedElement();
   m_selectDrag->SetSelectionRange(range, notify ? 1 : 0);
 }
 
-void CDesignView::SetSelectionRangeNotify(IHTMLDOMRange* range) { m_selectDrag->SetSelectionRange(range, 1); }
+void CDesignView::SetSelectionRangeNotify(IHTMLDOMRange* range) { SetSelectionRange(range, 1); }
 
 void CDesignView::SetSelectionPointers(IMarkupPointer* start, IMarkupPointer* end) {
   m_selectDrag->SetSelectionPointers(start, end);

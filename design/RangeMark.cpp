@@ -43,7 +43,8 @@ void CRangeMark::RestoreDesignSelection(IPageViews* views) const {
   CComPtr<IHTMLDocument2> document;
   if (views) views->GetDesignDocument(&document);
   CDesignView* view = views ? views->GetDesignView() : nullptr;
-  if (!document || !view) return;
+  // A chosen element stays chosen: the command acted on it, not on the text selection.
+  if (!document || !view || view->GetSelectedElement(nullptr)) return;
   DRange restored;
   restored.CreateForDocument(document);
   if (restored.IsEmpty()) return;

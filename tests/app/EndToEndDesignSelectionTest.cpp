@@ -345,3 +345,40 @@ TEST_F(EndToEndDesignSelection, ASelectionMadeInTheSourceBecomesTheDesignSelecti
 }
 
 }  // namespace
+
+// A caret or a stretch of text set as the selection (by a search, a command, a restored
+// selection) ends the choice of an element, as a click or a drag in text does: the next command
+// acts at the range, not on the element chosen before.
+TEST_F(EndToEndDesignSelection, ARangeSetAsTheSelectionEndsTheChoiceOfAnElement) {
+  CMainFrame& frame = *driver->Frame();
+  frame.ActivateDesignPane();
+  driver->Pump();
+  CDesignView* view = View();
+  const struct {
+    const char* how;
+    int end;  // the range's end in "alpha beta gamma", from 6
+    void (*set)(CDesignView&, IHTMLDOMRange*);
+  } cases[] = {
+      {"a caret", 6, [](CDesignView& v, IHTMLDOMRange* r) { v.SetSelectionRange(r); }},
+      {"a word", 10, [](CDesignView& v, IHTMLDOMRange* r) { v.SetSelectionRange(r); }},
+      {"a word, told to the source", 10, [](CDesignView& v, IHTMLDOMRange* r) { v.SetSelectionRangeNotify(r); }},
+      {"a caret, through the views' interface", 6,
+       [](CDesignView& v, IHTMLDOMRange* r) { static_cast<IMainDesignView&>(v).SetSelectionRange(r, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    view->SelectElement(El(u"c"));
+    ASSERT_TRUE(view->GetSelectedElement(nullptr));
+    CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Doc()));
+    CComPtr<IHTMLDOMRange> range;
+    ranges->createRange(&range);
+    range->setStart(TextOf(u"a"), 6);
+    range->setEnd(TextOf(u"a"), c.end);
+    c.set(*view, range);
+    driver->Pump();
+    EXPECT_FALSE(view->GetSelectedElement(nullptr));
+    CElementPtr element;
+    frame.GetElementOrCaretElement(element);
+    EXPECT_EQ(element.GetId(), u"a");
+  }
+}

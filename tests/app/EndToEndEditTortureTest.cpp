@@ -4,7 +4,8 @@
 // commands, templates, wizards, class paste and clear, the table bar's row and column commands,
 // colours picked in their panels, a width step, numbers typed into the font size and box model
 // sliders, the style and attribute dialogs (from either view), a rule of the page's STYLE
-// edited in the CSS window, a class renamed there, and image maps. After each edit, once the other view followed:
+// edited in the CSS window, a class renamed there, its rows moved or added and saved, an inline
+// style taken into a class there, and image maps. After each edit, once the other view followed:
 // - the source parses into a page with a BODY, and the design page's BODY is the source's;
 // - undo in the source view gives back the source before the edit byte for byte, and redo the
 //   source after it.
@@ -191,6 +192,8 @@ class TortureStyleEditor : public IStyleEditors {
 
 // The command that opens the CSS window.
 constexpr UINT kCssWindowCommand = 32879;
+// The edit whose caret stands in an element with a style attribute.
+constexpr char kInlineStyleTaken[] = "CSS window: inline style taken";
 
 class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -274,6 +277,8 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
       CollectTextNodes(page->body(), texts, true);
       // A table command acts on the cell the caret stands in.
       if (m_inCell) std::erase_if(texts, [](engine::Node* text) { return !CellOf(text); });
+      // The CSS window takes the inline style of the element at the caret.
+      if (m_inStyled) std::erase_if(texts, [](engine::Node* text) { return !HasStyleAttribute(text); });
       if (texts.empty()) return false;
       engine::Node* text = texts[static_cast<size_t>(Pick(static_cast<int>(texts.size())))];
       const LONG offset = Pick(static_cast<int>(text->data().size()) + 1);
@@ -355,6 +360,13 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
       if (engine::Element* element = up->asElement(); element && (element->is(u"td") || element->is(u"th")))
         return element;
     return nullptr;
+  }
+
+  // Whether the element the text stands in has a style attribute.
+  static bool HasStyleAttribute(engine::Node* text) {
+    const engine::Node* parent = text->parent();
+    const engine::Element* element = parent ? parent->asElement() : nullptr;
+    return element && !element->attribute(u"style").empty();
   }
 
   // The table bar shown, the caret's cell chosen with a click of the mouse, the bar's button
@@ -518,6 +530,71 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     driver->Pump();
   }
 
+  // The rows of plain rules of the page's own STYLE in the CSS window's upper list.
+  static std::vector<int> PageRuleRows(CCss& css) {
+    CListCtrl& rows = css.GetUpperList()->GetListCtrl();
+    std::vector<int> found;
+    for (int r = 0; r < rows.GetItemCount(); ++r)
+      if (rows.GetItemText(r, kColHref).IsEmpty() &&
+          CCssListText::KindOf(rows.GetItemText(r, kColAt)) == CCssListText::kPlainRule)
+        found.push_back(r);
+    return found;
+  }
+
+  // Only that row of the upper list selected (none for -1).
+  static void SelectOnlyRow(CCss& css, int row) {
+    CListCtrl& rows = css.GetUpperList()->GetListCtrl();
+    for (int r = 0; r < rows.GetItemCount(); ++r) rows.SetItemState(r, r == row ? LVIS_SELECTED : 0, LVIS_SELECTED);
+  }
+
+  // In the CSS window, the first rule of the page's own STYLE cut and pasted after the second,
+  // and the window's save.
+  void CssWindowRowsMoved() {
+    WithCssWindow([this](CCss& css) {
+      const std::vector<int> rows = PageRuleRows(css);
+      if (rows.size() < 2) return;
+      CCssListView1& upper = *css.GetUpperList();
+      SelectOnlyRow(css, rows[0]);
+      upper.CutSelectedRows();
+      driver->Pump();
+      // The cut took one row before the second rule: the row after that rule is where the
+      // second used to be; past the last row the paste appends.
+      SelectOnlyRow(css, rows[1] < upper.GetListCtrl().GetItemCount() ? rows[1] : -1);
+      upper.Paste();
+      driver->Pump();
+      css.SendMessage(WM_COMMAND, command::kCssSave);
+    });
+  }
+
+  // In the CSS window, a row inserted before the first rule of the page's own STYLE (at the
+  // end without one), given a selector and a declaration, and the window's save.
+  void CssWindowRowInserted(int step) {
+    WithCssWindow([this, step](CCss& css) {
+      const std::vector<int> rows = PageRuleRows(css);
+      const int row = rows.empty() ? css.GetUpperList()->GetListCtrl().GetItemCount() : rows[0];
+      SelectOnlyRow(css, rows.empty() ? -1 : row);
+      css.SendMessage(WM_COMMAND, command::kCssInsertRow);
+      driver->Pump();
+      CListCtrl& list = css.GetUpperList()->GetListCtrl();
+      list.SetItemText(row, kColSel, (u".qz-row" + Utf8ToUtf16(std::to_string(step))).c_str());
+      TortureStyleEditor editor;
+      editor.answer = u"color:teal";
+      ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editor);
+      css.GetUpperList()->EditCell(row, kColRule);
+      css.SendMessage(WM_COMMAND, command::kCssSave);
+    });
+  }
+
+  // The CSS window's suction of the inline style of the element at the design caret, its
+  // dialog answered with the class name it proposes.
+  void CssWindowInlineStyleTaken() {
+    struct Accept : IStyleSuctionDialog {
+      INT_PTR Run(CWnd*, const CStrArray&, CString&, CString&) override { return IDOK; }
+    } accept;
+    ScopedServiceOverride<IStyleSuctionDialog*> slot(g_styleSuctionDialog, &accept);
+    WithCssWindow([](CCss& css) { css.SendMessage(WM_COMMAND, command::kCssSuckInline); });
+  }
+
   // The image map editor opened at the caret, a picture named, one rectangle area linked, and
   // OK pressed.
   void InsertImageMap() {
@@ -623,6 +700,11 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
                          if (!name.IsEmpty()) css.RenameClass(name, name + u"-qz");
                        });
                      }});
+    edits.push_back({"CSS window: rows cut, pasted and saved", false,
+                     [](EndToEndEditTorture& t, int) { t.CssWindowRowsMoved(); }});
+    edits.push_back({"CSS window: row inserted and saved", false,
+                     [](EndToEndEditTorture& t, int step) { t.CssWindowRowInserted(step); }});
+    edits.push_back({kInlineStyleTaken, true, [](EndToEndEditTorture& t, int) { t.CssWindowInlineStyleTaken(); }});
     edits.push_back({"image map", false, [](EndToEndEditTorture& t, int) { t.InsertImageMap(); }});
     edits.push_back({"table wizard", false,
                      [](EndToEndEditTorture& t, int) { t.RunWizard<CWizTable>(command::kWizardTable); }});
@@ -658,6 +740,7 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
   Random m_random;
   bool m_inDesign = false;
   bool m_inCell = false;  // the step's caret stands in a table cell
+  bool m_inStyled = false;  // the step's caret stands in an element with a style attribute
   int m_state = 0;  // the synchronisation signal's state once the last edit had settled
 };
 
@@ -687,6 +770,19 @@ TEST_P(EndToEndEditTorture, RandomEditsStayWholeUndoByteForByteAndSurviveASave) 
     std::string where;
     m_inDesign = edit.design;
     m_inCell = std::string(edit.what).starts_with("table:");
+    m_inStyled = std::string(edit.what) == kInlineStyleTaken;
+    if (m_inStyled && !PlaceCaret(true, where)) {
+      // No element of the page has a style attribute: one is given first, as a step of its own.
+      m_inStyled = false;
+      if (!PlaceCaret(true, where)) continue;
+      std::cout << "  step " << step << ": a style attribute first, at " << where << std::endl;
+      SCOPED_TRACE("step " + std::to_string(step) + ": a style attribute first, at " + where);
+      MakeAndCheck(Edit{"panel: text colour", true,
+                        [this](EndToEndEditTorture&, int) { PanelColour(command::kFontColour, u"blue"); }},
+                   step);
+      ASSERT_FALSE(HasFatalFailure());
+      m_inStyled = true;
+    }
     if (!PlaceCaret(edit.design, where)) continue;
     SCOPED_TRACE("step " + std::to_string(step) + ": " + edit.what + (edit.design ? " (design)" : " (source)") +
                  " at " + where);
@@ -967,5 +1063,72 @@ TEST_F(EndToEndEditTortureCases, AStyleEditOnAListItemLeavesItsLineAtTheMargin) 
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
     EXPECT_EQ(lineIndents(), opened);
+  }
+}
+
+// A hand-indented page, with the compatibility META the opening writes after its TITLE.
+const char kIndentedPage[] =
+    "<!DOCTYPE html>\n<html>\n<head>\n  <meta charset=\"utf-8\">\n  <title>t</title>\n</head>\n<body>\n"
+    "  <h1>Fruit</h1>\n  <ul>\n    <li>Apples</li>\n    <li>Pears</li>\n  </ul>\n"
+    "  <p>Some <b>bold</b>\n     text</p>\n</body>\n</html>\n";
+
+// A style edit on BODY or HEAD changes that element's start tag and nothing else: every line
+// inside keeps its indentation, and the compatibility META, which the design page does not
+// hold yet, stays. The element at a source caret inside a start tag is that tag's element.
+// One undo gives back the text byte for byte.
+TEST_F(EndToEndEditTortureCases, AStyleEditOnBodyOrHeadChangesOnlyItsStartTag) {
+  WritePage("qv-edit-torture-start-tags", kIndentedPage);
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(Source().find(u"x-ua-compatible"), std::u16string::npos) << "no compatibility META";
+  const auto styleDialog = [this](EndToEndEditTorture&, int) {
+    TortureStyleEditor editor;
+    ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editor);
+    driver->Command(command::kStyleEdit);
+  };
+  const auto panel = [this](EndToEndEditTorture&, int) { PanelColour(command::kBackgroundColour, u"lime"); };
+  const struct {
+    const char* how;
+    const char16_t* tag;  // the start tag the edit changes
+    // The source caret, characters into that tag (-2: before its '>'); -1: BODY chosen in the
+    // design view.
+    int caret;
+    std::function<void(EndToEndEditTorture&, int)> make;
+    const char16_t* added;  // what the new start tag holds
+  } cases[] = {
+      {"colour panel on the chosen BODY", u"<body", -1, panel, u"lime"},
+      {"style dialog, the caret after \"<\"", u"<body", 1, styleDialog, u"teal"},
+      {"style dialog, the caret before \">\"", u"<body", -2, styleDialog, u"teal"},
+      {"style dialog, the caret in HEAD's tag", u"<head", 2, styleDialog, u"teal"},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    const std::u16string before = Source();
+    const size_t tag = before.find(c.tag);
+    ASSERT_NE(tag, std::u16string::npos) << Utf16ToUtf8(before);
+    const size_t tagEnd = before.find(u'>', tag) + 1;
+    m_inDesign = c.caret == -1;
+    const LONG caret = static_cast<LONG>(c.caret == -2 ? tagEnd - 1 : tag + c.caret);
+    if (m_inDesign) {
+      Frame()->ActivateDesignPane();
+      View()->SelectElement(static_cast<IHTMLElement*>(Page()->body()));
+      ::SetFocus(PageWindow());
+    } else {
+      Frame()->ActivateSourcePane();
+      ::SetFocus(driver->SourceWindow());
+      driver->SourceEdit()->SetSel(caret, caret);
+    }
+    driver->Pump();
+    MakeAndCheck(Edit{c.how, m_inDesign, c.make}, step++);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::u16string after = Source();
+    const size_t newEnd = after.find(u'>', tag) + 1;
+    EXPECT_TRUE(after.compare(0, tag, before, 0, tag) == 0) << "before the tag: " << FirstDifference(before, after);
+    EXPECT_TRUE(after.substr(newEnd) == before.substr(tagEnd))
+        << "after the tag: " << FirstDifference(before.substr(tagEnd), after.substr(newEnd));
+    EXPECT_NE(after.substr(tag, newEnd - tag).find(c.added), std::u16string::npos) << Utf16ToUtf8(after.substr(tag, 80));
   }
 }
