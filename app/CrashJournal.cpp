@@ -67,6 +67,18 @@ std::u16string GetUnits(const std::string& in, size_t at, size_t count) {
   return units;
 }
 
+// One change as the journal records it: where it starts and ends in the text before it, then
+// the units put in its place.
+std::string ChangeRecord(size_t from, size_t to, std::u16string_view inserted) {
+  std::string record;
+  record.reserve(kEditHeader + inserted.size() * 2);
+  PutU32(record, static_cast<uint32_t>(from));
+  PutU32(record, static_cast<uint32_t>(to));
+  PutU32(record, static_cast<uint32_t>(inserted.size()));
+  PutUnits(record, inserted);
+  return record;
+}
+
 // Applies the changes recorded in `in` from `at` to the text. Whole changes only: one the kill
 // cut short, or one that does not fit the text, ends them.
 void ApplyChanges(const std::string& in, size_t at, std::u16string& text) {
@@ -295,12 +307,7 @@ void CCrashJournal::NoteDesignPage(std::u16string_view html) {
 
 bool CCrashJournal::AppendDesignChange(size_t from, size_t to, std::u16string_view inserted) {
   if (m_designFd < 0) return false;
-  std::string record;
-  record.reserve(kEditHeader + inserted.size() * 2);
-  PutU32(record, static_cast<uint32_t>(from));
-  PutU32(record, static_cast<uint32_t>(to));
-  PutU32(record, static_cast<uint32_t>(inserted.size()));
-  PutUnits(record, inserted);
+  const std::string record = ChangeRecord(from, to, inserted);
   m_designChangeBytes += record.size();
   // Changes that outweigh the page are read back slower than the page: it is written anew.
   if (m_designChangeBytes > std::max(kEditsAtLeast, m_designBytes)) return false;
@@ -393,12 +400,7 @@ void CCrashJournal::OnTextReplaced(const CRichText& text, LONG from, LONG to, st
     WriteText(text);
     return;
   }
-  std::string record;
-  record.reserve(kEditHeader + inserted.size() * 2);
-  PutU32(record, static_cast<uint32_t>(from));
-  PutU32(record, static_cast<uint32_t>(to));
-  PutU32(record, static_cast<uint32_t>(inserted.size()));
-  PutUnits(record, inserted);
+  const std::string record = ChangeRecord(from, to, inserted);
   m_editBytes += record.size();
   const bool unmodified = m_modified == 0;
   if (m_editBytes > (unmodified ? kHeldAtMost : std::max(kEditsAtLeast, m_textBytes))) {
