@@ -4,7 +4,7 @@
 
 #include "source/ETreeImpl.h"
 #include "source/ETreeNodeView.h"
-#include "source/ETreeTagRewrite.h"
+#include "source/ETreePieceRewrite.h"
 #include "source/ETreeWriter.h"
 #include "text/ElemLoc.h"
 #include "text/HtmlEscInfo.h"
@@ -60,8 +60,8 @@ void CETreeImpl::ReplaceRegistration(CETreeNode* oldNode, CETreeNode* newNode) {
 }
 
 void CETreeImpl::ReplaceNodeText(CETreeNodeView& view, CETreeNode* oldNode, CETreeNode* newNode) {
-  // An edit of the element's own start tag leaves the user's text inside it as it stands.
-  if (CETreeTagRewrite(*oldNode, *newNode, m_root).Apply(view)) return;
+  // An edit of one piece of the element (its start tag, one text) leaves the rest of the user's text as it stands.
+  if (CETreePieceRewrite(*oldNode, *newNode, m_root).Apply(view)) return;
   view.SaveViewState();
   view.FreezeRedraw(1);
   const int start = oldNode->m_start, end = oldNode->m_end;

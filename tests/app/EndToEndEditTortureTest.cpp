@@ -1132,3 +1132,50 @@ TEST_F(EndToEndEditTortureCases, AStyleEditOnBodyOrHeadChangesOnlyItsStartTag) {
     EXPECT_NE(after.substr(tag, newEnd - tag).find(c.added), std::u16string::npos) << Utf16ToUtf8(after.substr(tag, 80));
   }
 }
+
+// A word typed in the design view changes that text alone in the source: the element it
+// stands in keeps the file's own lines and indentation (it was written again as a block of
+// its own, start tag, text and end tag each on a line), in a heading, a list item and an
+// inline element. One undo gives back the text byte for byte.
+TEST_F(EndToEndEditTortureCases, AWordTypedInTheDesignViewChangesOnlyThatTextInTheSource) {
+  WritePage("qv-edit-torture-design-word", kIndentedPage);
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char16_t* text;  // the text typed into, once in the page and once in the source
+    int offset;            // where in it
+  } cases[] = {{u"Fruit", 2}, {u"Pears", 5}, {u"bold", 0}};
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.text));
+    std::vector<engine::Node*> texts;
+    CollectTextNodes(Page()->body(), texts, true);
+    const auto text = std::find_if(texts.begin(), texts.end(),
+                                   [&](engine::Node* t) { return t->data().find(c.text) != std::u16string::npos; });
+    ASSERT_NE(text, texts.end());
+    const LONG offset = static_cast<LONG>((*text)->data().find(c.text)) + c.offset;
+    std::u16string expected = Source();
+    const size_t at = expected.find(c.text);
+    ASSERT_NE(at, std::u16string::npos);
+    ASSERT_EQ(expected.find(c.text, at + 1), std::u16string::npos);
+    expected.insert(at + static_cast<size_t>(c.offset), u"qw");
+    Frame()->ActivateDesignPane();
+    CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
+    CComPtr<IHTMLDOMRange> range;
+    ranges->createRange(&range);
+    range->setStart(static_cast<IHTMLDOMNode*>(*text), offset);
+    range->collapse(VARIANT_TRUE);
+    View()->ClearSelectedElement();
+    View()->SetSelectionRange(range);
+    ::SetFocus(PageWindow());
+    driver->Pump();
+    m_inDesign = true;
+    MakeAndCheck(Edit{"typing in the design view", true,
+                      [this](EndToEndEditTorture&, int) { driver->TypeText(Target(), u"qw"); }},
+                 step++);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
+  }
+}

@@ -1,0 +1,93 @@
+// An element written again after an edit of one piece of it (its own start tag, or one text
+// inside it): the rest keeps the text the view shows, blanks the user put between its nodes
+// included, and every node keeps to its text.
+#include <gtest/gtest.h>
+
+#include "tests/source/ETreeTestUtil.h"
+
+using namespace etreetest;
+
+TEST_F(ETreeTest, AStartTagEditKeepsTheTextOfTheContentAndEveryNodeOnItsText) {
+  const struct {
+    const char16_t* styled;        // the element whose style changes
+    const char16_t* blanksBefore;  // the element before which the user put blanks
+  } cases[] = {
+      {u"d", u"b"},     // blanks between two children of the styled element
+      {u"body", u"d"},  // blanks at the start of the styled element's content
+      {u"a", u"e"},     // blanks after the styled element only
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(U8(c.styled));
+    Load(u"<body id=\"body\"><div id=\"d\"><p id=\"a\">one</p><p id=\"b\">two <b id=\"x\">bold</b></p></div>"
+         u"<p id=\"e\">end</p></body>");
+    BuildAndWrite();
+    const int at = NodeById(c.blanksBefore)->m_start;
+    view->SetSel(at, at);
+    view->ReplaceSel(u"\r  ");
+    tree.Shift(at, 3);
+    CETreeNode* old = NodeById(c.styled);
+    const int tagStart = old->m_start, tagEnd = old->m_contStart;
+    const CString before = Text();
+
+    ById(c.styled).SetStyleText(u"color: red");
+    int oldIndex = -1, newIndex = -1;
+    ASSERT_EQ(tree.RegenerateElement(ById(c.styled).m_element, oldIndex, newIndex), 1);
+
+    CETreeNode* fresh = tree.GetNode(newIndex);
+    ASSERT_NE(fresh, nullptr);
+    const CString tag = fresh->GetOpenTagSource(*view);
+    EXPECT_NE(tag.Find(u"color: red"), -1) << U8(tag);
+    EXPECT_EQ(U8(Text()), U8(before.Left(tagStart) + tag + before.Mid(tagEnd)));
+    Walk(&tree.Root(), [&](CETreeNode* node) {
+      if (node->type == CETreeNode::kElement && node->m_start < node->m_contStart)
+        EXPECT_EQ(U8(node->GetOpenTagSource(*view)), U8(node->m_openAttr.m_text)) << U8(node->m_tag);
+      if (node->type == CETreeNode::kText) EXPECT_EQ(U8(node->GetContentText(*view)), U8(node->m_contAttr.m_text));
+    });
+  }
+}
+
+// Typing in the design view changes one text node: the element holding it is written again,
+// and only that text changes in the source, between the blanks and tags the user has around it.
+TEST_F(ETreeTest, ATextEditChangesOnlyThatTextAndEveryNodeKeepsToItsText) {
+  const struct {
+    const char16_t* holder;    // the element written again
+    const char16_t* changed;   // the element whose text the edit replaces
+    const char16_t* text;      // its new text
+  } cases[] = {
+      {u"d", u"x", u"bolder & bolder"},  // a text two levels down, with a character to escape
+      {u"a", u"a", u"one more"},          // the holder's own only text
+      {u"b", u"x", u"b"},                 // shorter, in the middle of its parent's content
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(U8(c.changed) + " " + U8(c.text));
+    Load(u"<body id=\"body\"><div id=\"d\"><p id=\"a\">one</p><p id=\"b\">two <b id=\"x\">bold</b></p></div>"
+         u"<p id=\"e\">end</p></body>");
+    BuildAndWrite();
+    // The user's own layout: blanks before every paragraph.
+    for (const char16_t* id : {u"b", u"a", u"e"}) {
+      const int at = NodeById(id)->m_start;
+      view->SetSel(at, at);
+      view->ReplaceSel(u"\r  ");
+      tree.Shift(at, 3);
+    }
+    CETreeNode* changed = NodeById(c.changed);
+    CETreeNode* text = changed->GetChild(changed->GetChildCount() - 1);
+    ASSERT_EQ(text->type, CETreeNode::kText);
+    const int from = text->m_contStart, to = text->m_contEnd + 1;
+    const CString before = Text();
+
+    CComBSTR value(c.text);
+    CComPtr<IHTMLElement> element = ById(c.changed).m_element;
+    ASSERT_EQ(element->put_innerText(value), S_OK);
+    int oldIndex = -1, newIndex = -1;
+    ASSERT_EQ(tree.RegenerateElement(ById(c.holder).m_element, oldIndex, newIndex), 1);
+
+    const CString escaped = CString(c.text) == u"bolder & bolder" ? CString(u"bolder &amp; bolder") : CString(c.text);
+    EXPECT_EQ(U8(Text()), U8(before.Left(from) + escaped + before.Mid(to)));
+    Walk(&tree.Root(), [&](CETreeNode* node) {
+      if (node->type == CETreeNode::kElement && node->m_start < node->m_contStart)
+        EXPECT_EQ(U8(node->GetOpenTagSource(*view)), U8(node->m_openAttr.m_text)) << U8(node->m_tag);
+      if (node->type == CETreeNode::kText) EXPECT_EQ(U8(node->GetContentText(*view)), U8(node->m_contAttr.m_text));
+    });
+  }
+}
