@@ -91,3 +91,51 @@ TEST_F(ETreeTest, ATextEditChangesOnlyThatTextAndEveryNodeKeepsToItsText) {
     });
   }
 }
+
+// A command that changes an element's children (Enter puts a line break into a paragraph, a
+// word is made bold) writes that element anew alone: the element around it, written again,
+// keeps the user's blanks and lines everywhere else.
+TEST_F(ETreeTest, AnElementWhoseChildrenChangedIsWrittenAnewAloneInsideTheElementAroundIt) {
+  const struct {
+    const char16_t* holder;  // the element written again
+    const char16_t* changed;  // the element whose children change
+    const char16_t* added;    // put at its end
+    const char16_t* shown;    // found in its text written anew
+  } cases[] = {
+      {u"body", u"b", u"<br>new", u"<br>"},
+      {u"d", u"a", u"<b>bold</b>", u"<b>bold</b>"},
+      {u"d", u"x", u"<i>more</i>", u"<i>more</i>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(U8(c.changed) + " " + U8(c.added));
+    Load(u"<body id=\"body\"><div id=\"d\"><p id=\"a\">one</p><p id=\"b\">two <b id=\"x\">bold</b></p></div>"
+         u"<p id=\"e\">end</p></body>");
+    BuildAndWrite();
+    for (const char16_t* id : {u"b", u"a", u"e", u"d"}) {
+      const int at = NodeById(id)->m_start;
+      view->SetSel(at, at);
+      view->ReplaceSel(u"\r  ");
+      tree.Shift(at, 3);
+    }
+    const CETreeNode* changed = NodeById(c.changed);
+    const int from = changed->m_start, to = changed->m_end + 1;
+    const CString before = Text();
+
+    CComBSTR where(u"beforeEnd");
+    CComBSTR added(c.added);
+    ASSERT_EQ(ById(c.changed)->insertAdjacentHTML(where, added), S_OK);
+    int oldIndex = -1, newIndex = -1;
+    ASSERT_EQ(tree.RegenerateElement(ById(c.holder).m_element, oldIndex, newIndex), 1);
+
+    const CETreeNode* written = NodeById(c.changed);
+    ASSERT_EQ(static_cast<int>(written->m_start), from);
+    const CString piece = Text().Mid(from, written->m_end + 1 - from);
+    EXPECT_NE(piece.Find(c.shown), -1) << U8(piece);
+    EXPECT_EQ(U8(Text()), U8(before.Left(from) + piece + before.Mid(to)));
+    Walk(&tree.Root(), [&](CETreeNode* node) {
+      if (node->type == CETreeNode::kElement && node->m_start < node->m_contStart)
+        EXPECT_EQ(U8(node->GetOpenTagSource(*view)), U8(node->m_openAttr.m_text)) << U8(node->m_tag);
+      if (node->type == CETreeNode::kText) EXPECT_EQ(U8(node->GetContentText(*view)), U8(node->m_contAttr.m_text));
+    });
+  }
+}
