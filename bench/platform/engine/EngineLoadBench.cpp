@@ -131,6 +131,7 @@ double HeapInUse() {
 // What the boxes of a laid-out page hold, counted from the box tree.
 struct BoxCounts {
   std::size_t boxes = 0, states = 0, lines = 0, fragments = 0, fragmentText = 0, offsets = 0, styledElements = 0;
+  std::size_t extras = 0, hitIndexes = 0, hitEntries = 0, texts = 0, inlines = 0, withLines = 0, withEdges = 0;
   std::size_t styles = 0;  // distinct BoxStyle objects the boxes and elements hold
 };
 
@@ -143,6 +144,14 @@ BoxCounts CountBoxes(Document* doc) {
     stack.pop_back();
     ++c.boxes;
     if (b->stateFields) ++c.states;
+    if (b->extraFields) ++c.extras;
+    if (const HitIndex* hits = b->stateOrDefault().hitIndex.get()) ++c.hitIndexes, c.hitEntries += hits->children.size();
+    if (b->kind == BoxKind::Text) ++c.texts;
+    if (b->kind == BoxKind::Inline) ++c.inlines;
+    if (!b->lines.empty()) ++c.withLines;
+    if (b->margin.horizontal() || b->margin.vertical() || b->border.horizontal() || b->border.vertical() ||
+        b->padding.horizontal() || b->padding.vertical())
+      ++c.withEdges;
     styles.insert(b->style.get());
     c.lines += b->lines.size();
     for (const LineBox& line : b->lines) {
@@ -219,6 +228,10 @@ void Memory(std::size_t bytes) {
                           4 * c.offsets) /
           size,
       c.fragments, sizeof(Fragment), static_cast<double>(2 * c.fragmentText + 4 * c.offsets) / size);
+  std::printf("records: %zu text boxes, %zu inline boxes, %zu boxes with lines, %zu with margins, borders or "
+              "paddings; %zu with extra fields of %zu bytes; %zu hit indexes of %zu bytes with %zu entries of %zu bytes\n",
+              c.texts, c.inlines, c.withLines, c.withEdges, c.extras, sizeof(BoxExtra), c.hitIndexes, sizeof(HitIndex),
+              c.hitEntries, sizeof(HitIndex::Child));
 }
 
 // The first layout of a loaded page (styles from a cold cascade, boxes, geometry), the best
@@ -258,13 +271,24 @@ void Summary() {
 
 int main(int argc, char** argv) {
   // --summary_only prints the summary alone; a run filtered to some cases profiles them and
-  // prints none; --rounds=N sets the summary's rounds.
+  // prints none; --rounds=N sets the summary's rounds; --memory_only prints the memory after a
+  // first layout of 1 MB alone (to see where it goes under a heap profiler).
   bool filtered = false, summaryOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg(argv[i]);
     filtered = filtered || arg.starts_with("--benchmark_filter");
     summaryOnly = summaryOnly || arg == "--summary_only";
     if (arg.starts_with("--rounds=")) g_rounds = std::max(1, std::atoi(argv[i] + 9));
+    if (arg == "--memory_only") {
+      // What the process keeps for all pages alike (fonts, the default sheet) made first by a
+      // layout of the same page, as the summary's first layouts make it.
+      CComPtr<Document> doc = Load(PageUtf8(kMB));
+      doc->layout().setViewportSize(1024, 768);
+      doc->layout().update();
+      doc.Release();
+      Memory(kMB);
+      return 0;
+    }
   }
   if (!summaryOnly) {
     benchmark::Initialize(&argc, argv);

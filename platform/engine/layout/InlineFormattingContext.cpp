@@ -342,6 +342,7 @@ Fragment InlineFormattingContext::Finished(Piece& piece) {
   }
   f.shown = std::make_unique<ShownText>();
   f.shown->text = std::move(piece.text);
+  f.shown->text.shrink_to_fit();  // kept as long as the line: without the room merging grew it by
   // offsets hold one entry per shown unit and one for the end: a jump wherever an entry does
   // not follow the one before.
   const std::vector<uint32_t>& offsets = piece.offsets;
@@ -754,6 +755,8 @@ void InlineFormattingContext::layout(LayoutBox* b, int cbHeight, FloatContext* f
   }
   endLine(flow, false);
   placePendingFloats(flow);
+  // The lines stay as long as the box: without the room their list grew by.
+  b->lines.shrink_to_fit();
   contentBottom = flow.y;
   m_pass.noteExactBottom(b, flow.exactY);
 }

@@ -135,11 +135,28 @@ std::pair<size_t, size_t> KeptHitsBefore(LayoutView& view, const LayoutBox* b, c
   return {from, 0};
 }
 
-// Works out what hit testing keeps of a box (HitIndex), and of its children first.
-void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
-  if (b->state().hitIndex) return;
+// What a box's parent needs to know of where the box, and anything it paints in its layer,
+// can be hit and how far it draws past that (HitIndex's own fields).
+struct HitBounds {
+  bool bounded = true;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int paintReach = 0;
+};
+
+HitBounds BoundsOf(const HitIndex& index) {
+  return {index.bounded, index.left, index.top, index.right, index.bottom, index.paintReach};
+}
+
+// Works out what hit testing keeps of a box (HitIndex), and of its children first, and what
+// its parent needs of it. A box that paints no child of its own and draws nothing past its
+// lines and border box, most blocks of a page of text, keeps no index: its bounds come from
+// its lines again when its parent's index is made, and a point or a repaint in it has no child
+// to look for.
+HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
+  if (const HitIndex* known = b->stateOrDefault().hitIndex.get()) return BoundsOf(*known);
   auto index = std::make_unique<HitIndex>();
-  std::unique_ptr<HitIndex> former = b->state().flowMemory ? std::move(b->state().flowMemory->formerHits) : nullptr;
+  std::unique_ptr<HitIndex> former =
+      b->stateOrDefault().flowMemory ? std::move(b->state().flowMemory->formerHits) : nullptr;
   const auto [keptFrom, keptEntry] = KeptHits(view, b, former.get());
   const auto [madeFrom, headEntries] = KeptHitsBefore(view, b, former.get());
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -158,6 +175,7 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   std::vector<HitIndex::Child>& children = index->children;
   std::vector<const LayoutBox*>& inlines = walk.boxes;
   std::vector<size_t>& next = walk.next;
+  bool holdsLayer = false;
   if (!b->children.empty()) inlines.push_back(b), next.push_back(std::min(madeFrom, keptFrom));
   while (!inlines.empty()) {
     const LayoutBox* in = inlines.back();
@@ -170,13 +188,18 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
       inlines.push_back(c), next.push_back(0);
       continue;
     }
-    if (c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak || c->hiddenContent || view.isLayer(c)) continue;
+    if (c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak || c->hiddenContent) continue;
+    // A layer is painted in its own turn: a box holding one keeps an index that says so,
+    // as painting takes a box without one to have all its painted children in its turn.
+    if (view.isLayer(c)) {
+      holdsLayer = true;
+      continue;
+    }
     children.push_back({c, 0, 0, 0, 0, 0, 0, 0, 0, false, 0});
   }
   for (HitIndex::Child& child : children) {
     LayoutBox* c = child.box;
-    KnowHits(view, c, walk);
-    const HitIndex& hits = *c->state().hitIndex;
+    const HitBounds hits = KnowHits(view, c, walk);
     child = {c, c->x + c->relX(), c->y + c->relY(), -kAnywhere, -kAnywhere, kAnywhere, kAnywhere, 0, 0, c->placedIn != b,
              hits.paintReach};
     if (!child.placedElsewhere && !Transformed(c) && hits.bounded) {
@@ -226,6 +249,7 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   // A box that clips is hit within its border box only.
   if (b->clipsContent()) left = top = right = bottom = 0, index->bounded = true;
   index->left = left, index->top = top, index->right = right, index->bottom = bottom;
+  if (children.empty() && !holdsLayer && !former && reach == 0) return BoundsOf(*index);
   const size_t n = children.size();
   head = std::min(head, n);
   // The kept entries' least tops from each on are what they were after the new ones, and
@@ -242,7 +266,9 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     if (i >= head && most == children[i].prefixMaxBottom) break;
     children[i].prefixMaxBottom = most;
   }
+  const HitBounds bounds = BoundsOf(*index);
   b->state().hitIndex = std::move(index);
+  return bounds;
 }
 
 // The deepest box at a client point inside b, whose border box stands at client p, or null;
@@ -264,15 +290,17 @@ LayoutBox* HitInside(LayoutView& view, LayoutBox* b, POINT p, int x, int y, bool
   bool inPadding = x >= p.x + b->border.left && x < p.x + b->border.left + b->clientWidth() &&
                    y >= p.y + b->border.top && y < p.y + b->border.top + b->clientHeight();
   if (b->clipsContent() && !inPadding) return inBorderBox ? b : nullptr;
-  if (!b->state().hitIndex) {
+  if (!b->stateOrDefault().hitIndex) {
     InlineWalk walk;
     KnowHits(view, b, walk);
   }
   const int sx = b->clipsContent() ? b->scrollX() : 0, sy = b->clipsContent() ? b->scrollY() : 0;
   const long long lx = static_cast<long long>(x) - p.x + sx, ly = static_cast<long long>(y) - p.y + sy;
-  const HitIndex& index = *b->state().hitIndex;
+  // A box without an index after KnowHits has no child to look through.
+  static const std::vector<HitIndex::Child> kNone;  // never written: any thread may read it
+  const HitIndex* index = b->stateOrDefault().hitIndex.get();
   // The last child that may start above the point, then back while any before reaches down to it.
-  const auto& children = index.children;
+  const auto& children = index ? index->children : kNone;
   size_t end = static_cast<size_t>(
       std::upper_bound(children.begin(), children.end(), ly,
                        [](long long y, const HitIndex::Child& c) { return y < c.suffixMinTop; }) -

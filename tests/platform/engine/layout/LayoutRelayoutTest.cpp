@@ -311,6 +311,62 @@ TEST(LayoutRelayout, TextBreaksAndPlainInlineBoxesAreLaidOutWithoutAState) {
   }
 }
 
+// Every entry of every hit index against what painting reads of the entry's box itself: the
+// reach of its own index, none without one. A box may keep no index only where it draws
+// nothing past its lines and border box and paints no child in its turn.
+std::string ReachDifferences(const LayoutBox* root) {
+  std::string out;
+  std::vector<const LayoutBox*> stack{root};
+  while (!stack.empty()) {
+    const LayoutBox* b = stack.back();
+    stack.pop_back();
+    if (const HitIndex* index = b->stateOrDefault().hitIndex.get())
+      for (const HitIndex::Child& c : index->children) {
+        const HitIndex* own = c.box->stateOrDefault().hitIndex.get();
+        if ((own ? own->paintReach : 0) != c.reach) {
+          const Element* e = c.box->nearestElement();
+          out += (e ? Narrow(e->localName()) : "-") + " reaches " + std::to_string(c.reach) + "\n";
+        }
+      }
+    for (const auto& c : b->children) stack.push_back(c.get());
+  }
+  return out;
+}
+
+TEST(LayoutRelayout, ABoxKeepsAHitIndexOnlyWhenItPaintsChildrenOrDrawsPastItsLines) {
+  CComPtr<Document> doc = Load(
+      u"<!DOCTYPE html><html><body>"
+      u"<p id=plain>plain words of a paragraph</p>"
+      u"<p id=shadow style='box-shadow:3px 3px 6px black'>a paragraph with a shadow</p>"
+      u"<p id=glow><span style='text-shadow:2px 2px 3px red'>glowing</span> words</p>"
+      u"<div id=holder><p>a paragraph inside</p></div>"
+      u"<div id=layered>before <div style='position:relative;left:3px'>moved</div></div>"
+      u"<p id=chip>an <span style='display:inline-block;width:30px'>atom</span> on the line</p>"
+      u"</body></html>");
+  LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+  view.update();
+  struct Case {
+    const char16_t* id;
+    bool indexed;
+  };
+  const Case kCases[] = {{u"plain", false}, {u"shadow", true}, {u"glow", true},
+                         {u"holder", true}, {u"layered", true}, {u"chip", true}};
+  for (const Case& c : kCases) {
+    const LayoutBox* box = view.boxOf(doc->elementById(c.id));
+    ASSERT_NE(box, nullptr) << Narrow(c.id);
+    EXPECT_EQ(box->stateOrDefault().hitIndex != nullptr, c.indexed) << Narrow(c.id);
+  }
+  EXPECT_EQ(HitDifferences(view), "");
+  EXPECT_EQ(ReachDifferences(view.root()), "");
+  LayoutRelayoutEditor editor(doc, 11);
+  for (int step = 0; step < 10; ++step) {
+    const std::string what = editor.edit();
+    view.update();
+    ASSERT_EQ(HitDifferences(view), "") << what;
+    ASSERT_EQ(ReachDifferences(view.root()), "") << what;
+  }
+}
+
 // A page whose body and one of its blocks hold many children, which their flows remember
 // so that an edit lays out the children only up to where the flow stands as before: text of
 // fractional sizes and margins (the body's own too), margins that collapse through empty
