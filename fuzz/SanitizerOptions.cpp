@@ -3,5 +3,13 @@
 // Freed memory stays with the sanitizer's allocator instead of going back to the system
 // every few seconds: each run frees what it made (a page, a tree of tags), and memory handed
 // back was faulted in afresh by the next runs, a fifth of the page target's time between
-// mutations. Detection is unchanged.
-extern "C" const char* __asan_default_options() { return "allocator_release_to_os_interval_ms=-1"; }
+// mutations.
+//
+// Freed memory waits in a quarantine of 32 MB rather than 256 MB before it is used again:
+// each run's frees pushed the allocator on through fresh memory, faulted in and cleared,
+// until a quarter gigabyte had gone by, which cost the page target two thirds of its runs.
+// 32 MB is more than a run of these input sizes frees, so a use after free within a run, or
+// from one run into the next, is still caught.
+extern "C" const char* __asan_default_options() {
+  return "allocator_release_to_os_interval_ms=-1:quarantine_size_mb=32";
+}

@@ -1,8 +1,8 @@
 // libFuzzer target for the engine's whole path from bytes to pixels: the input is decoded
 // as a page file is, parsed, laid out in a small view, painted, hit-tested at a few points
 // and serialised. The first few elements run an animation, and the clock moves on before
-// the painting, the hit tests and the element questions, so that each meets a new moment
-// of it.
+// the painting and again before the hit tests and the element questions, so that each
+// meets a new moment of it.
 #include <cairo.h>
 
 #include <cstddef>
@@ -18,24 +18,34 @@
 namespace {
 
 // A clock that stands while the page loads and is first laid out, and then moves on a
-// millisecond three times. Every question asked at a new moment lays the page out anew:
-// moving at every reading, the clock made the twenty questions of a run twenty layouts, nine
-// tenths of a run's time. Read and set on libFuzzer's one thread.
+// millisecond twice. Every question asked at a new moment lays the page out anew: moving at
+// every reading, the clock made the twenty questions of a run twenty layouts, nine tenths of
+// a run's time. Read and set on libFuzzer's one thread.
 DWORD g_now = 0;
 DWORD SteppedClock() { return g_now; }
 
 // Elements that run an animation: the first in tree order outside HEAD, HTML and BODY
 // among them. The first two fade, one layer inside the other; the others move. Each box
-// whose opacity is below one paints through a layer as large as the view, and every
-// question on the running clock lays the page out anew: animating the opacity of all of a
-// page's elements made a run take a tenth of a second. A few reach the same code.
+// whose opacity is below one paints through a layer, and every question on the running
+// clock lays the page out anew: animating the opacity of all of a page's elements made a
+// run take a tenth of a second. A few reach the same code.
 constexpr int kFadingElements = 2;
 constexpr int kAnimatedElements = 6;
+
+// The view. Small, so that a layer's pixels (cleared, painted, read back and blended on
+// every paint) stay in blocks the sanitizer's allocator keeps for reuse: a layer of a
+// 320 x 240 view (300 KB) is mapped, faulted in and unmapped afresh each time, which was
+// most of a run. Pages still wrap, scroll and overflow in it.
+constexpr int kViewWidth = 160, kViewHeight = 120;
+
+// Inputs past this are left alone: layout costs grow with the page, and what a larger
+// input reaches a page of this size reaches too.
+constexpr size_t kLargestInput = 16 * 1024;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 64 * 1024) return 0;
+  if (size > kLargestInput) return 0;
   const ScopedServiceOverride<TimeSource> clock(g_timeSource, &SteppedClock);
   const std::u16string html = engine::Document::DecodePage(std::string_view(reinterpret_cast<const char*>(data), size));
   CComPtr<engine::Document> doc = engine::Document::Create();
@@ -52,24 +62,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                            u" [data-qv-fuzz=move]{animation:qvFuzzMove 1s infinite}</style>");
   }
   engine::LayoutView& view = doc->layout();
-  view.setViewportSize(320, 240);
+  view.setViewportSize(kViewWidth, kViewHeight);
   view.update();
-  // One picture for every run: the painter covers the whole view first, and a fresh 300 KB
+  // One picture for every run: the painter covers the whole view first, and a fresh
   // picture per run cost more (mapping, first touches, unmapping under the sanitizer)
   // than painting into it. Runs are on libFuzzer's one thread.
-  static cairo_surface_t* const surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, 240);
-  HDC dc = GdiCreateSurfaceDC(surface, POINT{0, 0}, RECT{0, 0, 320, 240});
+  static cairo_surface_t* const surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kViewWidth, kViewHeight);
+  HDC dc = GdiCreateSurfaceDC(surface, POINT{0, 0}, RECT{0, 0, kViewWidth, kViewHeight});
   ++g_now;
   engine::PaintPage(doc, dc);
   GdiReleaseSurfaceDC(dc);
   ++g_now;
-  for (int y = 0; y < 240; y += 60) {
+  for (int y = 0; y < kViewHeight; y += kViewHeight / 4) {
     view.elementFromPoint(y, y);
     engine::Boundary at;
     engine::CaretPlace place;
     if (view.positionFromPoint(y, y, at, &place)) view.positionOnAdjacentLine(place, true, -1, at, nullptr);
   }
-  ++g_now;
   int asked = 0;
   for (engine::Node* n = doc->documentElement(); n && asked < 8; n = n->nextInTree(doc))
     if (n->isElement()) view.offsetRect(n->asElement()), ++asked;

@@ -898,6 +898,24 @@ class Painter {
     }
   }
 
+  // Where a box whose border box stands at client p can paint, itself and what it paints in its
+  // layer: where it and its descendants can be hit, widened by how far their shadows and
+  // outlines reach and by room for glyphs that overhang their lines, as children are chosen
+  // for an area (ChildrenForUpdate). False when that is not known: no index, a descendant
+  // placed elsewhere or transformed, or a behaviour painting there (it may draw past its
+  // element).
+  bool paintedExtent(const LayoutBox* b, POINT p, RECT& extent) const {
+    const HitIndex* index = b->stateOrDefault().hitIndex.get();
+    if (!index || !index->bounded || m_keep.count(b)) return false;
+    const long long reach = static_cast<long long>(index->paintReach) + kGlyphRoom;
+    auto clamped = [](long long v) { return static_cast<LONG>(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2)); };
+    extent = {clamped(p.x + std::min(0LL, static_cast<long long>(index->left)) - reach),
+              clamped(p.y + std::min(0LL, static_cast<long long>(index->top)) - reach),
+              clamped(p.x + std::max(static_cast<long long>(b->width), static_cast<long long>(index->right)) + reach),
+              clamped(p.y + std::max(static_cast<long long>(b->height), static_cast<long long>(index->bottom)) + reach)};
+    return true;
+  }
+
   // What comes before the box's descendants (at: its client position, when known); false when
   // nothing of the box is left to do.
   bool paintBoxBegin(LayoutBox* b, BoxFrame& f, const POINT* at) {
@@ -912,6 +930,14 @@ class Painter {
       const RECT& r = f.r;
       // The layer covers what is visible and the box itself, which a transform may bring into view.
       RECT area = m_update;
+      // Without a transform, only where the box and its descendants can paint: a faded
+      // paragraph takes a layer of its own size rather than the whole view's, which every
+      // paint would clear and blend. Nothing of a box painting wholly outside the area shows.
+      RECT extent;
+      if (fx->transform.empty() && paintedExtent(b, f.p, extent)) {
+        if (!Touches(extent, m_update)) return false;
+        area = Intersect(extent, m_update);
+      }
       int reach = 0;
       for (const auto& sh : fx->boxShadows)
         reach = std::max(reach, static_cast<int>(std::min(std::abs(sh.x) + std::abs(sh.y) + sh.blur + sh.spread, 1e4)) + 2);
@@ -1014,7 +1040,6 @@ class Painter {
       f.children = b->paintedChildren();
       return;
     }
-    constexpr int kGlyphRoom = 64;
     const auto& children = index->children;
     const int sx = b->clipsContent() ? b->scrollX() : 0, sy = b->clipsContent() ? b->scrollY() : 0;
     const int ox = f.p.x - sx, oy = f.p.y - sy;
@@ -1162,6 +1187,10 @@ class Painter {
   static RECT Intersect(const RECT& a, const RECT& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
   }
+
+  // How far past its line a glyph may draw (italics, wide faces, accents), and with it what
+  // else of a line reaches past where it can be hit.
+  static constexpr int kGlyphRoom = 64;
 
   LayoutView& m_view;
   PaintState& m_state;

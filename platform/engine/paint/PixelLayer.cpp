@@ -23,7 +23,8 @@ PixelLayer::PixelLayer(HDC like, const RECT& bounds) : m_bounds(bounds) {
   m_dc = CreateCompatibleDC(like);
   if (!m_dc) return;
   m_old = SelectObject(m_dc, m_bitmap);
-  std::fill_n(static_cast<uint32_t*>(bits), static_cast<size_t>(w) * h, 0u);
+  // A new DIB section's pixels are zero: the layer is transparent without a second clearing,
+  // which every layer of every paint would pay for.
   SetViewportOrgEx(m_dc, -bounds.left, -bounds.top, nullptr);
   SetBkMode(m_dc, TRANSPARENT);
   m_bits = static_cast<uint32_t*>(bits);

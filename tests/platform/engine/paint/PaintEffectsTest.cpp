@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "platform/engine/paint/BoxEffects.h"
 #include "platform/engine/style/PaintEffects.h"
@@ -443,4 +444,36 @@ TEST(PaintEffects, RoundedDashesFollowTheCurve) {
     EXPECT_NEAR(length, 10, 2.5) << (on ? "dash" : "gap");
   }
   EXPECT_EQ(dashCount, 16);
+}
+
+TEST(PaintEffects, FadedBoxKeepsWhatItPaintsOutsideItself) {
+  // The group a box with opacity fades holds all it paints, wherever that lands: content that
+  // overflows it on any side, its outline and its shadow; also in a view taller than any
+  // layer, as when a whole page is drawn at once.
+  struct Case {
+    const char16_t* what;
+    std::u16string page;
+    int height;
+    POINT outside;  // beyond the faded box's border box, painted black through it
+  };
+  const std::u16string overflowing =
+      u"<div style='opacity:0.5;width:40px;height:20px'>"
+      u"<div style='width:100px;height:60px;background:#000000'></div></div>";
+  const Case cases[] = {
+      {u"overflow right and down", overflowing, 100, {80, 40}},
+      {u"overflow left and up",
+       u"<div style='opacity:0.5;width:40px;height:20px;margin:40px 0 0 60px'>"
+       u"<div style='width:20px;height:20px;margin:-30px 0 0 -50px;background:#000000'></div></div>",
+       100, {15, 15}},
+      {u"outline", u"<div style='opacity:0.5;width:20px;height:20px;margin:20px;outline:10px solid #000000'></div>", 100,
+       {15, 30}},
+      {u"shadow", u"<div style='opacity:0.5;width:20px;height:20px;box-shadow:50px 0 0 #000000'></div>", 100, {60, 10}},
+      {u"overflow in a tall view", u"<div style='height:9000px'></div>" + overflowing, 9100, {80, 9040}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what, c.what + std::char_traits<char16_t>::length(c.what)));
+    CComPtr<Document> doc = Page(c.page);
+    Picture pic(doc, 120, c.height);
+    EXPECT_TRUE(Near(pic.at(c.outside.x, c.outside.y), 0x808080, 2)) << std::hex << pic.at(c.outside.x, c.outside.y);
+  }
 }
