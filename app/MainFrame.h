@@ -55,6 +55,7 @@ class CKeyPop;
 class CToolBarCustom;
 class CClickMap1;
 class CColDlg2;
+class CPageColourSource;
 class CSStyleConf;
 class CToolBars;
 class ITableBar;
@@ -598,6 +599,9 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner {
   std::unique_ptr<CSStyleConf> m_sStyleConf;  // made hidden with the frame's client windows
   int m_modified = 0;
   std::unique_ptr<CMyStatusBar> m_statusBar;
+  // The colours of this frame's page the colour dialogs offer, registered in
+  // g_documentColorSource while the frame lives.
+  std::unique_ptr<CPageColourSource> m_pageColours;
   CToolBars* m_toolBars = nullptr;
   // Whether the splitter was made side by side (ViewAlignment "horizontal").
   bool m_sideBySide = false;
