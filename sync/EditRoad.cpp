@@ -17,6 +17,8 @@ CEditRoad::CEditRoad(CViewSync& sync, CEditRoadLinks links) : m_sync(sync), m_li
 void CEditRoad::Commit(const CEditCommit& edit) {
   CEditOutcome outcome;
   Apply(edit, outcome);
+  // The owner hears once the edit's work is done and its state set: an edit left to the full
+  // update has turned the signal by then, so the crash journal keeps the page that holds it.
   Tell(outcome);
 }
 
