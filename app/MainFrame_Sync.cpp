@@ -172,7 +172,8 @@ void CMainFrame::OnEditCommitted(const CEditOutcome& outcome) {
   if (outcome.rewroteFromPage) JournalRewriteEnded();
   if (outcome.modified) MarkModified();
   // The analysis window's tree follows the regenerated elements.
-  for (const CEditOutcome::Regenerated& node : outcome.regenerated) AnalysisAfterElementUpdate(node.newIndex, node.oldIndex);
+  for (const CEditOutcome::Regenerated& node : outcome.regenerated)
+    AnalysisAfterElementUpdate(node.newIndex, node.oldIndex);
 }
 
 CRichSView* CMainFrame::GetSourceEdit() const {
