@@ -258,7 +258,7 @@ void CCrashJournal::NoteModified(bool modified) {
   m_modified = modified ? 1 : 0;
   // The changes kept back while nothing was to be offered go out before the mark that offers
   // them (those of a rewrite the design page stands in for wait for its end).
-  if (modified && !(m_rewriteDepth > 0 && m_designPage)) WriteHeldEdits();
+  if (modified && !(Rewriting() && m_designPage)) WriteHeldEdits();
   Append("modified", modified ? "1" : "0");
   if (!modified) Forget();
 }
@@ -349,6 +349,12 @@ void CCrashJournal::NoteDesignDocument(engine::Document* page, std::u16string_vi
 
 void CCrashJournal::EndRewriteFromPage() {
   if (m_rewriteDepth == 0 || --m_rewriteDepth > 0) return;
+  RewriteFromPageEnded();
+}
+
+void CCrashJournal::RewriteFromPageEnded() {
+  // Only the last rewrite going on to end lets the page go.
+  if (Rewriting()) return;
   // The page goes only once the text holds it; changes that could not be written leave it
   // standing in until the next change writes the whole text.
   if (m_rewriteChanged && WriteHeldEdits()) ForgetDesignPage();
@@ -392,7 +398,8 @@ void CCrashJournal::OnTextReplaced(const CRichText& text, LONG from, LONG to, st
   // The source text now holds the design view's edits (it was written from the page), or
   // changed after them: the page no longer stands in for it, unless the rewrite from it has
   // more to write.
-  if (m_rewriteDepth > 0)
+  const bool rewriting = Rewriting();
+  if (rewriting)
     m_rewriteChanged = true;
   else
     ForgetDesignPage();
@@ -407,7 +414,7 @@ void CCrashJournal::OnTextReplaced(const CRichText& text, LONG from, LONG to, st
     WriteText(text);
     return;
   }
-  if (unmodified || (m_rewriteDepth > 0 && m_designPage)) {
+  if (unmodified || (rewriting && m_designPage)) {
     m_heldEdits += record;
     return;
   }

@@ -9,6 +9,7 @@
 #include "foundation/Settings.h"
 #include "app/ViewAlignment.h"
 #include "design/DesignView.h"
+#include "dialogs/PageColourSource.h"
 #include "source/ETreeImpl.h"
 #include "source/RichSView.h"
 #include "source/SStyleConf.h"
@@ -29,7 +30,8 @@ CMainFrame::CMainFrame()
     : m_eTree(std::make_unique<CETreeImpl>()),
       m_mlang(std::make_unique<CMLangConv>()),
       m_workingCopies(std::make_unique<CStrArray>()),
-      m_statusBar(std::make_unique<CMyStatusBar>()) {
+      m_statusBar(std::make_unique<CMyStatusBar>()),
+      m_pageColours(std::make_unique<CPageColourSource>(this)) {
   if (CQuorvaneApp* app = GetQuorvaneApp()) m_strStartupDocument = app->GetCommandLineFile();
   // Shift held (or a reset asked for on the command line) or a nearly empty key keeps the
   // built-in defaults.
@@ -37,9 +39,13 @@ CMainFrame::CMainFrame()
   ClearModified();
   ConnectElementTree();
   MakeViewSync();
+  // The colour dialogs offer the colours of this frame's page.
+  g_documentColorSource.Set(m_pageColours.get());
 }
 
 CMainFrame::~CMainFrame() {
+  // A colour dialog after the frame finds no page, not a frame that is gone.
+  if (g_documentColorSource.Get() == m_pageColours.get()) g_documentColorSource.Set(nullptr);
   DestroyBars();
   DestroyCssWindow();
 }

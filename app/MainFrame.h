@@ -55,11 +55,12 @@ class CKeyPop;
 class CToolBarCustom;
 class CClickMap1;
 class CColDlg2;
+class CPageColourSource;
 class CSStyleConf;
 class CToolBars;
 class ITableBar;
 
-class CMainFrame : public CFrameWnd, public IMainFrameHost {
+class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner {
   DECLARE_DYNCREATE(CMainFrame)
 
  public:
@@ -106,7 +107,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // The crash journal hears every change of the mark: it offers the text back only while set.
   void SetModified() { m_modified = 1; JournalModified(); }
   void ClearModified() { m_modified = 0; JournalModified(); }
-  // Every edit marks the page through the edit road, which is handed this.
+  // Every edit marks the page through the edit road (OnEditCommitted).
   void MarkModified() { m_modified = 1; JournalModified(); }
 
   // Text of a status-bar part; nothing before the bar exists.
@@ -207,6 +208,8 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   CViewSync& GetViewSync() const { return *m_viewSync; }
   IInputRoute* InputRoute() override { return m_viewSync.get(); }
   IViewSync* Sync() override { return m_viewSync.get(); }
+  // The panels' style changes go straight to the unit, which applies and commits them.
+  IStyleChangeSink* StyleSink() override { return m_viewSync.get(); }
   // The one road of an edit, which the synchronisation unit keeps.
   void CommitEdit(const CEditCommit& edit) override { m_viewSync->CommitEdit(edit); }
   void ScheduleRoundTripUpdate();
@@ -495,9 +498,6 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   CString GetPanelParameter(int commandId) const;
   // Colours, border kinds and colours, clear: the property set to the panel's text.
   BOOL OnPanelValueCommand(UINT id);
-  // A panel's style change: set, then the document marked and the changed element's source
-  // regenerated.
-  void ApplyStyleChange(const StyleChange& change) override;
   // 32856: the colour from its panel when the panel ran it, else from the colour dialog.
   void OnFontColour();
   // Border widths, width and height stepped by the panel's amount.
@@ -599,6 +599,9 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   std::unique_ptr<CSStyleConf> m_sStyleConf;  // made hidden with the frame's client windows
   int m_modified = 0;
   std::unique_ptr<CMyStatusBar> m_statusBar;
+  // The colours of this frame's page the colour dialogs offer, registered in
+  // g_documentColorSource while the frame lives.
+  std::unique_ptr<CPageColourSource> m_pageColours;
   CToolBars* m_toolBars = nullptr;
   // Whether the splitter was made side by side (ViewAlignment "horizontal").
   bool m_sideBySide = false;
@@ -630,6 +633,9 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   CSyncParts& SyncParts();
   // Makes the synchronisation unit with what it feeds and registers it (constructor).
   void MakeViewSync();
+  // What a commit of the edit road did, told once at its end: the rewrite from the page
+  // ended for the crash journal, the modified mark, the analysis window's tree.
+  void OnEditCommitted(const CEditOutcome& outcome) override;
   void ShowSyncSignal(int icon);
   void RouteToSourcePane(LPCWSTR refusal);
   // Shows the design working copy and runs the full design-to-source update once it is ready.
@@ -670,9 +676,12 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   void JournalDocument();
   void JournalWorkingCopy(LPCWSTR path);
   void JournalUndoFolder(const CString& folder);
-  // A rewrite of the source from the design page begins or ends (a full update, or the
-  // regeneration of elements): the page stands in for the text until it ended.
+  // A full update's rewrite of the source from the design page begins or ends: the page
+  // stands in for the text until it ended.
   void JournalRewriteFromPage(bool begins);
+  // The edit road's rewrite from the page ended (the journal asks the road whether one is
+  // under way).
+  void JournalRewriteEnded();
   bool m_journalFullUpdate = false;  // a full update holds the page in the journal
   struct CCrashJournalDeleter {
     void operator()(class CCrashJournal* journal) const;

@@ -28,7 +28,7 @@ void CMainFrame::OnDecoratedUnderline() {
   CString value = declaration.Mid(colon + 1);
   property.Trim();
   value.Trim();
-  ApplyStyleChange(StyleChange{property, value, nullptr, StyleChange::Reach::Inline, true});
+  m_viewSync->ApplyStyleChange(StyleChange{property, value, nullptr, StyleChange::Reach::Inline, true});
 }
 
 BOOL CMainFrame::OnImageBackgroundCommand(UINT id) {
@@ -36,7 +36,7 @@ BOOL CMainFrame::OnImageBackgroundCommand(UINT id) {
   // would wipe the selection's own background.
   const CString value = GetPanelParameter(static_cast<int>(id));
   if (value.IsEmpty()) return TRUE;
-  ApplyStyleChange(StyleChange{u"background", value, nullptr, StyleChange::Reach::Inline, true});
+  m_viewSync->ApplyStyleChange(StyleChange{u"background", value, nullptr, StyleChange::Reach::Inline, true});
   return TRUE;
 }
 
@@ -52,7 +52,7 @@ void CMainFrame::OnFontName() {
     dialog.Panel().GetParameter(name);
   }
   if (name.IsEmpty()) return;
-  ApplyStyleChange(StyleChange{u"font-family", name, nullptr, StyleChange::Reach::Inline, true});
+  m_viewSync->ApplyStyleChange(StyleChange{u"font-family", name, nullptr, StyleChange::Reach::Inline, true});
 }
 
 bool CMainFrame::GetCaptionOptions(int& selected, int& parent, int& siblings) const {

@@ -47,6 +47,8 @@ void CMainFrame::BeginCrashJournal() {
   if (!m_crashJournal) m_crashJournal.reset(new CCrashJournal);
   if (!m_crashJournal->Begin(CCrashJournal::DefaultSessionsFolder())) return;
   CCrashJournal* journal = m_crashJournal.get();
+  // The road's rewrite of a run of design keys is told to the frame only at its end.
+  journal->SetRewriteUnderWay([this] { return m_viewSync->GetEditRoad().RewritingFromPage(); });
   CHtmlFile::SetTemporaryFolderHook([journal](const std::string& folder) { journal->NoteTemporaryFolder(folder); });
   if (CRichSView* edit = GetSourceEdit(); edit && edit->GetSafeHwnd())
     RichEditSetTextObserver(edit->GetSafeHwnd(), journal);
@@ -79,6 +81,10 @@ void CMainFrame::JournalRewriteFromPage(bool begins) {
     m_crashJournal->BeginRewriteFromPage();
   else
     m_crashJournal->EndRewriteFromPage();
+}
+
+void CMainFrame::JournalRewriteEnded() {
+  if (m_crashJournal) m_crashJournal->RewriteFromPageEnded();
 }
 
 void CMainFrame::JournalDocument() {

@@ -78,7 +78,7 @@ BOOL CMainFrame::OnFixedStyleCommand(UINT id) {
     ApplyInlineStyle(command->property, command->value, &changed);
   else
     ApplyBlockStyle(command->property, command->value, &changed);
-  m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, changed, u"スタイル"});
+  m_viewSync->CommitStyleChange(changed, true);
   return TRUE;
 }
 

@@ -6,7 +6,6 @@
 // document and updates the source of the element that changed.
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
-#include "element/ElementPtr.h"
 #include "panels/Dialog_ApplyStyle.h"
 #include "panels/TB_Base.h"
 #include "panels/TB_FontsizeUp.h"
@@ -68,26 +67,11 @@ CString CMainFrame::GetPanelParameter(int commandId) const {
 BOOL CMainFrame::OnPanelValueCommand(UINT id) {
   for (const PanelValueCommand& command : kPanelValueCommands) {
     if (command.id != id) continue;
-    ApplyStyleChange(StyleChange{command.property, GetPanelParameter(static_cast<int>(id)), nullptr,
-                                 command.reach, true});
+    m_viewSync->ApplyStyleChange(StyleChange{command.property, GetPanelParameter(static_cast<int>(id)), nullptr,
+                                             command.reach, true});
     return TRUE;
   }
   return FALSE;
-}
-
-void CMainFrame::ApplyStyleChange(const StyleChange& change) {
-  CComPtr<IHTMLElement> changed;
-  if (change.target) {
-    CElementPtr(change.target.p).SetStyleValueChecked(change.property, change.value);
-    changed = change.target;
-  } else if (change.reach == StyleChange::Reach::Inline) {
-    ApplyInlineStyle(change.property, change.value, &changed);
-  } else {
-    ApplyBlockStyle(change.property, change.value, &changed);
-  }
-  // A change of a dragged slider waits for the panel's hide to take the run's one step.
-  m_viewSync->CommitEdit(CEditCommit{true, change.live ? CEditCommit::Follow::ElementLive : CEditCommit::Follow::Element,
-                                     changed, u"スタイル"});
 }
 
 void CMainFrame::OnFontColour() {
@@ -99,7 +83,7 @@ void CMainFrame::OnFontColour() {
     // it changes nothing.
     if (!ChooseColourText(this, this, value)) return;
   }
-  ApplyStyleChange(StyleChange{u"color", value, nullptr, StyleChange::Reach::Inline, true});
+  m_viewSync->ApplyStyleChange(StyleChange{u"color", value, nullptr, StyleChange::Reach::Inline, true});
 }
 
 BOOL CMainFrame::OnStepCommand(UINT id) {
@@ -109,7 +93,7 @@ BOOL CMainFrame::OnStepCommand(UINT id) {
     CComPtr<IHTMLElement> changed;
     StepBlockStyle(command.property, amount, &changed);
     // The panel's hide takes the step of its run of changes.
-    m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, changed, u"スタイル"});
+    m_viewSync->CommitStyleChange(changed, true);
     return TRUE;
   }
   return FALSE;
@@ -122,7 +106,7 @@ BOOL CMainFrame::OnIndentCommand(UINT id) {
   CComPtr<IHTMLElement> changed;
   StepBlockStyle(u"text-indent", ReadStepAmount(value), &changed);
   // The panel's hide takes the step of its run of changes.
-  m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, changed, u"スタイル"});
+  m_viewSync->CommitStyleChange(changed, true);
   // Hiding the panel then records the change for undo.
   if (panel) panel->SetDirty();
   return TRUE;
@@ -135,7 +119,7 @@ BOOL CMainFrame::OnSideStepCommand(UINT id) {
   // With every side left out nothing was stepped: the page is as it was, and so is its mark.
   if (!panel->Apply(&changed)) return TRUE;
   // The panel's hide takes the step of its run of changes.
-  m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::ElementLive, changed, u"スタイル"});
+  m_viewSync->CommitStyleChange(changed, true);
   return TRUE;
 }
 

@@ -151,22 +151,29 @@ void CMainFrame::MakeViewSync() {
       [this] { SetSyncStateDesignChanged(); },
       [this] { SetSyncStateSourceChanged(); },
       CEditRoadLinks{
-          [this] { MarkModified(); },
+          this,
           [this] { OnUpdateAllDesignToSource(); },
           [this] { ScheduleDesignRefresh(); },
           [this] { ScheduleRoundTripUpdate(); },
           [this] { return IsDesignViewActive(); },
-          [this](bool begins) { JournalRewriteFromPage(begins); },
       },
   });
-  // The analysis and CSS windows follow the design selection and the regenerated elements.
+  // The analysis and CSS windows follow the design selection.
   CViewSync::Hooks& hooks = m_viewSync->GetHooks();
   hooks.designElementSelected = [this](const CElementPtr& element) {
     UpdateCssWindowForElement(element.m_element);
     SyncAnalysisTreeSelection(element);
     RefreshEditPanelFor(element.m_element);
   };
-  hooks.nodeRegenerated = [this](int newIndex, int oldIndex) { AnalysisAfterElementUpdate(newIndex, oldIndex); };
+}
+
+void CMainFrame::OnEditCommitted(const CEditOutcome& outcome) {
+  // The text holds the rewrite before the mark offers it back.
+  if (outcome.rewroteFromPage) JournalRewriteEnded();
+  if (outcome.modified) MarkModified();
+  // The analysis window's tree follows the regenerated elements.
+  for (const CEditOutcome::Regenerated& node : outcome.regenerated)
+    AnalysisAfterElementUpdate(node.newIndex, node.oldIndex);
 }
 
 CRichSView* CMainFrame::GetSourceEdit() const {

@@ -13,14 +13,11 @@
 #include "panels/BillWnd.h"
 #include "panels/EditTableLive.h"
 #include "panels/SizingWnd.h"
-#include "platform/mfc/WinThread.h"
 #include "resources/Resources.h"
 #include "source/KeyPopColour.h"
 #include "tables/TableBA.h"
-#include "text/IDocumentColorSource.h"
 #include "dialogs/CharsetSelector.h"
 #include "widgets/DebugWnd.h"
-#include "dialogs/PageColourSource.h"
 #include "windows/StyleEditors.h"
 #include "windows/StyleSuctionDlg.h"
 // The design view's grid overlay and its track slider.
@@ -28,10 +25,6 @@
 #include "tables/GridOverlay.h"
 
 namespace {
-
-// The page colours the colour dialogs offer, of the page of the main window: lives as long as
-// the process, asked on the UI thread only.
-CPageColourSource g_pageColours{[]() -> IPageViews* { return dynamic_cast<IMainFrameHost*>(AfxGetMainWnd()); }};
 
 template <class Pointer>
 void FillIfEmpty(ServiceSlot<Pointer>& slot, Pointer service) {
@@ -53,7 +46,6 @@ void CProgramServices::Withdraw() {
 CProgramServices StartUpProgram() {
   CProgramServices started;
   started.Watch(g_charsetChooser);
-  started.Watch(g_documentColorSource);
   started.Watch(g_doctypeDialog);
   started.Watch(g_classDialogMaker);
   started.Watch(g_toolDialogMaker);
@@ -67,7 +59,6 @@ CProgramServices StartUpProgram() {
   StartUp();
   RegisterResources();
   FillIfEmpty<CharsetChooser>(g_charsetChooser, &CCharsetSelector::Choose);
-  FillIfEmpty<IDocumentColorSource*>(g_documentColorSource, &g_pageColours);
   FillIfEmpty<DoctypeDialogRunner>(g_doctypeDialog, &CDoctypeDlg::Run);
   RegisterClassDialogs();
   RegisterSourceTools();

@@ -4,8 +4,8 @@
 //   1. the toolkits' start-up (StartUp): their global objects, the charset service and the
 //      services the CSS, element and document libraries lend the libraries below them;
 //   2. the resources: menus, dialogs, texts and pictures;
-//   3. what the shell's foundation asks of the dialogs above it: the character-set chooser,
-//      the page colours the colour dialogs offer, the document type dialog;
+//   3. what the shell's foundation asks of the dialogs above it: the character-set chooser
+//      and the document type dialog;
 //   4. the main frame's dialogs: class paste and clear, the template snippets and media
 //      dialogs with the colour chooser (RegisterClassDialogs, RegisterSourceTools);
 //   5. what the design view and the frame ask of the libraries above the views: table editing
@@ -14,8 +14,8 @@
 // The program's main and the headless driver of the tests both call it, so the tests run the
 // program people run. A slot already filled keeps what it holds (an earlier start-up's
 // service, or a test's own registered before it starts the editor), so calling it again
-// changes nothing. The slots of what windows are (the design view, the frame's host) are filled
-// by the windows when they are made, not here.
+// changes nothing. The slots of what windows are (the design view, the frame's host, the page
+// colours the colour dialogs offer) are filled by the windows when they are made, not here.
 //
 // Threads: the UI thread, before the editor's other threads exist.
 #include <functional>

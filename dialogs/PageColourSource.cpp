@@ -11,10 +11,9 @@
 #include "dialogs/ColourCollector.h"
 
 BOOL CPageColourSource::CollectPageColors(const CHtmlStr& names, CStrArray& colors) {
-  IPageViews* views = m_views ? m_views() : nullptr;
-  if (views == nullptr) return FALSE;
+  if (m_views == nullptr) return FALSE;
   CComPtr<IHTMLDocument2> document;
-  if (views->GetDesignDocument(&document) != 0 || !document) return FALSE;
+  if (m_views->GetDesignDocument(&document) != 0 || !document) return FALSE;
   CDocHelper page;
   page.Attach(document.Detach());
   CElementPtr html;

@@ -15,6 +15,14 @@
 CEditRoad::CEditRoad(CViewSync& sync, CEditRoadLinks links) : m_sync(sync), m_links(std::move(links)) {}
 
 void CEditRoad::Commit(const CEditCommit& edit) {
+  CEditOutcome outcome;
+  Apply(edit, outcome);
+  // The owner hears once the edit's work is done and its state set: an edit left to the full
+  // update has turned the signal by then, so the crash journal keeps the page that holds it.
+  Tell(outcome);
+}
+
+void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
   switch (edit.follow) {
     case CEditCommit::Follow::Typing:
       // A key's step comes with its colours (source) or its queue's run (design). A source
@@ -24,7 +32,7 @@ void CEditRoad::Commit(const CEditCommit& edit) {
       // the design view has not reached the source yet: its step waits for the text the
       // follow-up writes.
       if (!edit.fromDesign && m_pendingInSource) SettlePendingStep();
-      Mark();
+      outcome.modified = true;
       return;
     case CEditCommit::Follow::UpdateAddition:
       AddToUpdate(edit.label);
@@ -43,11 +51,11 @@ void CEditRoad::Commit(const CEditCommit& edit) {
       return;
     }
     case CEditCommit::Follow::ElementLive:
-      BeginEdit();
+      BeginEdit(outcome);
       RegenerateShown(edit.element);
       return;
     case CEditCommit::Follow::Element:
-      BeginEdit();
+      BeginEdit(outcome);
       RegenerateShown(edit.element);
       TakeStep(edit.label);
       if (edit.selectElementSource && edit.element)
@@ -57,7 +65,7 @@ void CEditRoad::Commit(const CEditCommit& edit) {
         m_sync.OnDelayedDesignToSource();
       return;
     case CEditCommit::Follow::AtFullUpdate:
-      BeginEdit();
+      BeginEdit(outcome);
       LeftToUpdate();
       if (edit.fromDesign) {
         if (CDesignView* view = m_sync.GetDesignView()) view->RepaintPage();
@@ -68,34 +76,47 @@ void CEditRoad::Commit(const CEditCommit& edit) {
       TakeStep(edit.label);
       return;
     case CEditCommit::Follow::WholeNow:
-      BeginEdit();
+      BeginEdit(outcome);
       if (edit.attributeName && edit.attributeValue) KeepAttribute(edit);
       // The source is written anew before the call returns; a page too large for that goes
-      // on in slices and ends as any full update does.
+      // on in slices and ends as any full update does. The rest of the commit is the
+      // owner's own update: it hears of the edit first.
       AwaitFollowUps(1, edit.label, false);
+      Tell(outcome);
       if (m_links.wholeSourceNow) m_links.wholeSourceNow();
       return;
     case CEditCommit::Follow::WholeQueued:
-      BeginEdit();
+      BeginEdit(outcome);
       if (edit.fromDesign) {
         AwaitFollowUps(2, edit.label, false);
+        Tell(outcome);
         if (m_links.roundTripQueued) m_links.roundTripQueued();
       } else {
         AwaitFollowUps(1, edit.label, true);
+        Tell(outcome);
         if (m_links.wholeDesignQueued) m_links.wholeDesignQueued();
       }
       return;
   }
 }
 
-void CEditRoad::Mark() {
-  if (m_links.markModified) m_links.markModified();
+void CEditRoad::Tell(CEditOutcome& outcome) {
+  std::vector<CEditOutcome::Regenerated> regenerated = m_sync.TakeRegenerated();
+  outcome.regenerated.insert(outcome.regenerated.end(), regenerated.begin(), regenerated.end());
+  if (m_links.owner && (outcome.modified || outcome.rewroteFromPage || !outcome.regenerated.empty()))
+    m_links.owner->OnEditCommitted(outcome);
+  outcome = CEditOutcome{};
 }
 
-void CEditRoad::BeginEdit() {
+void CEditRoad::TellRegenerated() {
+  CEditOutcome outcome;
+  Tell(outcome);
+}
+
+void CEditRoad::BeginEdit(CEditOutcome& outcome) {
   // An earlier edit still waiting for its follow-up keeps a step of its own.
   SettlePendingStep();
-  Mark();
+  outcome.modified = true;
 }
 
 void CEditRoad::AddToUpdate(LPCWSTR label) {
@@ -120,12 +141,15 @@ void CEditRoad::RegenerateShown(IHTMLElement* element) {
 }
 
 void CEditRoad::CommitDesignRun(const std::vector<CElementPtr>& places) {
-  if (m_links.rewritingFromPage) m_links.rewritingFromPage(true);
+  m_rewritingFromPage = true;
   const bool whole = RegenerateAll(places);
-  if (m_links.rewritingFromPage) m_links.rewritingFromPage(false);
+  m_rewritingFromPage = false;
   TakeStep(u"文字編集(D)");
   // The source's selection follows the design selection in the regenerated text.
   if (whole && !places.empty()) m_sync.OnDelayedDesignToSource();
+  CEditOutcome outcome;
+  outcome.rewroteFromPage = !places.empty();
+  Tell(outcome);
 }
 
 void CEditRoad::KeepAttribute(const CEditCommit& edit) {

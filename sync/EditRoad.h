@@ -20,10 +20,37 @@
 class CRichSView;
 class CViewSync;
 
+// What one commit did that the document's owner keeps, told to it in one call at the
+// commit's end.
+struct CEditOutcome {
+  // One element whose source was regenerated: the element tree's node of index `oldIndex`
+  // was replaced by the node of index `newIndex`.
+  struct Regenerated {
+    int newIndex;
+    int oldIndex;
+  };
+  // The user changed the document (the save question, the crash journal).
+  bool modified = false;
+  // The source was written anew from the design page in more than one change (the run of
+  // design keys): until now the design page stood in for the half-written text.
+  bool rewroteFromPage = false;
+  // The elements regenerated, in order (windows that mirror the element tree follow them).
+  std::vector<Regenerated> regenerated;
+};
+
+// The document's owner (the frame): hears what each commit did, once.
+class IEditOwner {
+ public:
+  virtual void OnEditCommitted(const CEditOutcome& outcome) = 0;
+
+ protected:
+  ~IEditOwner() = default;
+};
+
 // What the road feeds beside the synchronisation unit: the frame's document and full updates.
 struct CEditRoadLinks {
-  // The user changed the document (the save question, the crash journal).
-  std::function<void()> markModified;
+  // Told what each commit did; null for none.
+  IEditOwner* owner = nullptr;
   // The whole source written anew from the design page, now.
   std::function<void()> wholeSourceNow;
   // The design page reloaded from the source after the refresh delay; the source is then
@@ -33,8 +60,6 @@ struct CEditRoadLinks {
   std::function<void()> roundTripQueued;
   // The design view is the active one.
   std::function<bool()> designActive;
-  // The source is being written anew from the design page (true), or that rewrite ended.
-  std::function<void(bool)> rewritingFromPage;
 };
 
 class CEditRoad {
@@ -44,6 +69,12 @@ class CEditRoad {
   CEditRoad& operator=(const CEditRoad&) = delete;
 
   void Commit(const CEditCommit& edit);
+  // The source is being written anew from the design page by the run of design keys, whose
+  // owner hears of it only at its end: asked by the crash journal at each change of the text.
+  bool RewritingFromPage() const { return m_rewritingFromPage; }
+  // Elements regenerated outside a commit (the partial update from the source) told to the
+  // owner as a commit's are.
+  void TellRegenerated();
 
   // Writes the text at the source caret as one edit of the source view (over the source
   // selection, unless the design view is active with a caret or a chosen element there:
@@ -89,11 +120,14 @@ class CEditRoad {
   BOOL Redo();
 
  private:
-  // The document marked modified.
-  void Mark();
+  // The commit's own work; what the owner keeps goes into `outcome`.
+  void Apply(const CEditCommit& edit, CEditOutcome& outcome);
+  // The owner told what the commit did, with the elements the unit regenerated meanwhile;
+  // nothing when it did nothing the owner keeps. `outcome` is left empty.
+  void Tell(CEditOutcome& outcome);
   // Before an edit of the page that is not a key: the pending step settled, the document
   // marked.
-  void BeginEdit();
+  void BeginEdit(CEditOutcome& outcome);
   // Writes the compatibility META the full update adds once the page is ready (see
   // CEditCommit::Follow::UpdateAddition).
   void AddToUpdate(LPCWSTR label);
@@ -122,6 +156,8 @@ class CEditRoad {
 
   CViewSync& m_sync;
   CEditRoadLinks m_links;
+  // The run of design keys is being written into the source.
+  bool m_rewritingFromPage = false;
   // Full updates still to come that follow an edit (a round trip writes the source twice).
   int m_followsPending = 0;
   // The pending edit's undo step: its name, and whether it was already taken.

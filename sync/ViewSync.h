@@ -12,8 +12,11 @@
 // Threads: UI thread only (keys, timers, delayers and flushes all run in the message loop).
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "foundation/IViewSync.h"
+#include "foundation/StyleChange.h"
 #include "platform/win/WinTypes.h"
 #include "sync/EditRoad.h"
 
@@ -39,7 +42,7 @@ struct CViewSyncLinks {
   CEditRoadLinks road;
 };
 
-class CViewSync final : public IViewSync {
+class CViewSync final : public IViewSync, public IStyleChangeSink {
  public:
   // Called after the unit did its own work; empty ones are skipped. The frame fills them.
   struct Hooks {
@@ -48,9 +51,6 @@ class CViewSync final : public IViewSync {
     // After the source text of an element was regenerated from the design page: the
     // element's text now spans [start, end) of the source.
     std::function<void(int start, int end)> elementUpdated;
-    // After the same regeneration, in the element tree's terms: the node of index oldIndex was
-    // replaced by the node of index newIndex (windows that mirror the tree follow it).
-    std::function<void(int newIndex, int oldIndex)> nodeRegenerated;
   };
 
   explicit CViewSync(CViewSyncLinks links);
@@ -103,6 +103,15 @@ class CViewSync final : public IViewSync {
   // source from the unchanged page over the user's text.
   static int SetElementSource(LPCWSTR html, IHTMLElement* element);
 
+  // ---- Style changes (ViewSync_Style.cpp) ----
+  // The sink the panels are given: the change set on its target element, or over the design
+  // selection (the selected text, or the blocks it covers), then committed.
+  void ApplyStyleChange(const StyleChange& change) override;
+  // A style change already set on the page: the changed element's source regenerated, its
+  // undo step taken now, or, for one of a run of changes (`live`: a slider dragged, a panel
+  // stepped), when the panel hides.
+  void CommitStyleChange(IHTMLElement* changed, bool live);
+
   // ---- Selections carried over (ViewSync_Selection.cpp) ----
   // The delayers' steps: the design selection selected in the source text, and the source
   // selection carried to the design view.
@@ -119,9 +128,12 @@ class CViewSync final : public IViewSync {
   CETreeNodeView* SourceTreeView();
   // Regenerates the source of the nearest element the tree knows; 1 when it did.
   int RegenerateSource(IHTMLElement* element);
+  // The regenerations since the road last told the document's owner, which it tells next.
+  std::vector<CEditOutcome::Regenerated> TakeRegenerated() { return std::exchange(m_regenerated, {}); }
 
   CViewSyncLinks m_links;
   Hooks m_hooks;
+  std::vector<CEditOutcome::Regenerated> m_regenerated;
   std::unique_ptr<CUpdateLocA> m_designQueue;
   std::unique_ptr<CUpdateLocA2> m_sourceQueue;
   std::unique_ptr<CDelayer> m_designToSource;

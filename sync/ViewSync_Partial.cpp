@@ -46,7 +46,7 @@ int CViewSync::RegenerateSource(IHTMLElement* element) {
   const CETreeNode* node = tree.GetNode(regenerated);
   if (!node) return 0;
   if (m_hooks.elementUpdated) m_hooks.elementUpdated(node->m_start, node->m_end + 1);
-  if (m_hooks.nodeRegenerated) m_hooks.nodeRegenerated(regenerated, oldIndex);
+  m_regenerated.push_back(CEditOutcome::Regenerated{regenerated, oldIndex});
   return 1;
 }
 
@@ -113,6 +113,7 @@ void CViewSync::PartialSourceToDesign() {
   const CElementPtr parent = common->m_parent->m_elem;
   if (!SetElementSource(html, common->m_elem)) return;
   if (!RegenerateSource(parent)) return;
+  m_road->TellRegenerated();
   edit->RestoreViewState();
 }
 

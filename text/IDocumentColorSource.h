@@ -1,9 +1,8 @@
 #pragma once
 // What the text buffer needs to collect the colours the page in the design view uses: the
 // colour texts of its elements' attributes and styles and of its style sheets' declarations.
-// The application registers its implementation at start-up (the design view's document, the
-// colour collector of the widgets and the CSS window's style sheets); without one there is
-// no page to collect from.
+// The main frame registers its implementation when it is made, with its own views, and takes
+// it away when it goes; without one there is no page to collect from.
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Types.h"
 
@@ -20,5 +19,6 @@ class IDocumentColorSource {
   virtual BOOL CollectPageColors(const CHtmlStr& names, CStrArray& colors) = 0;
 };
 
-// Filled by the application. The source reads the design view's page: UI thread only.
+// Filled and emptied by the main frame on the UI thread; read by the colour dialogs on the UI
+// thread. The source reads the design view's page: UI thread only.
 inline constinit ServiceSlot<IDocumentColorSource*> g_documentColorSource{"document colour source"};

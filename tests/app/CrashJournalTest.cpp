@@ -228,6 +228,45 @@ TEST(CrashJournal, ThePageStandsInUntilARewriteFromItEnds) {
   text.SetObserver(nullptr);
 }
 
+// The regeneration of a run of design keys tells the journal only its end: asked at each
+// change whether it is going on, the journal keeps the page standing in until that end, and
+// inside a full update's rewrite until the full update ends too.
+TEST(CrashJournal, ARewriteAskedForAtEachChangeKeepsThePageUntilItsEnd) {
+  TempFolder dir;
+  CCrashJournal journal;
+  ASSERT_TRUE(journal.Begin(CString::FromUtf8(dir.File("Sessions"))));
+  CRichText text;
+  text.SetObserver(&journal);
+  bool underWay = false;
+  journal.SetRewriteUnderWay([&underWay] { return underWay; });
+  journal.NoteModified(true);
+  text.Replace(0, 0, u"<p>a</p>", 0);
+  journal.NoteDesignPage(u"<p>abc</p>");
+  underWay = true;
+  text.Replace(0, 8, u"", 0);
+  EXPECT_EQ(Journalled(journal), u"<p>abc</p>") << "a text half written";
+  text.Replace(0, 0, u"<p>ab", 0);
+  text.Replace(5, 5, u"c</p>", 0);
+  underWay = false;
+  journal.RewriteFromPageEnded();
+  // The text holds the page now: its own changes count again.
+  text.Replace(6, 6, u"!", 0);
+  EXPECT_EQ(Journalled(journal), u"<p>abc!</p>");
+
+  journal.NoteDesignPage(u"<p>abc!?</p>");
+  journal.BeginRewriteFromPage();
+  underWay = true;
+  text.Replace(0, text.Length(), u"<p>abc!?", 0);
+  underWay = false;
+  journal.RewriteFromPageEnded();
+  text.Replace(8, 8, u"</p>", 0);
+  EXPECT_EQ(Journalled(journal), u"<p>abc!?</p>") << "the full update's rewrite goes on";
+  journal.EndRewriteFromPage();
+  text.Replace(0, 0, u"<br>", 0);
+  EXPECT_EQ(Journalled(journal), u"<br><p>abc!?</p>");
+  text.SetObserver(nullptr);
+}
+
 // The design page journalled after each edit of the page: written whole once, then as the
 // stretch each edit changed; the page read back is the page's text after every kind of edit,
 // a kill in the middle of a change's write leaves the page before it, and an edit does not

@@ -16,6 +16,7 @@
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
 #include "platform/win/Keys.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
@@ -129,6 +130,29 @@ TEST_F(EndToEndDesignJournal, EveryKeyTypedInTheDesignViewIsOfferedBackAfterAKil
   const std::u16string reopened = Source();
   for (const DesignTyping& typing : kTypings) ExpectInOrder(reopened, typing.offered);
   ExpectInOrder(reopened, last.offered);
+}
+
+// A design edit the views cannot carry (text a drag moved within the page) waits for the
+// user's full update: until then the page stands in for the source, so that a kill before that
+// update gives the edit back.
+TEST_F(EndToEndDesignJournal, AnEditLeftToTheFullUpdateIsOfferedBackBeforeThatUpdate) {
+  OpenPage("qv-design-journal-left-e2e", kJournalPage);
+  ASSERT_FALSE(OwnSession().empty());
+  ASSERT_FALSE(Frame()->IsModified());
+  // What the end of a drag within the page does: the text moved, the edit committed.
+  engine::Element* fourth = Page()->elementById(u"d");
+  engine::Document::ReplaceData(Page()->elementById(u"c")->firstChild(), 0, 0, u"Fourth ");
+  engine::Document::RemoveNode(fourth);
+  Frame()->GetViewSync().CommitEdit(CEditCommit{true, CEditCommit::Follow::AtFullUpdate, nullptr, u"DnD"});
+  ASSERT_EQ(driver->SyncState(), 1);
+  const std::u16string offered = Offered();
+  EXPECT_NE(offered.find(u"Fourth Third paragraph"), std::u16string::npos) << Utf16ToUtf8(offered);
+  EXPECT_EQ(offered.find(u"id=\"d\""), std::u16string::npos) << Utf16ToUtf8(offered);
+  // The user's full update writes the edit into the source, which the journal gives back.
+  Frame()->OnUpdateAllDesignToSource();
+  driver->Pump();
+  ASSERT_NE(Source().find(u"Fourth Third paragraph"), std::u16string::npos);
+  EXPECT_EQ(Offered(), Source());
 }
 
 }  // namespace

@@ -282,18 +282,7 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
       if (texts.empty()) return false;
       engine::Node* text = texts[static_cast<size_t>(Pick(static_cast<int>(texts.size())))];
       const LONG offset = Pick(static_cast<int>(text->data().size()) + 1);
-      Frame()->ActivateDesignPane();
-      CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(page));
-      CComPtr<IHTMLDOMRange> range;
-      ranges->createRange(&range);
-      range->setStart(static_cast<IHTMLDOMNode*>(text), offset);
-      range->collapse(VARIANT_TRUE);
-      // A caret put into text, as a click there puts it: no element stays chosen (a click away
-      // from a panel chose BODY).
-      View()->ClearSelectedElement();
-      View()->SetSelectionRange(range);
-      ::SetFocus(PageWindow());
-      driver->Pump();
+      CaretIntoText(text, offset);
       where = "design text \"" + Utf16ToUtf8(text->data().substr(0, 20)) + "\" at " + std::to_string(offset);
       return true;
     }
@@ -1047,16 +1036,7 @@ TEST_F(EndToEndEditTortureCases, AStyleEditOnAListItemLeavesItsLineAtTheMargin) 
     CollectTextNodes(Page()->body(), texts, true);
     const auto text = std::find_if(texts.begin(), texts.end(), [item](engine::Node* t) { return t->data() == item; });
     ASSERT_NE(text, texts.end());
-    Frame()->ActivateDesignPane();
-    CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
-    CComPtr<IHTMLDOMRange> range;
-    ranges->createRange(&range);
-    range->setStart(static_cast<IHTMLDOMNode*>(*text), 1);
-    range->collapse(VARIANT_TRUE);
-    View()->ClearSelectedElement();
-    View()->SetSelectionRange(range);
-    ::SetFocus(PageWindow());
-    driver->Pump();
+    CaretIntoText(*text, 1);
     m_inDesign = true;
     PanelColour(command::kFontColour, u"blue");
     Settle();
@@ -1161,16 +1141,7 @@ TEST_F(EndToEndEditTortureCases, AWordTypedInTheDesignViewChangesOnlyThatTextInT
     ASSERT_NE(at, std::u16string::npos);
     ASSERT_EQ(expected.find(c.text, at + 1), std::u16string::npos);
     expected.insert(at + static_cast<size_t>(c.offset), u"qw");
-    Frame()->ActivateDesignPane();
-    CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
-    CComPtr<IHTMLDOMRange> range;
-    ranges->createRange(&range);
-    range->setStart(static_cast<IHTMLDOMNode*>(*text), offset);
-    range->collapse(VARIANT_TRUE);
-    View()->ClearSelectedElement();
-    View()->SetSelectionRange(range);
-    ::SetFocus(PageWindow());
-    driver->Pump();
+    CaretIntoText(*text, offset);
     m_inDesign = true;
     MakeAndCheck(Edit{"typing in the design view", true,
                       [this](EndToEndEditTorture&, int) { driver->TypeText(Target(), u"qw"); }},

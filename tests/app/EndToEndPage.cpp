@@ -158,6 +158,19 @@ void EndToEndPageTest::SelectInDesign(const char16_t* id, LONG from, LONG to) {
   View()->SetSelectionRange(range);
 }
 
+void EndToEndPageTest::CaretIntoText(engine::Node* text, LONG offset) {
+  Frame()->ActivateDesignPane();
+  CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
+  CComPtr<IHTMLDOMRange> range;
+  ranges->createRange(&range);
+  range->setStart(static_cast<IHTMLDOMNode*>(text), offset);
+  range->collapse(VARIANT_TRUE);
+  View()->ClearSelectedElement();
+  View()->SetSelectionRange(range);
+  ::SetFocus(PageWindow());
+  driver->Pump();
+}
+
 std::u16string EndToEndPageTest::OuterHtml(const char16_t* id) const {
   CComBSTR html;
   static_cast<IHTMLElement*>(Page()->elementById(id))->get_outerHTML(&html);

@@ -18,6 +18,7 @@ class CTB_Base;
 struct IHTMLElement;
 namespace engine {
 class Document;
+class Node;
 }  // namespace engine
 
 // True when the page became complete and the views are in step.
@@ -80,6 +81,10 @@ class EndToEndPageTest : public ::testing::Test {
   void CtrlKey(UINT vk);
   // The design view's own selection over [from, to) of the element's first text node.
   void SelectInDesign(const char16_t* id, LONG from, LONG to);
+  // The design caret put into the text node at the offset, as a click there puts it: the
+  // design pane active, no element left chosen (a click away from a panel chose BODY), the
+  // keyboard given to the page.
+  void CaretIntoText(engine::Node* text, LONG offset);
   std::u16string OuterHtml(const char16_t* id) const;
   // The design page's element with the id; null when there is none.
   IHTMLElement* El(const char16_t* id) const;

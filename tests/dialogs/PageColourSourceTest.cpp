@@ -1,6 +1,6 @@
-// The page colour source the program registers for the colour dialogs: the colours of the
-// open page's elements in document order, then those of its style sheets, each text once; and
-// no page without an editor.
+// The page colour source the main frame registers for the colour dialogs: the colours of the
+// open page's elements in document order, then those of its style sheets, each text once; no
+// page without an editor, and none once the frame is gone.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,6 +17,7 @@
 #include "text/StrArray.h"
 #include "app/MainFrame.h"
 #include "dialogs/PageColourSource.h"
+#include "text/IDocumentColorSource.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(PageColourSource, WithoutAnEditorThereIsNoPage) {
   CHtmlStr names;
   names.EnsureColorNames();
   CStrArray colours;
-  CPageColourSource source{[]() -> IPageViews* { return nullptr; }};
+  CPageColourSource source{nullptr};
   EXPECT_FALSE(source.CollectPageColors(names, colours));
   EXPECT_EQ(colours.GetSize(), 0);
 }
@@ -55,7 +56,7 @@ TEST(PageColourSource, TheOpenPagesColoursComeInDocumentOrderThenTheSheets) {
   CHtmlStr names;
   names.EnsureColorNames();
   CStrArray colours;
-  CPageColourSource source{[&driver]() -> IPageViews* { return driver.Frame(); }};
+  CPageColourSource source{driver.Frame()};
   ASSERT_TRUE(source.CollectPageColors(names, colours));
   const auto texts = Texts(colours);
   auto at = [&texts](const char16_t* text) { return std::find(texts.begin(), texts.end(), text) - texts.begin(); };
@@ -66,5 +67,13 @@ TEST(PageColourSource, TheOpenPagesColoursComeInDocumentOrderThenTheSheets) {
   EXPECT_LT(at(u"red"), at(u"navy"));
   EXPECT_LT(at(u"navy"), at(u"teal"));
   EXPECT_EQ(std::count(texts.begin(), texts.end(), u"red"), 1);
+  // The source the frame registered for the colour dialogs reads the same page.
+  IDocumentColorSource* registered = g_documentColorSource.Get();
+  ASSERT_NE(registered, nullptr);
+  CStrArray offered;
+  ASSERT_TRUE(registered->CollectPageColors(names, offered));
+  EXPECT_EQ(Texts(offered), texts);
   driver.Close();
+  // A colour dialog after the frame went finds no page, not the frame that is gone.
+  EXPECT_EQ(g_documentColorSource.Get(), nullptr);
 }

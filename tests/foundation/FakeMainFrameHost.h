@@ -10,7 +10,7 @@
 #include "platform/mfc/String.h"
 #include "text/MLangConv.h"
 
-class CFakeMainFrameHost : public IMainFrameHost {
+class CFakeMainFrameHost : public IMainFrameHost, public IStyleChangeSink {
  public:
   CFrameWnd* GetFrameWnd() override { return frameWnd; }
   CDesignView* GetDesignView() const override { return nullptr; }
@@ -53,6 +53,7 @@ class CFakeMainFrameHost : public IMainFrameHost {
     if (element) *element = nullptr;
   }
   void ApplyStyleChange(const StyleChange& change) override { styleChanges.push_back(change); }
+  IStyleChangeSink* StyleSink() override { return this; }
   IInputRoute* InputRoute() override { return &inputs; }
   IViewSync* Sync() override { return nullptr; }
 

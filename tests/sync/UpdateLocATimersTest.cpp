@@ -26,9 +26,8 @@ class UpdateLocATimers : public SharedEditorTest {
 
   // A unit of its own over the editor's views, whose getters answer what the case sets.
   CViewSync MakeUnit() {
-    CViewSyncLinks links{m_tree, [this] { return m_design; }, [this] { return m_source; }, [] {}, [] {}, {}};
-    links.road.markModified = [] {};
-    return CViewSync(std::move(links));
+    return CViewSync(
+        CViewSyncLinks{m_tree, [this] { return m_design; }, [this] { return m_source; }, [] {}, [] {}, {}});
   }
 
   // Whether the queue's timer of the id was still armed on the window (it is killed here).
