@@ -8,9 +8,14 @@
 
 CETreeChangeLog::~CETreeChangeLog() { StopListening(); }
 
+engine::Document* CETreeChangeLog::LivePage() const {
+  return m_anchor && m_anchor->ownerDocument() == m_document ? m_document : nullptr;
+}
+
 void CETreeChangeLog::StopListening() {
-  if (m_document) m_document->removeObserver(this);
-  m_document.Release();
+  if (engine::Document* page = LivePage()) page->removeObserver(this);
+  m_document = nullptr;
+  m_anchor.Release();
   m_changed.clear();
   m_complete = false;
 }
@@ -19,7 +24,10 @@ void CETreeChangeLog::Listen(IHTMLDocument2* document) {
   StopListening();
   engine::Node* node = engine::Node::FromUnknown(static_cast<IUnknown*>(document));
   if (!node || node->kind() != engine::NodeKind::Document) return;
-  m_document = static_cast<engine::Document*>(node);
+  auto* page = static_cast<engine::Document*>(node);
+  m_anchor = page->documentElement();
+  if (!m_anchor) return;
+  m_document = page;
   m_document->addObserver(this, engine::MutationObserver::Collections);
   m_complete = true;
 }
@@ -48,7 +56,7 @@ void CETreeChangeLog::dataReplaced(engine::Node* node, size_t, size_t, size_t) {
 
 engine::Node* CETreeChangeLog::SoleChangedText(IUnknown* element) const {
   const engine::Node* top = engine::Node::FromUnknown(element);
-  if (!m_complete || !top || top->ownerDocument() != m_document.p) return nullptr;
+  if (!m_complete || !top || !LivePage() || top->ownerDocument() != m_document) return nullptr;
   engine::Node* sole = nullptr;
   for (const CComPtr<engine::Node>& node : m_changed) {
     if (!top->contains(node)) continue;

@@ -46,8 +46,14 @@ class CETreeChangeLog : public engine::MutationObserver {
 
   void Add(engine::Node* node);
   void StopListening();
+  // The page heard from while it is alive; null once it has gone.
+  engine::Document* LivePage() const;
 
-  CComPtr<engine::Document> m_document;
+  // The page heard from, and one of its nodes, held so that the log can tell whether the page
+  // still is (its nodes outlive it): the page itself is not held, which would keep it, and the
+  // program objects it calls, alive past their owners.
+  engine::Document* m_document = nullptr;
+  CComPtr<engine::Node> m_anchor;
   std::vector<CComPtr<engine::Node>> m_changed;
   // True while the log knows every change since the page was read.
   bool m_complete = false;
