@@ -13,6 +13,8 @@ CETreeBuilder::CETreeBuilder(CETreeImpl& tree, IHTMLDocument2* document)
   CElementPtr html;
   if (document) helper.GetHtmlElement(html);
   m_tree.RefreshXmlMode();
+  // Changes from now on, also while the reading goes on a piece at a time, are the tree's to hear.
+  m_tree.m_changes.Listen(document);
   CComQIPtr<IHTMLDOMNode> root(static_cast<IUnknown*>(html.m_element.p));
   CETreeNode temporary;
   if (root) m_tree.BuildNode(root, &temporary, document, nullptr);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/mfc/Object.h"
+#include "source/ETreeChangeLog.h"
 #include "source/ETreeNode.h"
 #include "source/TreeDict.h"
 
@@ -139,6 +140,9 @@ class CETreeImpl : public CObject {
   CETreeNode* ReplaceInParent(CETreeNode* oldNode, CETreeNode* newNode);
   void ReplaceRegistration(CETreeNode* oldNode, CETreeNode* newNode);
   void ReplaceNodeText(CETreeNodeView& view, CETreeNode* oldNode, CETreeNode* newNode);
+  // When the only change inside the element since it was read is the text of one of its
+  // children, that text alone is read and written; false, with nothing changed, otherwise.
+  bool RegenerateOneText(CETreeNode& node, IHTMLDOMNode* domNode, IHTMLDocument2* document, CETreeNodeView& view);
   CString PrologText() const;
   void BuildTitle(CETreeNode* node, const CString& startTag, IHTMLDocument2* document);
   int DeletionCrossesNodes(const CETreeNode& node, int first, int end) const;
@@ -155,4 +159,6 @@ class CETreeImpl : public CObject {
   // Built children not yet given to their parent, the deepest level's last (CETreeBuilder).
   std::vector<CETreeNode*> m_pendingChildren;
   bool m_building = false;
+  // What changed in the page since the tree read it (CETreeBuilder starts it on a whole reading).
+  CETreeChangeLog m_changes;
 };

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "source/ETreeImpl.h"
+
+#include "platform/engine/dom/Node.h"
 #include "source/ETreeNodeView.h"
 #include "source/ETreePieceRewrite.h"
 #include "source/ETreeWriter.h"
@@ -25,6 +27,11 @@ int CETreeImpl::RegenerateElement(IUnknown* element, int& oldIndex, int& newInde
   CETreeNodeView* view = m_services.sourceView ? m_services.sourceView() : nullptr;
   if (!view) return 0;
 
+  if (RegenerateOneText(*node, domNode, document, *view)) {
+    newIndex = node->m_idx;
+    m_changes.Forget(element);
+    return 1;
+  }
   auto* fresh = new CETreeNode;
   BuildNode(domNode, fresh, document, node->m_parent);
   UnregisterDescendants(node);
@@ -32,11 +39,89 @@ int CETreeImpl::RegenerateElement(IUnknown* element, int& oldIndex, int& newInde
   ReplaceInParent(node, fresh);
   ReplaceNodeText(*view, node, fresh);
   delete node;
+  m_changes.Forget(element);
   newIndex = fresh->m_idx;
   // The fresh node has no analysis of its content yet: the first reader builds it from the
   // text as it then stands (the element may be BODY, and nothing may read it before the
   // next edit drops it again).
   return 1;
+}
+
+namespace {
+
+// The same text node as the tree builds it from the page but for its characters.
+bool SameTextShape(const CETreeNode& a, const CETreeNode& b) {
+  return a.type == CETreeNode::kText && b.type == CETreeNode::kText && a.m_inPre == b.m_inPre;
+}
+
+// The element as the tree builds it alone from the page, without its children.
+bool SameOwnTags(const CETreeNode& a, const CETreeNode& b) {
+  return a.type == b.type && a.elem_type == b.elem_type && a.m_tag == b.m_tag &&
+         a.m_openAttr.m_text == b.m_openAttr.m_text && a.m_closeAttr.m_text == b.m_closeAttr.m_text &&
+         a.m_contAttr.m_text == b.m_contAttr.m_text;
+}
+
+}  // namespace
+
+// An element may hold a hundred thousand children: reading them all again for one typed key
+// would take seconds. The change log says whether the key's text is all that changed; the
+// element's own tags are still read again (a tag the page spells oddly may take its end from
+// the content), and the text node is read with its real neighbours.
+bool CETreeImpl::RegenerateOneText(CETreeNode& node, IHTMLDOMNode* domNode, IHTMLDocument2* document,
+                                   CETreeNodeView& view) {
+  if (node.type != CETreeNode::kElement || node.elem_type != CETreeNode::kWithChildren || IsRawTextParent(&node))
+    return false;
+  engine::Node* changed = m_changes.SoleChangedText(domNode);
+  const engine::Node* parent = changed ? changed->parent() : nullptr;
+  // With its child list as read, the element's children are its nodes' children one for one,
+  // unless some are the program's markers, which have no node.
+  if (!parent || parent->childCount() != static_cast<size_t>(node.GetChildCount())) return false;
+  const int at = static_cast<int>(changed->indexInParent());
+  CETreeNode* text = node.GetChild(at);
+  if (!text) return false;
+  CETreeNode ownTags, fresh;
+  BuildNode(domNode, &ownTags, document, node.m_parent);
+  BuildNode(static_cast<IHTMLDOMNode*>(changed), &fresh, document, &node);
+  if (!SameOwnTags(node, ownTags) || !SameTextShape(*text, fresh)) return false;
+
+  const int from = text->m_contStart, to = text->m_contEnd + 1;
+  view.SaveViewState();
+  view.FreezeRedraw(1);
+  view.SetSel(from, to);
+  view.ReplaceSel(u"");
+  view.SetWritePos(from);
+  view.SetSel(from, from);
+  view.BeginBatch();
+  view.InsertStyledText(fresh.m_contAttr);
+  view.EndBatch();
+  const int change = (view.GetWritePos() - from) - (to - from);
+  const int contEnd = text->m_contEnd, end = text->m_end;
+  // What holds the text grows at its end, what follows it moves; the text itself ends before
+  // the point of the change, so it is moved by hand.
+  m_root.Shift(to, change);
+  text->m_contEnd = contEnd + change;
+  text->m_end = end + change;
+  text->CopyFrom(fresh);
+  view.ShiftSavedSelection(to, change);
+  view.RestoreViewState();
+  view.FreezeRedraw(0);
+
+  // The analyses that read the changed text go: the element's content, the text's, and the
+  // text after the element child before it.
+  DropEscInfo(node.m_contInfo);
+  DropEscInfo(node.m_nextInfo);
+  DropEscInfo(text->m_contInfo);
+  DropEscInfo(text->m_nextInfo);
+  for (int i = at - 1; i >= 0; --i) {
+    if (node.GetChild(i)->type != CETreeNode::kElement) continue;
+    DropEscInfo(node.GetChild(i)->m_nextInfo);
+    break;
+  }
+  // The element is regenerated: it takes a new number, as a node read anew does.
+  m_byIndex.RemoveByIndex(node.m_idx);
+  node.m_idx = ++m_counter;
+  m_byIndex.SetByIndex(&node);
+  return true;
 }
 
 void CETreeImpl::UnregisterDescendants(CETreeNode* node) {

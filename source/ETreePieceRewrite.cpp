@@ -128,22 +128,13 @@ bool CETreePieceRewrite::Apply(CETreeNodeView& view) {
   if (m_old.type != CETreeNode::kElement || !FindThePiece()) return false;
   if (m_kind == Kind::kNone) Take(Kind::kStartTag, &m_old, &m_fresh);
   const int end = m_old.m_end;
-  int from = 0, to = 0;
-  switch (m_kind) {
-    case Kind::kStartTag:
-      from = m_oldPiece->m_start;
-      to = m_oldPiece->m_contStart;
-      break;
-    case Kind::kText:
-      from = m_oldPiece->m_contStart;
-      to = m_oldPiece->m_contEnd + 1;
-      break;
-    case Kind::kNode:
-      from = m_oldPiece->m_start;
-      to = m_oldPiece->m_end + 1;
-      break;
-    case Kind::kNone:
-      return false;
+  // The piece's stretch of the view: a start tag, a text's characters, or a whole element.
+  int from = m_oldPiece->m_start, to = m_oldPiece->m_end + 1;
+  if (m_kind == Kind::kStartTag) {
+    to = m_oldPiece->m_contStart;
+  } else if (m_kind == Kind::kText) {
+    from = m_oldPiece->m_contStart;
+    to = m_oldPiece->m_contEnd + 1;
   }
   view.SaveViewState();
   view.FreezeRedraw(1);

@@ -7,6 +7,19 @@
 
 using namespace etreetest;
 
+namespace {
+
+// Every start tag and text the tree holds stands at its node's offsets in the view.
+void ExpectEveryNodeOnItsText(CETreeImpl& tree, const CETreeNodeView& view) {
+  ETreeTest::Walk(&tree.Root(), [&](CETreeNode* node) {
+    if (node->type == CETreeNode::kElement && node->m_start < node->m_contStart)
+      EXPECT_EQ(U8(node->GetOpenTagSource(view)), U8(node->m_openAttr.m_text)) << U8(node->m_tag);
+    if (node->type == CETreeNode::kText) EXPECT_EQ(U8(node->GetContentText(view)), U8(node->m_contAttr.m_text));
+  });
+}
+
+}  // namespace
+
 TEST_F(ETreeTest, AStartTagEditKeepsTheTextOfTheContentAndEveryNodeOnItsText) {
   const struct {
     const char16_t* styled;        // the element whose style changes
@@ -38,11 +51,7 @@ TEST_F(ETreeTest, AStartTagEditKeepsTheTextOfTheContentAndEveryNodeOnItsText) {
     const CString tag = fresh->GetOpenTagSource(*view);
     EXPECT_NE(tag.Find(u"color: red"), -1) << U8(tag);
     EXPECT_EQ(U8(Text()), U8(before.Left(tagStart) + tag + before.Mid(tagEnd)));
-    Walk(&tree.Root(), [&](CETreeNode* node) {
-      if (node->type == CETreeNode::kElement && node->m_start < node->m_contStart)
-        EXPECT_EQ(U8(node->GetOpenTagSource(*view)), U8(node->m_openAttr.m_text)) << U8(node->m_tag);
-      if (node->type == CETreeNode::kText) EXPECT_EQ(U8(node->GetContentText(*view)), U8(node->m_contAttr.m_text));
-    });
+    ExpectEveryNodeOnItsText(tree, *view);
   }
 }
 
@@ -84,11 +93,7 @@ TEST_F(ETreeTest, ATextEditChangesOnlyThatTextAndEveryNodeKeepsToItsText) {
 
     const CString escaped = CString(c.text) == u"bolder & bolder" ? CString(u"bolder &amp; bolder") : CString(c.text);
     EXPECT_EQ(U8(Text()), U8(before.Left(from) + escaped + before.Mid(to)));
-    Walk(&tree.Root(), [&](CETreeNode* node) {
-      if (node->type == CETreeNode::kElement && node->m_start < node->m_contStart)
-        EXPECT_EQ(U8(node->GetOpenTagSource(*view)), U8(node->m_openAttr.m_text)) << U8(node->m_tag);
-      if (node->type == CETreeNode::kText) EXPECT_EQ(U8(node->GetContentText(*view)), U8(node->m_contAttr.m_text));
-    });
+    ExpectEveryNodeOnItsText(tree, *view);
   }
 }
 
@@ -132,10 +137,60 @@ TEST_F(ETreeTest, AnElementWhoseChildrenChangedIsWrittenAnewAloneInsideTheElemen
     const CString piece = Text().Mid(from, written->m_end + 1 - from);
     EXPECT_NE(piece.Find(c.shown), -1) << U8(piece);
     EXPECT_EQ(U8(Text()), U8(before.Left(from) + piece + before.Mid(to)));
-    Walk(&tree.Root(), [&](CETreeNode* node) {
-      if (node->type == CETreeNode::kElement && node->m_start < node->m_contStart)
-        EXPECT_EQ(U8(node->GetOpenTagSource(*view)), U8(node->m_openAttr.m_text)) << U8(node->m_tag);
-      if (node->type == CETreeNode::kText) EXPECT_EQ(U8(node->GetContentText(*view)), U8(node->m_contAttr.m_text));
-    });
+    ExpectEveryNodeOnItsText(tree, *view);
+  }
+}
+
+// A key typed in the design view changes one text of the element around the caret, which may
+// hold a hundred thousand children: the text is written anew alone, and the source and every
+// node's offsets come out as a full update of the changed page writes them, also when something
+// else in the element changed with it and the element is read again whole.
+TEST_F(ETreeTest, AChangedTextAmongManyChildrenLeavesTheTextAndOffsetsOfAFullUpdate) {
+  const struct {
+    const char16_t* holder;      // the element regenerated
+    int child;                   // the index of its text node that changes
+    const char16_t* text;        // the text's new characters
+    const char16_t* alsoStyled;  // an element whose style changes too, or null
+    bool othersKept;             // the element's children keep their nodes: none is read again
+  } cases[] = {
+      {u"d", 0, u"one and more ", nullptr, true},   // the first child, longer
+      {u"d", 2, u" 2", nullptr, true},              // between two elements, shorter
+      {u"d", 4, u"three & <four>", nullptr, true},  // the last child, with characters to escape
+      {u"d", 4, u"", nullptr, false},               // emptied: the node becomes another kind
+      {u"pre", 0, u"x   y", nullptr, true},         // preformatted
+      {u"d", 2, u" two!", u"b", false},             // and a child's start tag
+      {u"d", 2, u" two!", u"d", false},             // and the element's own start tag
+  };
+  auto offsets = [](CETreeNode* root) {
+    std::vector<std::array<int, 4>> out;
+    Walk(root, [&](CETreeNode* n) { out.push_back({n->m_start, n->m_contStart, n->m_contEnd, n->m_end}); });
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(U8(c.holder) + " " + std::to_string(c.child) + " " + U8(c.text));
+    Load(u"<body id=\"body\"><div id=\"d\">one <b id=\"b\">bold</b> two<p id=\"p\">para</p>three</div>"
+         u"<pre id=\"pre\">a  b</pre><p id=\"e\">end</p></body>");
+    BuildAndWrite();
+    engine::Node* text = engine::Node::FromUnknown(ById(c.holder).m_element)->child(static_cast<size_t>(c.child));
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->kind(), engine::NodeKind::Text);
+    const CETreeNode* firstChild = NodeById(c.holder)->GetChild(0);
+    engine::Document::ReplaceData(text, 0, text->data().size(), c.text);
+    if (c.alsoStyled) ById(c.alsoStyled).SetStyleText(u"color: red");
+    int oldIndex = -1, newIndex = -1;
+    ASSERT_EQ(tree.RegenerateElement(ById(c.holder).m_element, oldIndex, newIndex), 1);
+    EXPECT_EQ(tree.FindNode(ById(c.holder).m_element), tree.GetNode(newIndex));
+    EXPECT_EQ(tree.GetNode(oldIndex), nullptr);
+    EXPECT_EQ(NodeById(c.holder)->GetChild(0) == firstChild, c.othersKept);
+    ExpectEveryNodeOnItsText(tree, *view);
+    const std::string regenerated = ShownText();
+    const auto regeneratedOffsets = offsets(&tree.Root());
+
+    CETreeImpl fresh;
+    fresh.m_services = tree.m_services;
+    fresh.BuildFromDocument(Doc());
+    fresh.WriteSource(*view);
+    EXPECT_EQ(regenerated, ShownText());
+    EXPECT_TRUE(regeneratedOffsets == offsets(&fresh.Root()));
   }
 }
