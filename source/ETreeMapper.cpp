@@ -73,6 +73,9 @@ CString CETreeMapper::AsViewText(const CString& text) {
 
 bool CETreeMapper::Map() {
   m_segments.clear();
+  // A segment for each tag and at most one for the text before it: room for all at once, for
+  // the million segments of a large page would be copied again at every growth.
+  m_segments.reserve(2 * static_cast<size_t>(std::count(m_text.str().begin(), m_text.str().end(), u'<')) + 1);
   m_movedMetas.clear();
   m_endedFormatting.clear();
   m_reopensFormatting = false;
