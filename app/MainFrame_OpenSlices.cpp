@@ -29,20 +29,33 @@ constexpr auto kSliceTime = std::chrono::milliseconds(40);
 
 }  // namespace
 
-bool CMainFrame::COpenSlices::ShowOpenedText(CETreeImpl& tree, CETreeNodeView& view, IHTMLDocument2* document) {
-  if (!keepOpenedText || (openedOver && document == openedOver.p)) return false;
+std::unique_ptr<CETreeMapper> CMainFrame::COpenSlices::MapOpenedText(CETreeImpl& tree, CETreeNodeView& view,
+                                                                       IHTMLDocument2* document) {
+  if (!keepOpenedText || (openedOver && document == openedOver.p)) return nullptr;
   keepOpenedText = false;
   openedOver.Release();
   const CString text = std::move(openedText);
   openedText.Empty();
   // An empty file is shown as the design page writes it: a skeleton to type into.
-  if (std::all_of(text.str().begin(), text.str().end(), [](char16_t c) { return CharIsWideSpace(c); })) return false;
+  if (std::all_of(text.str().begin(), text.str().end(), [](char16_t c) { return CharIsWideSpace(c); })) return nullptr;
   // A source edited while the design view reloaded is no longer what the page was made from.
-  if (openedTextIsSource && view.GetRangeText(0, view.GetTextLength()) != text) return false;
-  CETreeMapper mapper(tree, text);
-  if (!mapper.Map() || !mapper.Write(view)) return false;
-  sourceKept = openedTextIsSource;
+  if (openedTextIsSource && view.GetRangeText(0, view.GetTextLength()) != text) return nullptr;
+  auto mapper = std::make_unique<CETreeMapper>(tree, text);
+  if (!mapper->Map()) return nullptr;
+  mappingSource = openedTextIsSource;
+  mapper->BeginWrite(view);
+  return mapper;
+}
+
+bool CMainFrame::COpenSlices::EndOpenedText(CETreeMapper& written) {
+  if (!written.TookText()) return false;
+  sourceKept = mappingSource;
   return true;
+}
+
+bool CMainFrame::COpenSlices::ShowOpenedText(CETreeImpl& tree, CETreeNodeView& view, IHTMLDocument2* document) {
+  std::unique_ptr<CETreeMapper> mapper = MapOpenedText(tree, view, document);
+  return mapper && mapper->Write() && EndOpenedText(*mapper);
 }
 
 void CMainFrame::COpenSlicesDeleter::operator()(COpenSlices* slices) const { delete slices; }
@@ -137,18 +150,41 @@ void CMainFrame::RunUpdateSlice(bool toTheEnd) {
       return;
     }
     slices.edit->FreezeRedraw(TRUE);
-    if (slices.ShowOpenedText(tree, *treeView, slices.document)) {
+    // The text the page was read from goes into the view in slices of its own: a page of
+    // ten megabytes takes seconds to write.
+    slices.mapper = slices.MapOpenedText(tree, *treeView, slices.document);
+    if (!slices.mapper) slices.writer = std::make_unique<CETreeWriter>(tree, *treeView);
+  } else {
+    // The text the slices wrote so far is copied along for the update's undo snapshot, so that
+    // its taking at the end copies only the last slice's text, not the whole page in one step.
+    slices.edit->GetUndoStore().PrepareCopy(*slices.edit);
+  }
+  if (slices.mapper) {
+    if (!slices.mapper->Write(stop)) {
+      if (showProgress)
+        bar->SetText(FormatString(u"ソースを表示しています…（%d / %d 文字）", slices.mapper->GetWrittenLength(),
+                                  slices.mapper->GetLength()),
+                     0);
+      return;
+    }
+    const bool shown = slices.EndOpenedText(*slices.mapper);
+    slices.mapper.reset();
+    if (shown) {
       CRichSView* edit = slices.edit;
       EndUpdateSlices();
       if (showProgress) bar->SetText(slices.openingText, 0);
       CompleteFullUpdate(edit);
       return;
     }
+    // The view did not take the text as it is: the tree is written instead, in the next slices.
+    CETreeNodeView* treeView = tree.m_services.sourceView ? tree.m_services.sourceView() : nullptr;
+    if (!treeView) {
+      EndUpdateSlices();
+      EndOpenProgress();
+      return;
+    }
     slices.writer = std::make_unique<CETreeWriter>(tree, *treeView);
-  } else {
-    // The text the slices wrote so far is copied along for the update's undo snapshot, so that
-    // its taking at the end copies only the last slice's text, not the whole page in one step.
-    slices.edit->GetUndoStore().PrepareCopy(*slices.edit);
+    return;
   }
   if (!slices.writer->Write(stop)) {
     if (showProgress)
@@ -173,8 +209,9 @@ void CMainFrame::EndUpdateSlices() {
   // A writing given up leaves the tree out of step with the text, and the source view painting
   // again.
   slices.builder.reset();
-  if (slices.writer) {
+  if (slices.writer || slices.mapper) {
     slices.writer.reset();
+    slices.mapper.reset();
     slices.edit->FreezeRedraw(FALSE);
   }
   slices.edit = nullptr;

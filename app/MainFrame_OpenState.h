@@ -13,6 +13,7 @@
 #include "app/MainFrame.h"
 #include "platform/com/ComPtr.h"
 #include "source/ETreeBuilder.h"
+#include "source/ETreeMapper.h"
 #include "source/ETreeWriter.h"
 
 class CETreeImpl;
@@ -26,10 +27,12 @@ struct CMainFrame::COpenSlices {
   static constexpr UINT_PTR kWatchTimer = 0x5154;
   static constexpr UINT kWatchInterval = 500;
 
-  // The update under way: the tree being read by `builder`, then its source written by `writer`.
+  // The update under way: the tree being read by `builder`, then its source written by `writer`,
+  // or the text it was read from shown by `mapper` (see openedText).
   bool running = false;
   std::unique_ptr<CETreeBuilder> builder;
   std::unique_ptr<CETreeWriter> writer;
+  std::unique_ptr<CETreeMapper> mapper;
   // The update was asked for outside an open (the [↓] button): it holds the input itself, from
   // its first slice to its end.
   bool ownHold = false;
@@ -57,9 +60,16 @@ struct CMainFrame::COpenSlices {
   // the text to the update that is.
   CComPtr<IHTMLDocument2> openedOver;
   // The full update after an open or a reload, its tree built: the tree laid over that text,
-  // which the view then shows; false when there is no such text or the tree does not fit it,
-  // and the tree is to be written as for any full update.
+  // its writing into the view begun; null when there is no such text or the tree does not fit
+  // it, and the tree is to be written as for any full update. The text is taken either way.
+  std::unique_ptr<CETreeMapper> MapOpenedText(CETreeImpl& tree, CETreeNodeView& view, IHTMLDocument2* document);
+  // The mapper's writing ended: whether the view shows the text (else the tree is to be
+  // written instead).
+  bool EndOpenedText(CETreeMapper& written);
+  // The two at once, the text written whole: false when the tree is to be written instead.
   bool ShowOpenedText(CETreeImpl& tree, CETreeNodeView& view, IHTMLDocument2* document);
+  // The text being mapped is the source text the design view reloaded.
+  bool mappingSource = false;
   // The input held, oldest first, each message with the key state as its retrieval left it
   // (what its handlers and the accelerators read); `released` once the open it was held for
   // ended (or none is under way), `replaying` while one of it is being handed on.

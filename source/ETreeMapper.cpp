@@ -7,6 +7,7 @@
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/ETreeNodeView.h"
+#include "source/RichSView.h"
 
 namespace {
 
@@ -48,15 +49,33 @@ bool EndsFormattingScope(const CETreeNode* node) {
 
 CETreeMapper::CETreeMapper(CETreeImpl& tree, const CString& text) : m_tree(tree), m_text(AsViewText(text)) {}
 
+CETreeMapper::~CETreeMapper() {
+  if (!m_view || m_done) return;
+  EndWrite();
+  m_tree.m_outOfStep = 1;
+}
+
 CString CETreeMapper::AsViewText(const CString& text) {
-  CString out = text;
-  out.Replace(u"\r\n", u"\r");
-  out.Replace(u"\n", u"\r");
+  // One pass: a page of ten megabytes is not copied once for each kind of line end.
+  const std::u16string& in = text.str();
+  CString out;
+  std::u16string& chars = out.str();
+  chars.resize(in.size());
+  size_t n = 0;
+  for (size_t i = 0; i < in.size(); ++i) {
+    const char16_t c = in[i];
+    if (c == u'\r' && i + 1 < in.size() && in[i + 1] == u'\n') ++i;
+    chars[n++] = c == u'\n' ? u'\r' : c;
+  }
+  chars.resize(n);
   return out;
 }
 
 bool CETreeMapper::Map() {
   m_segments.clear();
+  // A segment for each tag and at most one for the text before it: room for all at once, for
+  // the million segments of a large page would be copied again at every growth.
+  m_segments.reserve(2 * static_cast<size_t>(std::count(m_text.str().begin(), m_text.str().end(), u'<')) + 1);
   m_movedMetas.clear();
   m_endedFormatting.clear();
   m_reopensFormatting = false;
@@ -344,42 +363,65 @@ void CETreeMapper::Add(int from, int to, Piece kind, const CETreeNode* node) {
 
 // ---- Writing ------------------------------------------------------------------------------------
 
-bool CETreeMapper::Write(CETreeNodeView& view) {
-  // The segments came in the text's order; between them stand blanks, and the prolog and
-  // epilogue around the root.
+void CETreeMapper::BeginWrite(CETreeNodeView& view) {
+  m_view = &view;
+  m_next = 0;
+  m_written = 0;
+  m_done = false;
   m_tree.m_building = true;
   view.ClearAll();
   view.MoveWritePosToEnd();
   view.ApplyBaseStyle();
+  // The text's lines are known: the control makes room for all of them at once.
+  if (view.m_control)
+    view.m_control->ReserveParagraphs(static_cast<int>(std::count(m_text.str().begin(), m_text.str().end(), u'\r')) + 1);
   view.BeginBatch();
-  int at = 0;
-  for (const Segment& segment : m_segments) {
-    if (segment.from > at) view.AppendText(m_text.Mid(at, segment.from - at));
-    const CString slice = m_text.Mid(segment.from, segment.to - segment.from);
-    const CETreeNode* node = segment.node;
-    CETreeNodeText piece;
-    switch (segment.kind) {
-      case Piece::StartTag:
-        CETreeImpl::ColourStartTag(piece, slice, node->m_openAttr.m_tag.IsEmpty() ? node->m_tag : node->m_openAttr.m_tag);
-        break;
-      case Piece::EndTag:
-        CETreeImpl::ColourEndTag(piece, slice, node->m_closeAttr.m_tag.IsEmpty() ? node->m_tag : node->m_closeAttr.m_tag);
-        break;
-      case Piece::Comment:
-        CETreeImpl::ColourComment(piece, slice);
-        break;
-      case Piece::Css:
-        CETreeImpl::ColourCss(piece, slice, u"STYLE");
-        break;
-      case Piece::Text:
-        piece.AddWholeText(slice, node->m_contAttr.m_tag.IsEmpty() ? node->m_tag : node->m_contAttr.m_tag);
-        break;
-    }
-    view.InsertStyledText(piece);
-    at = segment.to;
-  }
-  if (at < m_text.GetLength()) view.AppendText(m_text.Mid(at));
-  view.EndBatch();
-  m_tree.m_building = false;
-  return view.GetTextLength() == m_text.GetLength();
 }
+
+bool CETreeMapper::Write(const std::function<bool()>& stop) {
+  // The segments came in the text's order; between them stand blanks, and the prolog and
+  // epilogue around the root.
+  while (m_next < m_segments.size()) {
+    WriteSegment(m_segments[m_next++]);
+    if (stop && m_next < m_segments.size() && stop()) return false;
+  }
+  if (m_written < m_text.GetLength()) m_view->AppendText(m_text.Mid(m_written));
+  m_written = m_text.GetLength();
+  EndWrite();
+  m_done = true;
+  return true;
+}
+
+void CETreeMapper::WriteSegment(const Segment& segment) {
+  CETreeNodeView& view = *m_view;
+  if (segment.from > m_written) view.AppendText(m_text.Mid(m_written, segment.from - m_written));
+  const CString slice = m_text.Mid(segment.from, segment.to - segment.from);
+  const CETreeNode* node = segment.node;
+  CETreeNodeText piece;
+  switch (segment.kind) {
+    case Piece::StartTag:
+      CETreeImpl::ColourStartTag(piece, slice, node->m_openAttr.m_tag.IsEmpty() ? node->m_tag : node->m_openAttr.m_tag);
+      break;
+    case Piece::EndTag:
+      CETreeImpl::ColourEndTag(piece, slice, node->m_closeAttr.m_tag.IsEmpty() ? node->m_tag : node->m_closeAttr.m_tag);
+      break;
+    case Piece::Comment:
+      CETreeImpl::ColourComment(piece, slice);
+      break;
+    case Piece::Css:
+      CETreeImpl::ColourCss(piece, slice, u"STYLE");
+      break;
+    case Piece::Text:
+      piece.AddWholeText(slice, node->m_contAttr.m_tag.IsEmpty() ? node->m_tag : node->m_contAttr.m_tag);
+      break;
+  }
+  view.InsertStyledText(piece);
+  m_written = segment.to;
+}
+
+void CETreeMapper::EndWrite() {
+  m_view->EndBatch();
+  m_tree.m_building = false;
+}
+
+bool CETreeMapper::TookText() const { return m_done && m_view->GetTextLength() == m_text.GetLength(); }

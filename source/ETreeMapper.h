@@ -20,6 +20,7 @@
 // tags, the text reads as a page the design page is not, and the mapping fails too.
 //
 // Threads: UI thread only, like the tree and the view.
+#include <functional>
 #include <vector>
 
 #include "platform/mfc/String.h"
@@ -34,14 +35,28 @@ class CETreeMapper {
   // The text as read from the file; its line ends count as the one character each that the
   // source view makes of them.
   CETreeMapper(CETreeImpl& tree, const CString& text);
+  // A writing given up halfway leaves the pieces sent so far in the view, and the tree out of
+  // step with it, so nothing regenerates through its offsets until the next full update.
+  ~CETreeMapper();
+  CETreeMapper(const CETreeMapper&) = delete;
+  CETreeMapper& operator=(const CETreeMapper&) = delete;
 
   // Sets every node's offsets in the text; false when the tree and the text part ways (the
   // offsets are then partly set, and the tree must be written instead).
   bool Map();
-  // Empties the view and writes the text into it, each node's pieces in their colours; false
-  // when the view did not take the text character for character (the tree must then be
-  // written instead). Only after Map succeeded.
-  bool Write(CETreeNodeView& view);
+  // Empties the view and begins writing the text into it, each node's pieces in their colours;
+  // until the writing ends the tree counts as being built. Only after Map succeeded.
+  void BeginWrite(CETreeNodeView& view);
+  // Writes on until the whole text is written (true) or, when given, stop says to pause
+  // (false; the next call goes on where this one stopped). stop is asked after every piece, so
+  // that a large page can be written between the messages of the loop.
+  bool Write(const std::function<bool()>& stop = {});
+  // Once the writing ended: whether the view took the text character for character (if not,
+  // the tree must be written instead).
+  bool TookText() const;
+  // Characters written so far and in all, for a progress count.
+  int GetWrittenLength() const { return m_written; }
+  int GetLength() const { return m_text.GetLength(); }
 
   // The text as the view holds it: each CR LF, CR or LF one CR.
   static CString AsViewText(const CString& text);
@@ -95,8 +110,18 @@ class CETreeMapper {
 
   void Add(int from, int to, Piece kind, const CETreeNode* node);
 
+  // Writes the segment and the blanks before it.
+  void WriteSegment(const Segment& segment);
+  // The writing ended or was given up: the tree is built no longer.
+  void EndWrite();
+
   CETreeImpl& m_tree;
   CString m_text;
+  // The writing: the view, the next segment to write and the characters written before it.
+  CETreeNodeView* m_view = nullptr;
+  size_t m_next = 0;
+  int m_written = 0;
+  bool m_done = false;
   int m_at = 0;
   CBreakKindMemo m_kinds;
   std::vector<Segment> m_segments;

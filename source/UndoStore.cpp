@@ -410,8 +410,9 @@ BOOL CUndoStore::Take(CRichEditCtrl& control) {
 BOOL CUndoStore::TakeNamed(CRichEditCtrl& control, LPCWSTR /*label*/) { return Take(control); }
 
 BOOL CUndoStore::ReplaceNewest(CRichEditCtrl& control) {
-  // The newest file may still be being written; its number is known once the writes ended.
-  Flush();
+  // The newest file may still be being written: it is listed from the moment it was taken, and
+  // is not waited for (a large page's RTF takes seconds). Removed under the writer, it only
+  // spares the writing: what is written goes into a file no longer listed.
   const CArray<int, int> numbers = ListSnapshots();
   // After undo steps the newest snapshot is not the text shown: it stays for no redo, but
   // the text shown is a new step.

@@ -58,6 +58,24 @@ BOOL MeasuredToText(Call call, CString& text) {
   return got > 0;
 }
 
+// The same with a buffer of `room` characters first: a text that fits is converted once, not
+// measured by a conversion of its own first. False when it did not fit or did not convert;
+// `text` is then as it was.
+template <typename Call>
+BOOL ConvertedToText(Call call, UINT room, CString& text) {
+  if (room == 0 || room > static_cast<UINT>(INT_MAX)) return FALSE;
+  DWORD mode = 0;
+  std::u16string buffer(room, u'\0');
+  UINT got = room;
+  if (call(&mode, buffer.data(), &got) != S_OK || got == 0) return FALSE;
+  buffer.resize(got);
+  // A page of three-byte characters holds a third of the room: the rest is not kept for as
+  // long as the text lives.
+  if (got < room / 2) buffer.shrink_to_fit();
+  text.str() = std::move(buffer);
+  return TRUE;
+}
+
 bool IsHighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(WCHAR c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -234,12 +252,14 @@ BOOL CMLangConv::DecodeFromCharset(const char* bytes, LPCWSTR charset, UINT coun
 
 BOOL CMLangConv::DecodePlain(const char* bytes, UINT codePage, UINT count, CString& text) {
   if (!m_pMultiLanguage || (!bytes && count)) return FALSE;
-  return MeasuredToText(
-      [&](DWORD* mode, WCHAR* out, UINT* size) {
-        UINT srcSize = count;
-        return m_pMultiLanguage->ConvertStringToUnicode(mode, codePage, bytes, &srcSize, out, size);
-      },
-      text);
+  const auto convert = [&](DWORD* mode, WCHAR* out, UINT* size) {
+    UINT srcSize = count;
+    return m_pMultiLanguage->ConvertStringToUnicode(mode, codePage, bytes, &srcSize, out, size);
+  };
+  // No code page makes more UTF-16 characters of a text than it has bytes: a buffer of that
+  // size takes the text in one conversion (the strict check of a large page opened converted
+  // it twice); only a text that does not convert is tried the measured way.
+  return ConvertedToText(convert, count, text) || MeasuredToText(convert, text);
 }
 
 BOOL CMLangConv::DecodePlainCharset(const char* bytes, LPCWSTR charset, UINT count, CString& text) {

@@ -166,6 +166,8 @@ bool DecodeBytes(const CodePageEntry& entry, const char* bytes, std::size_t coun
   text.clear();
   UConverter* cnv = ConverterFor(entry, true);
   if (!cnv) return false;
+  // A byte makes a character at most: the text is not copied again at every growth.
+  text.reserve(count);
   UErrorCode err = U_ZERO_ERROR;
   ucnv_setToUCallBack(cnv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
   if (U_FAILURE(err)) return false;

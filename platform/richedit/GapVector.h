@@ -40,6 +40,11 @@ class CGapVector {
     for (std::size_t i = m_gapEnd; i < m_gapEnd + (last - first); ++i) m_items[i] = T();
     m_gapEnd += last - first;
   }
+  // Room for `count` elements in all, the gap at the end: a sequence about to be filled to a
+  // known size moves its elements once, now, instead of at every growth on the way.
+  void reserve(std::size_t count) {
+    if (count > m_items.size()) Reallocate(size(), count - size());
+  }
   // Moves the elements of [first, last) in before index `at`.
   template <typename It>
   void insert(std::size_t at, It first, It last) {
@@ -82,9 +87,12 @@ class CGapVector {
       MoveGap(at);
       return;
     }
-    // The elements are moved once into a larger array, the gap made at `at` on the way.
+    Reallocate(at, count + Room(size() + count));
+  }
+
+  // Moves the elements once into a new array with a gap of `gap` slots before index `at`.
+  void Reallocate(std::size_t at, std::size_t gap) {
     const std::size_t used = size();
-    const std::size_t gap = count + Room(used + count);
     std::vector<T> items;
     items.reserve(used + gap);
     for (std::size_t i = 0; i < at; ++i) items.push_back(std::move((*this)[i]));

@@ -222,7 +222,9 @@ constexpr UINT RWS_RANGEFORMAT = 4;
 // wParam: the number of steps; lParam: the steps (const RICHWRITESTEP*). The text, its formats
 // and the selection end up as sending each step's message in turn would leave them, but the
 // control scrolls the caret into view, repaints and notifies (EN_SELCHANGE, EN_CHANGE) once,
-// after the last step: a text written in many pieces costs no more than its pieces. Answers
+// after the last step: a text written in many pieces costs no more than its pieces. While its
+// painting is off (WM_SETREDRAW) it neither scrolls nor places the caret: the caret is placed
+// when painting resumes, and the view stays where it was until someone moves it. Answers
 // the number of steps applied; a step of an unknown kind or with a bad format is skipped.
 constexpr UINT EM_WRITESTEPS = WM_USER + 902;
 
@@ -253,6 +255,12 @@ struct RICHFORMATSATCARET {
   LONG textLength = 0;
 };
 constexpr UINT EM_SETRANGEFORMATSATCARET = WM_USER + 903;
+
+// ---- room for a text about to be written (this control's own) ----
+// wParam: the number of paragraphs the text is about to reach. Nothing shown changes; writing
+// up to that many paragraphs then costs no growth of the control's paragraph store on the way.
+// Answers TRUE.
+constexpr UINT EM_RESERVEPARAGRAPHS = WM_USER + 904;
 
 // Gives (EM_STREAMOUT) or fills (EM_STREAMIN) `cb` bytes at `buffer`, reporting the count in
 // `*pcb`; a non-zero answer stops the transfer and becomes dwError.

@@ -291,10 +291,14 @@ LRESULT WriteSteps(Window& w, size_t count, const RICHWRITESTEP* steps) {
   }
   if (!applied) return 0;
   w.Invalidate();
-  w.ScrollCaretIntoView();
-  if (w.focused) {
-    const POINT p = w.PosFromChar(w.caret);
-    SetCaretPos(p.x, p.y);
+  // Following the caret through a frozen view would lay out every line before it: a page
+  // written whole would be measured line by line only to be scrolled back afterwards.
+  if (!w.frozen) {
+    w.ScrollCaretIntoView();
+    if (w.focused) {
+      const POINT p = w.PosFromChar(w.caret);
+      SetCaretPos(p.x, p.y);
+    }
   }
   w.NotifySelChange();
   w.NotifyChange();

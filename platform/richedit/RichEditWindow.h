@@ -37,6 +37,9 @@ struct Window {
   int insertionFormat = -1;  // set on an empty selection; dropped when the selection moves
   int preferredX = -1;       // the column up and down keep, in pixels
   bool wholeInvalidated = false;  // by Invalidate since the last paint
+  // Painting is off (WM_SETREDRAW): a run of writes neither follows the caret nor places it,
+  // for the view is put where it is to be when painting resumes (the caret is placed then).
+  bool frozen = false;
   LONG targetWidth = 0;      // twips; 0 wraps at the window, -1 does not wrap
   // Mouse tracking.
   bool selecting = false;

@@ -82,7 +82,14 @@ LRESULT OnEraseBackground(HWND, Window&, UINT, WPARAM, LPARAM) { return 1; }
 
 LRESULT OnSetRedraw(HWND hwnd, Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
   DefWindowProcW(hwnd, message, wParam, lParam);
-  if (wParam) w.Invalidate();
+  w.frozen = wParam == 0;
+  if (wParam) {
+    w.Invalidate();
+    if (w.focused) {
+      const POINT p = w.PosFromChar(w.caret);
+      SetCaretPos(p.x, p.y);
+    }
+  }
   return 0;
 }
 
@@ -276,6 +283,11 @@ LRESULT OnSetRangeFormatsAtCaret(HWND, Window& w, UINT, WPARAM, LPARAM lParam) {
 
 LRESULT OnWriteSteps(HWND, Window& w, UINT, WPARAM wParam, LPARAM lParam) {
   return WriteSteps(w, static_cast<size_t>(wParam), Ptr<const RICHWRITESTEP>(lParam));
+}
+
+LRESULT OnReserveParagraphs(HWND, Window& w, UINT, WPARAM wParam, LPARAM) {
+  w.text.ReserveParagraphs(static_cast<size_t>(wParam));
+  return TRUE;
 }
 
 LRESULT OnSetParaFormat(HWND, Window& w, UINT, WPARAM, LPARAM lParam) {
@@ -486,6 +498,7 @@ constexpr auto kRichEditMessages = controls::MakeMessageTable<Window>({
     {EM_SETRANGEFORMATS, OnSetRangeFormats},
     {EM_SETRANGEFORMATSATCARET, OnSetRangeFormatsAtCaret},
     {EM_WRITESTEPS, OnWriteSteps},
+    {EM_RESERVEPARAGRAPHS, OnReserveParagraphs},
     {EM_SETPARAFORMAT, OnSetParaFormat},
     {EM_GETPARAFORMAT, OnGetParaFormat},
 

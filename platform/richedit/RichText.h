@@ -164,6 +164,9 @@ class CRichText {
   // Answers the number of characters inserted. `text` must not be a view of this text's own
   // characters.
   LONG Replace(LONG from, LONG to, std::u16string_view text, int format);
+  // Room for `count` paragraphs in all: a text about to be written to a known number of lines
+  // (a page being opened) grows its paragraph store once instead of step by step.
+  void ReserveParagraphs(size_t count) { m_paragraphs.reserve(count); }
 
   // ---- formats ----
   int Intern(const RichCharFormat& format);

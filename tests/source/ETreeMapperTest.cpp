@@ -16,8 +16,14 @@ class ETreeMapperTest : public ETreeTest {
   bool LoadAndMap(const std::u16string& text) {
     Load(text);
     tree.BuildFromDocument(Doc());
-    CETreeMapper mapper(tree, CString(text.c_str()));
-    return mapper.Map() && mapper.Write(*view);
+    return MapAndWrite(CString(text.c_str()));
+  }
+  // The tree, built, laid over the text and the text written whole.
+  bool MapAndWrite(const CString& text) {
+    CETreeMapper mapper(tree, text);
+    if (!mapper.Map()) return false;
+    mapper.BeginWrite(*view);
+    return mapper.Write() && mapper.TookText();
   }
   // The same for a page loaded as the design view loads the source text: without the line
   // breaks between tags.
@@ -26,8 +32,7 @@ class ETreeMapperTest : public ETreeTest {
     prepared.RemoveControlCharsAroundTagsKeepingPreformatted();
     Load(prepared.GetText().GetString());
     tree.BuildFromDocument(Doc());
-    CETreeMapper mapper(tree, CString(text.c_str()));
-    return mapper.Map() && mapper.Write(*view);
+    return MapAndWrite(CString(text.c_str()));
   }
   // The view's text of the node: start tag to end tag.
   std::string SourceOf(const char16_t* id) {
@@ -117,6 +122,43 @@ TEST_F(ETreeMapperTest, OverTheWrittenSourceEveryElementTakesTheWritersOffsets) 
     ASSERT_EQ(mapped.size(), expected.size());
     for (size_t i = 0; i < mapped.size(); ++i) ASSERT_EQ(mapped[i], expected[i]) << "element " << i;
   }
+}
+
+// Written in slices (a pause after every piece), the text shows with the same formats and the
+// same offsets as written at once; a writing given up halfway leaves the tree out of step and no
+// longer being built, so nothing regenerates through offsets the view does not hold.
+TEST_F(ETreeMapperTest, AWritingInSlicesShowsWhatAWritingAtOnceShows) {
+  const CString text(u"<!-- before -->\n<html><head><style>\np > b { color: red }\n</style>\n"
+                     u"<title>T &amp; t</title></head>\n<body>\n  <ul>\n\t<li id=\"l\" class=k><b>a</b>\n\t<b>b</b> "
+                     u"&amp; &#x3042;</li>\n  </ul>\n<!-- a comment --><div id=d>x<!-- in --></div></body></html>\n");
+  Load(text.str());
+  tree.BuildFromDocument(Doc());
+  ASSERT_TRUE(MapAndWrite(text));
+  const std::string whole = Rtf();
+  const auto offsets = Offsets();
+
+  tree.BuildFromDocument(Doc());
+  CETreeMapper sliced(tree, text);
+  ASSERT_TRUE(sliced.Map());
+  sliced.BeginWrite(*view);
+  const auto pause = [] { return true; };
+  ASSERT_FALSE(sliced.Write(pause)) << "the writing never paused";
+  while (!sliced.Write(pause)) ASSERT_TRUE(tree.IsBuilding());
+  EXPECT_TRUE(sliced.TookText());
+  EXPECT_FALSE(tree.IsBuilding());
+  EXPECT_EQ(Rtf(), whole);
+  EXPECT_EQ(Offsets(), offsets);
+  EXPECT_EQ(tree.IsOutOfStep(), 0);
+
+  tree.BuildFromDocument(Doc());
+  {
+    CETreeMapper givenUp(tree, text);
+    ASSERT_TRUE(givenUp.Map());
+    givenUp.BeginWrite(*view);
+    ASSERT_FALSE(givenUp.Write(pause));
+  }
+  EXPECT_FALSE(tree.IsBuilding());
+  EXPECT_EQ(tree.IsOutOfStep(), 1);
 }
 
 // Texts the parser rearranged cannot be laid under the tree node by node: refused, so that the

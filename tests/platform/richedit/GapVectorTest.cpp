@@ -18,7 +18,8 @@ void ExpectSame(const CGapVector<std::string>& got, const std::vector<std::strin
 }
 
 // Random insertions and erasures, at the place of the last edit, next to it, far from it and at
-// the end, from an empty vector and from one made with room at its end: the elements are
+// the end, now and then after room was reserved (which moves the gap to the end whatever its
+// place), from an empty vector and from one made with room at its end: the elements are
 // strings longer than a short string's inline room, so an element moved from and read shows
 // as empty.
 TEST(GapVector, HoldsWhatAVectorHoldsAfterRandomEdits) {
@@ -35,6 +36,7 @@ TEST(GapVector, HoldsWhatAVectorHoldsAfterRandomEdits) {
     for (int step = 0; step < 1000; ++step) {
       // Mostly at the last edit's place, as typing does; now and then anywhere.
       size_t at = next(4) == 0 ? next(plain.size() + 1) : std::min(last + next(3), plain.size());
+      if (next(16) == 0) gap.reserve(gap.size() + next(200));
       switch (next(4)) {
         case 0:
         case 1: {

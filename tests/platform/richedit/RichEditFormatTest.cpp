@@ -497,4 +497,35 @@ TEST_F(RangeFormatsTest, WriteStepsWriteAsTheirMessagesOneByOne) {
   EXPECT_EQ(Send(EM_WRITESTEPS, 0, 0), 0);
 }
 
+// A run of writes at the end of a frozen view (a page being written whole, with room made for
+// its lines first) leaves the view where it was: following the caret there would lay out every
+// line on the way, and the writer puts the view back afterwards anyway. Unfrozen, the same run
+// shows the caret.
+TEST_F(RangeFormatsTest, AFrozenViewStaysWhereItIsThroughARunOfWrites) {
+  const std::u16string lines = [] {
+    std::u16string text;
+    for (int i = 0; i < 300; ++i) text += u"\r<li>行</li>";
+    return text;
+  }();
+  const RICHWRITESTEP steps[] = {{RWS_SELECT, {-1, -1}, nullptr, 0, nullptr, nullptr},
+                                 {RWS_REPLACESEL, {0, 0}, lines.data(), static_cast<LONG>(lines.size()), nullptr, nullptr}};
+  for (const bool frozen : {true, false}) {
+    SCOPED_TRACE(frozen ? "frozen" : "painting");
+    Prepare(0, 0);
+    const std::u16string before = Range(0, -1);
+    const LRESULT firstLine = Send(EM_GETFIRSTVISIBLELINE);
+    EXPECT_TRUE(Send(EM_RESERVEPARAGRAPHS, 400));
+    if (frozen) Send(WM_SETREDRAW, FALSE);
+    EXPECT_EQ(Send(EM_WRITESTEPS, 2, reinterpret_cast<LPARAM>(steps)), 2);
+    EXPECT_TRUE(Range(0, -1) == before + lines) << "the text written whole";
+    if (frozen) {
+      EXPECT_EQ(Send(EM_GETFIRSTVISIBLELINE), firstLine);
+      Send(WM_SETREDRAW, TRUE);
+      EXPECT_EQ(Send(EM_GETFIRSTVISIBLELINE), firstLine);
+    } else {
+      EXPECT_GT(Send(EM_GETFIRSTVISIBLELINE), firstLine + 250);
+    }
+  }
+}
+
 }  // namespace
