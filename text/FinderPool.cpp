@@ -33,10 +33,16 @@ CutHead* HeadOf(void* p) { return reinterpret_cast<CutHead*>(static_cast<char*>(
 }  // namespace
 
 CFinderPool::~CFinderPool() {
-  for (char* chunk : m_chunks) {
-    QV_POOL_UNPOISON(chunk, kChunkBytes);
-    ::operator delete(chunk, std::align_val_t{kAlignment});
+  for (std::size_t i = 0; i < m_chunks.size(); ++i) {
+    QV_POOL_UNPOISON(m_chunks[i], ChunkBytes(i));
+    ::operator delete(m_chunks[i], std::align_val_t{kAlignment});
   }
+}
+
+std::size_t CFinderPool::ChunkBytes(std::size_t index) {
+  std::size_t bytes = kFirstChunkBytes;
+  while (index-- > 0 && bytes < kChunkBytes) bytes *= 2;
+  return bytes;
 }
 
 void* CFinderPool::Allocate(std::size_t size) {
@@ -49,11 +55,12 @@ void* CFinderPool::Allocate(std::size_t size) {
     list = list->next;
   } else {
     if (static_cast<std::size_t>(m_end - m_cursor) < cut) {
-      char* chunk = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t{kAlignment}));
+      const std::size_t bytes = ChunkBytes(m_chunks.size());
+      char* chunk = static_cast<char*>(::operator new(bytes, std::align_val_t{kAlignment}));
       m_chunks.push_back(chunk);
-      QV_POOL_POISON(chunk, kChunkBytes);
+      QV_POOL_POISON(chunk, bytes);
       m_cursor = chunk;
-      m_end = chunk + kChunkBytes;
+      m_end = chunk + bytes;
     }
     cell = m_cursor;
     m_cursor += cut;
