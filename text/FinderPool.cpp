@@ -41,7 +41,7 @@ CFinderPool::~CFinderPool() {
 
 std::size_t CFinderPool::ChunkBytes(std::size_t index) {
   std::size_t bytes = kFirstChunkBytes;
-  while (index-- > 0 && bytes < kLargestChunkBytes) bytes *= 2;
+  while (index-- > 0 && bytes < kChunkBytes) bytes *= 2;
   return bytes;
 }
 
