@@ -17,6 +17,7 @@
 #include "tests/support/OpenAnswers.h"
 #include "platform/win/InputInjection.h"
 #include "platform/win/MenuHandle.h"
+#include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
 
 void EndToEndSharedPageTest::TearDownTestSuite() {
