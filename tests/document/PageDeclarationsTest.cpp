@@ -9,6 +9,7 @@
 #include "document/DispArray.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
+#include "platform/engine/dom/Node.h"
 #include "tests/element/ToolkitTestUtil.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
@@ -256,6 +257,20 @@ TEST(StyleRules, SheetsAndStyleElements) {
   AttachTo(third, linked);
   third.RemoveStyleSheetElements();
   EXPECT_EQ(HeadHtml(linked), "<head><link rel=\"icon\" href=\"i.png\"></head>");
+
+  // A sheet the user put between a paragraph's words goes, and the words on both sides are one
+  // text again, as the source written from the page reads back.
+  CComPtr<engine::Document> inWords = LoadHtml(
+      u"<html><head></head><body><p id=q>ab<style>i{}</style>cd<link rel=stylesheet href=x.css>ef<b>g</b>"
+      u"<style>b{}</style></p></body></html>");
+  CDocHelper fourth;
+  AttachTo(fourth, inWords);
+  fourth.RemoveStyleSheetElements();
+  const engine::Node* q = engine::Node::FromUnknown(static_cast<IHTMLElement*>(ById(inWords, u"q")));
+  ASSERT_TRUE(q);
+  ASSERT_EQ(q->childCount(), 2u);
+  EXPECT_EQ(U8(CString(q->firstChild()->data().c_str())), "abcdef");
+  EXPECT_EQ(q->child(1)->kind(), engine::NodeKind::Element);
 }
 
 }  // namespace
