@@ -7,7 +7,6 @@
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/ETreeNodeView.h"
-#include "source/RichSView.h"
 
 namespace {
 
@@ -373,8 +372,7 @@ void CETreeMapper::BeginWrite(CETreeNodeView& view) {
   view.MoveWritePosToEnd();
   view.ApplyBaseStyle();
   // The text's lines are known: the control makes room for all of them at once.
-  if (view.m_control)
-    view.m_control->ReserveParagraphs(static_cast<int>(std::count(m_text.str().begin(), m_text.str().end(), u'\r')) + 1);
+  view.ReserveParagraphs(static_cast<int>(std::count(m_text.str().begin(), m_text.str().end(), u'\r')) + 1);
   view.BeginBatch();
 }
 

@@ -153,6 +153,10 @@ void CETreeNodeView::ReplaceSel(LPCWSTR text) const {
   m_control->WriteTreeText(first, end, text);
 }
 
+void CETreeNodeView::ReserveParagraphs(int paragraphs) const {
+  if (paragraphs > 0) Send(EM_RESERVEPARAGRAPHS, static_cast<WPARAM>(paragraphs));
+}
+
 void CETreeNodeView::ClearAll() {
   if (m_control) {
     CRichEditFormat(m_control).ClearAll();

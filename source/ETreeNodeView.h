@@ -49,6 +49,9 @@ class CETreeNodeView {
   void InsertStyledText(const CETreeNodeText& piece);
   // The display style of BODY becomes the control's default format (the base of what follows).
   void ApplyBaseStyle() const;
+  // The text is about to be written to `paragraphs` lines: the control makes room for them at
+  // once instead of growing its paragraph store on the way.
+  void ReserveParagraphs(int paragraphs) const;
   // Start indent, in points, of the paragraph holding the write position.
   void SetStartIndent(int points);
   // Start indent, in points, of the paragraph holding the offset (the selection moves there).

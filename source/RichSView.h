@@ -101,9 +101,6 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   // The same for a batch of writing steps that together insert [first, end) of the text as it
   // then stands (and replace nothing), sent in one message.
   void WriteTreeSteps(CRichFormatBatch& steps, int first, int end);
-  // The text is about to be written to `paragraphs` lines (a page being shown as its file
-  // holds it): the control makes room for them at once.
-  void ReserveParagraphs(int paragraphs);
   // The numbered edits the workers' records carry.
   CSourceEdits& GetSourceEdits() { return m_edits; }
   void MoveWritePosToEnd();

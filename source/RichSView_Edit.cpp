@@ -169,10 +169,6 @@ void CRichSView::WriteTreeSteps(CRichFormatBatch& steps, int first, int end) {
   RecordEdit(first, 0, end - first);
 }
 
-void CRichSView::ReserveParagraphs(int paragraphs) {
-  if (paragraphs > 0) SendMessage(EM_RESERVEPARAGRAPHS, static_cast<WPARAM>(paragraphs));
-}
-
 void CRichSView::MoveWritePosToEnd() {
   Select(-1, -1);
   m_writePos = Selection().cpMin;
