@@ -223,11 +223,7 @@ LRESULT SetRangeFormats(Window& w, size_t count, const RICHFORMATSTEP* steps) {
   // Only the characters whose formats changed are drawn differently.
   if (change.Any()) {
     w.InvalidateRange(change.from, change.to, change.moves);
-    if (w.focused && change.moves) {
-      int height = 0;
-      const POINT p = w.PosFromChar(w.caret, &height);
-      SetCaretPos(p.x, p.y);
-    }
+    if (change.moves) w.PlaceCaret();
   }
   return applied;
 }
@@ -295,10 +291,7 @@ LRESULT WriteSteps(Window& w, size_t count, const RICHWRITESTEP* steps) {
   // written whole would be measured line by line only to be scrolled back afterwards.
   if (!w.frozen) {
     w.ScrollCaretIntoView();
-    if (w.focused) {
-      const POINT p = w.PosFromChar(w.caret);
-      SetCaretPos(p.x, p.y);
-    }
+    w.PlaceCaret();
   }
   w.NotifySelChange();
   w.NotifyChange();
@@ -470,11 +463,7 @@ void Window::Select(LONG newAnchor, LONG newCaret, bool scroll) {
     if (anchor != caret) InvalidateRange(anchor, caret, false);
   }
   if (scroll) ScrollCaretIntoView();
-  if (focused) {
-    int height = 0;
-    POINT p = PosFromChar(caret, &height);
-    SetCaretPos(p.x, p.y);
-  }
+  PlaceCaret();
   if (moved) NotifySelChange();
 }
 
@@ -501,10 +490,7 @@ void Window::ReplaceSelection(std::u16string_view insert) {
   ReplaceText(insert);
   InvalidateRange(from, caret, text.ParagraphCount() != paragraphs || text.LaidOut(at).height != height);
   ScrollCaretIntoView();
-  if (focused) {
-    POINT p = PosFromChar(caret);
-    SetCaretPos(p.x, p.y);
-  }
+  PlaceCaret();
   NotifySelChange();
   NotifyChange();
 }
@@ -558,10 +544,7 @@ void Window::ScrollTo(int y, bool user) {
   if (y == scrollY) return;
   scrollY = y;
   Invalidate();
-  if (focused) {
-    POINT p = PosFromChar(caret);
-    SetCaretPos(p.x, p.y);
-  }
+  PlaceCaret();
   if (user && (eventMask & ENM_SCROLL))
     if (HWND parent = GetParent(hwnd))
       SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), EN_VSCROLL), reinterpret_cast<LPARAM>(hwnd));
@@ -601,6 +584,12 @@ void Window::VScroll(WORD code) {
 void Window::ScrollCaretIntoView() {
   const int y = CaretScroll(*this);
   if (y != scrollY) ScrollTo(y, true);
+}
+
+void Window::PlaceCaret() {
+  if (!focused) return;
+  const POINT p = PosFromChar(caret);
+  SetCaretPos(p.x, p.y);
 }
 
 POINT Window::PosFromChar(LONG cp, int* lineHeight) {
@@ -729,10 +718,7 @@ LRESULT SetRangeFormatsAtCaret(Window& w, const RICHFORMATSATCARET* at) {
     // The selection put back is drawn as before unless its ends moved.
     if (w.SelMin() != savedFrom || w.SelMax() != savedTo) w.Invalidate();
   }
-  if (w.focused) {
-    const POINT p = w.PosFromChar(w.caret);
-    SetCaretPos(p.x, p.y);
-  }
+  w.PlaceCaret();
   // The parent hears only of a selection that differs from the one before: colouring sends
   // one of these messages per tag and text run of a page, and puts the selection back each time.
   if (moved && (w.anchor != anchorBefore || w.caret != caretBefore)) w.NotifySelChange();

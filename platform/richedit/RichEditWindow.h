@@ -75,6 +75,8 @@ struct Window {
   // Sets the scroll position (clamped) and repaints; EN_VSCROLL when `user`.
   void ScrollTo(int y, bool user);
   void ScrollCaretIntoView();
+  // Puts the system caret where the caret stands, when the window has the focus.
+  void PlaceCaret();
   void Invalidate();
   // Whether the whole view waits for a repaint already.
   bool WholeRepaintDue() const;

@@ -85,10 +85,7 @@ LRESULT OnSetRedraw(HWND hwnd, Window& w, UINT message, WPARAM wParam, LPARAM lP
   w.frozen = wParam == 0;
   if (wParam) {
     w.Invalidate();
-    if (w.focused) {
-      const POINT p = w.PosFromChar(w.caret);
-      SetCaretPos(p.x, p.y);
-    }
+    w.PlaceCaret();
   }
   return 0;
 }
