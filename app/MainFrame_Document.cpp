@@ -371,10 +371,21 @@ void CMainFrame::OpenStartupDocument() {
   if (!view) return;
   // The source view shows the file as it is, read in the charset the design view reads it in.
   CString fileText, fileCharset;
-  if (existed &&
-      SourceCont().ReadBytesWithCharset(fileText, bytes, path, fileCharset,
-                                        checked.charset.IsEmpty() ? nullptr : &checked) == 0 &&
-      fileCharset.CompareNoCase(m_strDocumentCharset) == 0) {
+  bool readAsFile = false;
+  if (existed) {
+    const int read = SourceCont().ReadBytesWithCharset(fileText, bytes, path, fileCharset,
+                                                       checked.charset.IsEmpty() ? nullptr : &checked);
+    if (read == 0) {
+      readAsFile = fileCharset.CompareNoCase(m_strDocumentCharset) == 0;
+    } else if (read == -3 && !checked.charset.IsEmpty()) {
+      // A page that declares no charset is shown as the design view reads it: the text the
+      // check above decoded. Written from the design page instead, it would gain a DOCTYPE and
+      // a declaration the file never had, and a save would write them.
+      fileText = std::move(checked.text);
+      readAsFile = true;
+    }
+  }
+  if (readAsFile) {
     OpenSlices().openedText = std::move(fileText);
     OpenSlices().keepOpenedText = true;
     OpenSlices().openedTextIsSource = false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/HeadlessDriver.h"
@@ -66,6 +67,44 @@ TEST(EndToEndStart, SavingWithoutAnEditKeepsThePage) {
     ASSERT_TRUE(driver.WaitReady());
     ASSERT_TRUE(driver.Save());
     EXPECT_EQ(CanonicalBodyOfFile(copy), CanonicalBodyOfFile(kStartFixtures / page.file));
+  }
+}
+
+// A page named on the command line that declares no charset shows its own text, as a page
+// that declares one does: it is not written again from the design page (a DOCTYPE and a
+// charset declaration the file never had, one element a line), and a save without an edit
+// gives its file back, but for the compatibility META the opening writes under its TITLE.
+TEST(EndToEndStart, APageThatDeclaresNoCharsetShowsAndSavesItsOwnText) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } pages[] = {
+      {"line break between head and body",
+       "<html><head><title>t</title></head>\n<body>\n<p style=\"color:red\">Hello world</p>\n<p>Second line</p>\n</body>\n</html>\n"},
+      {"doctype, CR LF, Japanese", "<!DOCTYPE html>\r\n<html><head><title>\xE8\xA1\xA8</title></head>\r\n<body>\r\n  <p>\xE6\x97\xA5\xE6\x9C\xAC</p>\r\n</body>\r\n</html>\r\n"},
+      {"no html tags", "<title>x</title>\n<p>one\n<p>two\n"},
+  };
+  const std::string meta = "<META content='IE=edge' http-equiv='x-ua-compatible'>";
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.name);
+    HomeFolder scratch;
+    const fs::path file = fs::path(scratch.Home()).parent_path() / "page.html";
+    std::ofstream(file, std::ios::binary) << page.bytes;
+    CHeadlessDriver driver(scratch.Home());
+    ASSERT_TRUE(driver.Start({StartPath16(file)}, true));
+    ASSERT_TRUE(driver.WaitReady());
+    const bool crlf = page.bytes.find("\r\n") != std::string::npos;
+    std::string expected = page.bytes;
+    const size_t title = expected.find("</title>") + 8;
+    expected.insert(title, (crlf ? "\r\n" : "\n") + meta);
+    // The source view holds a line end as one CR.
+    std::u16string shown = Utf8ToUtf16(expected);
+    for (size_t at = 0; (at = shown.find(u"\r\n", at)) != std::u16string::npos;) shown.erase(at + 1, 1);
+    for (char16_t& c : shown)
+      if (c == u'\n') c = u'\r';
+    EXPECT_EQ(Utf16ToUtf8(driver.SourceText().GetString()), Utf16ToUtf8(shown));
+    ASSERT_TRUE(driver.Save());
+    EXPECT_EQ(ReadBytes(file.string()), expected);
   }
 }
 
