@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "source/ETreeImpl.h"
+#include "source/ETreeTextSplice.h"
 
 #include "platform/engine/dom/Node.h"
 #include "source/ETreeNodeView.h"
@@ -87,14 +88,8 @@ bool CETreeImpl::RegenerateOneText(CETreeNode& node, IHTMLDOMNode* domNode, IHTM
   const int from = text->m_contStart, to = text->m_contEnd + 1;
   view.SaveViewState();
   view.FreezeRedraw(1);
-  view.SetSel(from, to);
-  view.ReplaceSel(u"");
-  view.SetWritePos(from);
-  view.SetSel(from, from);
-  view.BeginBatch();
-  view.InsertStyledText(fresh.m_contAttr);
-  view.EndBatch();
-  const int change = (view.GetWritePos() - from) - (to - from);
+  const CETreeTextWrite write = WriteTextChange(view, from, to, text->m_contAttr, fresh.m_contAttr, !fresh.m_inPre);
+  const int change = write.change;
   const int contEnd = text->m_contEnd, end = text->m_end;
   // What holds the text grows at its end, what follows it moves; the text itself ends before
   // the point of the change, so it is moved by hand.
@@ -102,7 +97,7 @@ bool CETreeImpl::RegenerateOneText(CETreeNode& node, IHTMLDOMNode* domNode, IHTM
   text->m_contEnd = contEnd + change;
   text->m_end = end + change;
   text->CopyFrom(fresh);
-  view.ShiftSavedSelection(to, change);
+  view.ShiftSavedSelection(write.to, change);
   view.RestoreViewState();
   view.FreezeRedraw(0);
 

@@ -5,6 +5,7 @@
 
 #include "source/ETreeNode.h"
 #include "source/ETreeNodeView.h"
+#include "source/ETreeTextSplice.h"
 #include "source/ETreeWriter.h"
 
 namespace {
@@ -138,28 +139,37 @@ bool CETreePieceRewrite::Apply(CETreeNodeView& view) {
   }
   view.SaveViewState();
   view.FreezeRedraw(1);
-  // An element written anew keeps the indent its first line is shown with.
-  const int indent = m_kind == Kind::kNode ? view.GetStartIndent(from) : 0;
-  view.SetSel(from, to);
-  view.ReplaceSel(u"");
-  view.SetWritePos(from);
-  view.SetSel(from, from);
-  view.BeginBatch();
   std::vector<int> written;
-  if (m_kind == Kind::kNode) {
-    CETreeWriter(*m_freshPiece, indent, view).Write();
-    WalkDown(m_freshPiece, [&](CETreeNode* node) {
-      written.insert(written.end(), {node->m_start, node->m_contStart, node->m_contEnd, node->m_end});
-    });
+  int change = 0, selectionAfter = to;
+  if (m_kind == Kind::kText) {
+    // The user's own runs of blanks in the text stay where the change does not reach.
+    const CETreeTextWrite write =
+        WriteTextChange(view, from, to, m_oldPiece->m_contAttr, m_freshPiece->m_contAttr, !m_freshPiece->m_inPre);
+    change = write.change;
+    selectionAfter = write.to;
   } else {
-    view.InsertStyledText(m_kind == Kind::kText ? m_freshPiece->m_contAttr : m_freshPiece->m_openAttr);
+    // An element written anew keeps the indent its first line is shown with.
+    const int indent = m_kind == Kind::kNode ? view.GetStartIndent(from) : 0;
+    view.SetSel(from, to);
+    view.ReplaceSel(u"");
+    view.SetWritePos(from);
+    view.SetSel(from, from);
+    view.BeginBatch();
+    if (m_kind == Kind::kNode) {
+      CETreeWriter(*m_freshPiece, indent, view).Write();
+      WalkDown(m_freshPiece, [&](CETreeNode* node) {
+        written.insert(written.end(), {node->m_start, node->m_contStart, node->m_contEnd, node->m_end});
+      });
+    } else {
+      view.InsertStyledText(m_freshPiece->m_openAttr);
+    }
+    view.EndBatch();
+    change = (view.GetWritePos() - from) - (to - from);
   }
-  view.EndBatch();
-  const int change = (view.GetWritePos() - from) - (to - from);
   TakeOffsets(to, change, written);
   m_root.ShiftExcept(end + 1, change, &m_fresh);
   // A caret or selection after the piece keeps its text.
-  view.ShiftSavedSelection(to, change);
+  view.ShiftSavedSelection(selectionAfter, change);
   view.RestoreViewState();
   view.FreezeRedraw(0);
   return true;

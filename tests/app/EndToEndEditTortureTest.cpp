@@ -1049,7 +1049,7 @@ TEST_F(EndToEndEditTortureCases, AStyleEditOnAListItemLeavesItsLineAtTheMargin) 
 // A hand-indented page, with the compatibility META the opening writes after its TITLE.
 const char kIndentedPage[] =
     "<!DOCTYPE html>\n<html>\n<head>\n  <meta charset=\"utf-8\">\n  <title>t</title>\n</head>\n<body>\n"
-    "  <h1>Fruit</h1>\n  <ul>\n    <li>Apples</li>\n    <li>Pears</li>\n  </ul>\n"
+    "  <h1>Fruit</h1>\n  <ul>\n    <li>Apples</li>\n    <li>Pears</li>\n    <li>Kiwis  and\n      plums</li>\n  </ul>\n"
     "  <p>Some <b>bold</b>\n     text</p>\n</body>\n</html>\n";
 
 // A style edit on BODY or HEAD changes that element's start tag and nothing else: every line
@@ -1116,7 +1116,9 @@ TEST_F(EndToEndEditTortureCases, AStyleEditOnBodyOrHeadChangesOnlyItsStartTag) {
 // A word typed in the design view changes that text alone in the source: the element it
 // stands in keeps the file's own lines and indentation (it was written again as a block of
 // its own, start tag, text and end tag each on a line), in a heading, a list item and an
-// inline element. One undo gives back the text byte for byte.
+// inline element; the text keeps its own runs of blanks and line breaks elsewhere (the design
+// page shows each as one space, which the source took for the whole text). One undo gives back
+// the text byte for byte.
 TEST_F(EndToEndEditTortureCases, AWordTypedInTheDesignViewChangesOnlyThatTextInTheSource) {
   WritePage("qv-edit-torture-design-word", kIndentedPage);
   StartOnPage();
@@ -1126,7 +1128,7 @@ TEST_F(EndToEndEditTortureCases, AWordTypedInTheDesignViewChangesOnlyThatTextInT
   const struct {
     const char16_t* text;  // the text typed into, once in the page and once in the source
     int offset;            // where in it
-  } cases[] = {{u"Fruit", 2}, {u"Pears", 5}, {u"bold", 0}};
+  } cases[] = {{u"Fruit", 2}, {u"Pears", 5}, {u"bold", 0}, {u"plums", 2}};
   int step = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.text));

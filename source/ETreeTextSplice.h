@@ -1,0 +1,39 @@
+#pragma once
+// ETreeTextSplice: the least change to a text's source that makes it read as the text's new
+// writing. The element tree writes a text node outside PRE with each run of blanks and line
+// breaks as one space; the source of a page the user wrote keeps their own runs (two spaces
+// after a full stop, a line break and indentation). When a typed key changes the text, only
+// the characters that differ are replaced, so the user's runs elsewhere in it stay.
+//
+// Threads: any (pure function).
+#include <optional>
+#include <string_view>
+
+#include "platform/mfc/String.h"
+
+class CETreeNodeText;
+class CETreeNodeView;
+
+struct CETreeTextSplice {
+  int from = 0;  // first character of the source text replaced
+  int to = 0;    // one past the last
+  CString text;  // what goes in their place
+};
+
+// `shown` is the text's source as the view holds it, `before` and `after` the tree's writing of
+// the text before and after the change. Empty when `shown` does not read as `before` (its
+// runs taken as one space each when `collapsed`, else character for character): a text
+// written with references the writing does not use, for one, is written whole instead.
+std::optional<CETreeTextSplice> SpliceTextChange(std::u16string_view shown, std::u16string_view before,
+                                                 std::u16string_view after, bool collapsed);
+
+// Writes a text node's new writing over its content's stretch [from, to) of the view: only the
+// characters that differ when the view's text reads as the old writing, else the whole
+// stretch. Gives the end of what was replaced, in the text before the change (what lies from
+// there on moves by the change in length; what lies before it stays), and that change.
+struct CETreeTextWrite {
+  int to = 0;
+  int change = 0;
+};
+CETreeTextWrite WriteTextChange(CETreeNodeView& view, int from, int to, const CETreeNodeText& before, const CETreeNodeText& after,
+                    bool collapsed);

@@ -1,0 +1,49 @@
+// A typed change to a text replaces only the characters that differ in its source, keeping the
+// runs of blanks and line breaks the user wrote; a source that does not read as the text's
+// writing is refused, to be written whole.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/base/Utf.h"
+#include "source/ETreeTextSplice.h"
+
+namespace {
+
+TEST(ETreeTextSplice, OnlyTheChangedCharactersAreReplacedAndTheUsersRunsStay) {
+  const struct {
+    const char* name;
+    std::u16string shown, before, after;
+    bool collapsed;
+    std::u16string result;  // the source after the splice; empty when refused
+  } cases[] = {
+      {"typed at the end after a double space", u"a b  c", u"a b c", u"a b cXYZ", true, u"a b  cXYZ"},
+      {"typed after a line break and indent", u"a\r  b", u"a b", u"aX b", true, u"aX\r  b"},
+      {"typed into a run", u"a   b", u"a b", u"a X b", true, u"a   X b"},
+      {"a doubled letter", u"aa  b", u"aa b", u"aaa b", true, u"aaa  b"},
+      {"deleted before a run", u"abc  def", u"abc def", u"ab def", true, u"ab  def"},
+      {"a run made a no-break space", u"a \r b", u"a b", u"a&nbsp;b", true, u"a&nbsp;b"},
+      {"unchanged", u"x\r\ty", u"x y", u"x y", true, u"x\r\ty"},
+      {"everything replaced", u" a ", u" a ", u"b", true, u"b"},
+      {"preformatted, character for character", u"a  b\r", u"a  b\r", u"a  bc\r", false, u"a  bc\r"},
+      {"a reference the writing spells otherwise", u"&#x3042;", u"\u3042", u"\u3042\u3044", true, u""},
+      {"a run where the writing has none", u"a b", u"ab", u"abc", true, u""},
+      {"preformatted runs are not collapsed", u"a  b", u"a b", u"a bc", false, u""},
+      {"a source longer than the writing", u"a b ", u"a b", u"a bc", true, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto splice = SpliceTextChange(c.shown, c.before, c.after, c.collapsed);
+    if (c.result.empty()) {
+      EXPECT_FALSE(splice.has_value());
+      continue;
+    }
+    ASSERT_TRUE(splice.has_value());
+    ASSERT_LE(splice->from, splice->to);
+    std::u16string result = c.shown;
+    result.replace(static_cast<size_t>(splice->from), static_cast<size_t>(splice->to - splice->from), splice->text.str());
+    EXPECT_EQ(Utf16ToUtf8(result), Utf16ToUtf8(c.result));
+  }
+}
+
+}  // namespace
