@@ -134,6 +134,23 @@ int FindCaretContext(const CRichSView& edit, const CString& context, int before,
   return -1;
 }
 
+// The offset, or just after the tag it stands inside (between a tag's '<' and its '>').
+int OutsideTag(const CRichSView& edit, int caret) {
+  constexpr int kReach = 4096;
+  const int from = std::max(0, caret - kReach);
+  const CString window = edit.GetRangeText(from, caret + kReach);
+  const int at = caret - from;
+  int open = -1;
+  for (int i = std::min(at, window.GetLength()) - 1; i >= 0 && open < 0; --i) {
+    if (window[i] == u'>') return caret;
+    if (window[i] == u'<') open = i;
+  }
+  if (open < 0) return caret;
+  for (int i = at; i < window.GetLength(); ++i)
+    if (window[i] == u'>') return from + i + 1;
+  return caret;
+}
+
 }  // namespace
 
 void CMainFrame::CSyncPartsDeleter::operator()(CSyncParts* parts) const { delete parts; }
@@ -298,7 +315,16 @@ void CMainFrame::RestoreSourceView() {
   };
   const int at = find(std::min(caret, end));
   const int found = at >= 0 ? at : find(std::max(0, end - parts.savedCaretFromEnd));
-  if (found < 0 || found == caret) return;
+  if (found < 0) {
+    // Nothing around it was found: the update wrote that stretch anew (an insertion the
+    // parser rearranged). The offset stands, but never inside a tag, where the next insertion
+    // would break the page's markup.
+    const int kept = std::min(caret, end);
+    const int outside = OutsideTag(*edit, kept);
+    if (outside != kept) edit->SetSel(outside, outside);
+    return;
+  }
+  if (found == caret) return;
   // The view follows by as many lines, so the caret keeps its place in the window.
   edit->LineScroll(edit->LineFromChar(found) - edit->LineFromChar(std::min(caret, end)));
   edit->SetSel(found, found);

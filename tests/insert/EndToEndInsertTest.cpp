@@ -129,6 +129,39 @@ TEST_F(EndToEndInsert, EveryTagItemOfTheInsertMenuWritesItsElementAtTheCaretAsOn
   }
 }
 
+// An element the parser moves out of where it was written (a rule inside a paragraph closes the
+// paragraph) makes the update write that stretch of the source anew, and the caret's old
+// neighbours are gone from it: the caret keeps its offset, but not inside a tag, where the
+// next insertion broke the page (a second rule written into the paragraph's end tag left a
+// stray "&gt;" in its text and lost the rule).
+TEST_F(EndToEndInsert, ASecondInsertionAfterTheParserMovedTheFirstBreaksNoTag) {
+  OpenPage(
+      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>t</title></head>\n<body>\n"
+      "<p>abc&nbsp;def <a href=\"x.html\" title=\"a &gt; b\">link</a> more<br>\nghi &amp; jkl</p>\n<p>second</p>\n"
+      "</body>\n</html>\n");
+  const size_t at = Source().find(u"jkl");
+  ASSERT_NE(at, std::u16string::npos);
+  driver->Frame()->ActivateSourcePane();
+  driver->SourceEdit()->SetSel(static_cast<LONG>(at + 1), static_cast<LONG>(at + 1));
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    driver->Command(command::kTagHr);
+    Refresh();
+    CHARRANGE sel{};
+    driver->SourceEdit()->GetSel(sel);
+    const std::u16string source = Source();
+    const size_t open = source.rfind(u'<', static_cast<size_t>(sel.cpMin) - 1);
+    const size_t close = source.rfind(u'>', static_cast<size_t>(sel.cpMin) - 1);
+    EXPECT_TRUE(open == std::u16string::npos || (close != std::u16string::npos && close > open))
+        << "the caret stands inside a tag: " << Utf16ToUtf8(source.substr(open, 20));
+  }
+  const std::u16string body = DesignBody();
+  size_t rules = 0;
+  for (size_t i = body.find(u"<hr"); i != std::u16string::npos; i = body.find(u"<hr", i + 1)) ++rules;
+  EXPECT_EQ(rules, 2u) << Utf16ToUtf8(body);
+  EXPECT_EQ(body.find(u"&gt;"), std::u16string::npos) << Utf16ToUtf8(body);
+}
+
 TEST_F(EndToEndInsert, SourceTemplatesAndSnippetCommandsReplaceTheSelection) {
   struct Case {
     UINT id;
