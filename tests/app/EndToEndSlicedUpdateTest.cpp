@@ -119,12 +119,12 @@ TEST(EndToEndSlicedUpdate, TheButtonsUpdateOfALargePageRunsInSlicesAndHandsOnWha
     EXPECT_NE(typed, -1) << "typed text was lost";
     EXPECT_EQ(typedInSlices.Find(u"acdb", typed + 1), -1);
 
-    // Nothing else changed: without the typed letters it is the source of a quiet update.
+    // The letters went into the text, not into a tag beside it (the caret is never left
+    // inside one), so they reached the page too: an update from the page writes them where
+    // they were typed, and nothing else changed.
     frame.OnUpdateAllDesignToSource();
     loop.RunFor(4000);
-    CString withoutTyped = typedInSlices;
-    withoutTyped.Replace(u"acdb", u"");
-    EXPECT_EQ(driver.SourceText(), withoutTyped);
+    EXPECT_EQ(driver.SourceText(), typedInSlices);
   }
   driver.Close();
   fs::remove_all(folder);
