@@ -110,6 +110,8 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
       edit.StartColourThread(GetSafeHwnd());
     }
   }
+  // The panes stay for the frame's life: the unit keeps them from here until the frame goes.
+  m_viewSync->SetViews(GetDesignView(), GetSourceEdit());
   StartCompletionAndTips();
   m_wndSplitter.SetActivePane(0, 0);
   m_sStyleConf = std::make_unique<CSStyleConf>();

@@ -72,6 +72,8 @@ void CMainFrame::OnDestroy() {
   CHtmlFile::SetOverwriteBackupHook(nullptr);
   // A window that goes is a clean end: this editor's session goes with it.
   EndCrashJournal();
+  // The views go with this window's children, after this returns.
+  m_viewSync->SetViews(nullptr, nullptr);
   CFrameWnd::OnDestroy();
 }
 

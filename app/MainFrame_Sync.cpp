@@ -163,8 +163,6 @@ CMainFrame::CSyncParts& CMainFrame::SyncParts() {
 void CMainFrame::MakeViewSync() {
   m_viewSync = std::make_unique<CViewSync>(CViewSyncLinks{
       *m_eTree,
-      [this] { return GetDesignView(); },
-      [this] { return GetSourceEdit(); },
       [this] { SetSyncStateDesignChanged(); },
       [this] { SetSyncStateSourceChanged(); },
       CEditRoadLinks{

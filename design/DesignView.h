@@ -146,6 +146,10 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // The synchronisation hears every key through the message loop; an input-method result
   // inserted here is queued by the view itself.
   void QueueCaretForSync();
+  // What a key at the own selection edits, asked once as the key is seen: the element that
+  // holds both ends of the own selection (null when there is none); true when an element is
+  // chosen, whose removal by Backspace or Delete the view commits itself.
+  bool GetKeyPlace(CElementPtr& common);
   void OnPanelArrowKey(UINT key);
 
   // ---- element and own selection (DesignView_Selection.cpp) ----

@@ -265,6 +265,11 @@ void CDesignView::InsertLineBreak() { m_selectDrag->InsertLineBreak(); }
 
 void CDesignView::InsertLineBreakHtml() { m_selectDrag->InsertHtml(u"<br>"); }
 
+bool CDesignView::GetKeyPlace(CElementPtr& common) {
+  m_selectDrag->GetCommonAncestorElement(common);
+  return GetSelectedElement(nullptr) != 0;
+}
+
 void CDesignView::QueueCaretForSync() {
   if (IViewSync* sync = m_roles.sync) sync->QueueDesignCaret();
 }

@@ -71,6 +71,26 @@ class CETreeImpl : public CObject {
 
   // ---- Regeneration and offsets (ETreeImpl_Regenerate.cpp) ----
   int RegenerateElement(IUnknown* element, int& oldIndex, int& newIndex);
+  // One design edit carried into the source text in one call: the source of each element in
+  // turn (or of its nearest ancestor the tree knows) regenerated in the view, then, when
+  // `label` is given, one undo step of the view's text as it then stands, taken also when
+  // nothing could be regenerated (the edit's step ends there all the same). The first element
+  // that cannot be regenerated leaves those after it undone: they would be regenerated over a
+  // source already out of step with the page.
+  struct CRegeneration {
+    // The node of index `oldIndex` was replaced by that of `newIndex`, whose text now spans
+    // [start, end) of the source.
+    struct Node {
+      int newIndex;
+      int oldIndex;
+      int start;
+      int end;
+    };
+    std::vector<Node> nodes;
+    bool whole = true;
+    bool stepTaken = false;
+  };
+  CRegeneration RegenerateAndStep(const std::vector<CElementPtr>& elements, CETreeNodeView& view, LPCWSTR label);
   // `change` characters were put in at `offset`, or, when negative, `-change` characters
   // taken out from `offset` on: the nodes and the caret history move from the end of what
   // was taken out, so a node whose first characters went keeps its start.
@@ -140,6 +160,10 @@ class CETreeImpl : public CObject {
   CETreeNode* ReplaceInParent(CETreeNode* oldNode, CETreeNode* newNode);
   void ReplaceRegistration(CETreeNode* oldNode, CETreeNode* newNode);
   void ReplaceNodeText(CETreeNodeView& view, CETreeNode* oldNode, CETreeNode* newNode);
+  int RegenerateElementIn(CETreeNodeView& view, IUnknown* element, int& oldIndex, int& newIndex);
+  // The element's source, or that of its nearest ancestor the tree knows (an element the
+  // editing layer inserted is not in the tree); false when none could be regenerated.
+  bool RegenerateNearestKnown(CETreeNodeView& view, IHTMLElement* element, CRegeneration::Node& done);
   // When the only change inside the element since it was read is the text of one of its
   // children, that text alone is read and written; false, with nothing changed, otherwise.
   bool RegenerateOneText(CETreeNode& node, IHTMLDOMNode* domNode, IHTMLDocument2* document, CETreeNodeView& view);

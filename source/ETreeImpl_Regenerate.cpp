@@ -8,11 +8,49 @@
 #include "platform/engine/dom/Node.h"
 #include "source/ETreeNodeView.h"
 #include "source/ETreePieceRewrite.h"
+#include "source/RichSView.h"
 #include "source/ETreeWriter.h"
 #include "text/ElemLoc.h"
 #include "text/HtmlEscInfo.h"
 
 int CETreeImpl::RegenerateElement(IUnknown* element, int& oldIndex, int& newIndex) {
+  CETreeNodeView* view = m_services.sourceView ? m_services.sourceView() : nullptr;
+  return view ? RegenerateElementIn(*view, element, oldIndex, newIndex) : 0;
+}
+
+CETreeImpl::CRegeneration CETreeImpl::RegenerateAndStep(const std::vector<CElementPtr>& elements,
+                                                        CETreeNodeView& view, LPCWSTR label) {
+  CRegeneration run;
+  for (const CElementPtr& element : elements) {
+    CRegeneration::Node done{};
+    if (!RegenerateNearestKnown(view, element.m_element, done)) {
+      run.whole = false;
+      break;
+    }
+    run.nodes.push_back(done);
+  }
+  if (label && view.m_control) run.stepTaken = view.m_control->TakeUndoSnapshot(label) != FALSE;
+  return run;
+}
+
+bool CETreeImpl::RegenerateNearestKnown(CETreeNodeView& view, IHTMLElement* element, CRegeneration::Node& done) {
+  if (!element) return false;
+  CComPtr<IHTMLElement> current(element);
+  while (IndexOfElement(current) == -1) {
+    CComPtr<IHTMLElement> parent;
+    current->get_parentElement(&parent);
+    if (!parent) return false;
+    current = parent;
+  }
+  if (!RegenerateElementIn(view, current, done.oldIndex, done.newIndex)) return false;
+  const CETreeNode* node = GetNode(done.newIndex);
+  if (!node) return false;
+  done.start = node->m_start;
+  done.end = node->m_end + 1;
+  return true;
+}
+
+int CETreeImpl::RegenerateElementIn(CETreeNodeView& view, IUnknown* element, int& oldIndex, int& newIndex) {
   // A half-read tree has no text to regenerate into; the full update under way writes it all.
   if (m_building) return 0;
   CETreeNode* node = FindNode(element);
@@ -25,10 +63,8 @@ int CETreeImpl::RegenerateElement(IUnknown* element, int& oldIndex, int& newInde
   if (!node->m_parent) return 0;
   // Offsets that a crossing deletion left stale would replace the wrong text.
   if (m_outOfStep) return 0;
-  CETreeNodeView* view = m_services.sourceView ? m_services.sourceView() : nullptr;
-  if (!view) return 0;
 
-  if (RegenerateOneText(*node, domNode, document, *view)) {
+  if (RegenerateOneText(*node, domNode, document, view)) {
     newIndex = node->m_idx;
     m_changes.Forget(element);
     return 1;
@@ -38,7 +74,7 @@ int CETreeImpl::RegenerateElement(IUnknown* element, int& oldIndex, int& newInde
   UnregisterDescendants(node);
   BuildChildren(fresh, domNode, document);
   ReplaceInParent(node, fresh);
-  ReplaceNodeText(*view, node, fresh);
+  ReplaceNodeText(view, node, fresh);
   delete node;
   m_changes.Forget(element);
   newIndex = fresh->m_idx;

@@ -52,12 +52,11 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
     }
     case CEditCommit::Follow::ElementLive:
       BeginEdit(outcome);
-      RegenerateShown(edit.element);
+      RegenerateShown(edit.element, nullptr);
       return;
     case CEditCommit::Follow::Element:
       BeginEdit(outcome);
-      RegenerateShown(edit.element);
-      TakeStep(edit.label);
+      RegenerateShown(edit.element, edit.label);
       if (edit.selectElementSource && edit.element)
         m_sync.SelectElementInSource(edit.element);
       else
@@ -130,21 +129,28 @@ void CEditRoad::AddToUpdate(LPCWSTR label) {
     TakeStep(label);
 }
 
-void CEditRoad::RegenerateShown(IHTMLElement* element) {
+void CEditRoad::RegenerateShown(IHTMLElement* element, LPCWSTR label) {
   // The edit reached the page's elements, not its window: the page shows it once painted.
   if (CDesignView* view = m_sync.GetDesignView()) view->RepaintPage();
+  RegenerateAndStep({CElementPtr(element)}, label);
+}
+
+bool CEditRoad::RegenerateAndStep(const std::vector<CElementPtr>& places, LPCWSTR label) {
+  const CETreeImpl::CRegeneration run = m_sync.Regenerate(places, label);
   // A failed regeneration leaves the source out of date, so the signal must say so.
-  if (!element || !m_sync.RegenerateElement(element)) {
+  if (!run.whole) {
     m_sync.SetSyncStateDesignChanged();
     LeftToUpdate();
   }
+  NoteStep(run.stepTaken);
+  return run.whole;
 }
 
 void CEditRoad::CommitDesignRun(const std::vector<CElementPtr>& places) {
+  // The run's step is taken also when nothing was queued: the run ended.
   m_rewritingFromPage = true;
-  const bool whole = RegenerateAll(places);
+  const bool whole = RegenerateAndStep(places, u"文字編集(D)");
   m_rewritingFromPage = false;
-  TakeStep(u"文字編集(D)");
   // The source's selection follows the design selection in the regenerated text.
   if (whole && !places.empty()) m_sync.OnDelayedDesignToSource();
   CEditOutcome outcome;
@@ -170,18 +176,6 @@ void CEditRoad::WritePendingAttribute(CRichSView& edit) {
   }
   m_attributeElement = static_cast<IHTMLElement*>(nullptr);
   m_attributeText.Empty();
-}
-
-bool CEditRoad::RegenerateAll(const std::vector<CElementPtr>& places) {
-  for (const CElementPtr& place : places) {
-    if (!m_sync.RegenerateElement(place)) {
-      // The rest would be regenerated over a source already out of step with the page.
-      m_sync.SetSyncStateDesignChanged();
-      LeftToUpdate();
-      return false;
-    }
-  }
-  return true;
 }
 
 void CEditRoad::AwaitFollowUps(int count, LPCWSTR label, bool inSource) {
@@ -308,7 +302,11 @@ BOOL CEditRoad::HistoryStep(BOOL (CRichSView::*step)(), bool keepChangedText) {
 
 void CEditRoad::TakeStep(LPCWSTR label) {
   CRichSView* edit = m_sync.GetSourceEdit();
-  if (edit && edit->TakeUndoSnapshot(label) && m_leftToUpdate) m_stepSinceLeft = true;
+  NoteStep(edit && edit->TakeUndoSnapshot(label));
+}
+
+void CEditRoad::NoteStep(bool taken) {
+  if (taken && m_leftToUpdate) m_stepSinceLeft = true;
 }
 
 void CEditRoad::SettlePendingStep() {

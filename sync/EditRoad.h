@@ -133,16 +133,20 @@ class CEditRoad {
   void AddToUpdate(LPCWSTR label);
   // The commit's attribute, kept for the source the commit writes anew.
   void KeepAttribute(const CEditCommit& edit);
-  // Regenerates each place in turn; false when one could not be, the rest left undone.
-  bool RegenerateAll(const std::vector<CElementPtr>& places);
   // The undo step of the edit is taken at the next `count` full updates' first; `inSource`
   // when the edit wrote the source text itself.
   void AwaitFollowUps(int count, LPCWSTR label, bool inSource);
-  // The page repainted and the source of the element regenerated; a failure leaves the signal
-  // saying the source is out of step.
-  void RegenerateShown(IHTMLElement* element);
+  // The page repainted and the source of the element regenerated, with the edit's undo step
+  // when `label` is given; a failure leaves the signal saying the source is out of step.
+  void RegenerateShown(IHTMLElement* element, LPCWSTR label);
+  // The places' source regenerated and the step taken in one call; a place that cannot be
+  // regenerated leaves the signal saying the source is out of step, and the rest undone
+  // (false then).
+  bool RegenerateAndStep(const std::vector<CElementPtr>& places, LPCWSTR label);
   // One undo step of the source text as it is now.
   void TakeStep(LPCWSTR label);
+  // A step was (or was not) taken: one taken after edits left to the full update holds them.
+  void NoteStep(bool taken);
   // One undo or redo step of the source text. The caret stays where the first of a run of
   // steps found it, as far as each restored text reaches: a step back to a shorter text must
   // not leave it at that text's end for the step forward.

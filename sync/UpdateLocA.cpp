@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "design/DesignView.h"
-#include "design/ProcessSelectDrag.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
 #include "platform/win/Input.h"
 #include "platform/win/Keys.h"
@@ -22,32 +21,30 @@ void CUpdateLocA::KillOwnTimer() {
 
 void CUpdateLocA::OnKey(UINT key) {
   if (!IsEditKey(key)) return;
-  // Backspace and Delete on a chosen element remove an element, which the design view commits
-  // through the edit road itself: queued as well, it would be regenerated and stepped twice.
-  CDesignView* view = m_sync.GetDesignView();
-  if ((key == VK_BACK || key == VK_DELETE) && view && view->GetSelectedElement(nullptr)) return;
   // Cut and paste are the frame's commands, which commit their edit the same way.
   if ((key == 'X' || key == 'V') && ::GetKeyState(VK_CONTROL) < 0) return;
-  if (QueueCaretElement(&key) == 1)
+  CElementPtr common;
+  CDesignView* view = m_sync.GetDesignView();
+  const bool chosen = view && view->GetKeyPlace(common);
+  // Backspace and Delete on a chosen element remove an element, which the design view commits
+  // through the edit road itself: queued as well, it would be regenerated and stepped twice.
+  if ((key == VK_BACK || key == VK_DELETE) && chosen) return;
+  if (QueueCaretElement(common, &key) == 1)
     StartTimer();
   else
     MarkDesignChanged();
 }
 
 void CUpdateLocA::QueueNow() {
-  if (QueueCaretElement(nullptr) == 1)
+  CElementPtr common;
+  if (CDesignView* view = m_sync.GetDesignView()) view->GetKeyPlace(common);
+  if (QueueCaretElement(common, nullptr) == 1)
     StartTimer();
   else
     MarkDesignChanged();
 }
 
-int CUpdateLocA::QueueCaretElement(const UINT* key) {
-  // The element that holds both ends of the design view's own selection (their common
-  // ancestor).
-  CDesignView* view = m_sync.GetDesignView();
-  CProcessSelectDrag* controller = view ? view->GetSelectDrag() : nullptr;
-  CElementPtr common;
-  if (controller) controller->GetCommonAncestorElement(common);
+int CUpdateLocA::QueueCaretElement(CElementPtr common, const UINT* key) {
   if (!common) return 0;
   if (key && *key == 13) {
     // Enter splits the block, so the block's parent is what changed.

@@ -34,8 +34,9 @@ class CUpdateLocA {
   void OnKey(UINT key);
   // After an input-method result was inserted at the own selection.
   void QueueNow();
-  // Appends the element around the own selection (its parent for Enter); 1 when appended.
-  int QueueCaretElement(const UINT* key);
+  // Appends the element around the own selection, `common` (its parent for Enter); 1 when
+  // appended.
+  int QueueCaretElement(CElementPtr common, const UINT* key);
   // Arms the flush on the design view's window. The timer's id is the queue itself, which is
   // how the timer procedure finds the queue it flushes.
   void StartTimer();

@@ -49,6 +49,17 @@ CViewSync::~CViewSync() {
   m_links.tree.m_services.sourceView = nullptr;
 }
 
+void CViewSync::SetViews(CDesignView* design, CRichSView* source) {
+  m_designView = design;
+  m_sourceEdit = source;
+  // Neither queue may hold a view that is going.
+  m_sourceQueue->SetView(source);
+  if (!source) {
+    m_treeView.reset();
+    m_treeViewWindow = nullptr;
+  }
+}
+
 CETreeNodeView* CViewSync::SourceTreeView() {
   CRichSView* edit = GetSourceEdit();
   if (!edit || !edit->GetSafeHwnd()) return nullptr;

@@ -18,23 +18,21 @@
 #include "foundation/IViewSync.h"
 #include "foundation/StyleChange.h"
 #include "platform/win/WinTypes.h"
+#include "source/ETreeImpl.h"
 #include "sync/EditRoad.h"
 
 class CDelayer;
 class CDesignView;
-class CETreeImpl;
 class CETreeNodeView;
 class CRichSView;
 class CUpdateLocA;
 class CUpdateLocA2;
 struct IHTMLDocument2;
 
-// What the unit feeds and reports to. The views come and go with the splitter's panes, so
-// they are asked for each time; a getter answers null while its view does not exist.
+// What the unit feeds and reports to. The views are handed to the unit apart (SetViews),
+// once they exist.
 struct CViewSyncLinks {
   CETreeImpl& tree;
-  std::function<CDesignView*()> designView;
-  std::function<CRichSView*()> sourceEdit;
   // The frame's synchronisation state with its signal: an edit the queues could not carry.
   std::function<void()> designChanged;
   std::function<void()> sourceChanged;
@@ -59,6 +57,11 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
   CViewSync& operator=(const CViewSync&) = delete;
 
   Hooks& GetHooks() { return m_hooks; }
+
+  // The views the unit keeps in step, handed by their maker once both are made and taken
+  // back (nulls) before they go; a null view is one that does not exist, and the unit leaves
+  // its part of the work undone.
+  void SetViews(CDesignView* design, CRichSView* source);
 
   // ---- IViewSync ----
   void QueueDesignCaret() override;
@@ -85,8 +88,8 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
   CUpdateLocA2& GetSourceUpdateQueue();
   // The source edit with the source queue bound to it; null before it exists.
   CRichSView* AttachSourceEdit();
-  CDesignView* GetDesignView() const { return m_links.designView ? m_links.designView() : nullptr; }
-  CRichSView* GetSourceEdit() const { return m_links.sourceEdit ? m_links.sourceEdit() : nullptr; }
+  CDesignView* GetDesignView() const { return m_designView; }
+  CRichSView* GetSourceEdit() const { return m_sourceEdit; }
   CETreeImpl& GetElementTree() const { return m_links.tree; }
 
   // ---- Partial updates (ViewSync_Partial.cpp) ----
@@ -121,17 +124,19 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
  private:
   // The road regenerates the source of the elements its edits changed; nothing else does.
   friend class CEditRoad;
-  // Design to source: 1 when the source of the element (or of its nearest ancestor the tree
-  // knows) was regenerated from the design page.
-  int RegenerateElement(IHTMLElement* element);
+  // Design to source, in one call into the element tree: the source of each element (or of
+  // its nearest ancestor the tree knows) regenerated from the design page in turn, and, when
+  // `label` is given, the edit's undo step taken after them. `whole` is false when one could
+  // not be (the rest are left undone), or when there is no source view to write into.
+  CETreeImpl::CRegeneration Regenerate(const std::vector<CElementPtr>& elements, LPCWSTR label);
   // The tree's source view, kept while the source edit's window stays the same.
   CETreeNodeView* SourceTreeView();
-  // Regenerates the source of the nearest element the tree knows; 1 when it did.
-  int RegenerateSource(IHTMLElement* element);
   // The regenerations since the road last told the document's owner, which it tells next.
   std::vector<CEditOutcome::Regenerated> TakeRegenerated() { return std::exchange(m_regenerated, {}); }
 
   CViewSyncLinks m_links;
+  CDesignView* m_designView = nullptr;
+  CRichSView* m_sourceEdit = nullptr;
   Hooks m_hooks;
   std::vector<CEditOutcome::Regenerated> m_regenerated;
   std::unique_ptr<CUpdateLocA> m_designQueue;

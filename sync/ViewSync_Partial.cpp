@@ -29,32 +29,19 @@ int CountEscapesAndDecode(CString& text) {
 
 }  // namespace
 
-int CViewSync::RegenerateSource(IHTMLElement* element) {
-  if (!element) return 0;
-  CETreeImpl& tree = m_links.tree;
-  // An element the editing layer inserted is not in the tree; its nearest known ancestor is.
-  CComPtr<IHTMLElement> current(element);
-  while (tree.IndexOfElement(current) == -1) {
-    CComPtr<IHTMLElement> parent;
-    current->get_parentElement(&parent);
-    if (!parent) return 0;
-    current = parent;
+CETreeImpl::CRegeneration CViewSync::Regenerate(const std::vector<CElementPtr>& elements, LPCWSTR label) {
+  CETreeNodeView* view = SourceTreeView();
+  if (!view) {
+    CETreeImpl::CRegeneration none;
+    none.whole = elements.empty();
+    return none;
   }
-  int oldIndex = -1;
-  int regenerated = -1;
-  if (!tree.RegenerateElement(current, oldIndex, regenerated)) return 0;
-  const CETreeNode* node = tree.GetNode(regenerated);
-  if (!node) return 0;
-  if (m_hooks.elementUpdated) m_hooks.elementUpdated(node->m_start, node->m_end + 1);
-  m_regenerated.push_back(CEditOutcome::Regenerated{regenerated, oldIndex});
-  return 1;
-}
-
-int CViewSync::RegenerateElement(IHTMLElement* element) {
-  if (!element || !AttachSourceEdit()) return 0;
-  if (!RegenerateSource(element)) return 0;
-  m_links.tree.RefreshXmlMode();
-  return 1;
+  CETreeImpl::CRegeneration run = m_links.tree.RegenerateAndStep(elements, *view, label);
+  for (const CETreeImpl::CRegeneration::Node& node : run.nodes) {
+    if (m_hooks.elementUpdated) m_hooks.elementUpdated(node.start, node.end);
+    m_regenerated.push_back(CEditOutcome::Regenerated{node.newIndex, node.oldIndex});
+  }
+  return run;
 }
 
 int CViewSync::UpdateDesignFromSourceNodes(int a, int b) {
@@ -112,7 +99,7 @@ void CViewSync::PartialSourceToDesign() {
   // Kept before the replacement removes the element from the page.
   const CElementPtr parent = common->m_parent->m_elem;
   if (!SetElementSource(html, common->m_elem)) return;
-  if (!RegenerateSource(parent)) return;
+  if (!Regenerate({parent}, nullptr).whole) return;
   m_road->TellRegenerated();
   edit->RestoreViewState();
 }

@@ -24,18 +24,13 @@ class UpdateLocATimers : public SharedEditorTest {
     OpenPage("<html><body><p>a</p></body></html>");
   }
 
-  // A unit of its own over the editor's views, whose getters answer what the case sets.
-  CViewSync MakeUnit() {
-    return CViewSync(
-        CViewSyncLinks{m_tree, [this] { return m_design; }, [this] { return m_source; }, [] {}, [] {}, {}});
-  }
+  // A unit of its own over the editor's views, as the case hands them.
+  CViewSync MakeUnit() { return CViewSync(CViewSyncLinks{m_tree, [] {}, [] {}, {}}); }
 
   // Whether the queue's timer of the id was still armed on the window (it is killed here).
   static bool Armed(HWND window, UINT_PTR id) { return KillTimer(window, id) != FALSE; }
 
   CETreeImpl m_tree;
-  CDesignView* m_design = nullptr;
-  CRichSView* m_source = nullptr;
 };
 
 TEST_F(UpdateLocATimers, TheSourceQueueStopsItsTimersOnTheWindowTheyWereArmedOn) {
@@ -54,15 +49,14 @@ TEST_F(UpdateLocATimers, TheSourceQueueStopsItsTimersOnTheWindowTheyWereArmedOn)
   const HWND window = edit->GetSafeHwnd();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    m_source = edit;
     CViewSync unit = MakeUnit();
+    unit.SetViews(nullptr, edit);
     CUpdateLocA2& queue = unit.GetSourceUpdateQueue();
     const UINT_PTR syncId = reinterpret_cast<UINT_PTR>(&queue);
     ASSERT_EQ(queue.StartSyncTimer(), 1);
     ASSERT_EQ(queue.StartColourTimer(), 1);
     // The splitter let the source edit go before the timers stopped.
-    m_source = nullptr;
-    queue.SetView(nullptr);
+    unit.SetViews(nullptr, nullptr);
     c.stop(queue);
     EXPECT_EQ(Armed(window, syncId), c.syncStays);
     EXPECT_EQ(Armed(window, syncId + 1), c.colourStays);
@@ -72,12 +66,12 @@ TEST_F(UpdateLocATimers, TheSourceQueueStopsItsTimersOnTheWindowTheyWereArmedOn)
 TEST_F(UpdateLocATimers, TheDesignQueueStopsItsTimerOnTheViewItWasArmedOn) {
   CDesignView* view = Frame()->GetDesignView();
   ASSERT_NE(view, nullptr);
-  m_design = view;
   CViewSync unit = MakeUnit();
+  unit.SetViews(view, nullptr);
   CUpdateLocA& queue = unit.GetDesignUpdateQueue();
   queue.StartTimer();
   // The design view went before the flush ran.
-  m_design = nullptr;
+  unit.SetViews(nullptr, nullptr);
   queue.OnTimerFired();
   EXPECT_FALSE(Armed(view->GetSafeHwnd(), reinterpret_cast<UINT_PTR>(&queue)));
 }
