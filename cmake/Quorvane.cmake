@@ -232,20 +232,6 @@ function(qv_bench)
   endforeach()
 endfunction()
 
-# qv_fuzz(LIBS <libs...>)
-# Builds each .cpp of the calling fuzz folder into its own libFuzzer program, with the
-# sanitizer settings all targets share.
-function(qv_fuzz)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  foreach(source IN LISTS sources)
-    get_filename_component(name ${source} NAME_WE)
-    add_executable(fuzz_${name} ${source} ${PROJECT_SOURCE_DIR}/fuzz/SanitizerOptions.cpp)
-    target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
-    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
-  endforeach()
-endfunction()
-
 # qv_embed(<target> <files...>)
 # Embeds each file (a PNG, an HTML page…), given relative to the calling folder, into <target>
 # as a byte array generated at build time. The array's name is qv_embedded_ followed by the

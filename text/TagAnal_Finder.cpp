@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/base/CharClass.h"
 #include "text/TagAnalConstructs.h"
 #include "text/TagRest.h"
 

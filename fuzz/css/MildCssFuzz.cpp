@@ -1,9 +1,9 @@
-// libFuzzer target for the CSS parser: the input, read as UTF-16 code units, goes through
-// every entry point that reads arbitrary text: the scan and detail pass, descriptions at
-// offsets, listings, the colour outputs, the declaration parse, the value split, the
-// selector model and incremental re-parses after four edits (told to the parser or found by
-// it), which must give the answers,
-// regions, tokens and colour marks of a fresh parse of the edited text.
+// libFuzzer target for the CSS parser's scan and its incremental re-parse: the input, read as
+// UTF-16 code units, goes through the scan and detail pass, descriptions at offsets, the
+// colour marks and incremental re-parses after four edits (told to the parser or found by
+// it), which must give the answers, regions, tokens and colour marks of a fresh parse of the
+// edited text. MildCssListingsFuzz reads the same texts through the parser's other entry
+// points: each target alone keeps the fuzzer's per-run weighing of what a run covered small.
 //
 // Build by hand with clang, for example:
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
@@ -16,15 +16,9 @@
 
 #include "css/Cascade.h"
 #include "css/CssArea.h"
-#include "css/DeclarationReceiver.h"
-#include "text/IntArray.h"
-#include "text/StrArray.h"
+#include "fuzz/css/CssFuzzText.h"
 
 namespace {
-
-struct Sink : IDeclarationReceiver {
-  void AddDeclaration(LPCWSTR, LPCWSTR) override {}
-};
 
 using CArea = CMildCss::CAreaDic::CArea;
 
@@ -140,14 +134,7 @@ void Compare(CMildCss& css, const std::u16string& text, const std::vector<int>& 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::u16string text;
-  for (size_t i = 0; i + 1 < size; i += 2) {
-    char16_t c = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
-    // Keep most characters in the range the parser reacts to, so inputs stay interesting.
-    if (c >= 0x80 && c != 0xA0 && (c & 0x300) != 0x300) c = static_cast<char16_t>(c & 0x7F);
-    if (c == 0) c = u' ';
-    text += c;
-  }
+  const std::u16string text = CssFuzzText(data, size);
   const int length = static_cast<int>(text.size());
 
   CMildCss2 css;
@@ -184,31 +171,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Edit(css, edited, static_cast<std::size_t>(fourth), 2, u"", !told);
     Compare(css, edited, {third - 2, fourth});
   }
-
-  CMildCss listings;
-  listings.Text().SetText(text.c_str());
-  CStrArray rows, comments, values;
-  CIntArray numbers;
-  listings.ParseAndListRules(rows);
-  listings.CollectComments(comments, numbers);
-  CAnime::FrameA frames;
-  listings.ExtractKeyframes(frames);
-  CString urls(text.c_str());
-  listings.MakeUrlsRelative(urls);
-  Sink sink;
-  listings.EnumDeclarations(text.c_str(), sink);
-  listings.SplitValueTokens(text.c_str(), values);
-
-  CHtmlStr spans(text.c_str());
-  CMildCss html;
-  html.MarkUpAsHtmlSpans(spans, 0, u"x");
-  spans.ApplyTasks();
-
-  CCascade::sel selectors;
-  selectors.Parse(text.c_str());
-  CString back;
-  selectors.Text(back);
-  CStrArray names;
-  selectors.CollectClassNames(names);
   return 0;
 }

@@ -38,15 +38,25 @@ bool ReadSource(cairo_surface_t* surface, int left, int top, int width, int heig
   const unsigned char* data = cairo_image_surface_get_data(surface);
   if (!data) return false;
   const int stride = cairo_image_surface_get_stride(surface);
+  // Where each column starts in a row, worked out once: every row reads the same columns.
+  // Unscaled, they are side by side and a row is one copy.
+  std::vector<size_t> columns(static_cast<size_t>(width));
+  bool sideBySide = true;
+  for (int column = 0; column < width; ++column) {
+    columns[column] = static_cast<size_t>(memoryX(left + column)) * 4;
+    sideBySide = sideBySide && columns[column] == columns[0] + static_cast<size_t>(column) * 4;
+  }
   pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
   for (int row = 0; row < height; ++row) {
     const unsigned char* line = data + static_cast<size_t>(memoryY(top + row)) * stride;
     std::uint32_t* out = pixels.data() + static_cast<size_t>(row) * width;
-    for (int column = 0; column < width; ++column) {
-      std::uint32_t value;
-      std::memcpy(&value, line + memoryX(left + column) * 4, 4);
-      out[column] = perPixelAlpha ? value : (value | 0xFF000000u);
+    if (sideBySide) {
+      std::memcpy(out, line + columns[0], static_cast<size_t>(width) * 4);
+    } else {
+      for (int column = 0; column < width; ++column) std::memcpy(out + column, line + columns[column], 4);
     }
+    if (!perPixelAlpha)
+      for (int column = 0; column < width; ++column) out[column] |= 0xFF000000u;
   }
   return true;
 }
