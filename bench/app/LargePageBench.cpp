@@ -11,6 +11,10 @@
 //   that the bench moves as fast as the editor answers; the idle minute is real time, after
 //   the open's work has settled, and the UI thread waits in the program's own loop (it blocks
 //   until a message comes or a timer is due);
+// - key_longest_ms, save_ms, after_save_longest_ms: a key typed in the source view after the
+//   idle minute (where its caret stands) and the longest step of the three seconds after it
+//   (the design view follows the key after a pause), then Save: the save's own step, and the
+//   longest step of the ten seconds that follow it;
 // - idle_timer_ticks, idle_paints: WM_TIMER and WM_PAINT messages handled in that minute, and
 //   idle_presents: pictures of the main window handed to the display;
 // - settle_s: real seconds the open's remaining work (undo writer, colouring) took to finish
@@ -331,6 +335,21 @@ void OpenAndIdle(benchmark::State& state, const fs::path& page) {
     struct rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    // A key in the source view and Save, as a person does: the save's own step, then the
+    // longest step of the ten seconds after it.
+    driver.TypeText(driver.SourceWindow(), u"q");
+    loop->longestMs = 0;
+    loop->Run(3000);
+    state.counters["key_longest_ms"] = loop->longestMs;
+    const auto saveStart = Clock::now();
+    if (!driver.Frame()->SaveDocument()) {
+      state.SkipWithError("the page was not saved");
+      break;
+    }
+    state.counters["save_ms"] = Ms(Clock::now() - saveStart);
+    loop->longestMs = 0;
+    loop->Run(10000);
+    state.counters["after_save_longest_ms"] = loop->longestMs;
     state.PauseTiming();
     // The driver closes on its own clock.
     loop.reset();
