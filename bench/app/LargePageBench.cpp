@@ -1,6 +1,7 @@
-// The whole editor through the headless driver on two extreme pages (9.9 MB of Japanese text
-// and markup; 50,000 nested DIVs): how long the window goes without answering input while the
-// page opens, and how much the editor works while it is idle afterwards.
+// The whole editor through the headless driver on three extreme pages (9.9 MB of Japanese text
+// and markup; 10 MB of log lines; 50,000 nested DIVs): how long the window goes without
+// answering input while the page opens, and how much the editor works while it is idle
+// afterwards.
 //
 // - open_ms: from the start with the page on the command line to both views showing it;
 // - longest_unanswered_ms: the longest single step of the UI thread's loop (one message, or
@@ -76,6 +77,17 @@ std::string Home() { return (fs::temp_directory_path() / ("qv-bench-large-" + st
 fs::path JapanesePage() {
   const fs::path file = fs::temp_directory_path() / ("qv-bench-large-" + std::to_string(::getpid()) + ".html");
   std::ofstream(file, std::ios::binary) << benchpages::LargeJapanesePage();
+  return file;
+}
+
+// 10 MB of one short log line as a paragraph, after a bare <body>, as the hostile-page run
+// opens it: 140,000 paragraphs of ASCII and no head.
+fs::path LogPage() {
+  const fs::path file = fs::temp_directory_path() / ("qv-bench-log-" + std::to_string(::getpid()) + ".html");
+  const std::string line = "<p>2026-12-12 13:57:35 INFO request handled in 12 ms for /index.html</p>\n";
+  std::string page = "<body>";
+  for (size_t size = ((10u << 20) - 64) / line.size(); size > 0; --size) page += line;
+  std::ofstream(file, std::ios::binary) << page;
   return file;
 }
 
@@ -365,6 +377,13 @@ void BM_OpenJapanese_9_9MB(benchmark::State& state) {
   fs::remove(page);
 }
 BENCHMARK(BM_OpenJapanese_9_9MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OpenLog_10MB(benchmark::State& state) {
+  const fs::path page = LogPage();
+  OpenAndIdle(state, page);
+  fs::remove(page);
+}
+BENCHMARK(BM_OpenLog_10MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OpenNested_50000(benchmark::State& state) {
   const fs::path page = NestedPage();
