@@ -144,6 +144,24 @@ struct FileForm {
   bool utf8Mark = false;
 };
 
+// The text with each CR LF as `lineEnd`, in one pass over a copy made once: a page of ten
+// megabytes is not searched and moved again at each of its lines.
+CString WithLineEnds(const CString& text, std::u16string_view lineEnd) {
+  const std::u16string& in = text.str();
+  CString out;
+  std::u16string& chars = out.str();
+  chars.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] == u'\r' && i + 1 < in.size() && in[i + 1] == u'\n') {
+      chars.append(lineEnd);
+      ++i;
+    } else {
+      chars.push_back(in[i]);
+    }
+  }
+  return out;
+}
+
 FileForm FormOfFile(const CString& path) {
   FileForm form;
   std::ifstream in(std::filesystem::path(path.ToUtf8()), std::ios::binary);
@@ -659,8 +677,7 @@ BOOL CMainFrame::WriteDocumentFile(LPCWSTR path, const CString& text, LPCWSTR ch
   GetMLangConv().CharsetToCodePage(codePage, charset);
   const bool unmarked = text.IsEmpty() || text[0] != u'\uFEFF';
   const FileForm form = FormOfFile(m_strDocumentPath);
-  CString written = text;
-  if (form.lineEnd != std::u16string_view(u"\r\n")) written.Replace(u"\r\n", form.lineEnd.data());
+  CString written = form.lineEnd == std::u16string_view(u"\r\n") ? text : WithLineEnds(text, form.lineEnd);
   if (unmarked && (IsSixteenBit(codePage) || (codePage == kUtf8 && form.utf8Mark))) written.Insert(0, u'\uFEFF');
   if (CHtmlFile().WriteTextFile(path, written, GetMLangConv(), charset)) return TRUE;
   TellWriteFailed(path);

@@ -29,8 +29,8 @@ constexpr auto kSliceTime = std::chrono::milliseconds(40);
 
 }  // namespace
 
-std::unique_ptr<CETreeMapper> CMainFrame::COpenSlices::MapOpenedText(CETreeImpl& tree, CETreeNodeView& view,
-                                                                       IHTMLDocument2* document) {
+std::unique_ptr<CETreeMapper> CMainFrame::COpenSlices::TakeOpenedText(CETreeImpl& tree, CETreeNodeView& view,
+                                                                        IHTMLDocument2* document) {
   if (!keepOpenedText || (openedOver && document == openedOver.p)) return nullptr;
   keepOpenedText = false;
   openedOver.Release();
@@ -40,11 +40,8 @@ std::unique_ptr<CETreeMapper> CMainFrame::COpenSlices::MapOpenedText(CETreeImpl&
   if (std::all_of(text.str().begin(), text.str().end(), [](char16_t c) { return CharIsWideSpace(c); })) return nullptr;
   // A source edited while the design view reloaded is no longer what the page was made from.
   if (openedTextIsSource && view.GetRangeText(0, view.GetTextLength()) != text) return nullptr;
-  auto mapper = std::make_unique<CETreeMapper>(tree, text);
-  if (!mapper->Map()) return nullptr;
   mappingSource = openedTextIsSource;
-  mapper->BeginWrite(view);
-  return mapper;
+  return std::make_unique<CETreeMapper>(tree, text);
 }
 
 bool CMainFrame::COpenSlices::EndOpenedText(CETreeMapper& written) {
@@ -54,8 +51,10 @@ bool CMainFrame::COpenSlices::EndOpenedText(CETreeMapper& written) {
 }
 
 bool CMainFrame::COpenSlices::ShowOpenedText(CETreeImpl& tree, CETreeNodeView& view, IHTMLDocument2* document) {
-  std::unique_ptr<CETreeMapper> mapper = MapOpenedText(tree, view, document);
-  return mapper && mapper->Write() && EndOpenedText(*mapper);
+  std::unique_ptr<CETreeMapper> mapper = TakeOpenedText(tree, view, document);
+  if (!mapper || !mapper->Map()) return false;
+  mapper->BeginWrite(view);
+  return mapper->Write() && EndOpenedText(*mapper);
 }
 
 void CMainFrame::COpenSlicesDeleter::operator()(COpenSlices* slices) const { delete slices; }
@@ -152,12 +151,33 @@ void CMainFrame::RunUpdateSlice(bool toTheEnd) {
     slices.edit->FreezeRedraw(TRUE);
     // The text the page was read from goes into the view in slices of its own: a page of
     // ten megabytes takes seconds to write.
-    slices.mapper = slices.MapOpenedText(tree, *treeView, slices.document);
+    slices.mapper = slices.TakeOpenedText(tree, *treeView, slices.document);
     if (!slices.mapper) slices.writer = std::make_unique<CETreeWriter>(tree, *treeView);
-  } else {
+  } else if (!slices.mapper || slices.mapper->IsWriting()) {
     // The text the slices wrote so far is copied along for the update's undo snapshot, so that
     // its taking at the end copies only the last slice's text, not the whole page in one step.
     slices.edit->GetUndoStore().PrepareCopy(*slices.edit);
+  }
+  if (slices.mapper && !slices.mapper->IsWriting()) {
+    // Laying the tree over a large page's text takes a second: it pauses between nodes too.
+    if (!slices.mapper->Walk(stop)) {
+      if (showProgress)
+        bar->SetText(FormatString(u"ソースを表示しています…（%d / %d 文字）", 0, slices.mapper->GetLength()), 0);
+      return;
+    }
+    CETreeNodeView* treeView = tree.m_services.sourceView ? tree.m_services.sourceView() : nullptr;
+    if (!treeView) {
+      EndUpdateSlices();
+      EndOpenProgress();
+      return;
+    }
+    if (!slices.mapper->Fits()) {
+      // The parser rearranged the text: the tree is written instead, in the next slices.
+      slices.mapper.reset();
+      slices.writer = std::make_unique<CETreeWriter>(tree, *treeView);
+      return;
+    }
+    slices.mapper->BeginWrite(*treeView);
   }
   if (slices.mapper) {
     if (!slices.mapper->Write(stop)) {

@@ -59,10 +59,10 @@ struct CMainFrame::COpenSlices {
   // late (its load was still under way on a busy machine) is not the opened page's, and leaves
   // the text to the update that is.
   CComPtr<IHTMLDocument2> openedOver;
-  // The full update after an open or a reload, its tree built: the tree laid over that text,
-  // its writing into the view begun; null when there is no such text or the tree does not fit
-  // it, and the tree is to be written as for any full update. The text is taken either way.
-  std::unique_ptr<CETreeMapper> MapOpenedText(CETreeImpl& tree, CETreeNodeView& view, IHTMLDocument2* document);
+  // The full update after an open or a reload, its tree built: a mapper to lay the tree over
+  // that text, its walk not begun; null when there is no such text, and the tree is to be
+  // written as for any full update. The text is taken either way.
+  std::unique_ptr<CETreeMapper> TakeOpenedText(CETreeImpl& tree, CETreeNodeView& view, IHTMLDocument2* document);
   // The mapper's writing ended: whether the view shows the text (else the tree is to be
   // written instead).
   bool EndOpenedText(CETreeMapper& written);

@@ -1,5 +1,6 @@
 // The element tree laid over the page's own text: one walk of the tree in document order with
-// a cursor in the text, each node taking the stretch the parser read it from.
+// a cursor in the text, each node taking the stretch the parser read it from. The walk keeps
+// its own stack of open elements, so that it can pause between any two nodes.
 #include "source/ETreeMapper.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 
 namespace {
 
-// Deeper than this the walk gives up (the tree is written instead) rather than risk the stack.
+// Deeper than this the walk gives up, and the tree is written instead.
 constexpr int kMaxDepth = 2000;
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
@@ -49,6 +50,10 @@ bool EndsFormattingScope(const CETreeNode* node) {
 CETreeMapper::CETreeMapper(CETreeImpl& tree, const CString& text) : m_tree(tree), m_text(AsViewText(text)) {}
 
 CETreeMapper::~CETreeMapper() {
+  if (m_walk == WalkState::Walking) {
+    m_tree.m_building = false;
+    m_tree.m_outOfStep = 1;
+  }
   if (!m_view || m_done) return;
   EndWrite();
   m_tree.m_outOfStep = 1;
@@ -70,21 +75,59 @@ CString CETreeMapper::AsViewText(const CString& text) {
   return out;
 }
 
-bool CETreeMapper::Map() {
-  m_segments.clear();
-  // A segment for each tag and at most one for the text before it: room for all at once, for
-  // the million segments of a large page would be copied again at every growth.
-  m_segments.reserve(2 * static_cast<size_t>(std::count(m_text.str().begin(), m_text.str().end(), u'<')) + 1);
-  m_movedMetas.clear();
-  m_endedFormatting.clear();
-  m_reopensFormatting = false;
-  m_at = 0;
-  CETreeNode& root = m_tree.Root();
-  if (root.type != CETreeNode::kElement || !IsNamed(&root, u"html")) return false;
-  return MapRoot() && !m_reopensFormatting;
+bool CETreeMapper::Map() { return Walk() && Fits(); }
+
+bool CETreeMapper::Walk(const std::function<bool()>& stop) {
+  if (m_walk == WalkState::Fits || m_walk == WalkState::Refused) return true;
+  if (m_walk == WalkState::NotBegun) {
+    m_walk = WalkState::Walking;
+    m_segments.clear();
+    // A segment for each tag and at most one for the text before it: room for all at once, for
+    // the million segments of a large page would be copied again at every growth.
+    m_segments.reserve(2 * static_cast<size_t>(std::count(m_text.str().begin(), m_text.str().end(), u'<')) + 1);
+    m_movedMetas.clear();
+    m_endedFormatting.clear();
+    m_reopensFormatting = false;
+    m_open.clear();
+    m_at = 0;
+    // Offsets half set are not to be regenerated through between the walk's slices.
+    m_tree.m_building = true;
+    if (!BeginRoot()) return EndWalk(false);
+  }
+  // Asking the clock at every node would cost more than some nodes take.
+  constexpr int kNodesPerAsk = 64;
+  int nodes = 0;
+  while (!m_open.empty()) {
+    Open& parent = m_open.back();
+    if (parent.child == parent.node->GetChildCount()) {
+      CloseElement(parent.node);
+      m_open.pop_back();
+    } else {
+      CETreeNode* node = parent.node->GetChild(parent.child++);
+      const int depth = parent.depth + 1;
+      if (node->type != CETreeNode::kElement) {
+        if (!MapLeaf(node, parent.node)) return EndWalk(false);
+      } else {
+        const Opened opened = OpenElement(node, depth);
+        if (opened == Opened::Failed) return EndWalk(false);
+        if (opened == Opened::Children) m_open.push_back(Open{node, 0, depth});
+      }
+    }
+    if (stop && ++nodes % kNodesPerAsk == 0 && !m_open.empty() && stop()) return false;
+  }
+  return EndWalk(EndRoot() && !m_reopensFormatting);
 }
 
-bool CETreeMapper::MapRoot() {
+bool CETreeMapper::EndWalk(bool fits) {
+  m_walk = fits ? WalkState::Fits : WalkState::Refused;
+  m_open.clear();
+  m_tree.m_building = false;
+  return true;
+}
+
+bool CETreeMapper::BeginRoot() {
+  CETreeNode& root = m_tree.Root();
+  if (root.type != CETreeNode::kElement || !IsNamed(&root, u"html")) return false;
   const int length = m_text.GetLength();
   // The prolog: an XML declaration, the DOCTYPE, comments before the root.
   for (;;) {
@@ -94,7 +137,13 @@ bool CETreeMapper::MapRoot() {
     if (end < 0) return false;
     m_at = end + 1;
   }
-  if (!MapElement(&m_tree.Root(), 0)) return false;
+  const Opened opened = OpenElement(&root, 0);
+  if (opened == Opened::Children) m_open.push_back(Open{&root, 0, 0});
+  return opened != Opened::Failed;
+}
+
+bool CETreeMapper::EndRoot() {
+  const int length = m_text.GetLength();
   // The epilogue: comments and blanks after the root.
   for (;;) {
     const int from = m_at;
@@ -113,8 +162,7 @@ void CETreeMapper::LayOut(CETreeNode* node) {
   node->m_indent = node->m_parent ? node->m_parent->m_indent + 10 * node->IndentStep() : 0;
 }
 
-bool CETreeMapper::MapNode(CETreeNode* node, CETreeNode* parent, int depth) {
-  if (node->type == CETreeNode::kElement) return MapElement(node, depth);
+bool CETreeMapper::MapLeaf(CETreeNode* node, const CETreeNode* parent) {
   LayOut(node);
   // A node without text (a run of blanks the tree leaves out, a node of no kind) sits where the
   // cursor stands.
@@ -139,26 +187,26 @@ bool CETreeMapper::MapNode(CETreeNode* node, CETreeNode* parent, int depth) {
   return true;
 }
 
-bool CETreeMapper::MapElement(CETreeNode* node, int depth) {
-  if (depth > kMaxDepth) return false;
+CETreeMapper::Opened CETreeMapper::OpenElement(CETreeNode* node, int depth) {
+  if (depth > kMaxDepth) return Opened::Failed;
   LayOut(node);
   const int at = SkipGap(m_at);
   if (node->m_tag == u"!") {
     if (at + 1 >= m_text.GetLength() || m_text[at] != u'<' || (m_text[at + 1] != u'!' && m_text[at + 1] != u'?'))
-      return false;
+      return Opened::Failed;
     const int end = CommentEnd(at);
-    if (end < 0) return false;
+    if (end < 0) return Opened::Failed;
     node->m_start = at;
     node->m_contStart = end + 1;
     node->m_contEnd = end;
     node->m_end = end;
     Add(at, end + 1, Piece::Comment, node);
     m_at = end + 1;
-    return true;
+    return Opened::Ended;
   }
   bool found = TagAt(at, node->m_tag, false);
   int tagEnd = found ? TagEnd(at) : -1;
-  if (found && tagEnd < 0) return false;
+  if (found && tagEnd < 0) return Opened::Failed;
   const bool meta = IsNamed(node, u"meta");
   // A META the text has elsewhere or not at all is one the design page alone carries.
   if (found && meta && MetaSignature(m_text.Mid(at, tagEnd + 1 - at)) != MetaSignature(node->m_strOpenTag)) found = false;
@@ -166,9 +214,9 @@ bool CETreeMapper::MapElement(CETreeNode* node, int depth) {
     if (meta && node->GetChildCount() == 0) {
       SetEmptyAt(node, m_at);
       m_movedMetas.push_back(MetaSignature(node->m_strOpenTag));
-      return true;
+      return Opened::Ended;
     }
-    if (!MayBeImplied(node)) return false;
+    if (!MayBeImplied(node)) return Opened::Failed;
     node->m_start = m_at;
     node->m_contStart = m_at;
   } else {
@@ -182,7 +230,7 @@ bool CETreeMapper::MapElement(CETreeNode* node, int depth) {
     case CETreeNode::kTitle: {
       const int close = FindEndTag(m_at, node->m_tag);
       const int closeEnd = close < 0 ? -1 : TagEnd(close);
-      if (closeEnd < 0) return false;
+      if (closeEnd < 0) return Opened::Failed;
       if (close > m_at) Add(m_at, close, Piece::Text, node);
       node->m_contEnd = close - 1;
       Add(close, closeEnd + 1, Piece::EndTag, node);
@@ -193,37 +241,30 @@ bool CETreeMapper::MapElement(CETreeNode* node, int depth) {
         SetEmptyAt(node->GetChild(i), node->m_contStart);
       }
       m_at = closeEnd + 1;
-      return true;
+      return Opened::Ended;
     }
     case CETreeNode::kRawText:
       if (!node->m_contAttr.m_text.IsEmpty()) {
         for (int i = 0; i < node->GetChildCount(); ++i) LayOut(node->GetChild(i));
         const int close = FindEndTag(m_at, node->m_tag);
         const int closeEnd = close < 0 ? -1 : TagEnd(close);
-        if (closeEnd < 0) return false;
+        if (closeEnd < 0) return Opened::Failed;
         if (close > m_at) Add(m_at, close, IsNamed(node, u"style") ? Piece::Css : Piece::Text, node);
         node->m_contEnd = close - 1;
         Add(close, closeEnd + 1, Piece::EndTag, node);
         node->m_end = closeEnd;
         m_at = closeEnd + 1;
-        return true;
+        return Opened::Ended;
       }
       break;
     case CETreeNode::kWithChildren:
     case CETreeNode::kEmptyElement:
       break;
     default:
-      return false;
+      return Opened::Failed;
   }
-  if (!MapChildren(node, depth)) return false;
-  CloseElement(node);
-  return true;
-}
-
-bool CETreeMapper::MapChildren(CETreeNode* node, int depth) {
-  for (int i = 0; i < node->GetChildCount(); ++i)
-    if (!MapNode(node->GetChild(i), node, depth + 1)) return false;
-  return true;
+  // Its children follow, then its end (CloseElement).
+  return Opened::Children;
 }
 
 void CETreeMapper::CloseElement(CETreeNode* node) {

@@ -44,6 +44,14 @@ class CETreeMapper {
   // Sets every node's offsets in the text; false when the tree and the text part ways (the
   // offsets are then partly set, and the tree must be written instead).
   bool Map();
+  // The same walk, resumable: goes on until it ended (true; Fits() tells how) or, when given,
+  // stop says to pause (false; the next call goes on where this one stopped). stop is asked
+  // every few nodes, so that a page of a million nodes is laid between the messages of the
+  // loop. While the walk is under way the tree counts as being built, its offsets being half
+  // set; a walk given up halfway leaves it out of step.
+  bool Walk(const std::function<bool()>& stop = {});
+  // Once the walk ended: whether every node found its text.
+  bool Fits() const { return m_walk == WalkState::Fits; }
   // Empties the view and begins writing the text into it, each node's pieces in their colours;
   // until the writing ends the tree counts as being built. Only after Map succeeded.
   void BeginWrite(CETreeNodeView& view);
@@ -51,6 +59,8 @@ class CETreeMapper {
   // (false; the next call goes on where this one stopped). stop is asked after every piece, so
   // that a large page can be written between the messages of the loop.
   bool Write(const std::function<bool()>& stop = {});
+  // Whether BeginWrite was called.
+  bool IsWriting() const { return m_view != nullptr; }
   // Once the writing ended: whether the view took the text character for character (if not,
   // the tree must be written instead).
   bool TookText() const;
@@ -74,10 +84,17 @@ class CETreeMapper {
   // The line-break kind and indent a writing would have given the node (a later regeneration
   // of it writes with them), from its parent's; the walk reaches the parent first.
   void LayOut(CETreeNode* node);
-  bool MapRoot();
-  bool MapNode(CETreeNode* node, CETreeNode* parent, int depth);
-  bool MapElement(CETreeNode* node, int depth);
-  bool MapChildren(CETreeNode* node, int depth);
+  // The prolog and the root's start tag; the epilogue after the root's end.
+  bool BeginRoot();
+  bool EndRoot();
+  // A node that is no element: its text, or its empty place.
+  bool MapLeaf(CETreeNode* node, const CETreeNode* parent);
+  // An element's start (and, for a title or a raw text element, the rest of it): whether it
+  // failed, ended, or has its children to map before its end.
+  enum class Opened { Failed, Ended, Children };
+  Opened OpenElement(CETreeNode* node, int depth);
+  // The walk ended: whether it fits, and the tree is built no longer.
+  bool EndWalk(bool fits);
   // The element's end tag at the cursor (after blanks) when there is one, else its implied end.
   void CloseElement(CETreeNode* node);
   // The text child of an element whose text runs to its end tag (SCRIPT, STYLE, TEXTAREA...).
@@ -117,6 +134,16 @@ class CETreeMapper {
 
   CETreeImpl& m_tree;
   CString m_text;
+  // The walk: the elements whose children are being mapped, outermost first, each with its
+  // next child and its depth.
+  enum class WalkState { NotBegun, Walking, Fits, Refused };
+  struct Open {
+    CETreeNode* node;
+    int child;
+    int depth;
+  };
+  WalkState m_walk = WalkState::NotBegun;
+  std::vector<Open> m_open;
   // The writing: the view, the next segment to write and the characters written before it.
   CETreeNodeView* m_view = nullptr;
   size_t m_next = 0;

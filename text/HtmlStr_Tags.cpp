@@ -322,8 +322,12 @@ void CHtmlStr::RemoveStrayControlCharsAroundTags() {
 }
 
 void CHtmlStr::RemoveCharsAt(const CIntArray& sortedIndexes) {
+  // Nothing to remove, a page's usual case, leaves the text uncopied: a save of a large page
+  // passes here more than once.
+  if (sortedIndexes.GetSize() == 0) return;
   std::u16string out;
   const std::u16string& s = m_text.str();
+  out.reserve(s.size());
   INT_PTR next = 0;
   for (int i = 0; i < GetLength(); ++i) {
     while (next < sortedIndexes.GetSize() && sortedIndexes[next] < i) ++next;

@@ -1,6 +1,7 @@
-// The whole editor through the headless driver on two extreme pages (9.9 MB of Japanese text
-// and markup; 50,000 nested DIVs): how long the window goes without answering input while the
-// page opens, and how much the editor works while it is idle afterwards.
+// The whole editor through the headless driver on three extreme pages (9.9 MB of Japanese text
+// and markup; 10 MB of log lines; 50,000 nested DIVs): how long the window goes without
+// answering input while the page opens, and how much the editor works while it is idle
+// afterwards.
 //
 // - open_ms: from the start with the page on the command line to both views showing it;
 // - longest_unanswered_ms: the longest single step of the UI thread's loop (one message, or
@@ -11,6 +12,10 @@
 //   that the bench moves as fast as the editor answers; the idle minute is real time, after
 //   the open's work has settled, and the UI thread waits in the program's own loop (it blocks
 //   until a message comes or a timer is due);
+// - key_longest_ms, save_ms, after_save_longest_ms: a key typed in the source view after the
+//   idle minute (where its caret stands) and the longest step of the three seconds after it
+//   (the design view follows the key after a pause), then Save: the save's own step, and the
+//   longest step of the ten seconds that follow it;
 // - idle_timer_ticks, idle_paints: WM_TIMER and WM_PAINT messages handled in that minute, and
 //   idle_presents: pictures of the main window handed to the display;
 // - settle_s: real seconds the open's remaining work (undo writer, colouring) took to finish
@@ -72,6 +77,17 @@ std::string Home() { return (fs::temp_directory_path() / ("qv-bench-large-" + st
 fs::path JapanesePage() {
   const fs::path file = fs::temp_directory_path() / ("qv-bench-large-" + std::to_string(::getpid()) + ".html");
   std::ofstream(file, std::ios::binary) << benchpages::LargeJapanesePage();
+  return file;
+}
+
+// 10 MB of one short log line as a paragraph, after a bare <body>, as the hostile-page run
+// opens it: 140,000 paragraphs of ASCII and no head.
+fs::path LogPage() {
+  const fs::path file = fs::temp_directory_path() / ("qv-bench-log-" + std::to_string(::getpid()) + ".html");
+  const std::string line = "<p>2026-12-12 13:57:35 INFO request handled in 12 ms for /index.html</p>\n";
+  std::string page = "<body>";
+  for (size_t size = ((10u << 20) - 64) / line.size(); size > 0; --size) page += line;
+  std::ofstream(file, std::ios::binary) << page;
   return file;
 }
 
@@ -331,6 +347,21 @@ void OpenAndIdle(benchmark::State& state, const fs::path& page) {
     struct rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    // A key in the source view and Save, as a person does: the save's own step, then the
+    // longest step of the ten seconds after it.
+    driver.TypeText(driver.SourceWindow(), u"q");
+    loop->longestMs = 0;
+    loop->Run(3000);
+    state.counters["key_longest_ms"] = loop->longestMs;
+    const auto saveStart = Clock::now();
+    if (!driver.Frame()->SaveDocument()) {
+      state.SkipWithError("the page was not saved");
+      break;
+    }
+    state.counters["save_ms"] = Ms(Clock::now() - saveStart);
+    loop->longestMs = 0;
+    loop->Run(10000);
+    state.counters["after_save_longest_ms"] = loop->longestMs;
     state.PauseTiming();
     // The driver closes on its own clock.
     loop.reset();
@@ -346,6 +377,13 @@ void BM_OpenJapanese_9_9MB(benchmark::State& state) {
   fs::remove(page);
 }
 BENCHMARK(BM_OpenJapanese_9_9MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OpenLog_10MB(benchmark::State& state) {
+  const fs::path page = LogPage();
+  OpenAndIdle(state, page);
+  fs::remove(page);
+}
+BENCHMARK(BM_OpenLog_10MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OpenNested_50000(benchmark::State& state) {
   const fs::path page = NestedPage();

@@ -124,24 +124,35 @@ TEST_F(ETreeMapperTest, OverTheWrittenSourceEveryElementTakesTheWritersOffsets) 
   }
 }
 
-// Written in slices (a pause after every piece), the text shows with the same formats and the
-// same offsets as written at once; a writing given up halfway leaves the tree out of step and no
-// longer being built, so nothing regenerates through offsets the view does not hold.
+// Walked and written in slices (a pause whenever one is offered), the text shows with the same
+// formats and the same offsets as walked and written at once; a walk or a writing given up
+// halfway leaves the tree out of step and no longer being built, so nothing regenerates through
+// offsets the view does not hold.
 TEST_F(ETreeMapperTest, AWritingInSlicesShowsWhatAWritingAtOnceShows) {
-  const CString text(u"<!-- before -->\n<html><head><style>\np > b { color: red }\n</style>\n"
-                     u"<title>T &amp; t</title></head>\n<body>\n  <ul>\n\t<li id=\"l\" class=k><b>a</b>\n\t<b>b</b> "
-                     u"&amp; &#x3042;</li>\n  </ul>\n<!-- a comment --><div id=d>x<!-- in --></div></body></html>\n");
+  // Enough nodes, nested, for the walk to pause inside a list, an item and the body.
+  std::u16string items;
+  for (int i = 0; i < 60; ++i) items += u"\t<li>item <b>" + std::u16string(i % 2 ? u"odd" : u"even") + u"</b> <i>x</i></li>\n";
+  const CString text((u"<!-- before -->\n<html><head><style>\np > b { color: red }\n</style>\n"
+                      u"<title>T &amp; t</title></head>\n<body>\n  <ul>\n\t<li id=\"l\" class=k><b>a</b>\n\t<b>b</b> "
+                      u"&amp; &#x3042;</li>\n  </ul>\n<ol>\n" +
+                      items + u"</ol>\n<!-- a comment --><div id=d>x<!-- in --></div></body></html>\n")
+                         .c_str());
   Load(text.str());
   tree.BuildFromDocument(Doc());
   ASSERT_TRUE(MapAndWrite(text));
   const std::string whole = Rtf();
   const auto offsets = Offsets();
+  const auto pause = [] { return true; };
 
   tree.BuildFromDocument(Doc());
   CETreeMapper sliced(tree, text);
-  ASSERT_TRUE(sliced.Map());
+  ASSERT_FALSE(sliced.Walk(pause)) << "the walk never paused";
+  int walks = 1;
+  for (; !sliced.Walk(pause); ++walks) ASSERT_TRUE(tree.IsBuilding());
+  EXPECT_GE(walks, 3) << "the walk paused once only";
+  ASSERT_TRUE(sliced.Fits());
+  EXPECT_FALSE(tree.IsBuilding());
   sliced.BeginWrite(*view);
-  const auto pause = [] { return true; };
   ASSERT_FALSE(sliced.Write(pause)) << "the writing never paused";
   while (!sliced.Write(pause)) ASSERT_TRUE(tree.IsBuilding());
   EXPECT_TRUE(sliced.TookText());
@@ -156,6 +167,15 @@ TEST_F(ETreeMapperTest, AWritingInSlicesShowsWhatAWritingAtOnceShows) {
     ASSERT_TRUE(givenUp.Map());
     givenUp.BeginWrite(*view);
     ASSERT_FALSE(givenUp.Write(pause));
+  }
+  EXPECT_FALSE(tree.IsBuilding());
+  EXPECT_EQ(tree.IsOutOfStep(), 1);
+
+  tree.BuildFromDocument(Doc());
+  ASSERT_EQ(tree.IsOutOfStep(), 0);
+  {
+    CETreeMapper givenUp(tree, text);
+    ASSERT_FALSE(givenUp.Walk(pause));
   }
   EXPECT_FALSE(tree.IsBuilding());
   EXPECT_EQ(tree.IsOutOfStep(), 1);
