@@ -1,5 +1,6 @@
 // The delayers' steps: a selection carried from one view to the other.
 #include "design/DesignView.h"
+#include "element/ElementPtr.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/Window.h"
 #include "source/ETreeImpl.h"
@@ -46,6 +47,10 @@ void CViewSync::SyncDesignToSourcePartial() {
     CElemLoc start, end;
     if (view->GetSelection(start, end) != 0) return;
     if (!start.element || !end.element) return;
+    // The page shows only what BODY holds: a design caret outside it (one a reload leaves at
+    // the document's start, in the TITLE's text) is no place the user chose, and carried over
+    // it would send what is inserted next into the head.
+    if (!CElementPtr(start.element.p).IsBodyOrInBody() || !CElementPtr(end.element.p).IsBodyOrInBody()) return;
     const CETreeNodeView source(edit->GetSafeHwnd());
     CElemLoc from, to;
     CETreeImpl& tree = m_links.tree;

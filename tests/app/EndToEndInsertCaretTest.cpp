@@ -96,6 +96,29 @@ TEST_F(EndToEndInsertCaret, ACommandGivenAtTheDesignCaretInsertsThereAndLosesNoC
   }
 }
 
+// Two rules given one after the other at the design caret: the first closes the paragraph, so
+// the page is loaded anew from the source and its design caret starts over; the second must
+// still go into the body, never into the TITLE (where a caret left at the document's start
+// sent it: `<title><hr >…`).
+TEST_F(EndToEndInsertCaret, TwoRulesInARowAtTheDesignCaretBothGoIntoTheBody) {
+  ClickAt(u"p", 3);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    driver->Command(command::kTagHr);
+    ASSERT_TRUE(RunUntil([&] { return driver->SyncState() == 0; }));
+    driver->Advance(1500);
+  }
+  const std::u16string source = Source();
+  EXPECT_EQ(source.find(u"<hr"), source.find(u"<hr", source.find(u"<body"))) << OneLine();
+  const std::u16string body = Page()->body()->innerHtml();
+  size_t rules = 0;
+  for (size_t i = body.find(u"<hr"); i != std::u16string::npos; i = body.find(u"<hr", i + 1)) ++rules;
+  EXPECT_EQ(rules, 2u) << Utf16ToUtf8(body);
+  EXPECT_NE(source.find(u"りんご"), std::u16string::npos);
+  EXPECT_NE(source.find(u"とみかん"), std::u16string::npos);
+  EXPECT_NE(source.find(u"<title>挿入の見本</title>"), std::u16string::npos) << OneLine();
+}
+
 // A chosen element (its edge clicked) stays when a command is given: the markup goes in front
 // of it. Text selected in the design view is replaced, as a paste replaces it.
 TEST_F(EndToEndInsertCaret, AChosenElementStaysAndSelectedTextIsReplaced) {
