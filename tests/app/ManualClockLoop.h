@@ -15,15 +15,23 @@ inline DWORD ManualClockNow() { return CHeadlessDriver::Now(); }
 
 class ManualClockLoop {
  public:
-  // One message; when none waits, the idle pass and a tick of the clock (10 ms unless the
-  // test takes longer ones).
+  // One message; when none waits, a tick of the clock (10 ms unless the test takes longer
+  // ones), after an idle pass while idle work is due. Idle work is due as in the program's own
+  // loop: after a message other than a paint or a timer tick, until the idle passes say they
+  // are done. A pass on every tick updated every tool bar hundreds of times a second of the
+  // clock, which the program never does, and cost these tests a quarter of their time.
   void Step() {
     MSG msg;
+    CWinThread* thread = AfxGetThread();
     if (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT) {
-      AfxGetThread()->PumpMessage();
+      thread->PumpMessage();
+      if (thread->IsIdleMessage(&thread->m_msgCur)) {
+        m_idle = true;
+        m_idleCount = 0;
+      }
       return;
     }
-    AfxGetThread()->OnIdle(0);
+    if (m_idle && !thread->OnIdle(m_idleCount++)) m_idle = false;
     CHeadlessDriver::Tick(m_tick);
   }
   template <class Done>
@@ -40,6 +48,10 @@ class ManualClockLoop {
   }
 
   DWORD m_tick = 10;
+
+ private:
+  bool m_idle = true;  // idle work is due
+  LONG m_idleCount = 0;
 };
 
 // About nine thousand nodes (some 250 KB) of Japanese text, lists and tables: more than an

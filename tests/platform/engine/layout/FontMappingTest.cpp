@@ -12,6 +12,7 @@
 #include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TextMeasurer.h"
+#include "platform/gdi/FontSystem.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiFont.h"
 #include "platform/gdi/GdiObject.h"
@@ -49,8 +50,12 @@ FontSpec FontFor(const char16_t* list) {
   return s;
 }
 
-// What the machine's fontconfig gives for a bare name (the generic families' own faces).
+// What the machine's fontconfig gives for a bare name (the generic families' own faces). Page
+// text loads the machine's configuration first, as the program does, so that fontconfig does
+// not load it once more for this question: each load keeps a few hundred bytes for good, which
+// the leak checker would find at the end and start a symbolizer only to match its suppression.
 std::string Match(const char* name) {
+  CFontSystem::Get().PageContext("en");
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
