@@ -654,6 +654,10 @@ void LayoutView::boxesMade() {
     }
     for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back(it->get());
   }
+  // The tables were filled by the build and change little until the next one.
+  m_boxes.fit();
+  m_styles.fit();
+  m_document->cascade().fitKept();
   m_cascadeGeneration = m_document->cascade().generation();
   m_treeDirty = false;
   ++m_fullLayoutCount;
