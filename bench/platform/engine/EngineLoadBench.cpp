@@ -131,7 +131,7 @@ double HeapInUse() {
 // What the boxes of a laid-out page hold, counted from the box tree.
 struct BoxCounts {
   std::size_t boxes = 0, states = 0, lines = 0, fragments = 0, fragmentText = 0, offsets = 0, styledElements = 0;
-  std::size_t extras = 0, hitIndexes = 0, hitEntries = 0, texts = 0, inlines = 0, withLines = 0, withEdges = 0;
+  std::size_t extras = 0, markers = 0, cells = 0, hitIndexes = 0, hitEntries = 0, texts = 0, inlines = 0, withLines = 0, withEdges = 0;
   std::size_t styles = 0;  // distinct BoxStyle objects the boxes and elements hold
 };
 
@@ -144,7 +144,11 @@ BoxCounts CountBoxes(Document* doc) {
     stack.pop_back();
     ++c.boxes;
     if (b->stateFields) ++c.states;
-    if (b->extraFields) ++c.extras;
+    if (b->extraFields) {
+      ++c.extras;
+      if (!b->extraFields->marker.empty()) ++c.markers;
+      if (b->style->display == Display::TableCell) ++c.cells;
+    }
     if (const HitIndex* hits = b->stateOrDefault().hitIndex.get()) ++c.hitIndexes, c.hitEntries += hits->children.size();
     if (b->kind == BoxKind::Text) ++c.texts;
     if (b->kind == BoxKind::Inline) ++c.inlines;
@@ -229,8 +233,8 @@ void Memory(std::size_t bytes) {
           size,
       c.fragments, sizeof(Fragment), static_cast<double>(2 * c.fragmentText + 4 * c.offsets) / size);
   std::printf("records: %zu text boxes, %zu inline boxes, %zu boxes with lines, %zu with margins, borders or "
-              "paddings; %zu with extra fields of %zu bytes; %zu hit indexes of %zu bytes with %zu entries of %zu bytes\n",
-              c.texts, c.inlines, c.withLines, c.withEdges, c.extras, sizeof(BoxExtra), c.hitIndexes, sizeof(HitIndex),
+              "paddings; %zu with extra fields of %zu bytes (%zu list markers, %zu table cells); %zu hit indexes of %zu bytes with %zu entries of %zu bytes\n",
+              c.texts, c.inlines, c.withLines, c.withEdges, c.extras, sizeof(BoxExtra), c.markers, c.cells, c.hitIndexes, sizeof(HitIndex),
               c.hitEntries, sizeof(HitIndex::Child));
 }
 

@@ -26,6 +26,7 @@ struct Edges {
   int top = 0, right = 0, bottom = 0, left = 0;
   int horizontal() const { return left + right; }
   int vertical() const { return top + bottom; }
+  bool operator==(const Edges&) const = default;
 };
 
 enum class BoxKind : uint8_t {
@@ -128,25 +129,12 @@ struct BoxExtra {
   // Positioned boxes: where the box would stand in flow, relative to its parent's container.
   int staticX = 0, staticY = 0;
   LayoutBox* staticIn = nullptr;
-  // Table cells
-  int column = 0, row = 0, colSpan = 1, rowSpan = 1;
-  // Tables of collapsing borders and their cells: the share of the merged borders
-  // each box takes instead of its own (set by the table's layout).
-  bool collapsedBorders = false;
-  Edges collapsedBorder;
-  // The border each of those shares is drawn in: the one that won its edge.
-  BorderSide collapsedSide[4];
   // Tables: the left edge of each column and the right edge of the last with its
   // spacing (from the table's border-box left), and the top and bottom of the rows.
   std::vector<int> columnX;
   int rowsTop = 0, rowsBottom = 0;
   // Tables: the height of the captions above the table's border, which stand outside it.
   int captionHeight = 0;
-  // Table cells: how far vertical alignment moved the content, and the height of the content
-  // with the cell's paddings and borders, which vertical alignment places within the cell
-  // (a height of the cell's own only makes the row taller).
-  int alignShift = 0;
-  int contentExtent = 0;
   // Grid containers: what one fr of the columns and of the rows came to, 0 without fractions.
   float gridFrColumn = 0, gridFrRow = 0;
   std::u16string marker;  // the list item's marker text
@@ -215,6 +203,30 @@ struct FlowMemory {
   std::unique_ptr<HitIndex> formerHits;
 };
 
+// Tables of collapsing borders and their cells: the share of the merged borders a box takes
+// instead of its own (set by the table's layout), and the border each share is drawn in: the
+// one that won its edge. Neighbouring cells mostly come to the same and share one.
+struct CollapsedBorders {
+  Edges share;
+  BorderSide side[4];
+  bool operator==(const CollapsedBorders&) const = default;
+};
+
+// What a table's layout keeps of the table and of each of its cells, beside their layout
+// state: a page's tables may hold thousands of cells, and the many other boxes with a state
+// are the smaller without it.
+struct TablePart {
+  // Cells: where the cell stands in its table's grid.
+  int column = 0, row = 0, colSpan = 1, rowSpan = 1;
+  // Cells: how far vertical alignment moved the content, and the height of the content with
+  // the cell's paddings and borders, which vertical alignment places within the cell (a
+  // height of the cell's own only makes the row taller).
+  int alignShift = 0;
+  int contentExtent = 0;
+  // Tables of collapsing borders and their cells; null: the box draws its own borders.
+  std::shared_ptr<const CollapsedBorders> collapsed;
+};
+
 // What the layout keeps of a box that lays out what it holds, stands in a block flow or has
 // a positioned box placed in it: blocks, tables and their parts, atomic inlines, inline boxes
 // holding a positioned box. Text, line breaks and the other inline boxes, which are most of a
@@ -254,6 +266,8 @@ struct BoxState {
   // Boxes whose block flow has many children: what it remembers; made by the flow, forgotten
   // when the box's children are made again (LayoutView::markDirty).
   std::unique_ptr<FlowMemory> flowMemory;
+  // Tables and their cells: what their table's layout keeps of them (tablePart()).
+  std::unique_ptr<TablePart> tablePartFields;
   // Set when the box's children or lines are placed again (computeOverflow), cleared by SnapToPage.
   bool contentPlaced = true;
 };
@@ -316,6 +330,16 @@ struct LayoutBox {
   const BoxState& stateOrDefault() const {
     static const BoxState kDefaults;  // never written: any thread may read it
     return stateFields ? *stateFields : kDefaults;
+  }
+  TablePart& tablePart() {
+    BoxState& s = state();
+    if (!s.tablePartFields) s.tablePartFields = std::make_unique<TablePart>();
+    return *s.tablePartFields;
+  }
+  // The box's table fields, or their defaults when it has none.
+  const TablePart& tablePartOrDefault() const {
+    static const TablePart kDefaults;  // never written: any thread may read it
+    return stateFields && stateFields->tablePartFields ? *stateFields->tablePartFields : kDefaults;
   }
   BoxExtra& extra() {
     if (!extraFields) extraFields = std::make_unique<BoxExtra>();

@@ -76,10 +76,10 @@ void LayoutPass::resolveEdges(LayoutBox* b, int cbWidth) {
     TableFormattingContext(*this).collapseBorders(b);
     b->padding = Edges{};
   } else if (b->kind == BoxKind::Table) {
-    if (b->extraFields) b->extraFields->collapsedBorders = false;
+    if (b->stateFields && b->stateFields->tablePartFields) b->stateFields->tablePartFields->collapsed.reset();
   }
-  const BoxExtra& extra = b->extraOrDefault();
-  if (extra.collapsedBorders && (b->kind == BoxKind::Table || s.display == Display::TableCell)) b->border = extra.collapsedBorder;
+  const CollapsedBorders* collapsed = b->tablePartOrDefault().collapsed.get();
+  if (collapsed && (b->kind == BoxKind::Table || s.display == Display::TableCell)) b->border = collapsed->share;
   // Table rows and row groups have no margins, paddings or borders here (separated borders).
   if (b->kind == BoxKind::Row || b->kind == BoxKind::RowGroup || b->kind == BoxKind::Inline) {
     if (b->kind != BoxKind::Inline) b->margin = b->padding = b->border = Edges{};
@@ -179,7 +179,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       return;
     }
   }
-  if (b->extraFields) b->extraFields->alignShift = 0;
+  if (b->stateFields && b->stateFields->tablePartFields) b->stateFields->tablePartFields->alignShift = 0;
   // The floats that stood in the context before the box: those beside it shape its lines.
   const size_t floatsBefore = fc && !b->isFormattingRoot() ? fc->floats.size() : 0;
   b->floatsInside = false;
@@ -301,7 +301,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       b->height = std::max(0, static_cast<int>(std::lround(total)));
       b->state().heightFraction = static_cast<float>(total - b->height);
       if (s.display == Display::TableCell)
-        b->extra().contentExtent =
+        b->tablePart().contentExtent =
             std::min(b->height, contentHeight + b->border.vertical() + b->padding.vertical() + b->scrollbarHeight());
     }
   }

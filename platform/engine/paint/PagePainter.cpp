@@ -408,11 +408,11 @@ class Painter {
     const PaintEffects* fx = effects(*b);
     LegendGap gap(m_dc, m_view, r, b);
     // A table's and its cells' collapsed borders are drawn in the border that won each edge.
-    const BoxExtra& extra = b->extraOrDefault();
-    const bool collapsed = extra.collapsedBorders && (b->kind == BoxKind::Table || b->style->display == Display::TableCell);
+    const CollapsedBorders* shares = b->tablePartOrDefault().collapsed.get();
+    const bool collapsed = shares && (b->kind == BoxKind::Table || b->style->display == Display::TableCell);
     if (collapsed && b->kind == BoxKind::Table && collapsedTableBorders(r, b, widths, fx ? fx->borderAlpha : nullptr))
       return;
-    borders(r, widths, collapsed ? extra.collapsedSide : b->style->border, fx ? fx->borderAlpha : nullptr);
+    borders(r, widths, collapsed ? shares->side : b->style->border, fx ? fx->borderAlpha : nullptr);
   }
 
   // A table of collapsed borders draws its share of each outer edge cell by cell: along each
@@ -433,8 +433,8 @@ class Painter {
       for (const auto& row : group->children) {
         if (row->kind != BoxKind::Row) continue;
         for (const auto& cell : row->children) {
-          if (cell->style->display != Display::TableCell || !cell->extraOrDefault().collapsedBorders) continue;
-          const BoxExtra& e = cell->extraOrDefault();
+          if (cell->style->display != Display::TableCell || !cell->tablePartOrDefault().collapsed) continue;
+          const TablePart& e = cell->tablePartOrDefault();
           const int x = origin.x + group->x + row->x + cell->x, y = origin.y + group->y + row->y + cell->y;
           cells.push_back({cell.get(), RECT{x, y, x + cell->width, y + cell->height}});
           rows = std::max(rows, e.row + e.rowSpan);
@@ -447,13 +447,13 @@ class Painter {
       if (widths[side] <= 0) continue;
       const bool horizontal = side == 0 || side == 2;
       for (const Cell& cell : cells) {
-        const BoxExtra& e = cell.box->extraOrDefault();
+        const TablePart& e = cell.box->tablePartOrDefault();
         const bool atEdge = side == 0   ? e.row == 0
                             : side == 2 ? e.row + e.rowSpan == rows
                             : side == 3 ? e.column == 0
                                         : e.column + e.colSpan == columns;
         if (!atEdge) continue;
-        const BorderSide& won = e.collapsedSide[side];
+        const BorderSide& won = e.collapsed->side[side];
         // The table takes the larger half of a top or left edge, the smaller of the others.
         const int share = side == 0 || side == 3 ? won.width - won.width / 2 : won.width / 2;
         const int thick = std::min(widths[side], share);
