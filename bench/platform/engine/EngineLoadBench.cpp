@@ -152,13 +152,13 @@ BoxCounts CountBoxes(Document* doc) {
     if (const HitIndex* hits = b->stateOrDefault().hitIndex.get()) ++c.hitIndexes, c.hitEntries += hits->children.size();
     if (b->kind == BoxKind::Text) ++c.texts;
     if (b->kind == BoxKind::Inline) ++c.inlines;
-    if (!b->lines.empty()) ++c.withLines;
+    if (!b->lines().empty()) ++c.withLines;
     if (b->margin.horizontal() || b->margin.vertical() || b->border.horizontal() || b->border.vertical() ||
         b->padding.horizontal() || b->padding.vertical())
       ++c.withEdges;
     styles.insert(b->style.get());
-    c.lines += b->lines.size();
-    for (const LineBox& line : b->lines) {
+    c.lines += b->lines().size();
+    for (const LineBox& line : b->lines()) {
       c.fragments += line.fragments.size();
       for (const Fragment& f : line.fragments)
         if (f.shown) c.fragmentText += f.shown->text.capacity(), c.offsets += 2 * f.shown->jumps.capacity();

@@ -296,7 +296,7 @@ void BlockFormattingContext::layoutInFlow(Flow& flow, LayoutBox* c, size_t i) {
   c->yFraction = static_cast<float>(exactY - y);
   // An empty box lets margins collapse through it, unless it is a formatting root (a rule,
   // a box that hides its overflow), whose margins stay apart.
-  bool empty = c->height == 0 && c->state().heightFraction == 0 && c->kind == BoxKind::Block && c->lines.empty() &&
+  bool empty = c->height == 0 && c->state().heightFraction == 0 && c->kind == BoxKind::Block && c->lines().empty() &&
                c->border.vertical() == 0 && !c->isFormattingRoot();
   if (empty && !cleared) {
     flow.exactPending = CollapseMargins(atTop && collapseTop ? 0.0 : flow.exactPending,

@@ -98,7 +98,7 @@ class Dumper {
                "," + std::to_string(m.left);
     if (!b->marker().empty()) m_out += " marker " + Quoted(b->marker());
     m_out += "\n";
-    for (const LineBox& line : b->lines) this->line(line, p, depth + 1);
+    for (const LineBox& line : b->lines()) this->line(line, p, depth + 1);
     children(b, depth + 1);
   }
 

@@ -292,10 +292,10 @@ void FlexFormattingContext::determineLineCrossSizes(Run& run) {
   // The baseline of an item: of its first line, else the bottom of its border box.
   auto itemAscent = [](const LayoutBox* c) {
     int top = c->margin.top;
-    if (!c->lines.empty()) return top + c->lines.front().y + c->lines.front().baseline;
+    if (!c->lines().empty()) return top + c->lines().front().y + c->lines().front().baseline;
     for (const auto& child : c->children)
-      if (!child->isOutOfFlow() && !child->lines.empty())
-        return top + child->y + child->lines.front().y + child->lines.front().baseline;
+      if (!child->isOutOfFlow() && !child->lines().empty())
+        return top + child->y + child->lines().front().y + child->lines().front().baseline;
     return top + c->height;
   };
   for (Line& line : run.lines) {

@@ -25,8 +25,8 @@ bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == 
 // the blocks in flow inside it from the last (CSS 2.1 §10.8.1: an inline-block's baseline);
 // false when it holds none. The box tree is no deeper than the parser lets a page nest.
 bool LastLineBaseline(const LayoutBox* b, int& baseline) {
-  if (!b->lines.empty()) {
-    baseline = b->lines.back().y + b->lines.back().baseline;
+  if (!b->lines().empty()) {
+    baseline = b->lines().back().y + b->lines().back().baseline;
     return true;
   }
   for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) {
@@ -128,8 +128,8 @@ int Edge(const LayoutBox* b, bool start) {
 }  // namespace
 
 bool FirstLineBaseline(const LayoutBox* b, int& baseline) {
-  if (!b->lines.empty()) {
-    baseline = b->lines.front().y + b->lines.front().baseline;
+  if (!b->lines().empty()) {
+    baseline = b->lines().front().y + b->lines().front().baseline;
     return true;
   }
   for (const auto& child : b->children) {
@@ -517,7 +517,7 @@ void InlineFormattingContext::lineHeight(LayoutBox* b, PendingLine& line) {
   // A list item's marker picture stands on its first line's baseline, and a tall one raises
   // the line.
   SIZE picture{};
-  if (b->lines.empty() && m_pass.view().listMarkerImage(b, picture)) {
+  if (b->lines().empty() && m_pass.view().listMarkerImage(b, picture)) {
     maxA = std::max(maxA, static_cast<int>(picture.cy));
     exactA = std::max(exactA, static_cast<double>(picture.cy));
   }
@@ -659,13 +659,13 @@ void InlineFormattingContext::MoveRelativeInlines(const LayoutBox* b, PendingLin
 }
 
 void InlineFormattingContext::CommitLine(LayoutBox* b, PendingLine& line) {
-  LineBox& done = b->lines.emplace_back();
+  LineBox& done = b->state().lines.emplace_back();
   done.y = line.y, done.height = line.height, done.baseline = line.baseline;
   done.fragments.reserve(line.fragments.size());
   for (Piece& piece : line.fragments) done.fragments.push_back(Finished(piece));
   // Each box with a piece on the line, and the inline boxes around it, hold this line.
-  const int index = static_cast<int>(b->lines.size()) - 1;
-  for (const Fragment& f : b->lines.back().fragments)
+  const int index = static_cast<int>(b->lines().size()) - 1;
+  for (const Fragment& f : b->lines().back().fragments)
     for (LayoutBox* a = f.box; a && a != b && a->lastLine != index; a = a->parent) {
       if (a->firstLine < 0) a->firstLine = index;
       a->lastLine = index;
@@ -756,7 +756,7 @@ void InlineFormattingContext::layout(LayoutBox* b, int cbHeight, FloatContext* f
   endLine(flow, false);
   placePendingFloats(flow);
   // The lines stay as long as the box: without the room their list grew by.
-  b->lines.shrink_to_fit();
+  if (b->stateFields) b->stateFields->lines.shrink_to_fit();
   contentBottom = flow.y;
   m_pass.noteExactBottom(b, flow.exactY);
 }
@@ -806,7 +806,7 @@ void InlineFormattingContext::endLine(Flow& flow, bool force) {
   const LineState& st = flow.st;
   if (st.hasContent || st.forced || force) {
     finishLine(flow.b, flow.st);
-    LineBox& done = flow.b->lines.back();
+    LineBox& done = flow.b->writableLines().back();
     // The line's exact height where its whole height is that height rounded (lines that
     // top and bottom alignments grew keep their whole height).
     const double exactHeight = std::abs(m_lastLineExact - done.height) < 1 ? m_lastLineExact : done.height;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -268,6 +269,8 @@ struct BoxState {
   std::unique_ptr<FlowMemory> flowMemory;
   // Tables and their cells: what their table's layout keeps of them (tablePart()).
   std::unique_ptr<TablePart> tablePartFields;
+  // Boxes whose children flow in lines: the lines (LayoutBox::lines()).
+  std::vector<LineBox> lines;
   // Set when the box's children or lines are placed again (computeOverflow), cleared by SnapToPage.
   bool contentPlaced = true;
 };
@@ -308,7 +311,6 @@ struct LayoutBox {
   LayoutBox* placedIn = nullptr;  // see above; null: the viewport (the root box and fixed boxes)
   int x = 0, y = 0, width = 0, height = 0;  // border box
   Edges margin, border, padding;
-  std::vector<LineBox> lines;
   // Inline-level boxes: the first and last of their container's lines that hold a piece of
   // them or of what they hold, -1 when none does, so that a question about one box reads
   // its own lines.
@@ -330,6 +332,15 @@ struct LayoutBox {
   const BoxState& stateOrDefault() const {
     static const BoxState kDefaults;  // never written: any thread may read it
     return stateFields ? *stateFields : kDefaults;
+  }
+  // The lines its children flow in, none for a box whose children do not. Only a box that lays
+  // out what it holds has lines, and it has a state: they are kept there (added through
+  // state().lines), and the many text and inline boxes are the smaller.
+  const std::vector<LineBox>& lines() const { return stateOrDefault().lines; }
+  // The lines to change in place; none, and no state made, for a box without a state.
+  std::span<LineBox> writableLines() { return stateFields ? std::span<LineBox>(stateFields->lines) : std::span<LineBox>(); }
+  void clearLines() {
+    if (stateFields) stateFields->lines.clear();
   }
   TablePart& tablePart() {
     BoxState& s = state();
@@ -398,7 +409,7 @@ struct LayoutBox {
 // holds), as indices from first to past the last; none when no line does.
 inline std::pair<size_t, size_t> LinesHolding(const LayoutBox& box, const LayoutBox& container) {
   if (box.firstLine < 0) return {0, 0};
-  const size_t end = std::min<size_t>(static_cast<size_t>(box.lastLine) + 1, container.lines.size());
+  const size_t end = std::min<size_t>(static_cast<size_t>(box.lastLine) + 1, container.lines().size());
   return {std::min<size_t>(static_cast<size_t>(box.firstLine), end), end};
 }
 

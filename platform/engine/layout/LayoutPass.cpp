@@ -183,7 +183,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
   // The floats that stood in the context before the box: those beside it shape its lines.
   const size_t floatsBefore = fc && !b->isFormattingRoot() ? fc->floats.size() : 0;
   b->floatsInside = false;
-  b->lines.clear();
+  b->clearLines();
   resolveEdges(b, availWidth);
   const BoxStyle& s = *b->style;
   // The fractions of the margins that rounding left out (none where the box has no margins).
@@ -264,7 +264,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       if (b->usedOverflowY() == Overflow::Auto && ownHeight >= 0 && contentHeight > ownHeight && b->scrollbarWidth() == 0 && m_view.scrollbarSize() > 0 &&
           b->width - bp > m_view.scrollbarSize()) {
         b->setScrollbars(m_view.scrollbarSize(), b->scrollbarHeight());
-        b->lines.clear();
+        b->clearLines();
         layoutContent(b, ownHeight, fc, fcX, fcY, contentBottom);
         contentHeight = contentBottom - b->contentTop();
       }
@@ -542,7 +542,7 @@ void LayoutPass::computeOverflow(LayoutBox* b) {
     extentRight = std::max(extentRight, r);
     extentBottom = std::max(extentBottom, bt);
   };
-  for (const auto& line : b->lines) {
+  for (const auto& line : b->lines()) {
     for (const auto& f : line.fragments) take(f.x + f.width - b->border.left, line.y + line.height - b->border.top);
   }
   // The extent of one child and of the inline boxes' children within it (INT_MIN: none).

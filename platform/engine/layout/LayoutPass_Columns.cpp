@@ -70,8 +70,8 @@ void LayoutPass::layoutColumns(LayoutBox* b, int ownHeight, int& contentBottom) 
 
   std::vector<Piece> pieces;
   if (b->inlineContent) {
-    for (size_t i = 0; i < b->lines.size(); ++i)
-      pieces.push_back({b->lines[i].y, b->lines[i].y + b->lines[i].height, nullptr, static_cast<int>(i)});
+    for (size_t i = 0; i < b->lines().size(); ++i)
+      pieces.push_back({b->lines()[i].y, b->lines()[i].y + b->lines()[i].height, nullptr, static_cast<int>(i)});
   } else {
     for (auto& c : b->children) {
       if (c->isOutOfFlow()) continue;
@@ -114,7 +114,7 @@ void LayoutPass::layoutColumns(LayoutBox* b, int ownHeight, int& contentBottom) 
       p.box->x += dx;
       p.box->y -= dy;
     } else {
-      LineBox& line = b->lines[p.line];
+      LineBox& line = b->writableLines()[p.line];
       line.y -= dy;
       for (auto& f : line.fragments) {
         f.x += dx;

@@ -267,7 +267,7 @@ void LayoutPass::layoutReplaced(LayoutBox* r, int availWidth, int cbHeight) {
   int h = 0;
   r->width = replacedSize(r, availWidth, cbHeight, h);
   r->height = h;
-  r->lines.clear();
+  r->clearLines();
 }
 
 int LayoutPass::labelLineCount(const LayoutBox* r) {

@@ -204,7 +204,7 @@ class LayoutBuilder {
   // Builds again the boxes under a block of an element, which keeps its place.
   void rebuildChildren(LayoutBox* box, Element* e) {
     box->children.clear();
-    box->lines.clear();
+    box->clearLines();
     box->inlineContent = false;
     addChildren(box, e, ElementDepth(box));
     fixUp(box);

@@ -93,7 +93,7 @@ std::vector<RECT> LayoutView::boxClientRects(LayoutBox* box) {
     if (a->kind == BoxKind::Inline) dy += a->relY();
   auto [first, end] = LinesHolding(*box, *block);
   for (size_t li = first; li < end; ++li) {
-    const LineBox& line = block->lines[li];
+    const LineBox& line = block->lines()[li];
     int left = INT_MAX, right = INT_MIN;
     bool flat = false;  // a line break beside other content of a quirks-mode line: no height
     // How far the box's own baseline stands below the line's (sub, super; a fragment's shift

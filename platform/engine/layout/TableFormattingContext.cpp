@@ -354,7 +354,7 @@ std::pair<int, int> TableFormattingContext::intrinsicWidths(LayoutBox* t) {
 
 void TableFormattingContext::shiftContent(LayoutBox* b, int dy) {
   if (dy == 0) return;
-  for (auto& line : b->lines) line.y += dy;
+  for (LineBox& line : b->writableLines()) line.y += dy;
   std::vector<LayoutBox*> stack;
   for (auto& c : b->children) stack.push_back(c.get());
   while (!stack.empty()) {

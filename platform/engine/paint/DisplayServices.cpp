@@ -83,7 +83,7 @@ class DisplayPointer final : public CRefCounted, public IDisplayPointer {
     // Without after-end-of-line a point beyond the line's end is no hit.
     POINT at = view.clientPositionOfPlace(place);
     if (!(options & HT_OPT_AllowAfterEOL) && point.x > at.x + 1 && place.line >= 0) {
-      const LineBox& line = place.block->lines[place.line];
+      const LineBox& line = place.block->lines()[place.line];
       int lineRight = line.fragments.empty() ? 0 : line.fragments.back().x + line.fragments.back().width;
       if (place.x >= lineRight) return E_FAIL;
     }

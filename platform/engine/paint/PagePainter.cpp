@@ -1083,11 +1083,11 @@ class Painter {
     const BoxStyle& s = *b->style;
     const POINT p = f.p;
     const RECT& r = f.r;
-    if (!b->lines.empty()) {
+    if (!b->lines().empty()) {
       paintInlineDecorations(b);
       int ox = p.x - (b->clipsContent() ? b->scrollX() : 0);
       int oy = p.y - (b->clipsContent() ? b->scrollY() : 0);
-      for (const auto& line : b->lines) {
+      for (const auto& line : b->lines()) {
         if (!LineMayShow(line, oy)) continue;
         for (const auto& frag : line.fragments) {
           if (frag.kind != Fragment::Kind::Text || !frag.box->style->visible) continue;
@@ -1107,7 +1107,7 @@ class Painter {
       const LineBox* first = nullptr;
       const LayoutBox* owner = b;
       for (const LayoutBox* q = b; q && !first;) {
-        if (!q->lines.empty()) first = &q->lines.front(), owner = q;
+        if (!q->lines().empty()) first = &q->lines().front(), owner = q;
         else if (!q->children.empty() && q->children.front()->kind == BoxKind::Block) q = q->children.front().get();
         else break;
       }

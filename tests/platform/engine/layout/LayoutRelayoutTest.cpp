@@ -118,7 +118,7 @@ class HitWalk {
     for (auto it = s.kids.rbegin(); it != s.kids.rend(); ++it)
       if (LayoutBox* hit = walk(**it, x, y, false)) return hit;
     const int sx = s.scrollX, sy = s.scrollY;
-    for (auto li = b->lines.rbegin(); li != b->lines.rend(); ++li) {
+    for (auto li = b->lines().rbegin(); li != b->lines().rend(); ++li) {
       int lineTop = p.y + li->y - sy;
       if (y < lineTop || y >= lineTop + li->height) continue;
       for (auto f = li->fragments.rbegin(); f != li->fragments.rend(); ++f)
@@ -579,7 +579,7 @@ std::string Geometry(LayoutView& view) {
         std::to_string(b->yFraction) + " o" + std::to_string(b->stateOrDefault().overflowRight) + "," +
         std::to_string(b->stateOrDefault().overflowBottom) + " m" +
         std::to_string(b->stateOrDefault().marginTopCollapsed) + "," +
-        std::to_string(b->stateOrDefault().marginBottomCollapsed) + " lines " + std::to_string(b->lines.size()) + "\n";
+        std::to_string(b->stateOrDefault().marginBottomCollapsed) + " lines " + std::to_string(b->lines().size()) + "\n";
     for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back({it->get(), depth + 1});
   }
   return out;
