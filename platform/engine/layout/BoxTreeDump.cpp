@@ -92,7 +92,7 @@ class Dumper {
     POINT p = m_view.pagePosition(b);
     m_out += " " + std::to_string(p.x) + "," + std::to_string(p.y) + " " + std::to_string(b->width) + "x" +
              std::to_string(b->height);
-    const Edges& m = b->margin;
+    const Edges& m = b->margin();
     if (m.top || m.right || m.bottom || m.left)
       m_out += " margin " + std::to_string(m.top) + "," + std::to_string(m.right) + "," + std::to_string(m.bottom) +
                "," + std::to_string(m.left);

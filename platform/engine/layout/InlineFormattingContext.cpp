@@ -55,7 +55,7 @@ bool TableBaseline(const LayoutBox* t, int& baseline) {
       int lowest = INT_MIN, line = INT_MIN;
       for (const auto& c : r->children) {
         const int top = g->y + r->y + c->y;
-        const int contentBottom = top + c->height - c->border.bottom - c->padding.bottom - c->scrollbarHeight();
+        const int contentBottom = top + c->height - c->border().bottom - c->padding().bottom - c->scrollbarHeight();
         lowest = std::max(lowest, contentBottom);
         if (c->style->verticalAlign != VerticalAlign::Baseline) continue;
         int inner = 0;
@@ -122,7 +122,7 @@ int Whole(double v) { return static_cast<int>(std::lround(v)); }
 constexpr double kFitSlack = 1.0 / 64;
 
 int Edge(const LayoutBox* b, bool start) {
-  return start ? b->margin.left + b->border.left + b->padding.left : b->margin.right + b->border.right + b->padding.right;
+  return start ? b->margin().left + b->border().left + b->padding().left : b->margin().right + b->border().right + b->padding().right;
 }
 
 }  // namespace
@@ -478,7 +478,7 @@ void InlineFormattingContext::lineHeight(LayoutBox* b, PendingLine& line) {
     if (f.kind == Fragment::Kind::Atomic) {
       const int baseline = atomicBaseline(fb);
       f.ascent = baseline;
-      f.descent = fb->height + fb->margin.vertical() - baseline;
+      f.descent = fb->height + fb->margin().vertical() - baseline;
     } else {
       const BoxStyle& textStyle = (f.kind == Fragment::Kind::Break && fb->kind == BoxKind::Text) ? *fb->style : s;
       m_pass.lineMetrics(textStyle, f.ascent, f.descent);
@@ -496,7 +496,7 @@ void InlineFormattingContext::lineHeight(LayoutBox* b, PendingLine& line) {
       f.baselineShift = static_cast<int>(std::lround(exactShift));
     }
     if (quirky && (f.kind == Fragment::Kind::InlineStart || f.kind == Fragment::Kind::InlineEnd) &&
-        fb->border.horizontal() == 0 && fb->padding.horizontal() == 0)
+        fb->border().horizontal() == 0 && fb->padding().horizontal() == 0)
       continue;
     if (quirky && f.kind == Fragment::Kind::Text && f.text.empty()) continue;
     if (quirky && f.kind == Fragment::Kind::Break && holdsContent) {
@@ -531,23 +531,23 @@ void InlineFormattingContext::lineHeight(LayoutBox* b, PendingLine& line) {
 
 int InlineFormattingContext::atomicBaseline(LayoutBox* fb) {
   const BoxStyle& s = *fb->style;
-  int marginH = fb->height + fb->margin.vertical();
+  int marginH = fb->height + fb->margin().vertical();
   int baseline = marginH;
   int lastBaseline = 0;
   if (fb->kind == BoxKind::Block && s.isFlexContainer() && flexBaseline(fb, lastBaseline)) {
     // an inline flex container stands on the line by its first item, overflow or not
-    baseline = fb->margin.top + lastBaseline;
+    baseline = fb->margin().top + lastBaseline;
   } else if (fb->kind == BoxKind::Block && !fb->clipsContent() && LastLineBaseline(fb, lastBaseline)) {
-    baseline = fb->margin.top + lastBaseline;
+    baseline = fb->margin().top + lastBaseline;
   } else if (fb->kind == BoxKind::Table && TableBaseline(fb, lastBaseline)) {
-    baseline = std::clamp(fb->margin.top + lastBaseline, 0, marginH);
+    baseline = std::clamp(fb->margin().top + lastBaseline, 0, marginH);
   } else if (fb->kind == BoxKind::Replaced && ShowsOneLineOfText(fb->element())) {
     // the baseline of its last line of text, as browsers align a button, its lines of
     // its font together in the middle of its content box, as its label is drawn
     int a = 0, d = 0;
     m_pass.lineMetrics(s, a, d);
     const int lines = m_pass.labelLineCount(fb);
-    baseline = fb->margin.top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d) * lines) / 2) +
+    baseline = fb->margin().top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d) * lines) / 2) +
                (a + d) * (lines - 1) + a;
     baseline = std::min(baseline, marginH);
   } else if (m_pass.view().showsAltText(fb) || (m_pass.view().keepsOwnSize(fb) && fb->element()->is(u"input"))) {
@@ -555,14 +555,14 @@ int InlineFormattingContext::atomicBaseline(LayoutBox* fb) {
     // of its own shows it in its top left corner)
     int a = 0, d = 0;
     m_pass.lineMetrics(s, a, d);
-    baseline = std::min(fb->margin.top + fb->contentTop() + (fb->contentHeight() > 0 ? a : 0), marginH);
+    baseline = std::min(fb->margin().top + fb->contentTop() + (fb->contentHeight() > 0 ? a : 0), marginH);
   } else if (m_pass.view().keepsOwnSize(fb)) {
     // a picture that cannot be shown in a size of its own stands on the line by the foot of
     // its content, as browsers stand one: its bottom padding, border and margin hang below
-    baseline = fb->margin.top + fb->contentTop() + fb->contentHeight();
+    baseline = fb->margin().top + fb->contentTop() + fb->contentHeight();
   } else if (fb->kind == BoxKind::Replaced && IsCheckOrRadio(fb->element())) {
     // a check box stands on the line by its own bottom, its bottom margin hanging below
-    baseline = fb->margin.top + fb->height;
+    baseline = fb->margin().top + fb->height;
   }
   return baseline;
 }
@@ -579,7 +579,7 @@ bool InlineFormattingContext::flexBaseline(LayoutBox* b, int& baseline) {
   if (first->kind == BoxKind::Block && FirstLineBaseline(first, inner))
     baseline = first->y + inner;
   else if (first->kind == BoxKind::Replaced && ShowsOneLineOfText(first->element()))
-    baseline = first->y - first->margin.top + atomicBaseline(first);
+    baseline = first->y - first->margin().top + atomicBaseline(first);
   else
     baseline = first->y + first->height;
   return true;
@@ -638,8 +638,8 @@ void InlineFormattingContext::PlaceAtomics(LayoutBox* b, PendingLine& line) {
     if (f.kind != Fragment::Kind::Atomic) continue;
     LayoutBox* a = f.box;
     a->placedIn = b;
-    a->x = f.x + a->margin.left;
-    a->y = line.y + line.baseline + f.baselineShift - f.ascent + a->margin.top;
+    a->x = f.x + a->margin().left;
+    a->y = line.y + line.baseline + f.baselineShift - f.ascent + a->margin().top;
   }
 }
 
@@ -833,7 +833,7 @@ void InlineFormattingContext::placeFloatItem(Flow& flow, Item& it) {
   if (!now && flow.pendingFloats.empty()) {
     LayoutBox* f = it.box;
     m_pass.layoutBox(f, flow.cw, flow.cbHeight, nullptr, 0, 0, f->style->width.isAuto(), -1);
-    now = st.cursor + f->width + f->margin.horizontal() <= st.right - st.left;
+    now = st.cursor + f->width + f->margin().horizontal() <= st.right - st.left;
   }
   if (now) {
     BlockFormattingContext(m_pass).placeFloat(it.box, b, flow.fc, flow.fcX, flow.fcY, flow.y);
@@ -886,7 +886,7 @@ void InlineFormattingContext::layoutAtomic(Flow& flow, Item& it) {
   LayoutBox* a = it.box;
   a->placedIn = flow.b;
   m_pass.layoutBox(a, flow.cw, flow.cbHeight, nullptr, 0, 0, a->kind != BoxKind::Replaced && a->style->width.isAuto(), -1);
-  it.width = a->width + a->margin.horizontal();
+  it.width = a->width + a->margin().horizontal();
   it.exact = it.width;
 }
 

@@ -124,6 +124,13 @@ struct HitIndex {
   std::vector<Group> groups;
 };
 
+// A box's margins, borders and paddings, as its layout resolved them; most of a page's boxes
+// (text, and the inline and block boxes its sheets give no edges) have none, and keep no record.
+struct BoxEdges {
+  Edges margin, border, padding;
+  bool operator==(const BoxEdges&) const = default;
+};
+
 // What few boxes need, kept beside the box only for those that do, so that the many text,
 // inline and plain block boxes stay small.
 struct BoxExtra {
@@ -310,7 +317,6 @@ struct LayoutBox {
   // Geometry
   LayoutBox* placedIn = nullptr;  // see above; null: the viewport (the root box and fixed boxes)
   int x = 0, y = 0, width = 0, height = 0;  // border box
-  Edges margin, border, padding;
   // Inline-level boxes: the first and last of their container's lines that hold a piece of
   // them or of what they hold, -1 when none does, so that a question about one box reads
   // its own lines.
@@ -319,6 +325,8 @@ struct LayoutBox {
   // border-box origin), so that one no line holds (an empty element between blocks)
   // still answers its place.
   int flowX = 0, flowY = 0;
+  // Its margins, borders and paddings, made when first set other than none (setEdges()).
+  std::unique_ptr<BoxEdges> edgesFields;
   // What the layout keeps of the box, made when first written (state()).
   std::unique_ptr<BoxState> stateFields;
   // The fields few boxes use, made when first written (extra()).
@@ -341,6 +349,19 @@ struct LayoutBox {
   std::span<LineBox> writableLines() { return stateFields ? std::span<LineBox>(stateFields->lines) : std::span<LineBox>(); }
   void clearLines() {
     if (stateFields) stateFields->lines.clear();
+  }
+  const Edges& margin() const { return edgesOrDefault().margin; }
+  const Edges& border() const { return edgesOrDefault().border; }
+  const Edges& padding() const { return edgesOrDefault().padding; }
+  const BoxEdges& edgesOrDefault() const {
+    static const BoxEdges kNone;  // never written: any thread may read it
+    return edgesFields ? *edgesFields : kNone;
+  }
+  // Sets the edges, making the record only for edges other than none (a record once made is
+  // kept, so that a reference read from it stays good).
+  void setEdges(const BoxEdges& edges) {
+    if (edgesFields) *edgesFields = edges;
+    else if (!(edges == BoxEdges{})) edgesFields = std::make_unique<BoxEdges>(edges);
   }
   TablePart& tablePart() {
     BoxState& s = state();
@@ -397,12 +418,12 @@ struct LayoutBox {
   // Opens a block formatting context: floats inside stay inside, outer floats stay out.
   bool isFormattingRoot() const;
 
-  int clientWidth() const { return std::max(0, width - border.horizontal() - scrollbarWidth()); }
-  int clientHeight() const { return std::max(0, height - border.vertical() - scrollbarHeight()); }
-  int contentLeft() const { return border.left + padding.left; }
-  int contentTop() const { return border.top + padding.top; }
-  int contentWidth() const { return std::max(0, width - border.horizontal() - padding.horizontal() - scrollbarWidth()); }
-  int contentHeight() const { return std::max(0, height - border.vertical() - padding.vertical() - scrollbarHeight()); }
+  int clientWidth() const { return std::max(0, width - border().horizontal() - scrollbarWidth()); }
+  int clientHeight() const { return std::max(0, height - border().vertical() - scrollbarHeight()); }
+  int contentLeft() const { return border().left + padding().left; }
+  int contentTop() const { return border().top + padding().top; }
+  int contentWidth() const { return std::max(0, width - border().horizontal() - padding().horizontal() - scrollbarWidth()); }
+  int contentHeight() const { return std::max(0, height - border().vertical() - padding().vertical() - scrollbarHeight()); }
 };
 
 // The lines of a container that hold a piece of an inline-level box in it (or of what it

@@ -287,8 +287,8 @@ LayoutBox* HitInside(LayoutView& view, LayoutBox* b, POINT p, int x, int y, bool
     x = static_cast<int>(std::floor(lx)), y = static_cast<int>(std::floor(ly));
   }
   bool inBorderBox = x >= p.x && x < p.x + b->width && y >= p.y && y < p.y + b->height;
-  bool inPadding = x >= p.x + b->border.left && x < p.x + b->border.left + b->clientWidth() &&
-                   y >= p.y + b->border.top && y < p.y + b->border.top + b->clientHeight();
+  bool inPadding = x >= p.x + b->border().left && x < p.x + b->border().left + b->clientWidth() &&
+                   y >= p.y + b->border().top && y < p.y + b->border().top + b->clientHeight();
   if (b->clipsContent() && !inPadding) return inBorderBox ? b : nullptr;
   if (!b->stateOrDefault().hitIndex) {
     InlineWalk walk;

@@ -43,7 +43,7 @@ bool AlignsBaseline(LayoutBox* c) {
 int CellBaseline(LayoutBox* c) {
   int baseline = 0;
   if (FirstLineBaseline(c, baseline)) return baseline - c->tablePart().alignShift;
-  return c->tablePart().contentExtent - c->border.bottom - c->padding.bottom - c->scrollbarHeight();
+  return c->tablePart().contentExtent - c->border().bottom - c->padding().bottom - c->scrollbarHeight();
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ std::vector<int> TableFormattingContext::fixedColumns(LayoutBox* table, const Ta
       const Length& cw = c->style->width;
       if (cw.isAuto()) continue;
       m_pass.resolveEdges(c, avail);
-      int edges = c->style->boxSizing == BoxSizing::BorderBox ? 0 : c->border.horizontal() + c->padding.horizontal();
+      int edges = c->style->boxSizing == BoxSizing::BorderBox ? 0 : c->border().horizontal() + c->padding().horizontal();
       int total = std::max(0, std::min(cw.resolve(avail), 100000)) + edges;
       int end = std::min(cols, c->tablePart().column + c->tablePart().colSpan);
       int n = end - c->tablePart().column;
@@ -347,7 +347,7 @@ std::pair<int, int> TableFormattingContext::intrinsicWidths(LayoutBox* t) {
   // A caption stands outside the border: the table's border box is at least as wide as it.
   for (LayoutBox* cap : grid.captions) {
     auto [mn, mx] = m_pass.intrinsicWidths(cap);
-    sumMin = std::max(sumMin, mn + PixelMargins(cap) - t->border.horizontal() - t->padding.horizontal());
+    sumMin = std::max(sumMin, mn + PixelMargins(cap) - t->border().horizontal() - t->padding().horizontal());
   }
   return {sumMin, sumMax};
 }
@@ -555,14 +555,14 @@ void TableFormattingContext::widenColumns(Run& run, long long extra) {
 
 void TableFormattingContext::placeCaptions(Run& run) {
   LayoutBox* t = run.t;
-  const int outerWidth = std::max(run.gridW, run.contentW) + t->border.horizontal() + t->padding.horizontal();
+  const int outerWidth = std::max(run.gridW, run.contentW) + t->border().horizontal() + t->padding().horizontal();
   int y = 0;
   for (LayoutBox* cap : run.grid.captions) {
     cap->placedIn = t;
     m_pass.layoutBox(cap, outerWidth, -1, nullptr, 0, 0, false, -1);
-    cap->x = cap->margin.left;
-    cap->y = y + cap->margin.top;
-    y = cap->y + cap->height + cap->margin.bottom;
+    cap->x = cap->margin().left;
+    cap->y = y + cap->margin().top;
+    y = cap->y + cap->height + cap->margin().bottom;
   }
   run.captions = y;
   if (run.captions || t->extraFields) t->extra().captionHeight = run.captions;
@@ -713,11 +713,11 @@ void TableFormattingContext::sizeTable(Run& run) {
   const BoxStyle& s = *t->style;
   double height = run.exactGridBottom - run.gridTop;
   if (s.height.kind == Length::Kind::Px) {
-    int own = s.height.resolve(0) - (s.boxSizing == BoxSizing::BorderBox ? t->border.vertical() + t->padding.vertical() : 0);
+    int own = s.height.resolve(0) - (s.boxSizing == BoxSizing::BorderBox ? t->border().vertical() + t->padding().vertical() : 0);
     height = std::max(height, static_cast<double>(own));
   }
-  t->width = std::max(t->width, run.gridW + t->border.horizontal() + t->padding.horizontal());
-  const double total = run.captions + height + t->border.vertical() + t->padding.vertical();
+  t->width = std::max(t->width, run.gridW + t->border().horizontal() + t->padding().horizontal());
+  const double total = run.captions + height + t->border().vertical() + t->padding().vertical();
   t->height = static_cast<int>(std::lround(total));
   t->state().heightFraction = static_cast<float>(total - t->height);
 }

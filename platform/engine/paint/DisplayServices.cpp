@@ -100,7 +100,7 @@ class DisplayPointer final : public CRefCounted, public IDisplayPointer {
       // x is measured as the line information measures it: from the flow box's padding
       // edge, unscrolled. Turn it into the client coordinate the layout works in.
       LONG clientX = x;
-      if (x >= 0) clientX = view.clientPositionOfPlace(place).x + x - (place.x - place.block->border.left);
+      if (x >= 0) clientX = view.clientPositionOfPlace(place).x + x - (place.x - place.block->border().left);
       Boundary b;
       if (!view.positionOnAdjacentLine(place, unit == DISPLAY_MOVEUNIT_NextLine, clientX, b, nullptr)) return E_FAIL;
       m_pointer->boundary().set(b);
@@ -150,8 +150,8 @@ class DisplayPointer final : public CRefCounted, public IDisplayPointer {
     if (!placeOf(place)) return E_FAIL;
     LayoutBox* b = place.block;
     // from the flow element's padding box, unscrolled
-    LONG x = place.x - b->border.left;
-    LONG baseline = place.baseline - b->border.top;
+    LONG x = place.x - b->border().left;
+    LONG baseline = place.baseline - b->border().top;
     LONG descent = place.top + place.height - place.baseline;
     *info = new LineInfo(x, baseline, descent, place.height);
     (*info)->AddRef();

@@ -334,7 +334,7 @@ class Painter {
   // (CSS Backgrounds 3): outer shadows, the background clipped to the border curve,
   // inset shadows, then the borders between their outer and inner curves.
   void decoratedBox(const RECT& r, const LayoutBox* b, const PaintEffects& fx, bool paintBackground) {
-    const Edges& w = b->border;
+    const Edges& w = b->border();
     int widths[4] = {w.top, w.right, w.bottom, w.left};
     RoundedRect outer = BorderShape(r, &fx);
     RoundedRect inner = PaddingShape(outer, widths);
@@ -403,7 +403,7 @@ class Painter {
   }
 
   void borders(const RECT& r, const LayoutBox* b) {
-    const Edges& w = b->border;
+    const Edges& w = b->border();
     int widths[4] = {w.top, w.right, w.bottom, w.left};
     const PaintEffects* fx = effects(*b);
     LegendGap gap(m_dc, m_view, r, b);
@@ -504,10 +504,10 @@ class Painter {
       return {r.left, std::min(r.bottom, r.top + b->extraOrDefault().captionHeight), r.right, r.bottom};
     const LayoutBox* legend = LegendOf(b);
     if (!legend) return r;
-    const int top = m_view.clientPosition(legend).y - legend->margin.top;
-    const int middle = top + (legend->height + legend->margin.vertical()) / 2;
+    const int top = m_view.clientPosition(legend).y - legend->margin().top;
+    const int middle = top + (legend->height + legend->margin().vertical()) / 2;
     RECT framed = r;
-    framed.top = std::clamp<LONG>(middle - b->border.top / 2, r.top, r.bottom);
+    framed.top = std::clamp<LONG>(middle - b->border().top / 2, r.top, r.bottom);
     return framed;
   }
 
@@ -516,11 +516,11 @@ class Painter {
   class LegendGap {
    public:
     LegendGap(HDC dc, LayoutView& view, const RECT& r, const LayoutBox* b) : m_dc(dc) {
-      const LayoutBox* legend = b->border.top > 0 ? LegendOf(b) : nullptr;
+      const LayoutBox* legend = b->border().top > 0 ? LegendOf(b) : nullptr;
       if (!legend) return;
       POINT at = view.clientPosition(legend);
       m_saved = SaveDC(m_dc);
-      ExcludeClipRect(m_dc, at.x, r.top, at.x + legend->width, r.top + b->border.top);
+      ExcludeClipRect(m_dc, at.x, r.top, at.x + legend->width, r.top + b->border().top);
     }
     ~LegendGap() {
       if (m_saved) RestoreDC(m_dc, m_saved);
@@ -688,8 +688,8 @@ class Painter {
   void paintReplaced(LayoutBox* b, const RECT& r) {
     Element* e = b->element();
     if (!e) return;
-    RECT content{r.left + b->border.left + b->padding.left, r.top + b->border.top + b->padding.top,
-                 r.right - b->border.right - b->padding.right, r.bottom - b->border.bottom - b->padding.bottom};
+    RECT content{r.left + b->border().left + b->padding().left, r.top + b->border().top + b->padding().top,
+                 r.right - b->border().right - b->padding().right, r.bottom - b->border().bottom - b->padding().bottom};
     const BoxStyle& s = *b->style;
     if (IsPicture(e)) {
       if (const LayoutView::Image* img = m_view.image(e->attribute(u"src")))
@@ -703,7 +703,7 @@ class Painter {
     }
     // An inline picture is transparent where its shapes leave the viewport open.
     if (e->elementNamespace() == ElementNamespace::Svg) return PaintSvg(m_dc, e, content, m_update, s, m_view.measurer());
-    RECT inner{r.left + b->border.left, r.top + b->border.top, r.right - b->border.right, r.bottom - b->border.bottom};
+    RECT inner{r.left + b->border().left, r.top + b->border().top, r.right - b->border().right, r.bottom - b->border().bottom};
     if (m_state.formControlPainter && m_state.formControlPainter(m_dc, m_view.document(), e, r, inner, content)) return;
     // Other replaced elements (canvas, frames, objects) show as a plain area.
     if (!s.hasBackground) fill(inner, RGB(255, 255, 255));
@@ -809,7 +809,7 @@ class Painter {
       const BoxStyle& s = *c->style;
       Element* e = c->element();
       unsigned z = e && !m_state.behaviors.empty() ? m_state.behaviors.zOrdersOf(e) : 0;
-      bool bordered = c->border.top || c->border.right || c->border.bottom || c->border.left;
+      bool bordered = c->border().top || c->border().right || c->border().bottom || c->border().left;
       bool replaced = z & (1u << HTMLPAINT_ZORDER_REPLACE_BACKGROUND);
       // Each line's piece of an inline element takes the whole decoration, as with
       // box-decoration-break: clone (CSS Fragmentation 3, section 5.4).
@@ -1019,8 +1019,8 @@ class Painter {
     }
     if (b->clipsContent()) {
       f.saved = SaveDC(m_dc);
-      IntersectClipRect(m_dc, r.left + b->border.left, r.top + b->border.top, r.left + b->border.left + b->clientWidth(),
-                        r.top + b->border.top + b->clientHeight());
+      IntersectClipRect(m_dc, r.left + b->border().left, r.top + b->border().top, r.left + b->border().left + b->clientWidth(),
+                        r.top + b->border().top + b->clientHeight());
     }
     ChildrenForUpdate(f);
     return true;
