@@ -131,7 +131,7 @@ double HeapInUse() {
 // What the boxes of a laid-out page hold, counted from the box tree.
 struct BoxCounts {
   std::size_t boxes = 0, states = 0, lines = 0, fragments = 0, fragmentText = 0, offsets = 0, styledElements = 0;
-  std::size_t extras = 0, hitIndexes = 0, hitEntries = 0, texts = 0, inlines = 0, withLines = 0, withEdges = 0;
+  std::size_t extras = 0, markers = 0, cells = 0, hitIndexes = 0, hitEntries = 0, texts = 0, inlines = 0, withLines = 0, withEdges = 0, edgeRecords = 0, tableParts = 0;
   std::size_t styles = 0;  // distinct BoxStyle objects the boxes and elements hold
 };
 
@@ -144,17 +144,23 @@ BoxCounts CountBoxes(Document* doc) {
     stack.pop_back();
     ++c.boxes;
     if (b->stateFields) ++c.states;
-    if (b->extraFields) ++c.extras;
+    if (b->edgesFields) ++c.edgeRecords;
+    if (b->stateFields && b->stateFields->tablePartFields) ++c.tableParts;
+    if (b->extraFields) {
+      ++c.extras;
+      if (!b->extraFields->marker.empty()) ++c.markers;
+      if (b->style->display == Display::TableCell) ++c.cells;
+    }
     if (const HitIndex* hits = b->stateOrDefault().hitIndex.get()) ++c.hitIndexes, c.hitEntries += hits->children.size();
     if (b->kind == BoxKind::Text) ++c.texts;
     if (b->kind == BoxKind::Inline) ++c.inlines;
-    if (!b->lines.empty()) ++c.withLines;
-    if (b->margin.horizontal() || b->margin.vertical() || b->border.horizontal() || b->border.vertical() ||
-        b->padding.horizontal() || b->padding.vertical())
+    if (!b->lines().empty()) ++c.withLines;
+    if (b->margin().horizontal() || b->margin().vertical() || b->border().horizontal() || b->border().vertical() ||
+        b->padding().horizontal() || b->padding().vertical())
       ++c.withEdges;
     styles.insert(b->style.get());
-    c.lines += b->lines.size();
-    for (const LineBox& line : b->lines) {
+    c.lines += b->lines().size();
+    for (const LineBox& line : b->lines()) {
       c.fragments += line.fragments.size();
       for (const Fragment& f : line.fragments)
         if (f.shown) c.fragmentText += f.shown->text.capacity(), c.offsets += 2 * f.shown->jumps.capacity();
@@ -220,17 +226,20 @@ void Memory(std::size_t bytes) {
   std::printf(
       "memory after first layout, bytes per byte of page: kept cascades %.1f; computed styles %.1f "
       "(%zu styles of %zu bytes for %zu elements); boxes %.1f (%zu of %zu bytes, %zu of them with a layout "
-      "state of %zu bytes), lines and fragments %.1f (%zu fragments of %zu bytes, their text %.1f)\n",
+      "state of %zu bytes, %zu with edges of %zu bytes, %zu with table fields of %zu bytes), lines and fragments %.1f (%zu fragments of %zu bytes, their text %.1f)\n",
       cascadeKept / size, static_cast<double>(c.styles * sizeof(BoxStyle)) / size, c.styles, sizeof(BoxStyle),
-      c.styledElements, static_cast<double>(c.boxes * sizeof(LayoutBox) + c.states * sizeof(BoxState)) / size, c.boxes,
-      sizeof(LayoutBox), c.states, sizeof(BoxState),
+      c.styledElements, static_cast<double>(c.boxes * sizeof(LayoutBox) + c.states * sizeof(BoxState) + c.edgeRecords * sizeof(BoxEdges) +
+                          c.tableParts * sizeof(TablePart)) /
+          size,
+      c.boxes, sizeof(LayoutBox), c.states, sizeof(BoxState), c.edgeRecords, sizeof(BoxEdges), c.tableParts,
+      sizeof(TablePart),
       static_cast<double>(c.lines * sizeof(LineBox) + c.fragments * sizeof(Fragment) + 2 * c.fragmentText +
                           4 * c.offsets) /
           size,
       c.fragments, sizeof(Fragment), static_cast<double>(2 * c.fragmentText + 4 * c.offsets) / size);
   std::printf("records: %zu text boxes, %zu inline boxes, %zu boxes with lines, %zu with margins, borders or "
-              "paddings; %zu with extra fields of %zu bytes; %zu hit indexes of %zu bytes with %zu entries of %zu bytes\n",
-              c.texts, c.inlines, c.withLines, c.withEdges, c.extras, sizeof(BoxExtra), c.hitIndexes, sizeof(HitIndex),
+              "paddings; %zu with extra fields of %zu bytes (%zu list markers, %zu table cells); %zu hit indexes of %zu bytes with %zu entries of %zu bytes\n",
+              c.texts, c.inlines, c.withLines, c.withEdges, c.extras, sizeof(BoxExtra), c.markers, c.cells, c.hitIndexes, sizeof(HitIndex),
               c.hitEntries, sizeof(HitIndex::Child));
 }
 

@@ -3,7 +3,11 @@
 // with linear probing over one array, so that the tens of thousands of entries of a large page
 // cost no allocation each and a look-up reads one or two neighbouring slots. Removal moves the
 // entries after a freed slot back, so that no marks of removed entries pile up. A reference
-// into the table lasts until the next insertion.
+// into the table lasts until the next insertion or fit().
+// The array may hold any number of slots (a key's home is its hash scaled to the size), so
+// that a table filled once, as by a page's first layout, is fitted to what it holds instead of
+// keeping the doubled array its last growth left, up to twice what it needs.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -16,7 +20,7 @@ class NodeTable {
  public:
   Value* find(const Key* key) {
     if (m_slots.empty() || !key) return nullptr;
-    for (size_t i = home(key);; i = (i + 1) & mask()) {
+    for (size_t i = home(key);; i = after(i)) {
       Slot& s = m_slots[i];
       if (s.key == key) return &s.value;
       if (!s.key) return nullptr;
@@ -30,7 +34,7 @@ class NodeTable {
     if (Value* v = find(key)) return *v;
     if ((m_size + 1) * 10 > m_slots.size() * 7) grow();
     size_t i = home(key);
-    while (m_slots[i].key) i = (i + 1) & mask();
+    while (m_slots[i].key) i = after(i);
     m_slots[i].key = key;
     ++m_size;
     return m_slots[i].value;
@@ -41,12 +45,12 @@ class NodeTable {
     size_t i = home(key);
     while (m_slots[i].key != key) {
       if (!m_slots[i].key) return;
-      i = (i + 1) & mask();
+      i = after(i);
     }
     m_slots[i] = Slot();
     --m_size;
     // Entries after the freed slot that would no longer be found past it move back into it.
-    for (size_t j = (i + 1) & mask(); m_slots[j].key; j = (j + 1) & mask()) {
+    for (size_t j = after(i); m_slots[j].key; j = after(j)) {
       const size_t h = home(m_slots[j].key);
       // j's entry stays where its home lies cyclically in (i, j].
       const bool stays = i <= j ? (h > i && h <= j) : (h > i || h <= j);
@@ -55,6 +59,12 @@ class NodeTable {
       m_slots[j] = Slot();
       i = j;
     }
+  }
+
+  // Moves the entries into the fewest slots that keep the table at most 70 % full.
+  void fit() {
+    const size_t want = std::max<size_t>(kLeast, m_size * 10 / 7 + 1);
+    if (want < m_slots.size()) rehash(want);
   }
 
   void clear() {
@@ -70,24 +80,28 @@ class NodeTable {
     Value value{};
   };
 
-  size_t mask() const { return m_slots.size() - 1; }
+  static constexpr size_t kLeast = 64;
+
+  size_t after(size_t i) const { return i + 1 == m_slots.size() ? 0 : i + 1; }
   size_t home(const Key* key) const {
-    // Fibonacci hashing of the address: nodes lie at least 16 bytes apart.
+    // Fibonacci hashing of the address (nodes lie at least 16 bytes apart), its high bits
+    // scaled to the number of slots.
     const uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(h >> 32) & mask();
+    return static_cast<size_t>((static_cast<unsigned __int128>(h) * m_slots.size()) >> 64);
   }
-  void grow() {
+  void grow() { rehash(m_slots.empty() ? kLeast : m_slots.size() * 2); }
+  void rehash(size_t slots) {
     std::vector<Slot> old = std::move(m_slots);
-    m_slots = std::vector<Slot>(old.empty() ? 64 : old.size() * 2);
+    m_slots = std::vector<Slot>(slots);
     for (Slot& s : old) {
       if (!s.key) continue;
       size_t i = home(s.key);
-      while (m_slots[i].key) i = (i + 1) & mask();
+      while (m_slots[i].key) i = after(i);
       m_slots[i] = std::move(s);
     }
   }
 
-  std::vector<Slot> m_slots;  // a power of two of them, at most 70 % full
+  std::vector<Slot> m_slots;  // at most 70 % full
   size_t m_size = 0;
 };
 

@@ -659,7 +659,7 @@ void DocumentView::startMove(Element* element) {
       m_moving = e;
       m_movingFrom = m_document->layout().offsetRect(e);
       const LayoutBox* box = m_document->layout().boxOf(e);
-      m_movingMargin = box ? POINT{box->margin.left, box->margin.top} : POINT{0, 0};
+      m_movingMargin = box ? POINT{box->margin().left, box->margin().top} : POINT{0, 0};
       return;
     }
   }

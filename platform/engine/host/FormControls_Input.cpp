@@ -73,8 +73,8 @@ RECT FormControls::contentRect(Element* e) {
   LayoutBox* b = layout.boxOf(e);
   if (!b) return RECT{};
   POINT p = layout.clientPosition(b);
-  return RECT{p.x + b->border.left + b->padding.left, p.y + b->border.top + b->padding.top,
-              p.x + b->width - b->border.right - b->padding.right, p.y + b->height - b->border.bottom - b->padding.bottom};
+  return RECT{p.x + b->border().left + b->padding().left, p.y + b->border().top + b->padding().top,
+              p.x + b->width - b->border().right - b->padding().right, p.y + b->height - b->border().bottom - b->padding().bottom};
 }
 
 std::u16string FormControls::shownText(Element* e) {

@@ -124,20 +124,20 @@ void BlockFormattingContext::placeLegend(Flow& flow) {
   if (!legend) return;
   legend->placedIn = b;
   m_pass.layoutBox(legend, flow.cw, -1, nullptr, 0, 0, legend->style->width.isAuto(), -1);
-  int h = legend->height + legend->margin.vertical();
-  legend->x = b->contentLeft() + legend->margin.left;
-  legend->y = std::max(0, (b->border.top - h) / 2) + legend->margin.top;
-  flow.cursor = std::max(b->border.top, h) + b->padding.top;
+  int h = legend->height + legend->margin().vertical();
+  legend->x = b->contentLeft() + legend->margin().left;
+  legend->y = std::max(0, (b->border().top - h) / 2) + legend->margin().top;
+  flow.cursor = std::max(b->border().top, h) + b->padding().top;
 }
 
 void BlockFormattingContext::startFlow(Flow& flow) {
   LayoutBox* b = flow.b;
-  flow.collapseTop = b->parent && !b->isFormattingRoot() && b->border.top == 0 && b->padding.top == 0 && !flow.legend;
+  flow.collapseTop = b->parent && !b->isFormattingRoot() && b->border().top == 0 && b->padding().top == 0 && !flow.legend;
   Element* own = b->element();
   // A closed <details> keeps its hidden content in a box of its own that never lets margins
   // through (a browser's is contained), so the summary's bottom margin stays inside it.
   const bool closedDetails = own && own->is(u"details") && own->scope().empty() && !own->hasAttribute(u"open");
-  flow.collapseBottom = b->parent && !b->isFormattingRoot() && b->border.bottom == 0 && b->padding.bottom == 0 &&
+  flow.collapseBottom = b->parent && !b->isFormattingRoot() && b->border().bottom == 0 && b->padding().bottom == 0 &&
                         b->style->height.isAuto() && !closedDetails;
   flow.quirkContainer = m_pass.quirksMode() && own && (own->is(u"body") || own->is(u"td") || own->is(u"th"));
   flow.exactCursor = flow.cursor;
@@ -270,7 +270,7 @@ void BlockFormattingContext::layoutInFlow(Flow& flow, LayoutBox* c, size_t i) {
   const bool cleared = clearFloats(flow, c, y, clearedExactY);
   int shiftX = 0;
   const int avail = widthBesideFloats(flow, c, y, shiftX);
-  m_pass.layoutBox(c, avail, flow.cbHeight, flow.fc, flow.fcX + b->contentLeft() + shiftX + c->margin.left,
+  m_pass.layoutBox(c, avail, flow.cbHeight, flow.fc, flow.fcX + b->contentLeft() + shiftX + c->margin().left,
                    flow.fcY + y, false, -1);
   if (c->floatsInside && !c->isFormattingRoot()) {
     b->floatsInside = true;
@@ -291,13 +291,13 @@ void BlockFormattingContext::layoutInFlow(Flow& flow, LayoutBox* c, size_t i) {
     exactY = flow.exactCursor + CollapseMargins(flow.exactPending, exactTop);
   }
   y = Whole(exactY);
-  c->x = b->contentLeft() + shiftX + c->margin.left;
+  c->x = b->contentLeft() + shiftX + c->margin().left;
   c->y = y;
   c->yFraction = static_cast<float>(exactY - y);
   // An empty box lets margins collapse through it, unless it is a formatting root (a rule,
   // a box that hides its overflow), whose margins stay apart.
-  bool empty = c->height == 0 && c->state().heightFraction == 0 && c->kind == BoxKind::Block && c->lines.empty() &&
-               c->border.vertical() == 0 && !c->isFormattingRoot();
+  bool empty = c->height == 0 && c->state().heightFraction == 0 && c->kind == BoxKind::Block && c->lines().empty() &&
+               c->border().vertical() == 0 && !c->isFormattingRoot();
   if (empty && !cleared) {
     flow.exactPending = CollapseMargins(atTop && collapseTop ? 0.0 : flow.exactPending,
                                         CollapseMargins(exactTop, ExactBottom(c)));
@@ -351,10 +351,10 @@ void BlockFormattingContext::endFlow(Flow& flow, int& contentBottom) {
   if (flow.collapseTop) b->topQuirk = b->topQuirk && flow.sawQuirkTop;
   // (At the bottom a browser passes on only the quirk of what ends a box without a margin
   // of its own: a list keeps its margin below its last item.)
-  if (flow.collapseBottom) b->bottomQuirk = flow.lastQuirk && b->margin.bottom == 0;
+  if (flow.collapseBottom) b->bottomQuirk = flow.lastQuirk && b->margin().bottom == 0;
   if (flow.collapseBottom) {
     SetBottom(
-        b, CollapseMargins(b->margin.bottom + static_cast<double>(b->state().marginBottomFraction), flow.exactPending));
+        b, CollapseMargins(b->margin().bottom + static_cast<double>(b->state().marginBottomFraction), flow.exactPending));
     contentBottom = flow.cursor;
     m_pass.noteExactBottom(b, flow.exactCursor);
   } else {
@@ -368,8 +368,8 @@ void BlockFormattingContext::placeFloat(LayoutBox* f, LayoutBox* cb, FloatContex
   f->placedIn = cb;
   int cw = cb->contentWidth();
   m_pass.layoutBox(f, cw, -1, nullptr, 0, 0, f->style->width.isAuto(), -1);
-  int w = f->width + f->margin.horizontal();
-  int h = f->height + f->margin.vertical();
+  int w = f->width + f->margin().horizontal();
+  int h = f->height + f->margin().vertical();
   int minX = cbFcX + cb->contentLeft(), maxX = minX + cw;
   int top = cbFcY + y;
   if (f->style->clear != Clear::None) top = fc->clearance(f->style->clear, top);
@@ -386,11 +386,11 @@ void BlockFormattingContext::placeFloat(LayoutBox* f, LayoutBox* cb, FloatContex
   // The float keeps the fractions of where it stands and of its margins and height (a float
   // pushed down by others stands on their whole-pixel bottoms), and what clears it stands
   // below them.
-  const double exactTop = (top == cbFcY + y ? top + yFraction : top) + f->margin.top + f->state().marginTopFraction;
+  const double exactTop = (top == cbFcY + y ? top + yFraction : top) + f->margin().top + f->state().marginTopFraction;
   const double exactBottom =
-      exactTop + f->height + f->state().heightFraction + f->margin.bottom + f->state().marginBottomFraction;
+      exactTop + f->height + f->state().heightFraction + f->margin().bottom + f->state().marginBottomFraction;
   fc->floats.push_back({x, top, x + w, std::max(top, Whole(exactBottom)), isLeft, exactBottom});
-  f->x = x - cbFcX + f->margin.left;
+  f->x = x - cbFcX + f->margin().left;
   f->y = Whole(exactTop) - cbFcY;
   f->yFraction = static_cast<float>(exactTop - Whole(exactTop));
 }

@@ -92,13 +92,13 @@ class Dumper {
     POINT p = m_view.pagePosition(b);
     m_out += " " + std::to_string(p.x) + "," + std::to_string(p.y) + " " + std::to_string(b->width) + "x" +
              std::to_string(b->height);
-    const Edges& m = b->margin;
+    const Edges& m = b->margin();
     if (m.top || m.right || m.bottom || m.left)
       m_out += " margin " + std::to_string(m.top) + "," + std::to_string(m.right) + "," + std::to_string(m.bottom) +
                "," + std::to_string(m.left);
     if (!b->marker().empty()) m_out += " marker " + Quoted(b->marker());
     m_out += "\n";
-    for (const LineBox& line : b->lines) this->line(line, p, depth + 1);
+    for (const LineBox& line : b->lines()) this->line(line, p, depth + 1);
     children(b, depth + 1);
   }
 

@@ -149,9 +149,9 @@ void FlexFormattingContext::determineBaseSizes(Run& run) {
     // item held by its max-width still takes its share of the shortfall.
     const int maxContent = column ? 0 : m_pass.contentMaxWidth(c);
     m_pass.resolveEdges(c, cw);
-    int edgesMain = column ? c->border.vertical() + c->padding.vertical() : c->border.horizontal() + c->padding.horizontal();
-    it.marginMain = column ? c->margin.vertical() : c->margin.horizontal();
-    it.marginCross = column ? c->margin.horizontal() : c->margin.vertical();
+    int edgesMain = column ? c->border().vertical() + c->padding().vertical() : c->border().horizontal() + c->padding().horizontal();
+    it.marginMain = column ? c->margin().vertical() : c->margin().horizontal();
+    it.marginCross = column ? c->margin().horizontal() : c->margin().vertical();
     int base = BorderSize(s.flexBasis, mainSize, s.boxSizing, edgesMain);
     if (base < 0) base = BorderSize(column ? s.height : s.width, mainSize, s.boxSizing, edgesMain);
     if (column) {
@@ -291,11 +291,11 @@ void FlexFormattingContext::determineHypotheticalCrossSizes(Run& run) {
 void FlexFormattingContext::determineLineCrossSizes(Run& run) {
   // The baseline of an item: of its first line, else the bottom of its border box.
   auto itemAscent = [](const LayoutBox* c) {
-    int top = c->margin.top;
-    if (!c->lines.empty()) return top + c->lines.front().y + c->lines.front().baseline;
+    int top = c->margin().top;
+    if (!c->lines().empty()) return top + c->lines().front().y + c->lines().front().baseline;
     for (const auto& child : c->children)
-      if (!child->isOutOfFlow() && !child->lines.empty())
-        return top + child->y + child->lines.front().y + child->lines.front().baseline;
+      if (!child->isOutOfFlow() && !child->lines().empty())
+        return top + child->y + child->lines().front().y + child->lines().front().baseline;
     return top + c->height;
   };
   for (Line& line : run.lines) {
@@ -373,14 +373,14 @@ void FlexFormattingContext::alignCrossAxis(Run& run, const Line& line) {
         (column ? s.width : s.height).isAuto()) {
       int want = std::max(0, line.cross - it.marginCross);
       if (column) {
-        int maxW = BorderSize(s.maxWidth, cw, s.boxSizing, c->border.horizontal() + c->padding.horizontal());
+        int maxW = BorderSize(s.maxWidth, cw, s.boxSizing, c->border().horizontal() + c->padding().horizontal());
         if (maxW >= 0) want = std::min(want, maxW);
         if (want != c->width) {
           m_pass.layoutItem(c, cw, ownHeight, want, false);
           m_pass.setItemHeight(c, it.target);
         }
       } else {
-        int edges = c->border.vertical() + c->padding.vertical();
+        int edges = c->border().vertical() + c->padding().vertical();
         int maxH = BorderSize(s.maxHeight, ownHeight, s.boxSizing, edges);
         if (maxH >= 0) want = std::min(want, maxH);
         want = std::max(want, BorderSize(s.minHeight, ownHeight, s.boxSizing, edges));
@@ -445,11 +445,11 @@ void FlexFormattingContext::placeItems(Run& run) {
     int mainPos = run.reverse ? run.lineMain - it.mainPos - it.outerMain() : it.mainPos;
     int crossPos = b->style->flexWrap == FlexWrap::WrapReverse ? run.crossTotal - it.crossPos - it.outerCross() : it.crossPos;
     if (run.column) {
-      c->x = b->contentLeft() + crossPos + c->margin.left;
-      c->y = b->contentTop() + mainPos + c->margin.top;
+      c->x = b->contentLeft() + crossPos + c->margin().left;
+      c->y = b->contentTop() + mainPos + c->margin().top;
     } else {
-      c->x = b->contentLeft() + mainPos + c->margin.left;
-      c->y = b->contentTop() + crossPos + c->margin.top;
+      c->x = b->contentLeft() + mainPos + c->margin().left;
+      c->y = b->contentTop() + crossPos + c->margin().top;
     }
   }
 }

@@ -436,7 +436,7 @@ void GridFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     LayoutBox* c = it.box;
     int w = m_pass.intrinsicWidths(c).second;
     m_pass.resolveEdges(c, cw);
-    return w + c->margin.horizontal();
+    return w + c->margin().horizontal();
   }, b->extra().gridFrColumn);
   std::vector<int> colStart = Starts(colSize, cs.gridColumnGap);
   // The room of tracks first .. first + span - 1, without the gap after the last.
@@ -451,10 +451,10 @@ void GridFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     int cell = spanSize(colStart, it.column, it.columnSpan, cs.gridColumnGap);
     m_pass.resolveEdges(c, cw);
     bool stretch = c->style->width.isAuto() && c->kind != BoxKind::Replaced;
-    m_pass.layoutItem(c, cell, -1, stretch ? std::max(0, cell - c->margin.horizontal()) : -1, false);
+    m_pass.layoutItem(c, cell, -1, stretch ? std::max(0, cell - c->margin().horizontal()) : -1, false);
   }
   std::vector<int> rowSize = SizeTracks(rows, items, false, ownHeight, cs.gridRowGap, cs.standardGrid,
-                                        [](const GridItem& it) { return it.box->height + it.box->margin.vertical(); },
+                                        [](const GridItem& it) { return it.box->height + it.box->margin().vertical(); },
                                         b->extra().gridFrRow);
   std::vector<int> rowStart = Starts(rowSize, cs.gridRowGap);
 
@@ -463,9 +463,9 @@ void GridFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     LayoutBox* c = it.box;
     int cellHeight = spanSize(rowStart, it.row, it.rowSpan, cs.gridRowGap);
     if (c->style->height.isAuto() && c->kind != BoxKind::Replaced)
-      m_pass.setItemHeight(c, std::max(0, cellHeight - c->margin.vertical()));
-    c->x = b->contentLeft() + colStart[it.column] + c->margin.left;
-    c->y = b->contentTop() + rowStart[it.row] + c->margin.top;
+      m_pass.setItemHeight(c, std::max(0, cellHeight - c->margin().vertical()));
+    c->x = b->contentLeft() + colStart[it.column] + c->margin().left;
+    c->y = b->contentTop() + rowStart[it.row] + c->margin().top;
   }
   contentBottom = b->contentTop() + rowStart.back();
 }

@@ -25,8 +25,8 @@ bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == 
 // the blocks in flow inside it from the last (CSS 2.1 §10.8.1: an inline-block's baseline);
 // false when it holds none. The box tree is no deeper than the parser lets a page nest.
 bool LastLineBaseline(const LayoutBox* b, int& baseline) {
-  if (!b->lines.empty()) {
-    baseline = b->lines.back().y + b->lines.back().baseline;
+  if (!b->lines().empty()) {
+    baseline = b->lines().back().y + b->lines().back().baseline;
     return true;
   }
   for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) {
@@ -55,7 +55,7 @@ bool TableBaseline(const LayoutBox* t, int& baseline) {
       int lowest = INT_MIN, line = INT_MIN;
       for (const auto& c : r->children) {
         const int top = g->y + r->y + c->y;
-        const int contentBottom = top + c->height - c->border.bottom - c->padding.bottom - c->scrollbarHeight();
+        const int contentBottom = top + c->height - c->border().bottom - c->padding().bottom - c->scrollbarHeight();
         lowest = std::max(lowest, contentBottom);
         if (c->style->verticalAlign != VerticalAlign::Baseline) continue;
         int inner = 0;
@@ -122,14 +122,14 @@ int Whole(double v) { return static_cast<int>(std::lround(v)); }
 constexpr double kFitSlack = 1.0 / 64;
 
 int Edge(const LayoutBox* b, bool start) {
-  return start ? b->margin.left + b->border.left + b->padding.left : b->margin.right + b->border.right + b->padding.right;
+  return start ? b->margin().left + b->border().left + b->padding().left : b->margin().right + b->border().right + b->padding().right;
 }
 
 }  // namespace
 
 bool FirstLineBaseline(const LayoutBox* b, int& baseline) {
-  if (!b->lines.empty()) {
-    baseline = b->lines.front().y + b->lines.front().baseline;
+  if (!b->lines().empty()) {
+    baseline = b->lines().front().y + b->lines().front().baseline;
     return true;
   }
   for (const auto& child : b->children) {
@@ -478,7 +478,7 @@ void InlineFormattingContext::lineHeight(LayoutBox* b, PendingLine& line) {
     if (f.kind == Fragment::Kind::Atomic) {
       const int baseline = atomicBaseline(fb);
       f.ascent = baseline;
-      f.descent = fb->height + fb->margin.vertical() - baseline;
+      f.descent = fb->height + fb->margin().vertical() - baseline;
     } else {
       const BoxStyle& textStyle = (f.kind == Fragment::Kind::Break && fb->kind == BoxKind::Text) ? *fb->style : s;
       m_pass.lineMetrics(textStyle, f.ascent, f.descent);
@@ -496,7 +496,7 @@ void InlineFormattingContext::lineHeight(LayoutBox* b, PendingLine& line) {
       f.baselineShift = static_cast<int>(std::lround(exactShift));
     }
     if (quirky && (f.kind == Fragment::Kind::InlineStart || f.kind == Fragment::Kind::InlineEnd) &&
-        fb->border.horizontal() == 0 && fb->padding.horizontal() == 0)
+        fb->border().horizontal() == 0 && fb->padding().horizontal() == 0)
       continue;
     if (quirky && f.kind == Fragment::Kind::Text && f.text.empty()) continue;
     if (quirky && f.kind == Fragment::Kind::Break && holdsContent) {
@@ -517,7 +517,7 @@ void InlineFormattingContext::lineHeight(LayoutBox* b, PendingLine& line) {
   // A list item's marker picture stands on its first line's baseline, and a tall one raises
   // the line.
   SIZE picture{};
-  if (b->lines.empty() && m_pass.view().listMarkerImage(b, picture)) {
+  if (b->lines().empty() && m_pass.view().listMarkerImage(b, picture)) {
     maxA = std::max(maxA, static_cast<int>(picture.cy));
     exactA = std::max(exactA, static_cast<double>(picture.cy));
   }
@@ -531,23 +531,23 @@ void InlineFormattingContext::lineHeight(LayoutBox* b, PendingLine& line) {
 
 int InlineFormattingContext::atomicBaseline(LayoutBox* fb) {
   const BoxStyle& s = *fb->style;
-  int marginH = fb->height + fb->margin.vertical();
+  int marginH = fb->height + fb->margin().vertical();
   int baseline = marginH;
   int lastBaseline = 0;
   if (fb->kind == BoxKind::Block && s.isFlexContainer() && flexBaseline(fb, lastBaseline)) {
     // an inline flex container stands on the line by its first item, overflow or not
-    baseline = fb->margin.top + lastBaseline;
+    baseline = fb->margin().top + lastBaseline;
   } else if (fb->kind == BoxKind::Block && !fb->clipsContent() && LastLineBaseline(fb, lastBaseline)) {
-    baseline = fb->margin.top + lastBaseline;
+    baseline = fb->margin().top + lastBaseline;
   } else if (fb->kind == BoxKind::Table && TableBaseline(fb, lastBaseline)) {
-    baseline = std::clamp(fb->margin.top + lastBaseline, 0, marginH);
+    baseline = std::clamp(fb->margin().top + lastBaseline, 0, marginH);
   } else if (fb->kind == BoxKind::Replaced && ShowsOneLineOfText(fb->element())) {
     // the baseline of its last line of text, as browsers align a button, its lines of
     // its font together in the middle of its content box, as its label is drawn
     int a = 0, d = 0;
     m_pass.lineMetrics(s, a, d);
     const int lines = m_pass.labelLineCount(fb);
-    baseline = fb->margin.top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d) * lines) / 2) +
+    baseline = fb->margin().top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d) * lines) / 2) +
                (a + d) * (lines - 1) + a;
     baseline = std::min(baseline, marginH);
   } else if (m_pass.view().showsAltText(fb) || (m_pass.view().keepsOwnSize(fb) && fb->element()->is(u"input"))) {
@@ -555,14 +555,14 @@ int InlineFormattingContext::atomicBaseline(LayoutBox* fb) {
     // of its own shows it in its top left corner)
     int a = 0, d = 0;
     m_pass.lineMetrics(s, a, d);
-    baseline = std::min(fb->margin.top + fb->contentTop() + (fb->contentHeight() > 0 ? a : 0), marginH);
+    baseline = std::min(fb->margin().top + fb->contentTop() + (fb->contentHeight() > 0 ? a : 0), marginH);
   } else if (m_pass.view().keepsOwnSize(fb)) {
     // a picture that cannot be shown in a size of its own stands on the line by the foot of
     // its content, as browsers stand one: its bottom padding, border and margin hang below
-    baseline = fb->margin.top + fb->contentTop() + fb->contentHeight();
+    baseline = fb->margin().top + fb->contentTop() + fb->contentHeight();
   } else if (fb->kind == BoxKind::Replaced && IsCheckOrRadio(fb->element())) {
     // a check box stands on the line by its own bottom, its bottom margin hanging below
-    baseline = fb->margin.top + fb->height;
+    baseline = fb->margin().top + fb->height;
   }
   return baseline;
 }
@@ -579,7 +579,7 @@ bool InlineFormattingContext::flexBaseline(LayoutBox* b, int& baseline) {
   if (first->kind == BoxKind::Block && FirstLineBaseline(first, inner))
     baseline = first->y + inner;
   else if (first->kind == BoxKind::Replaced && ShowsOneLineOfText(first->element()))
-    baseline = first->y - first->margin.top + atomicBaseline(first);
+    baseline = first->y - first->margin().top + atomicBaseline(first);
   else
     baseline = first->y + first->height;
   return true;
@@ -638,8 +638,8 @@ void InlineFormattingContext::PlaceAtomics(LayoutBox* b, PendingLine& line) {
     if (f.kind != Fragment::Kind::Atomic) continue;
     LayoutBox* a = f.box;
     a->placedIn = b;
-    a->x = f.x + a->margin.left;
-    a->y = line.y + line.baseline + f.baselineShift - f.ascent + a->margin.top;
+    a->x = f.x + a->margin().left;
+    a->y = line.y + line.baseline + f.baselineShift - f.ascent + a->margin().top;
   }
 }
 
@@ -659,13 +659,13 @@ void InlineFormattingContext::MoveRelativeInlines(const LayoutBox* b, PendingLin
 }
 
 void InlineFormattingContext::CommitLine(LayoutBox* b, PendingLine& line) {
-  LineBox& done = b->lines.emplace_back();
+  LineBox& done = b->state().lines.emplace_back();
   done.y = line.y, done.height = line.height, done.baseline = line.baseline;
   done.fragments.reserve(line.fragments.size());
   for (Piece& piece : line.fragments) done.fragments.push_back(Finished(piece));
   // Each box with a piece on the line, and the inline boxes around it, hold this line.
-  const int index = static_cast<int>(b->lines.size()) - 1;
-  for (const Fragment& f : b->lines.back().fragments)
+  const int index = static_cast<int>(b->lines().size()) - 1;
+  for (const Fragment& f : b->lines().back().fragments)
     for (LayoutBox* a = f.box; a && a != b && a->lastLine != index; a = a->parent) {
       if (a->firstLine < 0) a->firstLine = index;
       a->lastLine = index;
@@ -756,7 +756,7 @@ void InlineFormattingContext::layout(LayoutBox* b, int cbHeight, FloatContext* f
   endLine(flow, false);
   placePendingFloats(flow);
   // The lines stay as long as the box: without the room their list grew by.
-  b->lines.shrink_to_fit();
+  if (b->stateFields) b->stateFields->lines.shrink_to_fit();
   contentBottom = flow.y;
   m_pass.noteExactBottom(b, flow.exactY);
 }
@@ -806,7 +806,7 @@ void InlineFormattingContext::endLine(Flow& flow, bool force) {
   const LineState& st = flow.st;
   if (st.hasContent || st.forced || force) {
     finishLine(flow.b, flow.st);
-    LineBox& done = flow.b->lines.back();
+    LineBox& done = flow.b->writableLines().back();
     // The line's exact height where its whole height is that height rounded (lines that
     // top and bottom alignments grew keep their whole height).
     const double exactHeight = std::abs(m_lastLineExact - done.height) < 1 ? m_lastLineExact : done.height;
@@ -833,7 +833,7 @@ void InlineFormattingContext::placeFloatItem(Flow& flow, Item& it) {
   if (!now && flow.pendingFloats.empty()) {
     LayoutBox* f = it.box;
     m_pass.layoutBox(f, flow.cw, flow.cbHeight, nullptr, 0, 0, f->style->width.isAuto(), -1);
-    now = st.cursor + f->width + f->margin.horizontal() <= st.right - st.left;
+    now = st.cursor + f->width + f->margin().horizontal() <= st.right - st.left;
   }
   if (now) {
     BlockFormattingContext(m_pass).placeFloat(it.box, b, flow.fc, flow.fcX, flow.fcY, flow.y);
@@ -886,7 +886,7 @@ void InlineFormattingContext::layoutAtomic(Flow& flow, Item& it) {
   LayoutBox* a = it.box;
   a->placedIn = flow.b;
   m_pass.layoutBox(a, flow.cw, flow.cbHeight, nullptr, 0, 0, a->kind != BoxKind::Replaced && a->style->width.isAuto(), -1);
-  it.width = a->width + a->margin.horizontal();
+  it.width = a->width + a->margin().horizontal();
   it.exact = it.width;
 }
 

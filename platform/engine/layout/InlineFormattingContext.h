@@ -26,7 +26,7 @@ class InlineFormattingContext {
  public:
   explicit InlineFormattingContext(LayoutPass& pass);
 
-  // Lays out b's inline content in line boxes (b->lines), beside the floats of fc
+  // Lays out b's inline content in line boxes (b->lines()), beside the floats of fc
   // (b's border-box origin at fcX, fcY in it). contentBottom: the bottom of the last
   // line, from b's border-box top.
   // cbHeight: the block's definite content height, which the percentage heights of its atomic

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,7 @@ struct Edges {
   int top = 0, right = 0, bottom = 0, left = 0;
   int horizontal() const { return left + right; }
   int vertical() const { return top + bottom; }
+  bool operator==(const Edges&) const = default;
 };
 
 enum class BoxKind : uint8_t {
@@ -122,31 +124,25 @@ struct HitIndex {
   std::vector<Group> groups;
 };
 
+// A box's margins, borders and paddings, as its layout resolved them; most of a page's boxes
+// (text, and the inline and block boxes its sheets give no edges) have none, and keep no record.
+struct BoxEdges {
+  Edges margin, border, padding;
+  bool operator==(const BoxEdges&) const = default;
+};
+
 // What few boxes need, kept beside the box only for those that do, so that the many text,
 // inline and plain block boxes stay small.
 struct BoxExtra {
   // Positioned boxes: where the box would stand in flow, relative to its parent's container.
   int staticX = 0, staticY = 0;
   LayoutBox* staticIn = nullptr;
-  // Table cells
-  int column = 0, row = 0, colSpan = 1, rowSpan = 1;
-  // Tables of collapsing borders and their cells: the share of the merged borders
-  // each box takes instead of its own (set by the table's layout).
-  bool collapsedBorders = false;
-  Edges collapsedBorder;
-  // The border each of those shares is drawn in: the one that won its edge.
-  BorderSide collapsedSide[4];
   // Tables: the left edge of each column and the right edge of the last with its
   // spacing (from the table's border-box left), and the top and bottom of the rows.
   std::vector<int> columnX;
   int rowsTop = 0, rowsBottom = 0;
   // Tables: the height of the captions above the table's border, which stand outside it.
   int captionHeight = 0;
-  // Table cells: how far vertical alignment moved the content, and the height of the content
-  // with the cell's paddings and borders, which vertical alignment places within the cell
-  // (a height of the cell's own only makes the row taller).
-  int alignShift = 0;
-  int contentExtent = 0;
   // Grid containers: what one fr of the columns and of the rows came to, 0 without fractions.
   float gridFrColumn = 0, gridFrRow = 0;
   std::u16string marker;  // the list item's marker text
@@ -215,6 +211,30 @@ struct FlowMemory {
   std::unique_ptr<HitIndex> formerHits;
 };
 
+// Tables of collapsing borders and their cells: the share of the merged borders a box takes
+// instead of its own (set by the table's layout), and the border each share is drawn in: the
+// one that won its edge. Neighbouring cells mostly come to the same and share one.
+struct CollapsedBorders {
+  Edges share;
+  BorderSide side[4];
+  bool operator==(const CollapsedBorders&) const = default;
+};
+
+// What a table's layout keeps of the table and of each of its cells, beside their layout
+// state: a page's tables may hold thousands of cells, and the many other boxes with a state
+// are the smaller without it.
+struct TablePart {
+  // Cells: where the cell stands in its table's grid.
+  int column = 0, row = 0, colSpan = 1, rowSpan = 1;
+  // Cells: how far vertical alignment moved the content, and the height of the content with
+  // the cell's paddings and borders, which vertical alignment places within the cell (a
+  // height of the cell's own only makes the row taller).
+  int alignShift = 0;
+  int contentExtent = 0;
+  // Tables of collapsing borders and their cells; null: the box draws its own borders.
+  std::shared_ptr<const CollapsedBorders> collapsed;
+};
+
 // What the layout keeps of a box that lays out what it holds, stands in a block flow or has
 // a positioned box placed in it: blocks, tables and their parts, atomic inlines, inline boxes
 // holding a positioned box. Text, line breaks and the other inline boxes, which are most of a
@@ -254,6 +274,10 @@ struct BoxState {
   // Boxes whose block flow has many children: what it remembers; made by the flow, forgotten
   // when the box's children are made again (LayoutView::markDirty).
   std::unique_ptr<FlowMemory> flowMemory;
+  // Tables and their cells: what their table's layout keeps of them (tablePart()).
+  std::unique_ptr<TablePart> tablePartFields;
+  // Boxes whose children flow in lines: the lines (LayoutBox::lines()).
+  std::vector<LineBox> lines;
   // Set when the box's children or lines are placed again (computeOverflow), cleared by SnapToPage.
   bool contentPlaced = true;
 };
@@ -293,8 +317,6 @@ struct LayoutBox {
   // Geometry
   LayoutBox* placedIn = nullptr;  // see above; null: the viewport (the root box and fixed boxes)
   int x = 0, y = 0, width = 0, height = 0;  // border box
-  Edges margin, border, padding;
-  std::vector<LineBox> lines;
   // Inline-level boxes: the first and last of their container's lines that hold a piece of
   // them or of what they hold, -1 when none does, so that a question about one box reads
   // its own lines.
@@ -303,6 +325,8 @@ struct LayoutBox {
   // border-box origin), so that one no line holds (an empty element between blocks)
   // still answers its place.
   int flowX = 0, flowY = 0;
+  // Its margins, borders and paddings, made when first set other than none (setEdges()).
+  std::unique_ptr<BoxEdges> edgesFields;
   // What the layout keeps of the box, made when first written (state()).
   std::unique_ptr<BoxState> stateFields;
   // The fields few boxes use, made when first written (extra()).
@@ -316,6 +340,38 @@ struct LayoutBox {
   const BoxState& stateOrDefault() const {
     static const BoxState kDefaults;  // never written: any thread may read it
     return stateFields ? *stateFields : kDefaults;
+  }
+  // The lines its children flow in, none for a box whose children do not. Only a box that lays
+  // out what it holds has lines, and it has a state: they are kept there (added through
+  // state().lines), and the many text and inline boxes are the smaller.
+  const std::vector<LineBox>& lines() const { return stateOrDefault().lines; }
+  // The lines to change in place; none, and no state made, for a box without a state.
+  std::span<LineBox> writableLines() { return stateFields ? std::span<LineBox>(stateFields->lines) : std::span<LineBox>(); }
+  void clearLines() {
+    if (stateFields) stateFields->lines.clear();
+  }
+  const Edges& margin() const { return edgesOrDefault().margin; }
+  const Edges& border() const { return edgesOrDefault().border; }
+  const Edges& padding() const { return edgesOrDefault().padding; }
+  const BoxEdges& edgesOrDefault() const {
+    static const BoxEdges kNone;  // never written: any thread may read it
+    return edgesFields ? *edgesFields : kNone;
+  }
+  // Sets the edges, making the record only for edges other than none (a record once made is
+  // kept, so that a reference read from it stays good).
+  void setEdges(const BoxEdges& edges) {
+    if (edgesFields) *edgesFields = edges;
+    else if (!(edges == BoxEdges{})) edgesFields = std::make_unique<BoxEdges>(edges);
+  }
+  TablePart& tablePart() {
+    BoxState& s = state();
+    if (!s.tablePartFields) s.tablePartFields = std::make_unique<TablePart>();
+    return *s.tablePartFields;
+  }
+  // The box's table fields, or their defaults when it has none.
+  const TablePart& tablePartOrDefault() const {
+    static const TablePart kDefaults;  // never written: any thread may read it
+    return stateFields && stateFields->tablePartFields ? *stateFields->tablePartFields : kDefaults;
   }
   BoxExtra& extra() {
     if (!extraFields) extraFields = std::make_unique<BoxExtra>();
@@ -362,19 +418,19 @@ struct LayoutBox {
   // Opens a block formatting context: floats inside stay inside, outer floats stay out.
   bool isFormattingRoot() const;
 
-  int clientWidth() const { return std::max(0, width - border.horizontal() - scrollbarWidth()); }
-  int clientHeight() const { return std::max(0, height - border.vertical() - scrollbarHeight()); }
-  int contentLeft() const { return border.left + padding.left; }
-  int contentTop() const { return border.top + padding.top; }
-  int contentWidth() const { return std::max(0, width - border.horizontal() - padding.horizontal() - scrollbarWidth()); }
-  int contentHeight() const { return std::max(0, height - border.vertical() - padding.vertical() - scrollbarHeight()); }
+  int clientWidth() const { return std::max(0, width - border().horizontal() - scrollbarWidth()); }
+  int clientHeight() const { return std::max(0, height - border().vertical() - scrollbarHeight()); }
+  int contentLeft() const { return border().left + padding().left; }
+  int contentTop() const { return border().top + padding().top; }
+  int contentWidth() const { return std::max(0, width - border().horizontal() - padding().horizontal() - scrollbarWidth()); }
+  int contentHeight() const { return std::max(0, height - border().vertical() - padding().vertical() - scrollbarHeight()); }
 };
 
 // The lines of a container that hold a piece of an inline-level box in it (or of what it
 // holds), as indices from first to past the last; none when no line does.
 inline std::pair<size_t, size_t> LinesHolding(const LayoutBox& box, const LayoutBox& container) {
   if (box.firstLine < 0) return {0, 0};
-  const size_t end = std::min<size_t>(static_cast<size_t>(box.lastLine) + 1, container.lines.size());
+  const size_t end = std::min<size_t>(static_cast<size_t>(box.lastLine) + 1, container.lines().size());
   return {std::min<size_t>(static_cast<size_t>(box.firstLine), end), end};
 }
 

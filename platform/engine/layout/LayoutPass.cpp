@@ -50,7 +50,7 @@ void LayoutPass::layoutRoot(LayoutBox* root) {
   FloatContext fc;
   root->placedIn = nullptr;
   layoutBox(root, vp.cx, vp.cy, &fc, 0, 0, false, -1);
-  root->x = root->margin.left;
+  root->x = root->margin().left;
   root->y = std::max(0, root->state().marginTopCollapsed);
   root->yFraction = root->y > 0 ? root->state().marginTopFraction : 0;
   layoutPositioned();
@@ -61,35 +61,37 @@ void LayoutPass::layoutRoot(LayoutBox* root) {
 
 void LayoutPass::resolveEdges(LayoutBox* b, int cbWidth) {
   const BoxStyle& s = *b->style;
-  int* m[4] = {&b->margin.top, &b->margin.right, &b->margin.bottom, &b->margin.left};
-  int* p[4] = {&b->padding.top, &b->padding.right, &b->padding.bottom, &b->padding.left};
-  int* w[4] = {&b->border.top, &b->border.right, &b->border.bottom, &b->border.left};
+  BoxEdges e;
+  int* m[4] = {&e.margin.top, &e.margin.right, &e.margin.bottom, &e.margin.left};
+  int* p[4] = {&e.padding.top, &e.padding.right, &e.padding.bottom, &e.padding.left};
+  int* w[4] = {&e.border.top, &e.border.right, &e.border.bottom, &e.border.left};
   for (int i = 0; i < 4; ++i) {
     *m[i] = s.margin[i].resolve(cbWidth, 0);
     *p[i] = std::max(0, s.padding[i].resolve(cbWidth, 0));
     *w[i] = s.border[i].width;
   }
-  if (s.display == Display::TableCell) b->margin = Edges{};
+  if (s.display == Display::TableCell) e.margin = Edges{};
   // CSS 2.1 §17.6.2 The collapsing border model: a table has no padding, and it and
   // its cells take their halves of the merged borders.
   if (b->kind == BoxKind::Table && s.borderCollapse) {
     TableFormattingContext(*this).collapseBorders(b);
-    b->padding = Edges{};
+    e.padding = Edges{};
   } else if (b->kind == BoxKind::Table) {
-    if (b->extraFields) b->extraFields->collapsedBorders = false;
+    if (b->stateFields && b->stateFields->tablePartFields) b->stateFields->tablePartFields->collapsed.reset();
   }
-  const BoxExtra& extra = b->extraOrDefault();
-  if (extra.collapsedBorders && (b->kind == BoxKind::Table || s.display == Display::TableCell)) b->border = extra.collapsedBorder;
+  const CollapsedBorders* collapsed = b->tablePartOrDefault().collapsed.get();
+  if (collapsed && (b->kind == BoxKind::Table || s.display == Display::TableCell)) e.border = collapsed->share;
   // Table rows and row groups have no margins, paddings or borders here (separated borders).
   if (b->kind == BoxKind::Row || b->kind == BoxKind::RowGroup || b->kind == BoxKind::Inline) {
-    if (b->kind != BoxKind::Inline) b->margin = b->padding = b->border = Edges{};
-    else b->margin.top = b->margin.bottom = 0;
+    if (b->kind != BoxKind::Inline) e.margin = e.padding = e.border = Edges{};
+    else e.margin.top = e.margin.bottom = 0;
   }
+  b->setEdges(e);
 }
 
 int LayoutPass::constrainWidth(const LayoutBox* b, int content, int cbWidth) const {
   const BoxStyle& s = *b->style;
-  int bp = b->border.horizontal() + b->padding.horizontal();
+  int bp = b->border().horizontal() + b->padding().horizontal();
   if (!s.maxWidth.isAuto()) {
     int mx = s.maxWidth.resolve(cbWidth, INT_MAX);
     if (s.boxSizing == BoxSizing::BorderBox) mx -= bp;
@@ -110,7 +112,7 @@ int LayoutPass::contentSizeWidth(LayoutBox* b, ContentSize size, int room) {
 
 int LayoutPass::constrainHeight(const LayoutBox* b, int content, int cbHeight) const {
   const BoxStyle& s = *b->style;
-  int bp = b->border.vertical() + b->padding.vertical();
+  int bp = b->border().vertical() + b->padding().vertical();
   bool known = cbHeight >= 0;
   if (!s.maxHeight.isAuto()) {
     int mx = s.maxHeight.resolve(cbHeight, INT_MAX, known);
@@ -154,7 +156,7 @@ bool LayoutPass::quirksMode() const {
 int LayoutPass::quirksFillHeight(const LayoutBox* b) const {
   Element* e = b->element();
   if (!e || b->isFloating() || b->isOutOfFlow() || !b->style->height.isAuto() || !quirksMode()) return 0;
-  auto inner = [](const LayoutBox* x) { return x->margin.vertical() + x->border.vertical() + x->padding.vertical(); };
+  auto inner = [](const LayoutBox* x) { return x->margin().vertical() + x->border().vertical() + x->padding().vertical(); };
   int viewport = m_view.viewportSize().cy;
   if (!b->parent && e->is(u"html")) return std::max(0, viewport - inner(b));
   const LayoutBox* root = b->parent;
@@ -179,24 +181,24 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       return;
     }
   }
-  if (b->extraFields) b->extraFields->alignShift = 0;
+  if (b->stateFields && b->stateFields->tablePartFields) b->stateFields->tablePartFields->alignShift = 0;
   // The floats that stood in the context before the box: those beside it shape its lines.
   const size_t floatsBefore = fc && !b->isFormattingRoot() ? fc->floats.size() : 0;
   b->floatsInside = false;
-  b->lines.clear();
+  b->clearLines();
   resolveEdges(b, availWidth);
   const BoxStyle& s = *b->style;
   // The fractions of the margins that rounding left out (none where the box has no margins).
   b->state().heightFraction = b->state().marginTopFraction = b->state().marginBottomFraction = 0;
-  b->topQuirk = quirksMode() && (s.marginTopQuirk || b->margin.top == 0);
-  b->bottomQuirk = quirksMode() && (s.marginBottomQuirk || b->margin.bottom == 0);
+  b->topQuirk = quirksMode() && (s.marginTopQuirk || b->margin().top == 0);
+  b->bottomQuirk = quirksMode() && (s.marginBottomQuirk || b->margin().bottom == 0);
   for (int i : {0, 2}) {
     const double exact = s.margin[i].isAuto() ? 0 : ToLayoutGrid(s.margin[i].resolveExact(availWidth));
-    const int whole = i == 0 ? b->margin.top : b->margin.bottom;
+    const int whole = i == 0 ? b->margin().top : b->margin().bottom;
     if (std::isfinite(exact) && std::lround(exact) == whole)
       (i == 0 ? b->state().marginTopFraction : b->state().marginBottomFraction) = static_cast<float>(exact - whole);
   }
-  int bp = b->border.horizontal() + b->padding.horizontal();
+  int bp = b->border().horizontal() + b->padding().horizontal();
   b->setScrollbars(b->usedOverflowY() == Overflow::Scroll ? m_view.scrollbarSize() : 0,
                   b->usedOverflowX() == Overflow::Scroll ? m_view.scrollbarSize() : 0);
   int content = 0;
@@ -207,7 +209,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
     if (givenWidth >= 0) {
       content = givenWidth - bp - b->scrollbarWidth();
     } else if (s.widthContent != ContentSize::None && b->kind != BoxKind::Inline) {
-      content = contentSizeWidth(b, s.widthContent, availWidth - b->margin.horizontal() - bp - b->scrollbarWidth());
+      content = contentSizeWidth(b, s.widthContent, availWidth - b->margin().horizontal() - bp - b->scrollbarWidth());
     } else if (!s.width.isAuto() && b->kind != BoxKind::Inline) {
       content = s.width.resolve(availWidth, 0);
       if (s.boxSizing == BoxSizing::BorderBox) content -= bp;
@@ -215,12 +217,12 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       if (b->kind == BoxKind::Table) content = std::max(content, intrinsicWidths(b).first - bp);
     } else if (shrink || b->kind == BoxKind::Table) {
       auto [mn, mx] = intrinsicWidths(b);
-      int avail = availWidth - b->margin.horizontal();
+      int avail = availWidth - b->margin().horizontal();
       content = std::min(std::max(mn, avail), mx) - bp - b->scrollbarWidth();
     } else {
-      content = availWidth - b->margin.horizontal() - bp - b->scrollbarWidth();
+      content = availWidth - b->margin().horizontal() - bp - b->scrollbarWidth();
     }
-    const int room = availWidth - b->margin.horizontal() - bp - b->scrollbarWidth();
+    const int room = availWidth - b->margin().horizontal() - bp - b->scrollbarWidth();
     if (s.maxWidthContent != ContentSize::None && b->kind != BoxKind::Inline)
       content = std::min(content, contentSizeWidth(b, s.maxWidthContent, room));
     content = constrainWidth(b, content, availWidth);
@@ -230,18 +232,24 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
     // Auto margins centre a block in flow (CSS 2.1 §10.3.3).
     if (!shrink && !b->isFloating() && !b->isOutOfFlow() && !s.isInlineLevel()) {
       bool autoLeft = s.margin[3].isAuto(), autoRight = s.margin[1].isAuto();
-      int rest = availWidth - b->width - b->margin.horizontal();
+      int rest = availWidth - b->width - b->margin().horizontal();
       BlockAlign legacy = b->parent ? b->parent->style->blockAlign : BlockAlign::None;
       if (!autoLeft && !autoRight && rest > 0 && (legacy == BlockAlign::Center || legacy == BlockAlign::Right)) {
         // A block narrower than a legacy-aligned container moves to its middle or right.
-        b->margin.left += legacy == BlockAlign::Center ? rest / 2 : rest;
-      } else if (autoLeft && autoRight) {
-        b->margin.left = std::max(0, rest / 2);
-        b->margin.right = std::max(0, rest - rest / 2);
-      } else if (autoLeft) {
-        b->margin.left = std::max(0, rest);
-      } else if (autoRight) {
-        b->margin.right = std::max(0, rest);
+        BoxEdges e = b->edgesOrDefault();
+        e.margin.left += legacy == BlockAlign::Center ? rest / 2 : rest;
+        b->setEdges(e);
+      } else if (autoLeft || autoRight) {
+        BoxEdges e = b->edgesOrDefault();
+        if (autoLeft && autoRight) {
+          e.margin.left = std::max(0, rest / 2);
+          e.margin.right = std::max(0, rest - rest / 2);
+        } else if (autoLeft) {
+          e.margin.left = std::max(0, rest);
+        } else {
+          e.margin.right = std::max(0, rest);
+        }
+        b->setEdges(e);
       }
     }
     // The containing height for children's percentages.
@@ -249,7 +257,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
     if (!s.height.isAuto() && (!s.height.needsBase() || cbHeight >= 0)) {
       ownHeight = s.height.resolve(cbHeight, 0);
       if (s.boxSizing == BoxSizing::BorderBox || (s.display == Display::TableCell && quirksMode()))
-        ownHeight -= b->border.vertical() + b->padding.vertical();
+        ownHeight -= b->border().vertical() + b->padding().vertical();
       ownHeight = std::max(0, ownHeight);
     } else if (givenHeight >= 0) {
       ownHeight = givenHeight;
@@ -264,7 +272,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       if (b->usedOverflowY() == Overflow::Auto && ownHeight >= 0 && contentHeight > ownHeight && b->scrollbarWidth() == 0 && m_view.scrollbarSize() > 0 &&
           b->width - bp > m_view.scrollbarSize()) {
         b->setScrollbars(m_view.scrollbarSize(), b->scrollbarHeight());
-        b->lines.clear();
+        b->clearLines();
         layoutContent(b, ownHeight, fc, fcX, fcY, contentBottom);
         contentHeight = contentBottom - b->contentTop();
       }
@@ -289,20 +297,20 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       }
       // Paddings of fractions (0.5em of 13 px) add up with them: the box is as high as the
       // exact sum, rounded, its content standing below the whole-pixel top padding.
-      double paddings = b->padding.vertical();
+      double paddings = b->padding().vertical();
       const bool givenBorderBox = ownHeight >= 0 && (s.boxSizing == BoxSizing::BorderBox || s.display == Display::TableCell);
       for (int i : {0, 2}) {
         if (givenBorderBox) break;
-        const int whole = i == 0 ? b->padding.top : b->padding.bottom;
+        const int whole = i == 0 ? b->padding().top : b->padding().bottom;
         const double e = s.padding[i].isAuto() ? whole : ToLayoutGrid(s.padding[i].resolveExact(availWidth, whole));
         if (std::isfinite(e) && std::lround(e) == whole) paddings += e - whole;
       }
-      const double total = exact + b->border.vertical() + paddings + b->scrollbarHeight();
+      const double total = exact + b->border().vertical() + paddings + b->scrollbarHeight();
       b->height = std::max(0, static_cast<int>(std::lround(total)));
       b->state().heightFraction = static_cast<float>(total - b->height);
       if (s.display == Display::TableCell)
-        b->extra().contentExtent =
-            std::min(b->height, contentHeight + b->border.vertical() + b->padding.vertical() + b->scrollbarHeight());
+        b->tablePart().contentExtent =
+            std::min(b->height, contentHeight + b->border().vertical() + b->padding().vertical() + b->scrollbarHeight());
     }
   }
   // CSS 2.1 §9.4.3 Relative positioning moves the box without moving anything else.
@@ -317,8 +325,8 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
   if (b->isFormattingRoot() || b->kind != BoxKind::Block) {
     b->topQuirk = quirksMode() && s.marginTopQuirk;
     b->bottomQuirk = quirksMode() && s.marginBottomQuirk;
-    b->state().marginTopCollapsed = b->margin.top;
-    b->state().marginBottomCollapsed = b->margin.bottom;
+    b->state().marginTopCollapsed = b->margin().top;
+    b->state().marginBottomCollapsed = b->margin().bottom;
   }
   computeOverflow(b);
   b->state().naturalHeight = b->height;
@@ -342,8 +350,8 @@ void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, in
     context = &own;
     ox = oy = 0;
   }
-  b->state().marginTopCollapsed = b->margin.top;
-  b->state().marginBottomCollapsed = b->margin.bottom;
+  b->state().marginTopCollapsed = b->margin().top;
+  b->state().marginBottomCollapsed = b->margin().bottom;
   if (b->kind == BoxKind::Block && b->style->isFlexContainer()) FlexFormattingContext(*this).layout(b, ownHeight, contentBottom);
   else if (b->kind == BoxKind::Block && b->style->isMultiColumn() && !b->style->isGridContainer()) layoutColumns(b, ownHeight, contentBottom);
   else if (b->kind == BoxKind::Block && b->style->isGridContainer()) GridFormattingContext(*this).layout(b, ownHeight, contentBottom);
@@ -421,7 +429,7 @@ void LayoutPass::layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int bord
 }
 
 void LayoutPass::setItemHeight(LayoutBox* item, int borderHeight) {
-  item->height = std::max(borderHeight, item->border.vertical() + item->padding.vertical() + item->scrollbarHeight());
+  item->height = std::max(borderHeight, item->border().vertical() + item->padding().vertical() + item->scrollbarHeight());
   item->state().naturalHeight = item->height;
   computeOverflow(item);
 }
@@ -443,7 +451,7 @@ std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
   b->state().intrinsicPass = m_pass;
   resolveEdges(b, 0);
   const BoxStyle& s = *b->style;
-  int bp = b->border.horizontal() + b->padding.horizontal();
+  int bp = b->border().horizontal() + b->padding().horizontal();
   int scroll = b->usedOverflowY() == Overflow::Scroll ? m_view.scrollbarSize() : 0;
   int mn = 0, mx = 0;
   if (b->kind == BoxKind::Replaced) {
@@ -455,7 +463,7 @@ std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
     if (s.height.needsBase() && holder && holder->style->height.kind == Length::Kind::Px) {
       cbHeight = holder->style->height.resolve(0);
       if (holder->style->boxSizing == BoxSizing::BorderBox)
-        cbHeight -= holder->border.vertical() + holder->padding.vertical();
+        cbHeight -= holder->border().vertical() + holder->padding().vertical();
       cbHeight = std::max(0, cbHeight);
     }
     int h = 0;
@@ -496,7 +504,7 @@ int LayoutPass::contentMinWidth(LayoutBox* b) {
   if (b->kind == BoxKind::Replaced) return intrinsicWidths(b).first;
   resolveEdges(b, 0);
   int scroll = b->usedOverflowY() == Overflow::Scroll ? m_view.scrollbarSize() : 0;
-  return contentIntrinsic(b).first + b->border.horizontal() + b->padding.horizontal() + scroll;
+  return contentIntrinsic(b).first + b->border().horizontal() + b->padding().horizontal() + scroll;
 }
 
 int LayoutPass::contentMaxWidth(LayoutBox* b) {
@@ -504,7 +512,7 @@ int LayoutPass::contentMaxWidth(LayoutBox* b) {
   if (b->kind == BoxKind::Replaced || (!s.width.isAuto() && s.width.kind == Length::Kind::Px)) return intrinsicWidths(b).second;
   resolveEdges(b, 0);
   int scroll = b->usedOverflowY() == Overflow::Scroll ? m_view.scrollbarSize() : 0;
-  return contentIntrinsic(b).second + b->border.horizontal() + b->padding.horizontal() + scroll;
+  return contentIntrinsic(b).second + b->border().horizontal() + b->padding().horizontal() + scroll;
 }
 
 std::pair<int, int> LayoutPass::contentIntrinsic(LayoutBox* b) {
@@ -535,15 +543,15 @@ void LayoutPass::computeOverflow(LayoutBox* b) {
   b->state().hitIndex.reset();
   b->state().contentPlaced = true;
   // The extent of the content and of what overflows from it, from the padding-box origin.
-  int right = b->width - b->border.horizontal() - b->scrollbarWidth();
-  int bottom = b->height - b->border.vertical() - b->scrollbarHeight();
-  int extentRight = b->padding.left, extentBottom = b->padding.top;
+  int right = b->width - b->border().horizontal() - b->scrollbarWidth();
+  int bottom = b->height - b->border().vertical() - b->scrollbarHeight();
+  int extentRight = b->padding().left, extentBottom = b->padding().top;
   auto take = [&](int r, int bt) {
     extentRight = std::max(extentRight, r);
     extentBottom = std::max(extentBottom, bt);
   };
-  for (const auto& line : b->lines) {
-    for (const auto& f : line.fragments) take(f.x + f.width - b->border.left, line.y + line.height - b->border.top);
+  for (const auto& line : b->lines()) {
+    for (const auto& f : line.fragments) take(f.x + f.width - b->border().left, line.y + line.height - b->border().top);
   }
   // The extent of one child and of the inline boxes' children within it (INT_MIN: none).
   std::vector<LayoutBox*> stack;
@@ -558,11 +566,11 @@ void LayoutPass::computeOverflow(LayoutBox* b) {
         continue;
       }
       if (c->isOutOfFlow() || c->placedIn != b || c->hiddenContent) continue;
-      int cr = c->x + c->relX() + c->width + c->margin.right - b->border.left;
-      int cbm = c->y + c->relY() + c->height + c->margin.bottom - b->border.top;
+      int cr = c->x + c->relX() + c->width + c->margin().right - b->border().left;
+      int cbm = c->y + c->relY() + c->height + c->margin().bottom - b->border().top;
       if (!c->clipsContent()) {
-        cr = std::max(cr, c->x + c->relX() + c->border.left + c->stateOrDefault().overflowRight - b->border.left);
-        cbm = std::max(cbm, c->y + c->relY() + c->border.top + c->stateOrDefault().overflowBottom - b->border.top);
+        cr = std::max(cr, c->x + c->relX() + c->border().left + c->stateOrDefault().overflowRight - b->border().left);
+        cbm = std::max(cbm, c->y + c->relY() + c->border().top + c->stateOrDefault().overflowBottom - b->border().top);
       }
       most = {std::max(most.first, cr), std::max(most.second, cbm)};
     }
@@ -601,8 +609,8 @@ void LayoutPass::computeOverflow(LayoutBox* b) {
     for (const auto& child : b->children) most = widest(most, reach(child.get()));
   }
   if (most.first != INT_MIN) take(most.first, most.second);
-  b->state().overflowRight = std::max(right, extentRight + (extentRight > b->padding.left ? b->padding.right : 0));
-  b->state().overflowBottom = std::max(bottom, extentBottom + (extentBottom > b->padding.top ? b->padding.bottom : 0));
+  b->state().overflowRight = std::max(right, extentRight + (extentRight > b->padding().left ? b->padding().right : 0));
+  b->state().overflowBottom = std::max(bottom, extentBottom + (extentBottom > b->padding().top ? b->padding().bottom : 0));
   if (b->clipsContent()) {
     b->setScroll(std::clamp(b->scrollX(), 0, std::max(0, b->state().overflowRight - right)),
                  std::clamp(b->scrollY(), 0, std::max(0, b->state().overflowBottom - bottom)));

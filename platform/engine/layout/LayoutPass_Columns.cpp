@@ -70,12 +70,12 @@ void LayoutPass::layoutColumns(LayoutBox* b, int ownHeight, int& contentBottom) 
 
   std::vector<Piece> pieces;
   if (b->inlineContent) {
-    for (size_t i = 0; i < b->lines.size(); ++i)
-      pieces.push_back({b->lines[i].y, b->lines[i].y + b->lines[i].height, nullptr, static_cast<int>(i)});
+    for (size_t i = 0; i < b->lines().size(); ++i)
+      pieces.push_back({b->lines()[i].y, b->lines()[i].y + b->lines()[i].height, nullptr, static_cast<int>(i)});
   } else {
     for (auto& c : b->children) {
       if (c->isOutOfFlow()) continue;
-      pieces.push_back({c->y, c->y + c->height + c->margin.bottom, c.get(), -1});
+      pieces.push_back({c->y, c->y + c->height + c->margin().bottom, c.get(), -1});
     }
   }
   const int top = b->contentTop();
@@ -89,7 +89,7 @@ void LayoutPass::layoutColumns(LayoutBox* b, int ownHeight, int& contentBottom) 
   // not make its piece taller, but it counts in the share: the columns keep what of
   // it the share leaves room for.
   int tallest = 0;
-  for (const Piece& p : pieces) tallest = std::max(tallest, p.bottom - p.top - (p.box ? p.box->margin.bottom : 0));
+  for (const Piece& p : pieces) tallest = std::max(tallest, p.bottom - p.top - (p.box ? p.box->margin().bottom : 0));
   int lo = std::max(tallest, (bottom - top + count - 1) / count), hi = std::max(lo, bottom - top);
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;
@@ -114,7 +114,7 @@ void LayoutPass::layoutColumns(LayoutBox* b, int ownHeight, int& contentBottom) 
       p.box->x += dx;
       p.box->y -= dy;
     } else {
-      LineBox& line = b->lines[p.line];
+      LineBox& line = b->writableLines()[p.line];
       line.y -= dy;
       for (auto& f : line.fragments) {
         f.x += dx;

@@ -28,8 +28,8 @@ void LayoutPass::layoutOutOfFlow(LayoutBox* b) {
   int cbW = vp.cx, cbH = vp.cy;
   if (cb) {
     cbPos = m_view.position(cb, false);
-    cbPos.x += cb->border.left;
-    cbPos.y += cb->border.top;
+    cbPos.x += cb->border().left;
+    cbPos.y += cb->border().top;
     cbW = cb->clientWidth();
     cbH = cb->clientHeight();
   }
@@ -57,20 +57,20 @@ void LayoutPass::layoutOutOfFlow(LayoutBox* b) {
   int between = -1;
   if (s.height.isAuto() && topSet && bottomSet && b->kind != BoxKind::Replaced) {
     resolveEdges(b, avail);
-    between = std::max(0, cbH - top - bottom - b->margin.vertical() - b->border.vertical() - b->padding.vertical());
+    between = std::max(0, cbH - top - bottom - b->margin().vertical() - b->border().vertical() - b->padding().vertical());
   }
   layoutBox(b, avail, cbH, nullptr, 0, 0, !stretch && b->kind != BoxKind::Replaced, -1, between);
   if (s.height.isAuto() && topSet && bottomSet && b->kind != BoxKind::Replaced) {
-    int h = cbH - top - bottom - b->margin.vertical();
+    int h = cbH - top - bottom - b->margin().vertical();
     b->height = std::max(b->height, h);
     computeOverflow(b);
   }
-  int x = leftSet ? cbPos.x + left + b->margin.left
-          : rightSet ? cbPos.x + cbW - right - b->margin.right - b->width
-                     : staticPos.x + b->margin.left;
-  int y = topSet ? cbPos.y + top + b->margin.top
-          : bottomSet ? cbPos.y + cbH - bottom - b->margin.bottom - b->height
-                      : staticPos.y + b->margin.top;
+  int x = leftSet ? cbPos.x + left + b->margin().left
+          : rightSet ? cbPos.x + cbW - right - b->margin().right - b->width
+                     : staticPos.x + b->margin().left;
+  int y = topSet ? cbPos.y + top + b->margin().top
+          : bottomSet ? cbPos.y + cbH - bottom - b->margin().bottom - b->height
+                      : staticPos.y + b->margin().top;
   if (cb) {
     POINT origin = m_view.position(cb, false);
     x -= origin.x;

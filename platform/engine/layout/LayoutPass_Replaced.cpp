@@ -124,11 +124,11 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
   std::vector<std::u16string> labelLines;
   auto measure = [&](std::u16string_view text) { return ControlTextWidth(m_measurer, s, text); };
   if (e && e->is(u"input") && (type == u"checkbox" || type == u"radio")) {
-    r->border = r->padding = Edges{};
+    r->setEdges({r->margin(), Edges{}, Edges{}});
     iw = ih = static_cast<int>(13 * s.zoom);
   } else if (IsPicture(e)) {
     // an image button is its picture, without the border and padding of a field
-    if (e->is(u"input")) r->border = r->padding = Edges{};
+    if (e->is(u"input")) r->setEdges({r->margin(), Edges{}, Edges{}});
     const LayoutView::Image* img = m_view.image(e->attribute(u"src"));
     if (img) {
       iw = img->width, ih = img->height, ratio = true;
@@ -140,9 +140,9 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
       const int icon = static_cast<int>(kBrokenIconSize * s.zoom);
       int a = 0, d = 0;
       lineMetrics(s, a, d);
-      height = (alt.empty() ? 0 : std::max(a + d, icon)) + r->border.vertical() + r->padding.vertical();
+      height = (alt.empty() ? 0 : std::max(a + d, icon)) + r->border().vertical() + r->padding().vertical();
       const int text = alt.empty() ? 0 : icon + m_measurer.width(s.font, alt);
-      return text + r->border.horizontal() + r->padding.horizontal();
+      return text + r->border().horizontal() + r->padding().horizontal();
     } else if (m_view.keepsOwnSize(r)) {
       // The size asked for; one of width and height alone asks for a square.
       iw = ih = static_cast<int>(kBrokenIconSize * s.zoom);
@@ -150,8 +150,8 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
     } else {
       // the broken-picture icon, whatever size it asks for
       const int icon = static_cast<int>(kBrokenIconSize * s.zoom);
-      height = icon + r->border.vertical() + r->padding.vertical();
-      return icon + r->border.horizontal() + r->padding.horizontal();
+      height = icon + r->border().vertical() + r->padding().vertical();
+      return icon + r->border().horizontal() + r->padding().horizontal();
     }
   } else if (e && (e->is(u"input") || e->is(u"button"))) {
     int line = ControlLineHeight(m_measurer, s);
@@ -193,7 +193,7 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
     bool hasBox = SvgViewBox(box.empty() ? e->attribute(u"viewbox") : box, vb);
     if (!hasW && !hasH && hasBox) {
       // Proportions alone: as wide as the containing block, as tall as they make it.
-      const int room = std::max(0, cbWidth - r->margin.horizontal() - r->border.horizontal() - r->padding.horizontal());
+      const int room = std::max(0, cbWidth - r->margin().horizontal() - r->border().horizontal() - r->padding().horizontal());
       w = room / std::max(s.zoom, 0.01);
       h = w * vb[3] / vb[2];
     } else if (!hasW && !hasH) {
@@ -213,8 +213,8 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
   } else {
     iw = static_cast<int>(300 * s.zoom), ih = static_cast<int>(150 * s.zoom);
   }
-  int bpw = r->border.horizontal() + r->padding.horizontal();
-  int bph = r->border.vertical() + r->padding.vertical();
+  int bpw = r->border().horizontal() + r->padding().horizontal();
+  int bph = r->border().vertical() + r->padding().vertical();
   bool widthSet = !s.width.isAuto() && (s.width.kind == Length::Kind::Px || cbWidth > 0);
   bool heightSet = !s.height.isAuto() && (s.height.kind == Length::Kind::Px || cbHeight >= 0);
   int w = widthSet ? s.width.resolve(cbWidth) : iw;
@@ -247,7 +247,7 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
   if (!labelLines.empty()) {
     // The content wraps within the width set, or the room the line leaves (none asked when
     // working out intrinsic widths), and the button is as tall as its lines.
-    const int room = widthSet ? w : cbWidth > 0 ? cbWidth - r->margin.horizontal() - bpw : -1;
+    const int room = widthSet ? w : cbWidth > 0 ? cbWidth - r->margin().horizontal() - bpw : -1;
     if (room >= 0 && (widthSet || iw > room)) {
       labelLines = ControlLabelLines(e, std::max(0, room), measure);
       if (!widthSet) {
@@ -267,7 +267,7 @@ void LayoutPass::layoutReplaced(LayoutBox* r, int availWidth, int cbHeight) {
   int h = 0;
   r->width = replacedSize(r, availWidth, cbHeight, h);
   r->height = h;
-  r->lines.clear();
+  r->clearLines();
 }
 
 int LayoutPass::labelLineCount(const LayoutBox* r) {

@@ -67,7 +67,7 @@ std::pair<double, long long> SnapBox(LayoutBox* b, const Base& base) {
   }
   const long long ownWhole = base.whole + b->y;
   // Lines the same way; a box in a line (an inline block, a picture) takes the line's fraction.
-  for (LineBox& line : b->lines) {
+  for (LineBox& line : b->writableLines()) {
     const double lineRelative = line.y + static_cast<double>(line.yFraction);
     for (Fragment& f : line.fragments)
       if (f.kind == Fragment::Kind::Atomic && f.box) f.box->yFraction = line.yFraction;

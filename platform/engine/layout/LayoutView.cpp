@@ -204,7 +204,7 @@ class LayoutBuilder {
   // Builds again the boxes under a block of an element, which keeps its place.
   void rebuildChildren(LayoutBox* box, Element* e) {
     box->children.clear();
-    box->lines.clear();
+    box->clearLines();
     box->inlineContent = false;
     addChildren(box, e, ElementDepth(box));
     fixUp(box);
@@ -654,6 +654,10 @@ void LayoutView::boxesMade() {
     }
     for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back(it->get());
   }
+  // The tables were filled by the build and change little until the next one.
+  m_boxes.fit();
+  m_styles.fit();
+  m_document->cascade().fitKept();
   m_cascadeGeneration = m_document->cascade().generation();
   m_treeDirty = false;
   ++m_fullLayoutCount;

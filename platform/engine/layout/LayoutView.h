@@ -39,7 +39,7 @@ constexpr int kScrollbarSize = 17;
 // Where a position of the page is shown.
 struct CaretPlace {
   LayoutBox* block = nullptr;  // the block whose line holds it
-  int line = -1;               // index in block->lines, -1 when the block has no line
+  int line = -1;               // index in block->lines(), -1 when the block has no line
   int x = 0;                   // from the block's border-box left
   int top = 0, height = 0, baseline = 0;  // from the block's border-box top
 };

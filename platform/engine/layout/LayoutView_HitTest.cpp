@@ -164,7 +164,7 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     left = std::min(left, l), top = std::min(top, t), right = std::max(right, r), bottom = std::max(bottom, bt);
   };
   int reach = EffectsReach(b);
-  for (const auto& line : b->lines)
+  for (const auto& line : b->lines())
     for (const auto& f : line.fragments)
       if (f.kind != Fragment::Kind::Atomic) {
         take(f.x, line.y, f.x + f.width, line.y + line.height);
@@ -287,8 +287,8 @@ LayoutBox* HitInside(LayoutView& view, LayoutBox* b, POINT p, int x, int y, bool
     x = static_cast<int>(std::floor(lx)), y = static_cast<int>(std::floor(ly));
   }
   bool inBorderBox = x >= p.x && x < p.x + b->width && y >= p.y && y < p.y + b->height;
-  bool inPadding = x >= p.x + b->border.left && x < p.x + b->border.left + b->clientWidth() &&
-                   y >= p.y + b->border.top && y < p.y + b->border.top + b->clientHeight();
+  bool inPadding = x >= p.x + b->border().left && x < p.x + b->border().left + b->clientWidth() &&
+                   y >= p.y + b->border().top && y < p.y + b->border().top + b->clientHeight();
   if (b->clipsContent() && !inPadding) return inBorderBox ? b : nullptr;
   if (!b->stateOrDefault().hitIndex) {
     InlineWalk walk;
@@ -312,7 +312,7 @@ LayoutBox* HitInside(LayoutView& view, LayoutBox* b, POINT p, int x, int y, bool
     POINT at = c.placedElsewhere ? view.clientPosition(c.box) : POINT{p.x + c.dx - sx, p.y + c.dy - sy};
     if (LayoutBox* hit = HitInside(view, c.box, at, x, y, false)) return hit;
   }
-  for (auto li = b->lines.rbegin(); li != b->lines.rend(); ++li) {
+  for (auto li = b->lines().rbegin(); li != b->lines().rend(); ++li) {
     int lineTop = p.y + li->y - sy;
     if (y < lineTop || y >= lineTop + li->height) continue;
     int ox = p.x - sx;
@@ -367,7 +367,7 @@ struct LineRef {
 };
 
 void CollectLines(LayoutBox* b, std::vector<LineRef>& out) {
-  for (size_t i = 0; i < b->lines.size(); ++i) out.push_back({b, static_cast<int>(i)});
+  for (size_t i = 0; i < b->lines().size(); ++i) out.push_back({b, static_cast<int>(i)});
   for (auto& c : b->children)
     if (!c->hiddenContent && !c->generated) CollectLines(c.get(), out);
 }
@@ -376,7 +376,7 @@ void CollectLines(LayoutBox* b, std::vector<LineRef>& out) {
 
 // The place on one line nearest client x.
 static bool PlaceOnLine(LayoutView& view, LayoutBox* block, int lineIndex, int x, Boundary& out, CaretPlace* place) {
-  const LineBox& line = block->lines[lineIndex];
+  const LineBox& line = block->lines()[lineIndex];
   POINT p = view.clientPosition(block);
   int rel = x - p.x + (block->clipsContent() ? block->scrollX() : 0);
   const Fragment* chosen = nullptr;
@@ -434,7 +434,7 @@ bool LayoutView::positionFromPoint(int x, int y, Boundary& out, CaretPlace* plac
   long long bestScore = LLONG_MAX;
   for (const auto& ref : lines) {
     POINT p = clientPosition(ref.block);
-    const LineBox& l = ref.block->lines[ref.line];
+    const LineBox& l = ref.block->lines()[ref.line];
     int top = p.y + l.y - (ref.block->clipsContent() ? ref.block->scrollY() : 0);
     long long dy = y < top ? top - y : y >= top + l.height ? y - (top + l.height) + 1 : 0;
     int left = p.x + (l.fragments.empty() ? 0 : l.fragments.front().x);
@@ -455,7 +455,7 @@ bool ShowsText(const LayoutBox* box) {
   if (!block) return false;
   auto [first, end] = LinesHolding(*box, *block);
   for (size_t li = first; li < end; ++li)
-    for (const auto& f : block->lines[li].fragments)
+    for (const auto& f : block->lines()[li].fragments)
       if (f.box == box && f.kind == Fragment::Kind::Text) return true;
   return false;
 }
@@ -467,10 +467,10 @@ bool PlaceAtShownEnd(TextMeasurer& measurer, LayoutBox* box, CaretPlace& out) {
   if (!block) return false;
   auto [first, end] = LinesHolding(*box, *block);
   for (size_t li = end; li-- > first;) {
-    const auto& fragments = block->lines[li].fragments;
+    const auto& fragments = block->lines()[li].fragments;
     for (auto f = fragments.rbegin(); f != fragments.rend(); ++f) {
       if (f->box != box || (f->kind != Fragment::Kind::Text && f->kind != Fragment::Kind::Break)) continue;
-      const LineBox& line = block->lines[li];
+      const LineBox& line = block->lines()[li];
       const int x = f->kind == Fragment::Kind::Text ? f->x + measurer.width(box->style->font, f->text()) : f->x;
       out = {block, static_cast<int>(li), x, line.y, line.height, line.y + line.baseline};
       return true;
@@ -500,7 +500,7 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
       int afterLine = -1;
       auto [first, end] = LinesHolding(*box, *block);
       for (size_t li = first; li < end && !found; ++li)
-        for (const auto& f : block->lines[li].fragments) {
+        for (const auto& f : block->lines()[li].fragments) {
           if (f.box != box || f.kind != Fragment::Kind::Text) continue;
           if (b.offset >= f.start && b.offset < f.end) {
             found = &f, foundLine = static_cast<int>(li);
@@ -517,7 +517,7 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
       } else {
         size_t i = 0;
         while (i < found->text().size() && found->sourceOffset(i) < b.offset) ++i;
-        const LineBox& line = block->lines[foundLine];
+        const LineBox& line = block->lines()[foundLine];
         out = {block, foundLine,
                found->x + m_measurer->width(found->box->style->font, found->text().substr(0, i)),
                line.y, line.height, line.y + line.baseline};
@@ -541,9 +541,9 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
     if (!block) return false;
     auto [first, end] = LinesHolding(*box, *block);
     for (size_t li = first; li < end; ++li)
-      for (const auto& f : block->lines[li].fragments)
+      for (const auto& f : block->lines()[li].fragments)
         if (f.box == box) {
-          const LineBox& line = block->lines[li];
+          const LineBox& line = block->lines()[li];
           int x = f.x;
           if (atEnd) x = f.x + f.width;
           else if (f.kind == Fragment::Kind::InlineStart) x = f.x + f.width;
@@ -565,8 +565,8 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
       if (placeAtFragment(box, false)) return true;
       if (box->kind != BoxKind::Inline) continue;
     }
-    if (box->inlineContent && !box->lines.empty()) {
-      const LineBox& line = box->lines.front();
+    if (box->inlineContent && !box->lines().empty()) {
+      const LineBox& line = box->lines().front();
       out = {box, 0, line.fragments.empty() ? box->contentLeft() : line.fragments.front().x, line.y, line.height,
              line.y + line.baseline};
       return true;
@@ -581,7 +581,7 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
     // ends its block and opens no line of its own).
     if (box && box->kind == BoxKind::LineBreak && placeAtFragment(box, true)) {
       if (LayoutBox* block = out.block; block && out.line >= 0) {
-        const LineBox& line = block->lines[static_cast<size_t>(out.line)];
+        const LineBox& line = block->lines()[static_cast<size_t>(out.line)];
         out.x = block->contentLeft();
         out.top = line.y + line.height;
         out.baseline = out.top + line.baseline;
@@ -602,7 +602,7 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
     int a = 0, d = 0;
     FontMetrics m = m_measurer->metrics(block->style->font);
     a = m.ascent, d = m.descent;
-    out = {block, block->lines.empty() ? -1 : 0, block->contentLeft(), block->contentTop(), a + d, block->contentTop() + a};
+    out = {block, block->lines().empty() ? -1 : 0, block->contentLeft(), block->contentTop(), a + d, block->contentTop() + a};
     return true;
   }
   return false;
@@ -613,7 +613,7 @@ bool LayoutView::positionOnAdjacentLine(const CaretPlace& place, bool next, int 
   if (!m_root || !place.block || place.line < 0) return false;
   std::vector<LineRef> lines;
   CollectLines(m_root.get(), lines);
-  const auto top = [&](const LineRef& r) { return clientPosition(r.block).y + r.block->lines[r.line].y; };
+  const auto top = [&](const LineRef& r) { return clientPosition(r.block).y + r.block->lines()[r.line].y; };
   auto it = std::find_if(lines.begin(), lines.end(),
                          [&](const LineRef& r) { return r.block == place.block && r.line == place.line; });
   if (it == lines.end()) return false;

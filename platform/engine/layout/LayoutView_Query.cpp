@@ -93,7 +93,7 @@ std::vector<RECT> LayoutView::boxClientRects(LayoutBox* box) {
     if (a->kind == BoxKind::Inline) dy += a->relY();
   auto [first, end] = LinesHolding(*box, *block);
   for (size_t li = first; li < end; ++li) {
-    const LineBox& line = block->lines[li];
+    const LineBox& line = block->lines()[li];
     int left = INT_MAX, right = INT_MIN;
     bool flat = false;  // a line break beside other content of a quirks-mode line: no height
     // How far the box's own baseline stands below the line's (sub, super; a fragment's shift
@@ -112,15 +112,15 @@ std::vector<RECT> LayoutView::boxClientRects(LayoutBox* box) {
       for (const LayoutBox* a = f.kind == Fragment::Kind::Atomic ? f.box->parent : f.box; a && a != box; a = a->parent)
         if (a->kind == BoxKind::Inline) inner += a->relX();
       int l = f.x - inner, r = f.x - inner + f.width;
-      if (f.box == box && f.kind == Fragment::Kind::InlineStart) l += box->margin.left;
-      if (f.box == box && f.kind == Fragment::Kind::InlineEnd) r -= box->margin.right;
+      if (f.box == box && f.kind == Fragment::Kind::InlineStart) l += box->margin().left;
+      if (f.box == box && f.kind == Fragment::Kind::InlineEnd) r -= box->margin().right;
       left = std::min(left, l);
       right = std::max(right, r);
     }
     if (left > right) continue;
     int baseline = line.y + line.baseline + shift - dy;
-    int top = baseline + dy - fm.ascent - box->padding.top - box->border.top;
-    int bottom = baseline + dy + fm.descent + box->padding.bottom + box->border.bottom;
+    int top = baseline + dy - fm.ascent - box->padding().top - box->border().top;
+    int bottom = baseline + dy + fm.descent + box->padding().bottom + box->border().bottom;
     if (flat) top = bottom = baseline + dy;
     out.push_back({origin.x + left, origin.y + top, origin.x + right, origin.y + bottom});
   }
@@ -208,8 +208,8 @@ RECT LayoutView::offsetRect(Element* element) {
     if (LayoutBox* pb = boxOf(parent)) {
       POINT pp = position(pb, false);
       if (pb->kind != BoxKind::Inline) {
-        pp.x += pb->border.left;
-        pp.y += pb->border.top;
+        pp.x += pb->border().left;
+        pp.y += pb->border().top;
       }
       r.left -= pp.x, r.right -= pp.x, r.top -= pp.y, r.bottom -= pp.y;
     }
@@ -221,7 +221,7 @@ RECT LayoutView::clientBox(Element* element) {
   LayoutBox* box = boxOf(element);
   if (!box || box->kind == BoxKind::Inline) return {0, 0, 0, 0};
   if (element == m_document->documentElement()) return {0, 0, m_viewportWidth, m_viewportHeight};
-  return {box->border.left, box->border.top, box->clientWidth(), box->clientHeight()};
+  return {box->border().left, box->border().top, box->clientWidth(), box->clientHeight()};
 }
 
 SIZE LayoutView::scrollSize(Element* element) {
@@ -229,10 +229,10 @@ SIZE LayoutView::scrollSize(Element* element) {
   if (!box || box->kind == BoxKind::Inline) return {0, 0};
   bool document = element == m_document->documentElement() || (element == m_document->body() && !box->clipsContent());
   if (document && m_root) {
-    int w = std::max<int>(m_viewportWidth, m_root->x + m_root->border.left + m_root->stateOrDefault().overflowRight +
-                                               m_root->margin.right);
-    int h = std::max<int>(m_viewportHeight, m_root->y + m_root->border.top + m_root->stateOrDefault().overflowBottom +
-                                                m_root->margin.bottom);
+    int w = std::max<int>(m_viewportWidth, m_root->x + m_root->border().left + m_root->stateOrDefault().overflowRight +
+                                               m_root->margin().right);
+    int h = std::max<int>(m_viewportHeight, m_root->y + m_root->border().top + m_root->stateOrDefault().overflowBottom +
+                                                m_root->margin().bottom);
     return {w, h};
   }
   return {std::max(box->clientWidth(), box->stateOrDefault().overflowRight),
@@ -269,9 +269,9 @@ SIZE LayoutView::documentExtent() {
   SIZE extent{m_viewportWidth, m_viewportHeight};
   if (m_root) {
     extent.cx = std::max<LONG>(
-        extent.cx, m_root->x + m_root->border.left + m_root->stateOrDefault().overflowRight + m_root->margin.right);
+        extent.cx, m_root->x + m_root->border().left + m_root->stateOrDefault().overflowRight + m_root->margin().right);
     extent.cy = std::max<LONG>(
-        extent.cy, m_root->y + m_root->border.top + m_root->stateOrDefault().overflowBottom + m_root->margin.bottom);
+        extent.cy, m_root->y + m_root->border().top + m_root->stateOrDefault().overflowBottom + m_root->margin().bottom);
   }
   return extent;
 }
@@ -279,10 +279,10 @@ SIZE LayoutView::documentExtent() {
 void LayoutView::scrollDocumentTo(int x, int y) {
   int maxX = 0, maxY = 0;
   if (m_root) {
-    maxX = std::max(0, m_root->x + m_root->border.left + m_root->stateOrDefault().overflowRight + m_root->margin.right -
+    maxX = std::max(0, m_root->x + m_root->border().left + m_root->stateOrDefault().overflowRight + m_root->margin().right -
                            m_viewportWidth);
-    maxY = std::max(0, m_root->y + m_root->border.top + m_root->stateOrDefault().overflowBottom +
-                           m_root->margin.bottom - m_viewportHeight);
+    maxY = std::max(0, m_root->y + m_root->border().top + m_root->stateOrDefault().overflowBottom +
+                           m_root->margin().bottom - m_viewportHeight);
   }
   const POINT before{m_scrollX, m_scrollY};
   m_scrollX = std::clamp(x, 0, maxX);
@@ -355,8 +355,8 @@ RECT LayoutView::clipFor(const LayoutBox* box) {
   for (const LayoutBox* a = start; a; a = a->parent) {
     if (!a->clipsContent()) continue;
     POINT p = position(a, true);
-    RECT r{p.x + a->border.left, p.y + a->border.top, p.x + a->border.left + a->clientWidth(),
-           p.y + a->border.top + a->clientHeight()};
+    RECT r{p.x + a->border().left, p.y + a->border().top, p.x + a->border().left + a->clientWidth(),
+           p.y + a->border().top + a->clientHeight()};
     clip.left = std::max(clip.left, r.left), clip.top = std::max(clip.top, r.top);
     clip.right = std::min(clip.right, r.right), clip.bottom = std::min(clip.bottom, r.bottom);
   }

@@ -788,9 +788,9 @@ bool SvgClientRect(LayoutView& view, Element* e, RECT& out) {
   std::vector<RECT> rects = view.clientRects(root);
   if (!box || !style || rects.empty()) return false;
   const RECT& r = rects[0];
-  const double left = r.left + box->border.left + box->padding.left, top = r.top + box->border.top + box->padding.top;
-  const double w = r.right - r.left - box->border.left - box->border.right - box->padding.left - box->padding.right;
-  const double h = r.bottom - r.top - box->border.top - box->border.bottom - box->padding.top - box->padding.bottom;
+  const double left = r.left + box->border().left + box->padding().left, top = r.top + box->border().top + box->padding().top;
+  const double w = r.right - r.left - box->border().left - box->border().right - box->padding().left - box->padding().right;
+  const double h = r.bottom - r.top - box->border().top - box->border().bottom - box->padding().top - box->padding().bottom;
   if (!(w > 0) || !(h > 0)) return false;
   Extent extent;
   cairo_matrix_t m = RootMatrix(root, w, h, style->zoom, extent);

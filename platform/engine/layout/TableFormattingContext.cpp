@@ -35,15 +35,15 @@ double ExactCellHeight(const LayoutBox* c) {
 // Cells of a row of their own aligned by their baselines put the first line of each on the
 // row's baseline, the lowest of theirs, and make the row as high as that needs.
 bool AlignsBaseline(LayoutBox* c) {
-  return c->extra().rowSpan == 1 && c->style->verticalAlign == VerticalAlign::Baseline;
+  return c->tablePart().rowSpan == 1 && c->style->verticalAlign == VerticalAlign::Baseline;
 }
 
 // A cell's baseline is where its content laid out alone put it (before it was moved within its
 // row; a cell laid out before keeps the move), without a line the bottom of its content.
 int CellBaseline(LayoutBox* c) {
   int baseline = 0;
-  if (FirstLineBaseline(c, baseline)) return baseline - c->extra().alignShift;
-  return c->extra().contentExtent - c->border.bottom - c->padding.bottom - c->scrollbarHeight();
+  if (FirstLineBaseline(c, baseline)) return baseline - c->tablePart().alignShift;
+  return c->tablePart().contentExtent - c->border().bottom - c->padding().bottom - c->scrollbarHeight();
 }
 
 }  // namespace
@@ -106,8 +106,8 @@ void TableFormattingContext::applyColumnWidths(LayoutBox* table, const TableGrid
   std::vector<Length> widths = columnWidths(table, grid.columns);
   // A cell of a fixed width fixes its column as a column's width does.
   for (LayoutBox* c : grid.cells) {
-    if (c->extra().colSpan != 1 || c->style->width.kind != Length::Kind::Px) continue;
-    if (widths[c->extra().column].isAuto()) widths[c->extra().column] = Length::Px(0), fixed[c->extra().column] = true;
+    if (c->tablePart().colSpan != 1 || c->style->width.kind != Length::Kind::Px) continue;
+    if (widths[c->tablePart().column].isAuto()) widths[c->tablePart().column] = Length::Px(0), fixed[c->tablePart().column] = true;
   }
   for (int k = 0; k < grid.columns; ++k) {
     const Length& w = widths[k];
@@ -137,15 +137,15 @@ std::vector<int> TableFormattingContext::fixedColumns(LayoutBox* table, const Ta
   // The first row's cells give the widths the columns do not.
   if (!grid.rows.empty()) {
     for (LayoutBox* c : grid.cells) {
-      if (c->extra().row != 0 || c->extra().column >= cols || w[c->extra().column] >= 0) continue;
+      if (c->tablePart().row != 0 || c->tablePart().column >= cols || w[c->tablePart().column] >= 0) continue;
       const Length& cw = c->style->width;
       if (cw.isAuto()) continue;
       m_pass.resolveEdges(c, avail);
-      int edges = c->style->boxSizing == BoxSizing::BorderBox ? 0 : c->border.horizontal() + c->padding.horizontal();
+      int edges = c->style->boxSizing == BoxSizing::BorderBox ? 0 : c->border().horizontal() + c->padding().horizontal();
       int total = std::max(0, std::min(cw.resolve(avail), 100000)) + edges;
-      int end = std::min(cols, c->extra().column + c->extra().colSpan);
-      int n = end - c->extra().column;
-      for (int k = c->extra().column; k < end; ++k) w[k] = total / n + (k == end - 1 ? total % n : 0);
+      int end = std::min(cols, c->tablePart().column + c->tablePart().colSpan);
+      int n = end - c->tablePart().column;
+      for (int k = c->tablePart().column; k < end; ++k) w[k] = total / n + (k == end - 1 ? total % n : 0);
     }
   }
   long long set = 0;
@@ -182,18 +182,17 @@ void TableFormattingContext::collapseBorders(LayoutBox* t) {
   buildGrid(t, grid);
   const BoxStyle& ts = *t->style;
   const int rows = static_cast<int>(grid.rows.size()), cols = grid.columns;
-  t->extra().collapsedBorders = true;
-  t->extra().collapsedBorder = Edges{};
   if (rows == 0 || cols == 0) {
-    t->extra().collapsedBorder = {ts.border[0].width / 2, ts.border[1].width / 2, ts.border[2].width / 2, ts.border[3].width / 2};
-    for (int side = 0; side < 4; ++side) t->extra().collapsedSide[side] = ts.border[side];
+    t->tablePart().collapsed = std::make_shared<const CollapsedBorders>(CollapsedBorders{
+        {ts.border[0].width / 2, ts.border[1].width / 2, ts.border[2].width / 2, ts.border[3].width / 2},
+        {ts.border[0], ts.border[1], ts.border[2], ts.border[3]}});
     return;
   }
   // Which cell covers each slot.
   std::vector<LayoutBox*> slot(static_cast<size_t>(rows) * cols, nullptr);
   for (LayoutBox* c : grid.cells)
-    for (int r = c->extra().row; r < std::min(rows, c->extra().row + c->extra().rowSpan); ++r)
-      for (int k = c->extra().column; k < std::min(cols, c->extra().column + c->extra().colSpan); ++k) slot[static_cast<size_t>(r) * cols + k] = c;
+    for (int r = c->tablePart().row; r < std::min(rows, c->tablePart().row + c->tablePart().rowSpan); ++r)
+      for (int k = c->tablePart().column; k < std::min(cols, c->tablePart().column + c->tablePart().colSpan); ++k) slot[static_cast<size_t>(r) * cols + k] = c;
   auto at = [&](int r, int k) -> LayoutBox* {
     return r < 0 || k < 0 || r >= rows || k >= cols ? nullptr : slot[static_cast<size_t>(r) * cols + k];
   };
@@ -225,12 +224,12 @@ void TableFormattingContext::collapseBorders(LayoutBox* t) {
     const int opposite = (side + 2) % 4;
     met.clear();
     if (side == 0 || side == 2) {
-      int r = side == 0 ? c->extra().row - 1 : c->extra().row + c->extra().rowSpan;
-      for (int k = c->extra().column; k < std::min(cols, c->extra().column + c->extra().colSpan); ++k)
+      int r = side == 0 ? c->tablePart().row - 1 : c->tablePart().row + c->tablePart().rowSpan;
+      for (int k = c->tablePart().column; k < std::min(cols, c->tablePart().column + c->tablePart().colSpan); ++k)
         if (LayoutBox* n = at(r, k)) met.push_back(&n->style->border[opposite]);
     } else {
-      int k = side == 3 ? c->extra().column - 1 : c->extra().column + c->extra().colSpan;
-      for (int r = c->extra().row; r < std::min(rows, c->extra().row + c->extra().rowSpan); ++r)
+      int k = side == 3 ? c->tablePart().column - 1 : c->tablePart().column + c->tablePart().colSpan;
+      for (int r = c->tablePart().row; r < std::min(rows, c->tablePart().row + c->tablePart().rowSpan); ++r)
         if (LayoutBox* n = at(r, k)) met.push_back(&n->style->border[opposite]);
     }
     const bool outer = met.empty();
@@ -243,14 +242,15 @@ void TableFormattingContext::collapseBorders(LayoutBox* t) {
     if (won.style == BorderStyle::Hidden) won.width = 0;
     return won;
   };
+  std::shared_ptr<const CollapsedBorders> last;  // the cell before's, taken again when equal
   for (LayoutBox* c : grid.cells) {
-    c->extra().collapsedBorders = true;
     const BorderSide top = edge(c, 0), right = edge(c, 1), bottom = edge(c, 2), left = edge(c, 3);
     // Of an edge, the box after it takes the lesser half, the one before it the rest.
-    c->extra().collapsedBorder = {top.width / 2, right.width - right.width / 2, bottom.width - bottom.width / 2,
-                                  left.width / 2};
-    c->extra().collapsedSide[0] = top, c->extra().collapsedSide[1] = right;
-    c->extra().collapsedSide[2] = bottom, c->extra().collapsedSide[3] = left;
+    const CollapsedBorders made{
+        {top.width / 2, right.width - right.width / 2, bottom.width - bottom.width / 2, left.width / 2},
+        {top, right, bottom, left}};
+    if (!last || !(*last == made)) last = std::make_shared<const CollapsedBorders>(made);
+    c->tablePart().collapsed = last;
   }
   // The table's sides: the widest of its outer edges along each, drawn in the border that won it.
   BorderSide sides[4] = {ts.border[0], ts.border[1], ts.border[2], ts.border[3]};
@@ -261,8 +261,8 @@ void TableFormattingContext::collapseBorders(LayoutBox* t) {
   if (at(0, 0)) sides[3] = edge(at(0, 0), 3);
   if (at(0, cols - 1)) sides[1] = edge(at(0, cols - 1), 1);
   const int top = sides[0].width, right = sides[1].width, bottom = sides[2].width, left = sides[3].width;
-  t->extra().collapsedBorder = {top - top / 2, right / 2, bottom / 2, left - left / 2};
-  for (int side = 0; side < 4; ++side) t->extra().collapsedSide[side] = sides[side];
+  t->tablePart().collapsed = std::make_shared<const CollapsedBorders>(
+      CollapsedBorders{{top - top / 2, right / 2, bottom / 2, left - left / 2}, {sides[0], sides[1], sides[2], sides[3]}});
 }
 
 void TableFormattingContext::buildGrid(LayoutBox* table, TableGrid& grid) {
@@ -289,17 +289,18 @@ void TableFormattingContext::buildGrid(LayoutBox* table, TableGrid& grid) {
         int rowSpan = SpanAttribute(cell, u"rowspan", 1);
         int left = static_cast<int>(groupRows.size() - ri);
         rowSpan = rowSpan == 0 ? left : std::clamp(rowSpan, 1, left);
-        cell->extra().column = col;
-        cell->extra().row = static_cast<int>(groupStart + ri);
-        cell->extra().colSpan = colSpan;
-        cell->extra().rowSpan = rowSpan;
+        cell->tablePart().column = col;
+        cell->tablePart().row = static_cast<int>(groupStart + ri);
+        cell->tablePart().colSpan = colSpan;
+        cell->tablePart().rowSpan = rowSpan;
         for (int rr = 0; rr < rowSpan; ++rr) {
           auto& t = taken[ri + rr];
           if (static_cast<int>(t.size()) < col + colSpan) t.resize(col + colSpan, false);
           for (int cc = col; cc < col + colSpan; ++cc) t[cc] = true;
         }
         grid.cells.push_back(cell);
-        if (!table->style->borderCollapse) cell->extra().collapsedBorders = false;
+        if (!table->style->borderCollapse && cell->stateFields && cell->stateFields->tablePartFields)
+          cell->stateFields->tablePartFields->collapsed.reset();
         col += colSpan;
         grid.columns = std::max(grid.columns, col);
       }
@@ -314,22 +315,22 @@ std::pair<int, int> TableFormattingContext::intrinsicWidths(LayoutBox* t) {
   std::vector<int> colMin(grid.columns, 0), colMax(grid.columns, 0);
   std::vector<LayoutBox*> spanning;
   for (LayoutBox* c : grid.cells) {
-    if (c->extra().colSpan > 1) {
+    if (c->tablePart().colSpan > 1) {
       spanning.push_back(c);
       continue;
     }
     auto [mn, mx] = m_pass.intrinsicWidths(c);
-    colMin[c->extra().column] = std::max(colMin[c->extra().column], mn);
-    colMax[c->extra().column] = std::max(colMax[c->extra().column], mx);
+    colMin[c->tablePart().column] = std::max(colMin[c->tablePart().column], mn);
+    colMax[c->tablePart().column] = std::max(colMax[c->tablePart().column], mx);
   }
   for (LayoutBox* c : spanning) {
     auto [mn, mx] = m_pass.intrinsicWidths(c);
-    int end = std::min(grid.columns, c->extra().column + c->extra().colSpan);
-    int haveMin = spacing * (c->extra().colSpan - 1), haveMax = haveMin;
-    for (int k = c->extra().column; k < end; ++k) haveMin += colMin[k], haveMax += colMax[k];
-    int n = end - c->extra().column;
+    int end = std::min(grid.columns, c->tablePart().column + c->tablePart().colSpan);
+    int haveMin = spacing * (c->tablePart().colSpan - 1), haveMax = haveMin;
+    for (int k = c->tablePart().column; k < end; ++k) haveMin += colMin[k], haveMax += colMax[k];
+    int n = end - c->tablePart().column;
     if (n <= 0) continue;
-    for (int k = c->extra().column; k < end; ++k) {
+    for (int k = c->tablePart().column; k < end; ++k) {
       if (mn > haveMin) colMin[k] += (mn - haveMin) / n + (k == end - 1 ? (mn - haveMin) % n : 0);
       if (mx > haveMax) colMax[k] += (mx - haveMax) / n + (k == end - 1 ? (mx - haveMax) % n : 0);
     }
@@ -346,14 +347,14 @@ std::pair<int, int> TableFormattingContext::intrinsicWidths(LayoutBox* t) {
   // A caption stands outside the border: the table's border box is at least as wide as it.
   for (LayoutBox* cap : grid.captions) {
     auto [mn, mx] = m_pass.intrinsicWidths(cap);
-    sumMin = std::max(sumMin, mn + PixelMargins(cap) - t->border.horizontal() - t->padding.horizontal());
+    sumMin = std::max(sumMin, mn + PixelMargins(cap) - t->border().horizontal() - t->padding().horizontal());
   }
   return {sumMin, sumMax};
 }
 
 void TableFormattingContext::shiftContent(LayoutBox* b, int dy) {
   if (dy == 0) return;
-  for (auto& line : b->lines) line.y += dy;
+  for (LineBox& line : b->writableLines()) line.y += dy;
   std::vector<LayoutBox*> stack;
   for (auto& c : b->children) stack.push_back(c.get());
   while (!stack.empty()) {
@@ -422,19 +423,19 @@ void TableFormattingContext::columnMinMax(Run& run) {
   std::vector<LayoutBox*> spanning;
   for (LayoutBox* c : run.grid.cells) {
     auto [mn, mx] = m_pass.intrinsicWidths(c);
-    if (c->style->width.kind == Length::Kind::Percent && c->extra().colSpan == 1)
-      colPct[c->extra().column] = std::max(colPct[c->extra().column], static_cast<int>(c->style->width.value));
-    if (c->extra().colSpan > 1) {
+    if (c->style->width.kind == Length::Kind::Percent && c->tablePart().colSpan == 1)
+      colPct[c->tablePart().column] = std::max(colPct[c->tablePart().column], static_cast<int>(c->style->width.value));
+    if (c->tablePart().colSpan > 1) {
       spanning.push_back(c);
       continue;
     }
-    colMin[c->extra().column] = std::max(colMin[c->extra().column], mn);
-    colMax[c->extra().column] = std::max(colMax[c->extra().column], mx);
+    colMin[c->tablePart().column] = std::max(colMin[c->tablePart().column], mn);
+    colMax[c->tablePart().column] = std::max(colMax[c->tablePart().column], mx);
   }
   // Narrower spans first, so that a wider one shares out what they left. What a
   // spanning cell needs beyond its columns goes to them in proportion to their
   // widths (evenly when they have none), the rounding kept to the last pixel.
-  std::stable_sort(spanning.begin(), spanning.end(), [](LayoutBox* a, LayoutBox* b) { return a->extra().colSpan < b->extra().colSpan; });
+  std::stable_sort(spanning.begin(), spanning.end(), [](LayoutBox* a, LayoutBox* b) { return a->tablePart().colSpan < b->tablePart().colSpan; });
   auto spread = [](std::vector<int>& widths, int first, int end, long long extra) {
     long long total = 0;
     for (int k = first; k < end; ++k) total += widths[k];
@@ -451,13 +452,13 @@ void TableFormattingContext::columnMinMax(Run& run) {
   };
   for (LayoutBox* c : spanning) {
     auto [mn, mx] = m_pass.intrinsicWidths(c);
-    int end = std::min(cols, c->extra().column + c->extra().colSpan);
-    int n = end - c->extra().column;
+    int end = std::min(cols, c->tablePart().column + c->tablePart().colSpan);
+    int n = end - c->tablePart().column;
     if (n <= 0) continue;
     long long haveMin = static_cast<long long>(spacing) * (n - 1), haveMax = haveMin;
-    for (int k = c->extra().column; k < end; ++k) haveMin += colMin[k], haveMax += colMax[k];
-    if (mn > haveMin) spread(colMin, c->extra().column, end, mn - haveMin);
-    if (mx > haveMax) spread(colMax, c->extra().column, end, mx - haveMax);
+    for (int k = c->tablePart().column; k < end; ++k) haveMin += colMin[k], haveMax += colMax[k];
+    if (mn > haveMin) spread(colMin, c->tablePart().column, end, mn - haveMin);
+    if (mx > haveMax) spread(colMax, c->tablePart().column, end, mx - haveMax);
   }
   run.fixed.assign(cols, false);
   applyColumnWidths(run.t, run.grid, colMin, colMax, colPct, run.fixed);
@@ -554,14 +555,14 @@ void TableFormattingContext::widenColumns(Run& run, long long extra) {
 
 void TableFormattingContext::placeCaptions(Run& run) {
   LayoutBox* t = run.t;
-  const int outerWidth = std::max(run.gridW, run.contentW) + t->border.horizontal() + t->padding.horizontal();
+  const int outerWidth = std::max(run.gridW, run.contentW) + t->border().horizontal() + t->padding().horizontal();
   int y = 0;
   for (LayoutBox* cap : run.grid.captions) {
     cap->placedIn = t;
     m_pass.layoutBox(cap, outerWidth, -1, nullptr, 0, 0, false, -1);
-    cap->x = cap->margin.left;
-    cap->y = y + cap->margin.top;
-    y = cap->y + cap->height + cap->margin.bottom;
+    cap->x = cap->margin().left;
+    cap->y = y + cap->margin().top;
+    y = cap->y + cap->height + cap->margin().bottom;
   }
   run.captions = y;
   if (run.captions || t->extraFields) t->extra().captionHeight = run.captions;
@@ -587,10 +588,10 @@ void TableFormattingContext::layoutCells(Run& run) {
     if (rs.height.kind == Length::Kind::Px) rowExact[r] = rs.height.resolve(0);
   }
   for (LayoutBox* c : run.grid.cells) {
-    int end = std::min(cols, c->extra().column + c->extra().colSpan);
-    int w = colX[end] - spacing - colX[c->extra().column];
+    int end = std::min(cols, c->tablePart().column + c->tablePart().colSpan);
+    int w = colX[end] - spacing - colX[c->tablePart().column];
     m_pass.layoutBox(c, std::max(0, w), -1, nullptr, 0, 0, false, std::max(0, w));
-    if (c->extra().rowSpan == 1) rowExact[c->extra().row] = std::max(rowExact[c->extra().row], ExactCellHeight(c));
+    if (c->tablePart().rowSpan == 1) rowExact[c->tablePart().row] = std::max(rowExact[c->tablePart().row], ExactCellHeight(c));
   }
 }
 
@@ -599,11 +600,11 @@ void TableFormattingContext::alignRowBaselines(Run& run) {
   std::vector<int>& rowBaseline = run.rowBaseline;
   rowBaseline.assign(run.rows, INT_MIN);
   for (LayoutBox* c : run.grid.cells)
-    if (AlignsBaseline(c)) rowBaseline[c->extra().row] = std::max(rowBaseline[c->extra().row], CellBaseline(c));
+    if (AlignsBaseline(c)) rowBaseline[c->tablePart().row] = std::max(rowBaseline[c->tablePart().row], CellBaseline(c));
   for (LayoutBox* c : run.grid.cells)
     if (AlignsBaseline(c))
-      rowExact[c->extra().row] =
-          std::max(rowExact[c->extra().row], rowBaseline[c->extra().row] - CellBaseline(c) + ExactCellHeight(c));
+      rowExact[c->tablePart().row] =
+          std::max(rowExact[c->tablePart().row], rowBaseline[c->tablePart().row] - CellBaseline(c) + ExactCellHeight(c));
 }
 
 void TableFormattingContext::spreadRowSpans(Run& run) {
@@ -615,10 +616,10 @@ void TableFormattingContext::spreadRowSpans(Run& run) {
   std::vector<bool> heightSet(rows, false);
   for (size_t r = 0; r < rows; ++r) heightSet[r] = run.grid.rows[r]->style->height.kind == Length::Kind::Px;
   for (LayoutBox* c : run.grid.cells)
-    if (c->extra().rowSpan == 1 && c->style->height.kind == Length::Kind::Px) heightSet[c->extra().row] = true;
+    if (c->tablePart().rowSpan == 1 && c->style->height.kind == Length::Kind::Px) heightSet[c->tablePart().row] = true;
   for (LayoutBox* c : run.grid.cells) {
-    if (c->extra().rowSpan == 1) continue;
-    int first = c->extra().row, last = std::min<int>(static_cast<int>(rows) - 1, first + c->extra().rowSpan - 1);
+    if (c->tablePart().rowSpan == 1) continue;
+    int first = c->tablePart().row, last = std::min<int>(static_cast<int>(rows) - 1, first + c->tablePart().rowSpan - 1);
     double have = static_cast<double>(run.spacing) * (last - first);
     for (int r = first; r <= last; ++r) have += rowExact[r];
     const double need = ExactCellHeight(c) - have;
@@ -692,17 +693,17 @@ void TableFormattingContext::placeCells(Run& run) {
     LayoutBox* row = c->parent;
     LayoutBox* group = row->parent;
     c->placedIn = row;
-    int last = std::min<int>(static_cast<int>(run.rows) - 1, c->extra().row + c->extra().rowSpan - 1);
-    c->x = run.colX[c->extra().column] - group->x - row->x;
-    c->y = rowY[c->extra().row] - group->y - row->y;
-    c->height = rowY[last] + run.rowH[last] - rowY[c->extra().row];
-    int extra = c->height - c->extra().contentExtent;
+    int last = std::min<int>(static_cast<int>(run.rows) - 1, c->tablePart().row + c->tablePart().rowSpan - 1);
+    c->x = run.colX[c->tablePart().column] - group->x - row->x;
+    c->y = rowY[c->tablePart().row] - group->y - row->y;
+    c->height = rowY[last] + run.rowH[last] - rowY[c->tablePart().row];
+    int extra = c->height - c->tablePart().contentExtent;
     int shift = 0;
     if (c->style->verticalAlign == VerticalAlign::Middle) shift = extra / 2;
     else if (c->style->verticalAlign == VerticalAlign::Bottom) shift = extra;
-    else if (AlignsBaseline(c)) shift = run.rowBaseline[c->extra().row] - CellBaseline(c);
-    shiftContent(c, shift - c->extra().alignShift);
-    c->extra().alignShift = shift;
+    else if (AlignsBaseline(c)) shift = run.rowBaseline[c->tablePart().row] - CellBaseline(c);
+    shiftContent(c, shift - c->tablePart().alignShift);
+    c->tablePart().alignShift = shift;
     m_pass.computeOverflow(c);
   }
 }
@@ -712,11 +713,11 @@ void TableFormattingContext::sizeTable(Run& run) {
   const BoxStyle& s = *t->style;
   double height = run.exactGridBottom - run.gridTop;
   if (s.height.kind == Length::Kind::Px) {
-    int own = s.height.resolve(0) - (s.boxSizing == BoxSizing::BorderBox ? t->border.vertical() + t->padding.vertical() : 0);
+    int own = s.height.resolve(0) - (s.boxSizing == BoxSizing::BorderBox ? t->border().vertical() + t->padding().vertical() : 0);
     height = std::max(height, static_cast<double>(own));
   }
-  t->width = std::max(t->width, run.gridW + t->border.horizontal() + t->padding.horizontal());
-  const double total = run.captions + height + t->border.vertical() + t->padding.vertical();
+  t->width = std::max(t->width, run.gridW + t->border().horizontal() + t->padding().horizontal());
+  const double total = run.captions + height + t->border().vertical() + t->padding().vertical();
   t->height = static_cast<int>(std::lround(total));
   t->state().heightFraction = static_cast<float>(total - t->height);
 }

@@ -26,8 +26,8 @@ std::vector<RECT> ColumnRuleRects(const LayoutBox& box, int width) {
     long long column = std::max(0LL, (centre - left) / pitch);
     last = std::max(last, column);
   };
-  if (!box.lines.empty()) {
-    for (const auto& line : box.lines)
+  if (!box.lines().empty()) {
+    for (const auto& line : box.lines())
       for (const auto& f : line.fragments) note(static_cast<long long>(f.x) + f.width / 2);
   } else {
     for (const auto& c : box.children)

@@ -83,7 +83,7 @@ class DisplayPointer final : public CRefCounted, public IDisplayPointer {
     // Without after-end-of-line a point beyond the line's end is no hit.
     POINT at = view.clientPositionOfPlace(place);
     if (!(options & HT_OPT_AllowAfterEOL) && point.x > at.x + 1 && place.line >= 0) {
-      const LineBox& line = place.block->lines[place.line];
+      const LineBox& line = place.block->lines()[place.line];
       int lineRight = line.fragments.empty() ? 0 : line.fragments.back().x + line.fragments.back().width;
       if (place.x >= lineRight) return E_FAIL;
     }
@@ -100,7 +100,7 @@ class DisplayPointer final : public CRefCounted, public IDisplayPointer {
       // x is measured as the line information measures it: from the flow box's padding
       // edge, unscrolled. Turn it into the client coordinate the layout works in.
       LONG clientX = x;
-      if (x >= 0) clientX = view.clientPositionOfPlace(place).x + x - (place.x - place.block->border.left);
+      if (x >= 0) clientX = view.clientPositionOfPlace(place).x + x - (place.x - place.block->border().left);
       Boundary b;
       if (!view.positionOnAdjacentLine(place, unit == DISPLAY_MOVEUNIT_NextLine, clientX, b, nullptr)) return E_FAIL;
       m_pointer->boundary().set(b);
@@ -150,8 +150,8 @@ class DisplayPointer final : public CRefCounted, public IDisplayPointer {
     if (!placeOf(place)) return E_FAIL;
     LayoutBox* b = place.block;
     // from the flow element's padding box, unscrolled
-    LONG x = place.x - b->border.left;
-    LONG baseline = place.baseline - b->border.top;
+    LONG x = place.x - b->border().left;
+    LONG baseline = place.baseline - b->border().top;
     LONG descent = place.top + place.height - place.baseline;
     *info = new LineInfo(x, baseline, descent, place.height);
     (*info)->AddRef();

@@ -112,8 +112,8 @@ void InvalidateSpan(Document* document, const Boundary& s, const Boundary& e) {
   LayoutView& view = document->layout();
   CaretPlace a, b;
   if (view.placeOf(s, a) && view.placeOf(e, b) && a.block && a.block == b.block && a.line >= 0 && a.line == b.line &&
-      static_cast<size_t>(a.line) < a.block->lines.size()) {
-    const LineBox& line = a.block->lines[static_cast<size_t>(a.line)];
+      static_cast<size_t>(a.line) < a.block->lines().size()) {
+    const LineBox& line = a.block->lines()[static_cast<size_t>(a.line)];
     const POINT pa = view.clientPositionOfPlace(a), pb = view.clientPositionOfPlace(b);
     const int top = pa.y - a.top + line.y;
     const int slack = std::max(line.height, 8);

@@ -334,7 +334,7 @@ class Painter {
   // (CSS Backgrounds 3): outer shadows, the background clipped to the border curve,
   // inset shadows, then the borders between their outer and inner curves.
   void decoratedBox(const RECT& r, const LayoutBox* b, const PaintEffects& fx, bool paintBackground) {
-    const Edges& w = b->border;
+    const Edges& w = b->border();
     int widths[4] = {w.top, w.right, w.bottom, w.left};
     RoundedRect outer = BorderShape(r, &fx);
     RoundedRect inner = PaddingShape(outer, widths);
@@ -403,16 +403,16 @@ class Painter {
   }
 
   void borders(const RECT& r, const LayoutBox* b) {
-    const Edges& w = b->border;
+    const Edges& w = b->border();
     int widths[4] = {w.top, w.right, w.bottom, w.left};
     const PaintEffects* fx = effects(*b);
     LegendGap gap(m_dc, m_view, r, b);
     // A table's and its cells' collapsed borders are drawn in the border that won each edge.
-    const BoxExtra& extra = b->extraOrDefault();
-    const bool collapsed = extra.collapsedBorders && (b->kind == BoxKind::Table || b->style->display == Display::TableCell);
+    const CollapsedBorders* shares = b->tablePartOrDefault().collapsed.get();
+    const bool collapsed = shares && (b->kind == BoxKind::Table || b->style->display == Display::TableCell);
     if (collapsed && b->kind == BoxKind::Table && collapsedTableBorders(r, b, widths, fx ? fx->borderAlpha : nullptr))
       return;
-    borders(r, widths, collapsed ? extra.collapsedSide : b->style->border, fx ? fx->borderAlpha : nullptr);
+    borders(r, widths, collapsed ? shares->side : b->style->border, fx ? fx->borderAlpha : nullptr);
   }
 
   // A table of collapsed borders draws its share of each outer edge cell by cell: along each
@@ -433,8 +433,8 @@ class Painter {
       for (const auto& row : group->children) {
         if (row->kind != BoxKind::Row) continue;
         for (const auto& cell : row->children) {
-          if (cell->style->display != Display::TableCell || !cell->extraOrDefault().collapsedBorders) continue;
-          const BoxExtra& e = cell->extraOrDefault();
+          if (cell->style->display != Display::TableCell || !cell->tablePartOrDefault().collapsed) continue;
+          const TablePart& e = cell->tablePartOrDefault();
           const int x = origin.x + group->x + row->x + cell->x, y = origin.y + group->y + row->y + cell->y;
           cells.push_back({cell.get(), RECT{x, y, x + cell->width, y + cell->height}});
           rows = std::max(rows, e.row + e.rowSpan);
@@ -447,13 +447,13 @@ class Painter {
       if (widths[side] <= 0) continue;
       const bool horizontal = side == 0 || side == 2;
       for (const Cell& cell : cells) {
-        const BoxExtra& e = cell.box->extraOrDefault();
+        const TablePart& e = cell.box->tablePartOrDefault();
         const bool atEdge = side == 0   ? e.row == 0
                             : side == 2 ? e.row + e.rowSpan == rows
                             : side == 3 ? e.column == 0
                                         : e.column + e.colSpan == columns;
         if (!atEdge) continue;
-        const BorderSide& won = e.collapsedSide[side];
+        const BorderSide& won = e.collapsed->side[side];
         // The table takes the larger half of a top or left edge, the smaller of the others.
         const int share = side == 0 || side == 3 ? won.width - won.width / 2 : won.width / 2;
         const int thick = std::min(widths[side], share);
@@ -504,10 +504,10 @@ class Painter {
       return {r.left, std::min(r.bottom, r.top + b->extraOrDefault().captionHeight), r.right, r.bottom};
     const LayoutBox* legend = LegendOf(b);
     if (!legend) return r;
-    const int top = m_view.clientPosition(legend).y - legend->margin.top;
-    const int middle = top + (legend->height + legend->margin.vertical()) / 2;
+    const int top = m_view.clientPosition(legend).y - legend->margin().top;
+    const int middle = top + (legend->height + legend->margin().vertical()) / 2;
     RECT framed = r;
-    framed.top = std::clamp<LONG>(middle - b->border.top / 2, r.top, r.bottom);
+    framed.top = std::clamp<LONG>(middle - b->border().top / 2, r.top, r.bottom);
     return framed;
   }
 
@@ -516,11 +516,11 @@ class Painter {
   class LegendGap {
    public:
     LegendGap(HDC dc, LayoutView& view, const RECT& r, const LayoutBox* b) : m_dc(dc) {
-      const LayoutBox* legend = b->border.top > 0 ? LegendOf(b) : nullptr;
+      const LayoutBox* legend = b->border().top > 0 ? LegendOf(b) : nullptr;
       if (!legend) return;
       POINT at = view.clientPosition(legend);
       m_saved = SaveDC(m_dc);
-      ExcludeClipRect(m_dc, at.x, r.top, at.x + legend->width, r.top + b->border.top);
+      ExcludeClipRect(m_dc, at.x, r.top, at.x + legend->width, r.top + b->border().top);
     }
     ~LegendGap() {
       if (m_saved) RestoreDC(m_dc, m_saved);
@@ -688,8 +688,8 @@ class Painter {
   void paintReplaced(LayoutBox* b, const RECT& r) {
     Element* e = b->element();
     if (!e) return;
-    RECT content{r.left + b->border.left + b->padding.left, r.top + b->border.top + b->padding.top,
-                 r.right - b->border.right - b->padding.right, r.bottom - b->border.bottom - b->padding.bottom};
+    RECT content{r.left + b->border().left + b->padding().left, r.top + b->border().top + b->padding().top,
+                 r.right - b->border().right - b->padding().right, r.bottom - b->border().bottom - b->padding().bottom};
     const BoxStyle& s = *b->style;
     if (IsPicture(e)) {
       if (const LayoutView::Image* img = m_view.image(e->attribute(u"src")))
@@ -703,7 +703,7 @@ class Painter {
     }
     // An inline picture is transparent where its shapes leave the viewport open.
     if (e->elementNamespace() == ElementNamespace::Svg) return PaintSvg(m_dc, e, content, m_update, s, m_view.measurer());
-    RECT inner{r.left + b->border.left, r.top + b->border.top, r.right - b->border.right, r.bottom - b->border.bottom};
+    RECT inner{r.left + b->border().left, r.top + b->border().top, r.right - b->border().right, r.bottom - b->border().bottom};
     if (m_state.formControlPainter && m_state.formControlPainter(m_dc, m_view.document(), e, r, inner, content)) return;
     // Other replaced elements (canvas, frames, objects) show as a plain area.
     if (!s.hasBackground) fill(inner, RGB(255, 255, 255));
@@ -809,7 +809,7 @@ class Painter {
       const BoxStyle& s = *c->style;
       Element* e = c->element();
       unsigned z = e && !m_state.behaviors.empty() ? m_state.behaviors.zOrdersOf(e) : 0;
-      bool bordered = c->border.top || c->border.right || c->border.bottom || c->border.left;
+      bool bordered = c->border().top || c->border().right || c->border().bottom || c->border().left;
       bool replaced = z & (1u << HTMLPAINT_ZORDER_REPLACE_BACKGROUND);
       // Each line's piece of an inline element takes the whole decoration, as with
       // box-decoration-break: clone (CSS Fragmentation 3, section 5.4).
@@ -1019,8 +1019,8 @@ class Painter {
     }
     if (b->clipsContent()) {
       f.saved = SaveDC(m_dc);
-      IntersectClipRect(m_dc, r.left + b->border.left, r.top + b->border.top, r.left + b->border.left + b->clientWidth(),
-                        r.top + b->border.top + b->clientHeight());
+      IntersectClipRect(m_dc, r.left + b->border().left, r.top + b->border().top, r.left + b->border().left + b->clientWidth(),
+                        r.top + b->border().top + b->clientHeight());
     }
     ChildrenForUpdate(f);
     return true;
@@ -1083,11 +1083,11 @@ class Painter {
     const BoxStyle& s = *b->style;
     const POINT p = f.p;
     const RECT& r = f.r;
-    if (!b->lines.empty()) {
+    if (!b->lines().empty()) {
       paintInlineDecorations(b);
       int ox = p.x - (b->clipsContent() ? b->scrollX() : 0);
       int oy = p.y - (b->clipsContent() ? b->scrollY() : 0);
-      for (const auto& line : b->lines) {
+      for (const auto& line : b->lines()) {
         if (!LineMayShow(line, oy)) continue;
         for (const auto& frag : line.fragments) {
           if (frag.kind != Fragment::Kind::Text || !frag.box->style->visible) continue;
@@ -1107,7 +1107,7 @@ class Painter {
       const LineBox* first = nullptr;
       const LayoutBox* owner = b;
       for (const LayoutBox* q = b; q && !first;) {
-        if (!q->lines.empty()) first = &q->lines.front(), owner = q;
+        if (!q->lines().empty()) first = &q->lines().front(), owner = q;
         else if (!q->children.empty() && q->children.front()->kind == BoxKind::Block) q = q->children.front().get();
         else break;
       }

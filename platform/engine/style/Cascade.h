@@ -79,6 +79,9 @@ class Cascade final : public MutationObserver {
 
   // Forgets the kept cascades (and, with sheets, re-reads the sheet list).
   void invalidate(bool sheetsToo = false);
+  // Fits the table of kept cascades to the elements it holds, once a layout has asked for the
+  // styles of a whole page and will ask for few more.
+  void fitKept() { m_cache.fit(); }
   // Reads again the sheets whose web text has come since they were read without it, and then
   // forgets the kept cascades; true when a sheet changed.
   bool reloadArrivedSheets();

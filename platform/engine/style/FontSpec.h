@@ -1,6 +1,7 @@
 #pragma once
 // The font a style asks text to be drawn in, as the computed style keeps it and the
 // text measurers and painters take it.
+#include <cstring>
 #include <string>
 
 namespace engine {
@@ -18,7 +19,17 @@ struct FontSpec {
   // The list text is drawn with where the page's own @font-face rules give faces for some of
   // its families (those named as the faces are known, WebFonts.h); "" where they give none.
   std::u16string drawnFamilies;
-  bool operator==(const FontSpec&) const = default;
+  // Layout asks whether a font is the one measured last hundreds of thousands of times a
+  // large page: the numbers first, and the families as bytes rather than unit by unit.
+  bool operator==(const FontSpec& o) const {
+    return sizePx == o.sizePx && weight == o.weight && italic == o.italic && letterSpacing == o.letterSpacing &&
+           SameText(family, o.family) && SameText(fallbacks, o.fallbacks) && SameText(drawnFamilies, o.drawnFamilies);
+  }
+
+ private:
+  static bool SameText(const std::u16string& a, const std::u16string& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+  }
 };
 
 }  // namespace engine

@@ -32,6 +32,8 @@ TEST(NodeTable, AnswersAsAMapThroughRandomInsertionsAndRemovals) {
         case 1: table[k] = step, expected[k] = step; break;
         default: table.erase(k), expected.erase(k); break;
       }
+      // Fitted to what it holds, the table has a size no growth gives it, and it wraps there.
+      if (step % 1000 == 999) table.fit();
       if (step % 97 == 0 || keyCount < 100) {
         ASSERT_EQ(table.size(), expected.size()) << "seed " << seed << " step " << step;
         for (const Key& key : keys) {

@@ -18,7 +18,7 @@ std::vector<const Fragment*> TextFragments(LayoutView& view, Node* text) {
   std::vector<const Fragment*> out;
   LayoutBox* box = view.boxOf(text);
   if (!box) return out;
-  for (const LineBox& line : box->container()->lines)
+  for (const LineBox& line : box->container()->lines())
     for (const Fragment& f : line.fragments)
       if (f.box == box && f.kind == Fragment::Kind::Text) out.push_back(&f);
   return out;

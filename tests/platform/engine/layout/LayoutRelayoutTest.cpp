@@ -111,14 +111,14 @@ class HitWalk {
     }
     bool inBorderBox = x >= p.x && x < p.x + b->width && y >= p.y && y < p.y + b->height;
     if (s.clips) {
-      bool inPadding = x >= p.x + b->border.left && x < p.x + b->border.left + b->clientWidth() &&
-                       y >= p.y + b->border.top && y < p.y + b->border.top + b->clientHeight();
+      bool inPadding = x >= p.x + b->border().left && x < p.x + b->border().left + b->clientWidth() &&
+                       y >= p.y + b->border().top && y < p.y + b->border().top + b->clientHeight();
       if (!inPadding) return inBorderBox ? b : nullptr;
     }
     for (auto it = s.kids.rbegin(); it != s.kids.rend(); ++it)
       if (LayoutBox* hit = walk(**it, x, y, false)) return hit;
     const int sx = s.scrollX, sy = s.scrollY;
-    for (auto li = b->lines.rbegin(); li != b->lines.rend(); ++li) {
+    for (auto li = b->lines().rbegin(); li != b->lines().rend(); ++li) {
       int lineTop = p.y + li->y - sy;
       if (y < lineTop || y >= lineTop + li->height) continue;
       for (auto f = li->fragments.rbegin(); f != li->fragments.rend(); ++f)
@@ -281,7 +281,8 @@ TEST(LayoutRelayout, RandomEditsKeepTheBoxTreeOfAFreshLayoutAndItsHits) {
 // Text, line breaks and the inline boxes that hold no positioned box are most of a page's
 // boxes and are laid out without a layout state of their own; an inline box a positioned box
 // is placed in keeps one, and the edits' relayouts keep the boxes of a fresh layout (above).
-TEST(LayoutRelayout, TextBreaksAndPlainInlineBoxesAreLaidOutWithoutAState) {
+// Nor does text keep a record of edges, nor a plain table cell one of rarely used fields.
+TEST(LayoutRelayout, TextBreaksAndPlainInlineBoxesAreLaidOutWithoutAStateOrEdges) {
   CComPtr<Document> doc = Load(kMixedPage);
   LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
   view.update();
@@ -297,6 +298,9 @@ TEST(LayoutRelayout, TextBreaksAndPlainInlineBoxesAreLaidOutWithoutAState) {
       if (b->stateFields && (leaf || (plainInline && !afterEdits)))
         found += "a state on a box of kind " + std::to_string(static_cast<int>(b->kind)) + "\n";
       if (b->kind == BoxKind::Inline && b->holdsOutOfFlow && !b->stateFields) found += "no state on an inline frame\n";
+      if (b->kind == BoxKind::Text && b->edgesFields) found += "edges on a text box\n";
+      // An edit may position a cell, which then keeps where it is moved to among those fields.
+      if (b->style->display == Display::TableCell && b->extraFields && !afterEdits) found += "extra fields on a cell\n";
       for (const auto& c : b->children) stack.push_back(c.get());
     }
     return found;
@@ -579,7 +583,7 @@ std::string Geometry(LayoutView& view) {
         std::to_string(b->yFraction) + " o" + std::to_string(b->stateOrDefault().overflowRight) + "," +
         std::to_string(b->stateOrDefault().overflowBottom) + " m" +
         std::to_string(b->stateOrDefault().marginTopCollapsed) + "," +
-        std::to_string(b->stateOrDefault().marginBottomCollapsed) + " lines " + std::to_string(b->lines.size()) + "\n";
+        std::to_string(b->stateOrDefault().marginBottomCollapsed) + " lines " + std::to_string(b->lines().size()) + "\n";
     for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back({it->get(), depth + 1});
   }
   return out;

@@ -241,8 +241,8 @@ TEST(LayoutTextAndFlow, DeepBoxesStandWhereTheirExactPlaceRoundsTo) {
   EXPECT_NE(view.elementFromPoint(5, 13), in);
   const LayoutBox* box = view.boxOf(in);
   ASSERT_NE(box, nullptr);
-  ASSERT_EQ(box->lines.size(), 1u);
-  EXPECT_EQ(view.pagePosition(box).y + box->lines[0].y, 14);
+  ASSERT_EQ(box->lines().size(), 1u);
+  EXPECT_EQ(view.pagePosition(box).y + box->lines()[0].y, 14);
   // Again after a change that lays the box out again, and after a whole new layout.
   in->setAttribute(u"style", u"height:20px;color:red");
   EXPECT_EQ(RectText(view.boundingClientRect(in)), "0,14,800,34");
