@@ -92,13 +92,16 @@ class CETreeImpl : public CObject {
   // ---- Node content from the design DOM (BuildNode.cpp) ----
   int BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument2* document, CETreeNode* parent);
   void FillRawTextChild(IHTMLDOMNode* domChild, CETreeNode* parent, CETreeNode* child);
-  static int ClassifyElement(const CElementPtr& element, CString& startTag, CString& endTag, CString& content);
+  // `name` is the element's tag name, as GetTagName gives it.
+  static int ClassifyElement(const CElementPtr& element, const CString& name, CString& startTag, CString& endTag,
+                             CString& content);
   static bool IsRawTextParent(const CETreeNode* parent);
   static CString GetStartTagText(const CElementPtr& element);
   static CString GetEndTagText(const CElementPtr& element);
   // Both tags of an element with children from a copy of it without them; false when only
   // the element's whole serialisation can tell them.
   static bool OwnTagsOfCopy(const CElementPtr& element, CString& startTag, CString& endTag);
+  static bool OwnTagsOfCopy(const CElementPtr& element, const CString& name, CString& startTag, CString& endTag);
   static CString FixStartTag(const CString& startTag, int hasLinks, const CElementPtr& element);
   static void RepairEndTag(const CString& startTag, CString& endTag);
   static CString LowerCaseTagNames(const CString& tag);
