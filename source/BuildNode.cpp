@@ -512,10 +512,12 @@ void CETreeImpl::ColourEndTag(CETreeNodeText& styled, const CString& text, const
   const int open = text.Find(u"</");
   const int close = text.Find(u'>');
   if (open < 0 || close < 0 || close < open + 2) return;
+  // Every element's end tag takes these two classes: their names are looked up once.
+  static const CColourClassName brace(u"tag_brace"), name(u"tag_name");
   styled.m_ranges.reserve(3);
-  styled.AddEntry(open, open + 2, u"tag_brace");
-  styled.AddEntry(open + 2, close, u"tag_name");
-  styled.AddEntry(close, close + 1, u"tag_brace");
+  styled.AddEntry(open, open + 2, brace);
+  styled.AddEntry(open + 2, close, name);
+  styled.AddEntry(close, close + 1, brace);
 }
 
 // A comment whose text lacks its markers is still written, uncoloured, so that nothing of
