@@ -15,14 +15,12 @@
 
 namespace {
 
-// Whether `text` equals `other` in any case, as CString::CompareNoCase answers, with `other`
-// read up to its first NUL as that function reads its argument. A tree build compares every
-// node's name with a dozen names; the length is known here and two names that differ in ASCII
-// differ at their first letter, so nearly every answer comes from one or two characters. Where
-// a character outside ASCII comes first the full comparison decides, since its folding may
-// give an ASCII letter.
-bool SameNoCase(std::u16string_view text, std::u16string_view other) {
-  other = other.substr(0, other.find(u'\0'));
+// Whether `text` equals `other` in any case, as CString::CompareNoCase answers, `other` holding
+// no NUL. A tree build compares every node's name with a dozen names; the length is known here
+// and two names that differ in ASCII differ at their first letter, so nearly every answer comes
+// from one or two characters. Where a character outside ASCII comes first the full comparison
+// decides, since its folding may give an ASCII letter.
+inline bool SameNoCase(std::u16string_view text, std::u16string_view other) {
   const std::size_t n = std::min(text.size(), other.size());
   for (std::size_t i = 0; i < n; ++i) {
     const char16_t x = text[i], y = other[i];
@@ -35,7 +33,12 @@ bool SameNoCase(std::u16string_view text, std::u16string_view other) {
   return text.size() == other.size();
 }
 
-bool SameNoCase(const CString& text, std::u16string_view other) { return SameNoCase(std::u16string_view(text.str()), other); }
+inline bool SameNoCase(const CString& text, std::u16string_view other) { return SameNoCase(std::u16string_view(text.str()), other); }
+
+// The same with `other` read up to its first NUL, as CompareNoCase reads its argument.
+bool SameNoCaseUpToNul(std::u16string_view text, std::u16string_view other) {
+  return SameNoCase(text, other.substr(0, other.find(u'\0')));
+}
 
 // Whether `text` begins with `prefix` in any case, as text.Left(n).CompareNoCase(prefix) == 0.
 bool StartsNoCase(const CString& text, std::u16string_view prefix) {
@@ -198,14 +201,14 @@ int CETreeImpl::BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument
       node->m_strCloseTag = endTag;
       node->m_strCloseTag.MakeLower();
       RepairEndTag(node->m_strOpenTag, node->m_strCloseTag);
-      ColourStartTag(node->m_openAttr, node->m_strOpenTag, node->m_tag);
+      ColourStartTagOnce(node->m_openAttr, node->m_strOpenTag, node->m_tag);
       ColourEndTag(node->m_closeAttr, node->m_strCloseTag, node->m_tag);
       break;
     }
     case CETreeNode::kEmptyElement: {
       const CString start = FixStartTag(m_xml ? XmlEmptyTag(startTag) : startTag, hasLinks, element);
       node->m_strOpenTag = start;
-      ColourStartTag(node->m_openAttr, start, node->m_tag);
+      ColourStartTagOnce(node->m_openAttr, start, node->m_tag);
       node->m_strCloseTag.Empty();
       node->m_closeAttr.Reset();
       break;
@@ -213,7 +216,7 @@ int CETreeImpl::BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument
     case CETreeNode::kRawText: {
       const CString start = FixStartTag(startTag, hasLinks, element);
       node->m_strOpenTag = m_xml ? LowerCaseTagNames(start) : start;
-      ColourStartTag(node->m_openAttr, node->m_strOpenTag, node->m_tag);
+      ColourStartTagOnce(node->m_openAttr, node->m_strOpenTag, node->m_tag);
       node->m_strCloseTag = endTag;
       if (m_xml) node->m_strCloseTag.MakeLower();
       ColourEndTag(node->m_closeAttr, node->m_strCloseTag, node->m_tag);
@@ -249,7 +252,7 @@ void CETreeImpl::BuildTitle(CETreeNode* node, const CString& startTag, IHTMLDocu
   if (m_xml) start = LowerCaseTagNames(start);
   node->m_strOpenTag = start;
   node->m_strCloseTag = u"</title>";
-  ColourStartTag(node->m_openAttr, start, tag);
+  ColourStartTagOnce(node->m_openAttr, start, tag);
   ColourEndTag(node->m_closeAttr, node->m_strCloseTag, tag);
 }
 
@@ -332,7 +335,7 @@ namespace {
 // which no reading of attributes may take for their markers.
 int NameLength(const CString& outer, const CString& name) {
   if (name.IsEmpty() || outer.GetLength() <= name.GetLength() || outer[0] != u'<') return 0;
-  return SameNoCase(std::u16string_view(outer.str()).substr(1, name.GetLength()), name.str()) ? name.GetLength() : 0;
+  return SameNoCaseUpToNul(std::u16string_view(outer.str()).substr(1, name.GetLength()), name.str()) ? name.GetLength() : 0;
 }
 
 // The length of the start tag at the front of a serialisation: up to the first '>' outside
@@ -359,7 +362,7 @@ CString EndTagOf(const CString& outer, int nameLength) {
   const int own = outer.GetLength() - nameLength - 3;
   const std::u16string_view text = outer.str();
   if (nameLength > 0 && own > 0 && text.substr(own, 2) == std::u16string_view(u"</") &&
-      SameNoCase(text.substr(own + 2, nameLength), text.substr(1, nameLength)))
+      SameNoCaseUpToNul(text.substr(own + 2, nameLength), text.substr(1, nameLength)))
     return outer.Mid(own);
   const int open = outer.ReverseFind(u'<');
   return open < 0 ? CString() : outer.Mid(open);
@@ -505,6 +508,23 @@ void CETreeImpl::ColourStartTag(CETreeNodeText& styled, const CString& text, con
   CTagAnal2 analyser;
   analyser.AnalyzeText(text, 0);
   analyser.ReportFirstTagRanges(styled);
+}
+
+void CETreeImpl::ColourStartTagOnce(CETreeNodeText& styled, const CString& text, const CString& tag) {
+  if (m_readers == 0) {
+    ColourStartTag(styled, text, tag);
+    return;
+  }
+  // A bound on what one reading keeps: a page of distinct tags gains nothing from keeping them.
+  constexpr std::size_t kMostTags = 1 << 14;
+  const auto found = m_startTagRanges.find(text.str());
+  if (found != m_startTagRanges.end()) {
+    styled.SetText(text, tag);
+    styled.m_ranges = found->second;
+    return;
+  }
+  ColourStartTag(styled, text, tag);
+  if (m_startTagRanges.size() < kMostTags) m_startTagRanges.emplace(text.str(), styled.m_ranges);
 }
 
 void CETreeImpl::ColourEndTag(CETreeNodeText& styled, const CString& text, const CString& tag) {

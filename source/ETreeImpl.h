@@ -8,6 +8,8 @@
 //
 // Threads: UI thread only (every call into the rendering engine runs there).
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/mfc/Object.h"
@@ -147,6 +149,10 @@ class CETreeImpl : public CObject {
   // children, that text alone is read and written; false, with nothing changed, otherwise.
   bool RegenerateOneText(CETreeNode& node, IHTMLDOMNode* domNode, IHTMLDocument2* document, CETreeNodeView& view);
   CString PrologText() const;
+  // As ColourStartTag; while a CETreeBuilder reads, a start tag met before in that reading takes
+  // the ranges found then: a page repeats a few tags thousands of times, and the tag analyser's
+  // answer depends on the text alone.
+  void ColourStartTagOnce(CETreeNodeText& styled, const CString& text, const CString& tag);
   void BuildTitle(CETreeNode* node, const CString& startTag, IHTMLDocument2* document);
   int DeletionCrossesNodes(const CETreeNode& node, int first, int end) const;
   // `parent` is the node of the text's DOM parent.
@@ -164,4 +170,8 @@ class CETreeImpl : public CObject {
   bool m_building = false;
   // What changed in the page since the tree read it (CETreeBuilder starts it on a whole reading).
   CETreeChangeLog m_changes;
+  // The CETreeBuilders reading now, and the ranges of the start tags they met, by text; emptied
+  // when the last of them ends, so that no reading takes what an older tag dictionary gave.
+  int m_readers = 0;
+  std::unordered_map<std::u16string, std::vector<CETreeNodeText::CRange>> m_startTagRanges;
 };
