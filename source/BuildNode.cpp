@@ -35,13 +35,21 @@ inline bool SameNoCase(std::u16string_view text, std::u16string_view other) {
 
 inline bool SameNoCase(const CString& text, std::u16string_view other) { return SameNoCase(std::u16string_view(text.str()), other); }
 
+// The same with a name written here, whose length the compiler knows.
+template <std::size_t N>
+bool SameNoCase(const CString& text, const char16_t (&name)[N]) {
+  return SameNoCase(std::u16string_view(text.str()), std::u16string_view(name, N - 1));
+}
+
 // The same with `other` read up to its first NUL, as CompareNoCase reads its argument.
 bool SameNoCaseUpToNul(std::u16string_view text, std::u16string_view other) {
   return SameNoCase(text, other.substr(0, other.find(u'\0')));
 }
 
 // Whether `text` begins with `prefix` in any case, as text.Left(n).CompareNoCase(prefix) == 0.
-bool StartsNoCase(const CString& text, std::u16string_view prefix) {
+template <std::size_t N>
+bool StartsNoCase(const CString& text, const char16_t (&literal)[N]) {
+  const std::u16string_view prefix(literal, N - 1);
   return SameNoCase(std::u16string_view(text.str()).substr(0, prefix.size()), prefix);
 }
 
@@ -63,7 +71,8 @@ bool MayCarryLinks(const CString& startTag) {
 // it is the page's own. (SCRIPT and STYLE are laid out on lines of their own instead, and
 // give those lines back when read; see TrimLayoutLineBreaks.)
 bool KeepsItsText(const CString& tag) {
-  for (const std::u16string_view name : {u"pre", u"listing", u"textarea", u"xmp", u"plaintext", u"iframe", u"noembed", u"noframes"})
+  static constexpr std::u16string_view kNames[] = {u"pre", u"listing", u"textarea", u"xmp", u"plaintext", u"iframe", u"noembed", u"noframes"};
+  for (const std::u16string_view name : kNames)
     if (SameNoCase(tag, name)) return true;
   return false;
 }
@@ -257,8 +266,11 @@ void CETreeImpl::BuildTitle(CETreeNode* node, const CString& startTag, IHTMLDocu
 }
 
 void CETreeImpl::FillRawTextChild(IHTMLDOMNode* domChild, CETreeNode* parent, CETreeNode* child) {
+  // Asked of every node built: the parent's name answers for nearly all before the node is
+  // asked whether it is a text.
+  if (!IsRawTextParent(parent)) return;
   CComQIPtr<IHTMLDOMTextNode> text(static_cast<IUnknown*>(domChild));
-  if (!text || !parent) return;
+  if (!text) return;
   if (SameNoCase(parent->m_tag, u"style")) {
     const CString raw = TextOfTextNode(text);
     child->m_strHtml = TrimLayoutLineBreaks(raw);
@@ -266,7 +278,7 @@ void CETreeImpl::FillRawTextChild(IHTMLDOMNode* domChild, CETreeNode* parent, CE
   } else if (SameNoCase(parent->m_tag, u"script")) {
     child->m_strHtml = TrimLayoutLineBreaks(TextOfTextNode(text));
     child->m_contAttr.AddWholeText(child->m_strHtml, u"SCRIPT");
-  } else if (IsRawTextParent(parent)) {
+  } else {
     child->m_strHtml = TextOfTextNode(text);
     child->m_contAttr.AddWholeText(child->m_strHtml, parent->m_tag);
   }
@@ -302,7 +314,8 @@ int CETreeImpl::ClassifyElement(const CElementPtr& element, const CString& name,
 // merely containing "script" is ordinary markup and is written as such.
 bool CETreeImpl::IsRawTextParent(const CETreeNode* parent) {
   if (!parent) return false;
-  for (const std::u16string_view tag : {u"script", u"style", u"xmp", u"iframe", u"noembed", u"noframes", u"plaintext"})
+  static constexpr std::u16string_view kNames[] = {u"script", u"style", u"xmp", u"iframe", u"noembed", u"noframes", u"plaintext"};
+  for (const std::u16string_view tag : kNames)
     if (SameNoCase(parent->m_tag, tag)) return true;
   return false;
 }
