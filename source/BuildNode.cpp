@@ -15,6 +15,12 @@
 
 namespace {
 
+// The full comparison, for names with a character outside ASCII; kept out of line, so that the
+// comparison in ASCII below stays small enough to be written in place.
+__attribute__((noinline)) bool SameNoCaseBeyondAscii(std::u16string_view text, std::u16string_view other) {
+  return CString(std::u16string(text)).CompareNoCase(std::u16string(other).c_str()) == 0;
+}
+
 // Whether `text` equals `other` in any case, as CString::CompareNoCase answers, `other` holding
 // no NUL. A tree build compares every node's name with a dozen names; the length is known here
 // and two names that differ in ASCII differ at their first letter, so nearly every answer comes
@@ -24,8 +30,7 @@ inline bool SameNoCase(std::u16string_view text, std::u16string_view other) {
   const std::size_t n = std::min(text.size(), other.size());
   for (std::size_t i = 0; i < n; ++i) {
     const char16_t x = text[i], y = other[i];
-    if (x >= 0x80 || y >= 0x80)
-      return CString(std::u16string(text)).CompareNoCase(std::u16string(other).c_str()) == 0;
+    if (x >= 0x80 || y >= 0x80) return SameNoCaseBeyondAscii(text, other);
     const char16_t fx = (x >= u'A' && x <= u'Z') ? x + 32 : x;
     const char16_t fy = (y >= u'A' && y <= u'Z') ? y + 32 : y;
     if (fx != fy) return false;
