@@ -221,9 +221,17 @@ void CDesignView::RefineLocation(CElemLoc& location, CMarkupPtr& pointer) {
   const INT_PTR n = children.GetSize();
   if (n == 0) return;
   CMarkupPtr from;
+  // The first child the pointer is at or before. The children follow each other in the page,
+  // so the answer is false up to that child and true from it on, and halving finds it: an
+  // element of a hundred thousand children is asked about seventeen of them, not all.
   INT_PTR i = 0;
-  for (; i < n; ++i)
-    if (pointer.IsAtOrBeforeElementStart(children.GetAt(i))) break;
+  for (INT_PTR last = n; i < last;) {
+    const INT_PTR middle = i + (last - i) / 2;
+    if (pointer.IsAtOrBeforeElementStart(children.GetAt(middle)))
+      last = middle;
+    else
+      i = middle + 1;
+  }
   if (i == 0) {
     location.element2.Release();
     if (!PlaceAt(from, element, ELEM_ADJ_AfterBegin)) return;

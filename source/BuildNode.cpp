@@ -2,6 +2,7 @@
 // the start tag, content and end tag texts the source view shows for it, each with its
 // colour classes. The texts are re-serialised from the engine's DOM, with the repairs the
 // engine's output needs (end tags, url() quoting, relative links).
+#include <algorithm>
 #include <string_view>
 
 #include "css/MildCss.h"
@@ -13,6 +14,49 @@
 #include "text/TagAnal.h"
 
 namespace {
+
+// The full comparison, for names with a character outside ASCII; kept out of line, so that the
+// comparison in ASCII below stays small enough to be written in place.
+__attribute__((noinline)) bool SameNoCaseBeyondAscii(std::u16string_view text, std::u16string_view other) {
+  return CString(std::u16string(text)).CompareNoCase(std::u16string(other).c_str()) == 0;
+}
+
+// Whether `text` equals `other` in any case, as CString::CompareNoCase answers, `other` holding
+// no NUL. A tree build compares every node's name with a dozen names; the length is known here
+// and two names that differ in ASCII differ at their first letter, so nearly every answer comes
+// from one or two characters. Where a character outside ASCII comes first the full comparison
+// decides, since its folding may give an ASCII letter.
+inline bool SameNoCase(std::u16string_view text, std::u16string_view other) {
+  const std::size_t n = std::min(text.size(), other.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t x = text[i], y = other[i];
+    if (x >= 0x80 || y >= 0x80) return SameNoCaseBeyondAscii(text, other);
+    const char16_t fx = (x >= u'A' && x <= u'Z') ? x + 32 : x;
+    const char16_t fy = (y >= u'A' && y <= u'Z') ? y + 32 : y;
+    if (fx != fy) return false;
+  }
+  return text.size() == other.size();
+}
+
+inline bool SameNoCase(const CString& text, std::u16string_view other) { return SameNoCase(std::u16string_view(text.str()), other); }
+
+// The same with a name written here, whose length the compiler knows.
+template <std::size_t N>
+bool SameNoCase(const CString& text, const char16_t (&name)[N]) {
+  return SameNoCase(std::u16string_view(text.str()), std::u16string_view(name, N - 1));
+}
+
+// The same with `other` read up to its first NUL, as CompareNoCase reads its argument.
+bool SameNoCaseUpToNul(std::u16string_view text, std::u16string_view other) {
+  return SameNoCase(text, other.substr(0, other.find(u'\0')));
+}
+
+// Whether `text` begins with `prefix` in any case, as text.Left(n).CompareNoCase(prefix) == 0.
+template <std::size_t N>
+bool StartsNoCase(const CString& text, const char16_t (&literal)[N]) {
+  const std::u16string_view prefix(literal, N - 1);
+  return SameNoCase(std::u16string_view(text.str()).substr(0, prefix.size()), prefix);
+}
 
 // Whether a start tag may name a link: "href", "src" or "url(" in any case.
 bool MayCarryLinks(const CString& startTag) {
@@ -32,8 +76,9 @@ bool MayCarryLinks(const CString& startTag) {
 // it is the page's own. (SCRIPT and STYLE are laid out on lines of their own instead, and
 // give those lines back when read; see TrimLayoutLineBreaks.)
 bool KeepsItsText(const CString& tag) {
-  for (const char16_t* name : {u"pre", u"listing", u"textarea", u"xmp", u"plaintext", u"iframe", u"noembed", u"noframes"})
-    if (tag.CompareNoCase(name) == 0) return true;
+  static constexpr std::u16string_view kNames[] = {u"pre", u"listing", u"textarea", u"xmp", u"plaintext", u"iframe", u"noembed", u"noframes"};
+  for (const std::u16string_view name : kNames)
+    if (SameNoCase(tag, name)) return true;
   return false;
 }
 
@@ -100,7 +145,7 @@ bool CETreeImpl::IsInsignificantBlank(IHTMLDOMNode* domNode, const CString& text
   if (!IsBlankOnly(text)) return false;
   // The parent's node was built from the text's DOM parent and holds its tag name already.
   const CString& parentTag = parent->m_tag;
-  if (parentTag.CompareNoCase(u"html") == 0 || parentTag.CompareNoCase(u"head") == 0) return true;
+  if (SameNoCase(parentTag, u"html") || SameNoCase(parentTag, u"head")) return true;
   CComPtr<IHTMLDOMNode> previous, next;
   domNode->get_previousSibling(&previous);
   domNode->get_nextSibling(&next);
@@ -147,12 +192,12 @@ int CETreeImpl::BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument
   node->m_className = CString(className);
   node->type = CETreeNode::kElement;
   CString startTag, endTag, content;
-  node->elem_type = ClassifyElement(element, startTag, endTag, content);
+  node->elem_type = ClassifyElement(element, tag, startTag, endTag, content);
   // Asking the element for its links costs a look through its attributes by name; a start tag
   // without these words has none that the repairs of the start tag would touch.
   const int hasLinks = MayCarryLinks(startTag) ? element.GetLinks(static_cast<IUnknown*>(domNode)) : 0;
 
-  if (node->m_tag.CompareNoCase(u"title") == 0) {
+  if (SameNoCase(node->m_tag, u"title")) {
     node->elem_type = CETreeNode::kTitle;
     BuildTitle(node, GetStartTagText(element), document);
     return node->type;
@@ -170,14 +215,14 @@ int CETreeImpl::BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument
       node->m_strCloseTag = endTag;
       node->m_strCloseTag.MakeLower();
       RepairEndTag(node->m_strOpenTag, node->m_strCloseTag);
-      ColourStartTag(node->m_openAttr, node->m_strOpenTag, node->m_tag);
+      ColourStartTagOnce(node->m_openAttr, node->m_strOpenTag, node->m_tag);
       ColourEndTag(node->m_closeAttr, node->m_strCloseTag, node->m_tag);
       break;
     }
     case CETreeNode::kEmptyElement: {
       const CString start = FixStartTag(m_xml ? XmlEmptyTag(startTag) : startTag, hasLinks, element);
       node->m_strOpenTag = start;
-      ColourStartTag(node->m_openAttr, start, node->m_tag);
+      ColourStartTagOnce(node->m_openAttr, start, node->m_tag);
       node->m_strCloseTag.Empty();
       node->m_closeAttr.Reset();
       break;
@@ -185,11 +230,11 @@ int CETreeImpl::BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument
     case CETreeNode::kRawText: {
       const CString start = FixStartTag(startTag, hasLinks, element);
       node->m_strOpenTag = m_xml ? LowerCaseTagNames(start) : start;
-      ColourStartTag(node->m_openAttr, node->m_strOpenTag, node->m_tag);
+      ColourStartTagOnce(node->m_openAttr, node->m_strOpenTag, node->m_tag);
       node->m_strCloseTag = endTag;
       if (m_xml) node->m_strCloseTag.MakeLower();
       ColourEndTag(node->m_closeAttr, node->m_strCloseTag, node->m_tag);
-      if (node->m_tag.CompareNoCase(u"style") == 0) {
+      if (SameNoCase(node->m_tag, u"style")) {
         node->m_strHtml = TrimLayoutLineBreaks(content);
         ColourCss(node->m_contAttr, content, u"STYLE");
       } else {
@@ -221,31 +266,35 @@ void CETreeImpl::BuildTitle(CETreeNode* node, const CString& startTag, IHTMLDocu
   if (m_xml) start = LowerCaseTagNames(start);
   node->m_strOpenTag = start;
   node->m_strCloseTag = u"</title>";
-  ColourStartTag(node->m_openAttr, start, tag);
+  ColourStartTagOnce(node->m_openAttr, start, tag);
   ColourEndTag(node->m_closeAttr, node->m_strCloseTag, tag);
 }
 
 void CETreeImpl::FillRawTextChild(IHTMLDOMNode* domChild, CETreeNode* parent, CETreeNode* child) {
+  // Asked of every node built: the parent's name answers for nearly all before the node is
+  // asked whether it is a text.
+  if (!IsRawTextParent(parent)) return;
   CComQIPtr<IHTMLDOMTextNode> text(static_cast<IUnknown*>(domChild));
-  if (!text || !parent) return;
-  if (parent->m_tag.CompareNoCase(u"style") == 0) {
+  if (!text) return;
+  if (SameNoCase(parent->m_tag, u"style")) {
     const CString raw = TextOfTextNode(text);
     child->m_strHtml = TrimLayoutLineBreaks(raw);
     ColourCss(child->m_contAttr, child->m_strHtml, u"STYLE");
-  } else if (parent->m_tag.CompareNoCase(u"script") == 0) {
+  } else if (SameNoCase(parent->m_tag, u"script")) {
     child->m_strHtml = TrimLayoutLineBreaks(TextOfTextNode(text));
     child->m_contAttr.AddWholeText(child->m_strHtml, u"SCRIPT");
-  } else if (IsRawTextParent(parent)) {
+  } else {
     child->m_strHtml = TextOfTextNode(text);
     child->m_contAttr.AddWholeText(child->m_strHtml, parent->m_tag);
   }
 }
 
-int CETreeImpl::ClassifyElement(const CElementPtr& element, CString& startTag, CString& endTag, CString& content) {
+int CETreeImpl::ClassifyElement(const CElementPtr& element, const CString& name, CString& startTag, CString& endTag,
+                                CString& content) {
   CDOMNode node(static_cast<IUnknown*>(element.m_element.p));
   if (node.IsEmpty()) return CETreeNode::kEmptyElement;
   if (node.HasChildNodes()) {
-    if (!OwnTagsOfCopy(element, startTag, endTag)) {
+    if (!OwnTagsOfCopy(element, name, startTag, endTag)) {
       startTag = GetStartTagText(element);
       endTag = GetEndTagText(element);
     }
@@ -256,7 +305,7 @@ int CETreeImpl::ClassifyElement(const CElementPtr& element, CString& startTag, C
   // still has its end tag: written without it, the elements after it would read as its
   // content.
   CString start, end;
-  if (OwnTagsOfCopy(element, start, end) && end.Left(2) == u"</") {
+  if (OwnTagsOfCopy(element, name, start, end) && end.Left(2) == u"</") {
     startTag = start;
     endTag = end;
     content.Empty();
@@ -270,8 +319,9 @@ int CETreeImpl::ClassifyElement(const CElementPtr& element, CString& startTag, C
 // merely containing "script" is ordinary markup and is written as such.
 bool CETreeImpl::IsRawTextParent(const CETreeNode* parent) {
   if (!parent) return false;
-  for (const char16_t* tag : {u"script", u"style", u"xmp", u"iframe", u"noembed", u"noframes", u"plaintext"})
-    if (parent->m_tag.CompareNoCase(tag) == 0) return true;
+  static constexpr std::u16string_view kNames[] = {u"script", u"style", u"xmp", u"iframe", u"noembed", u"noframes", u"plaintext"};
+  for (const std::u16string_view tag : kNames)
+    if (SameNoCase(parent->m_tag, tag)) return true;
   return false;
 }
 
@@ -282,9 +332,14 @@ namespace {
 CString CleanOuterHtml(const CElementPtr& element) {
   CString outer;
   element.GetOuterHtml(outer);
+  // Nearly every serialisation holds neither a control character nor the instruction: it is
+  // clean as it stands, and is not copied twice to find that out.
+  const std::u16string& text = outer.str();
+  const bool hasControl = std::any_of(text.begin(), text.end(), [](char16_t ch) { return CHtmlStr::IsControlChar(ch); });
+  if (!hasControl && !StartsNoCase(outer, u"<?xml:namespace")) return outer;
   CHtmlStr clean(outer.GetString());
   clean.StripControlCharsOutsideValues();
-  if (clean.GetText().Left(15).CompareNoCase(u"<?xml:namespace") == 0) clean.RemoveXmlNamespacePI();
+  if (StartsNoCase(clean.GetText(), u"<?xml:namespace")) clean.RemoveXmlNamespacePI();
   return clean.GetText();
 }
 
@@ -296,10 +351,9 @@ namespace {
 // the serialisation spells another name. A name runs up to white space, '/' or '>', so a
 // start tag run into its text by a lost '>' names an element with '<', quotes or '=' in it,
 // which no reading of attributes may take for their markers.
-int NameLength(const CString& outer, const CElementPtr& element) {
-  const CString name = element.GetTagName();
+int NameLength(const CString& outer, const CString& name) {
   if (name.IsEmpty() || outer.GetLength() <= name.GetLength() || outer[0] != u'<') return 0;
-  return outer.Mid(1, name.GetLength()).CompareNoCase(name) == 0 ? name.GetLength() : 0;
+  return SameNoCaseUpToNul(std::u16string_view(outer.str()).substr(1, name.GetLength()), name.str()) ? name.GetLength() : 0;
 }
 
 // The length of the start tag at the front of a serialisation: up to the first '>' outside
@@ -324,8 +378,9 @@ int StartTagLength(const CString& outer, int nameLength) {
 CString EndTagOf(const CString& outer, int nameLength) {
   if (outer.IsEmpty() || outer[outer.GetLength() - 1] != u'>') return CString();
   const int own = outer.GetLength() - nameLength - 3;
-  if (nameLength > 0 && own > 0 && outer.Mid(own, 2) == u"</" &&
-      outer.Mid(own + 2, nameLength).CompareNoCase(outer.Mid(1, nameLength)) == 0)
+  const std::u16string_view text = outer.str();
+  if (nameLength > 0 && own > 0 && text.substr(own, 2) == std::u16string_view(u"</") &&
+      SameNoCaseUpToNul(text.substr(own + 2, nameLength), text.substr(1, nameLength)))
     return outer.Mid(own);
   const int open = outer.ReverseFind(u'<');
   return open < 0 ? CString() : outer.Mid(open);
@@ -335,12 +390,12 @@ CString EndTagOf(const CString& outer, int nameLength) {
 
 CString CETreeImpl::GetStartTagText(const CElementPtr& element) {
   const CString outer = CleanOuterHtml(element);
-  return outer.Left(StartTagLength(outer, NameLength(outer, element)));
+  return outer.Left(StartTagLength(outer, NameLength(outer, element.GetTagName())));
 }
 
 CString CETreeImpl::GetEndTagText(const CElementPtr& element) {
   const CString outer = CleanOuterHtml(element);
-  return EndTagOf(outer, NameLength(outer, element));
+  return EndTagOf(outer, NameLength(outer, element.GetTagName()));
 }
 
 // An element's serialisation is its start tag, its children's and its end tag, so a copy
@@ -349,12 +404,16 @@ CString CETreeImpl::GetEndTagText(const CElementPtr& element) {
 // start tag read from the copy reaches into its end tag (a quote left open in a name) does the
 // whole element decide; so does a serialisation that starts with the namespace instruction.
 bool CETreeImpl::OwnTagsOfCopy(const CElementPtr& element, CString& startTag, CString& endTag) {
+  return OwnTagsOfCopy(element, element.GetTagName(), startTag, endTag);
+}
+
+bool CETreeImpl::OwnTagsOfCopy(const CElementPtr& element, const CString& name, CString& startTag, CString& endTag) {
   CComQIPtr<IHTMLDOMNode> node(static_cast<IUnknown*>(element.m_element.p));
   CComPtr<IHTMLDOMNode> copy;
   if (!node || FAILED(node->cloneNode(VARIANT_FALSE, &copy)) || !copy) return false;
   const CString outer = CleanOuterHtml(CElementPtr(static_cast<IUnknown*>(copy.p)));
-  if (outer.IsEmpty() || outer.Left(15).CompareNoCase(u"<?xml:namespace") == 0) return false;
-  const int nameLength = NameLength(outer, element);
+  if (outer.IsEmpty() || StartsNoCase(outer, u"<?xml:namespace")) return false;
+  const int nameLength = NameLength(outer, name);
   const CString end = EndTagOf(outer, nameLength);
   const int startLength = StartTagLength(outer, nameLength);
   // A copy that is one tag is a void element's, whose serialisation is that tag alone too;
@@ -469,15 +528,34 @@ void CETreeImpl::ColourStartTag(CETreeNodeText& styled, const CString& text, con
   analyser.ReportFirstTagRanges(styled);
 }
 
+void CETreeImpl::ColourStartTagOnce(CETreeNodeText& styled, const CString& text, const CString& tag) {
+  if (m_readers == 0) {
+    ColourStartTag(styled, text, tag);
+    return;
+  }
+  // A bound on what one reading keeps: a page of distinct tags gains nothing from keeping them.
+  constexpr std::size_t kMostTags = 1 << 14;
+  const auto found = m_startTagRanges.find(text.str());
+  if (found != m_startTagRanges.end()) {
+    styled.SetText(text, tag);
+    styled.m_ranges = found->second;
+    return;
+  }
+  ColourStartTag(styled, text, tag);
+  if (m_startTagRanges.size() < kMostTags) m_startTagRanges.emplace(text.str(), styled.m_ranges);
+}
+
 void CETreeImpl::ColourEndTag(CETreeNodeText& styled, const CString& text, const CString& tag) {
   styled.SetText(text, tag);
   const int open = text.Find(u"</");
   const int close = text.Find(u'>');
   if (open < 0 || close < 0 || close < open + 2) return;
+  // Every element's end tag takes these two classes: their names are looked up once.
+  static const CColourClassName brace(u"tag_brace"), name(u"tag_name");
   styled.m_ranges.reserve(3);
-  styled.AddEntry(open, open + 2, u"tag_brace");
-  styled.AddEntry(open + 2, close, u"tag_name");
-  styled.AddEntry(close, close + 1, u"tag_brace");
+  styled.AddEntry(open, open + 2, brace);
+  styled.AddEntry(open + 2, close, name);
+  styled.AddEntry(close, close + 1, brace);
 }
 
 // A comment whose text lacks its markers is still written, uncoloured, so that nothing of

@@ -8,6 +8,7 @@
 
 CETreeBuilder::CETreeBuilder(CETreeImpl& tree, IHTMLDocument2* document)
     : m_tree(tree), m_document(document), m_wholeTree(true) {
+  ++m_tree.m_readers;
   CDocHelper helper;
   helper.m_document = document;
   CElementPtr html;
@@ -28,10 +29,12 @@ CETreeBuilder::CETreeBuilder(CETreeImpl& tree, IHTMLDocument2* document)
 
 CETreeBuilder::CETreeBuilder(CETreeImpl& tree, CETreeNode* parent, IHTMLDOMNode* domNode, IHTMLDocument2* document)
     : m_tree(tree), m_document(document) {
+  ++m_tree.m_readers;
   if (parent && domNode) ReadChildrenOf(parent, domNode);
 }
 
 CETreeBuilder::~CETreeBuilder() {
+  if (--m_tree.m_readers == 0) m_tree.m_startTagRanges.clear();
   if (m_levels.empty()) return;
   // From the deepest level up: each level's finished children join their parent, and that
   // parent, still unplaced, joins the level above as its last child.

@@ -8,6 +8,8 @@
 //
 // Threads: UI thread only (every call into the rendering engine runs there).
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/mfc/Object.h"
@@ -112,13 +114,16 @@ class CETreeImpl : public CObject {
   // ---- Node content from the design DOM (BuildNode.cpp) ----
   int BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument2* document, CETreeNode* parent);
   void FillRawTextChild(IHTMLDOMNode* domChild, CETreeNode* parent, CETreeNode* child);
-  static int ClassifyElement(const CElementPtr& element, CString& startTag, CString& endTag, CString& content);
+  // `name` is the element's tag name, as GetTagName gives it.
+  static int ClassifyElement(const CElementPtr& element, const CString& name, CString& startTag, CString& endTag,
+                             CString& content);
   static bool IsRawTextParent(const CETreeNode* parent);
   static CString GetStartTagText(const CElementPtr& element);
   static CString GetEndTagText(const CElementPtr& element);
   // Both tags of an element with children from a copy of it without them; false when only
   // the element's whole serialisation can tell them.
   static bool OwnTagsOfCopy(const CElementPtr& element, CString& startTag, CString& endTag);
+  static bool OwnTagsOfCopy(const CElementPtr& element, const CString& name, CString& startTag, CString& endTag);
   static CString FixStartTag(const CString& startTag, int hasLinks, const CElementPtr& element);
   static void RepairEndTag(const CString& startTag, CString& endTag);
   static CString LowerCaseTagNames(const CString& tag);
@@ -168,6 +173,10 @@ class CETreeImpl : public CObject {
   // children, that text alone is read and written; false, with nothing changed, otherwise.
   bool RegenerateOneText(CETreeNode& node, IHTMLDOMNode* domNode, IHTMLDocument2* document, CETreeNodeView& view);
   CString PrologText() const;
+  // As ColourStartTag; while a CETreeBuilder reads, a start tag met before in that reading takes
+  // the ranges found then: a page repeats a few tags thousands of times, and the tag analyser's
+  // answer depends on the text alone.
+  void ColourStartTagOnce(CETreeNodeText& styled, const CString& text, const CString& tag);
   void BuildTitle(CETreeNode* node, const CString& startTag, IHTMLDocument2* document);
   int DeletionCrossesNodes(const CETreeNode& node, int first, int end) const;
   // `parent` is the node of the text's DOM parent.
@@ -185,4 +194,8 @@ class CETreeImpl : public CObject {
   bool m_building = false;
   // What changed in the page since the tree read it (CETreeBuilder starts it on a whole reading).
   CETreeChangeLog m_changes;
+  // The CETreeBuilders reading now, and the ranges of the start tags they met, by text; emptied
+  // when the last of them ends, so that no reading takes what an older tag dictionary gave.
+  int m_readers = 0;
+  std::unordered_map<std::u16string, std::vector<CETreeNodeText::CRange>> m_startTagRanges;
 };

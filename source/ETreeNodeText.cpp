@@ -62,7 +62,8 @@ void CETreeNodeText::SetText(LPCWSTR text, LPCWSTR tag) {
 
 void CETreeNodeText::AddWholeText(LPCWSTR text, LPCWSTR tag) {
   SetText(text, tag);
-  AddEntry(0, m_text.GetLength(), u"cont");
+  static const CColourClassName content(u"cont");
+  AddEntry(0, m_text.GetLength(), content);
 }
 
 void CETreeNodeText::Reset() {
@@ -78,9 +79,11 @@ void CETreeNodeText::TakeFrom(CETreeNodeText& source) {
   source.m_ranges.clear();
 }
 
-void CETreeNodeText::AddEntry(int start, int end, LPCWSTR className) {
+void CETreeNodeText::AddEntry(int start, int end, LPCWSTR className) { AddEntry(start, end, CColourClassName(className)); }
+
+void CETreeNodeText::AddEntry(int start, int end, const CColourClassName& className) {
   if (start < 0) start = 0;
   if (end > m_text.GetLength()) end = m_text.GetLength();
   if (end <= start) return;
-  m_ranges.push_back(CRange{start, end, CColourClassName(className)});
+  m_ranges.push_back(CRange{start, end, className});
 }

@@ -47,6 +47,8 @@ class CETreeNodeText : public ITagStyledRanges {
 
   // Ranges outside the text or empty are not recorded.
   void AddEntry(int start, int end, LPCWSTR className) override;
+  // The same with the class name looked up once by the caller, for the writers of every node.
+  void AddEntry(int start, int end, const CColourClassName& className);
 
   CString m_text;
   CString m_tag;
