@@ -133,6 +133,20 @@ void CMainFrame::RunUpdateSlice(bool toTheEnd) {
   CMyStatusBar* bar = GetStatusBar();
   const bool showProgress = bar && bar->GetSafeHwnd();
   CETreeImpl& tree = *GetElementTree();
+  // The source view the tree writes into. Without it (the view went) there is nowhere to
+  // write the page: the state stays "design changed", and the open ends without it.
+  const auto sourceViewOrEnd = [&]() -> CETreeNodeView* {
+    CETreeNodeView* view = tree.m_services.sourceView ? tree.m_services.sourceView() : nullptr;
+    if (!view) {
+      EndUpdateSlices();
+      EndOpenProgress();
+    }
+    return view;
+  };
+  const auto showShownSoFar = [&](int written) {
+    if (showProgress)
+      bar->SetText(FormatString(u"ソースを表示しています…（%d / %d 文字）", written, slices.mapper->GetLength()), 0);
+  };
   ++slices.progress;
   if (slices.builder) {
     if (!slices.builder->Build(stop)) {
@@ -140,14 +154,8 @@ void CMainFrame::RunUpdateSlice(bool toTheEnd) {
       return;
     }
     slices.builder.reset();
-    CETreeNodeView* treeView = tree.m_services.sourceView ? tree.m_services.sourceView() : nullptr;
-    if (!treeView) {
-      // The source view went: there is nowhere to write the page, the state stays "design
-      // changed", and the open ends without it.
-      EndUpdateSlices();
-      EndOpenProgress();
-      return;
-    }
+    CETreeNodeView* treeView = sourceViewOrEnd();
+    if (!treeView) return;
     slices.edit->FreezeRedraw(TRUE);
     // The text the page was read from goes into the view in slices of its own: a page of
     // ten megabytes takes seconds to write.
@@ -161,16 +169,11 @@ void CMainFrame::RunUpdateSlice(bool toTheEnd) {
   if (slices.mapper && !slices.mapper->IsWriting()) {
     // Laying the tree over a large page's text takes a second: it pauses between nodes too.
     if (!slices.mapper->Walk(stop)) {
-      if (showProgress)
-        bar->SetText(FormatString(u"ソースを表示しています…（%d / %d 文字）", 0, slices.mapper->GetLength()), 0);
+      showShownSoFar(0);
       return;
     }
-    CETreeNodeView* treeView = tree.m_services.sourceView ? tree.m_services.sourceView() : nullptr;
-    if (!treeView) {
-      EndUpdateSlices();
-      EndOpenProgress();
-      return;
-    }
+    CETreeNodeView* treeView = sourceViewOrEnd();
+    if (!treeView) return;
     if (!slices.mapper->Fits()) {
       // The parser rearranged the text: the tree is written instead, in the next slices.
       slices.mapper.reset();
@@ -181,10 +184,7 @@ void CMainFrame::RunUpdateSlice(bool toTheEnd) {
   }
   if (slices.mapper) {
     if (!slices.mapper->Write(stop)) {
-      if (showProgress)
-        bar->SetText(FormatString(u"ソースを表示しています…（%d / %d 文字）", slices.mapper->GetWrittenLength(),
-                                  slices.mapper->GetLength()),
-                     0);
+      showShownSoFar(slices.mapper->GetWrittenLength());
       return;
     }
     const bool shown = slices.EndOpenedText(*slices.mapper);
@@ -197,12 +197,8 @@ void CMainFrame::RunUpdateSlice(bool toTheEnd) {
       return;
     }
     // The view did not take the text as it is: the tree is written instead, in the next slices.
-    CETreeNodeView* treeView = tree.m_services.sourceView ? tree.m_services.sourceView() : nullptr;
-    if (!treeView) {
-      EndUpdateSlices();
-      EndOpenProgress();
-      return;
-    }
+    CETreeNodeView* treeView = sourceViewOrEnd();
+    if (!treeView) return;
     slices.writer = std::make_unique<CETreeWriter>(tree, *treeView);
     return;
   }
