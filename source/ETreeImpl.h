@@ -74,11 +74,9 @@ class CETreeImpl : public CObject {
   // ---- Regeneration and offsets (ETreeImpl_Regenerate.cpp) ----
   int RegenerateElement(IUnknown* element, int& oldIndex, int& newIndex);
   // One design edit carried into the source text in one call: the source of each element in
-  // turn (or of its nearest ancestor the tree knows) regenerated in the view, then, when
-  // `label` is given, one undo step of the view's text as it then stands, taken also when
-  // nothing could be regenerated (the edit's step ends there all the same). The first element
+  // turn (or of its nearest ancestor the tree knows) regenerated in the view. The first element
   // that cannot be regenerated leaves those after it undone: they would be regenerated over a
-  // source already out of step with the page.
+  // source already out of step with the page. The edit's undo step is the caller's.
   struct CRegeneration {
     // The node of index `oldIndex` was replaced by that of `newIndex`, whose text now spans
     // [start, end) of the source.
@@ -90,9 +88,8 @@ class CETreeImpl : public CObject {
     };
     std::vector<Node> nodes;
     bool whole = true;
-    bool stepTaken = false;
   };
-  CRegeneration RegenerateAndStep(const std::vector<CElementPtr>& elements, CETreeNodeView& view, LPCWSTR label);
+  CRegeneration RegenerateEach(const std::vector<CElementPtr>& elements, CETreeNodeView& view);
   // `change` characters were put in at `offset`, or, when negative, `-change` characters
   // taken out from `offset` on: the nodes and the caret history move from the end of what
   // was taken out, so a node whose first characters went keeps its start.

@@ -18,8 +18,7 @@ int CETreeImpl::RegenerateElement(IUnknown* element, int& oldIndex, int& newInde
   return view ? RegenerateElementIn(*view, element, oldIndex, newIndex) : 0;
 }
 
-CETreeImpl::CRegeneration CETreeImpl::RegenerateAndStep(const std::vector<CElementPtr>& elements,
-                                                        CETreeNodeView& view, LPCWSTR label) {
+CETreeImpl::CRegeneration CETreeImpl::RegenerateEach(const std::vector<CElementPtr>& elements, CETreeNodeView& view) {
   CRegeneration run;
   for (const CElementPtr& element : elements) {
     CRegeneration::Node done{};
@@ -29,7 +28,6 @@ CETreeImpl::CRegeneration CETreeImpl::RegenerateAndStep(const std::vector<CEleme
     }
     run.nodes.push_back(done);
   }
-  if (label && view.m_control) run.stepTaken = view.m_control->TakeUndoSnapshot(label) != FALSE;
   return run;
 }
 

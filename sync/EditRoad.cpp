@@ -136,13 +136,14 @@ void CEditRoad::RegenerateShown(IHTMLElement* element, LPCWSTR label) {
 }
 
 bool CEditRoad::RegenerateAndStep(const std::vector<CElementPtr>& places, LPCWSTR label) {
-  const CETreeImpl::CRegeneration run = m_sync.Regenerate(places, label);
+  const CETreeImpl::CRegeneration run = m_sync.Regenerate(places);
   // A failed regeneration leaves the source out of date, so the signal must say so.
   if (!run.whole) {
     m_sync.SetSyncStateDesignChanged();
     LeftToUpdate();
   }
-  NoteStep(run.stepTaken);
+  // The step is taken also when nothing could be regenerated: the edit ends there all the same.
+  if (label) TakeStep(label);
   return run.whole;
 }
 

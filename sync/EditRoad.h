@@ -139,7 +139,7 @@ class CEditRoad {
   // The page repainted and the source of the element regenerated, with the edit's undo step
   // when `label` is given; a failure leaves the signal saying the source is out of step.
   void RegenerateShown(IHTMLElement* element, LPCWSTR label);
-  // The places' source regenerated and the step taken in one call; a place that cannot be
+  // The places' source regenerated, then the step taken; a place that cannot be
   // regenerated leaves the signal saying the source is out of step, and the rest undone
   // (false then).
   bool RegenerateAndStep(const std::vector<CElementPtr>& places, LPCWSTR label);

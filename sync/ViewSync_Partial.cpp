@@ -29,14 +29,14 @@ int CountEscapesAndDecode(CString& text) {
 
 }  // namespace
 
-CETreeImpl::CRegeneration CViewSync::Regenerate(const std::vector<CElementPtr>& elements, LPCWSTR label) {
+CETreeImpl::CRegeneration CViewSync::Regenerate(const std::vector<CElementPtr>& elements) {
   CETreeNodeView* view = SourceTreeView();
   if (!view) {
     CETreeImpl::CRegeneration none;
     none.whole = elements.empty();
     return none;
   }
-  CETreeImpl::CRegeneration run = m_links.tree.RegenerateAndStep(elements, *view, label);
+  CETreeImpl::CRegeneration run = m_links.tree.RegenerateEach(elements, *view);
   for (const CETreeImpl::CRegeneration::Node& node : run.nodes) {
     if (m_hooks.elementUpdated) m_hooks.elementUpdated(node.start, node.end);
     m_regenerated.push_back(CEditOutcome::Regenerated{node.newIndex, node.oldIndex});
@@ -99,7 +99,7 @@ void CViewSync::PartialSourceToDesign() {
   // Kept before the replacement removes the element from the page.
   const CElementPtr parent = common->m_parent->m_elem;
   if (!SetElementSource(html, common->m_elem)) return;
-  if (!Regenerate({parent}, nullptr).whole) return;
+  if (!Regenerate({parent}).whole) return;
   m_road->TellRegenerated();
   edit->RestoreViewState();
 }
