@@ -10,6 +10,7 @@
 #include "document/DOMNode.h"
 #include "document/DocHelper.h"
 #include "source/ETreeImpl.h"
+#include "source/ETreeTextSplice.h"
 #include "text/HtmlStr.h"
 #include "text/TagAnal.h"
 
@@ -82,8 +83,6 @@ bool KeepsItsText(const CString& tag) {
   return false;
 }
 
-bool IsAsciiBlank(char16_t ch) { return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\n' || ch == u'\f'; }
-
 // Outside PRE the design view shows every run of blanks and line breaks as one space; the
 // source keeps one space for the run, so that words parted by a line break stay parted.
 CString CollapseBlankRuns(const CString& text) {
@@ -91,11 +90,11 @@ CString CollapseBlankRuns(const CString& text) {
   const std::u16string& in = text.str();
   out.reserve(in.size());
   for (size_t i = 0; i < in.size();) {
-    if (!IsAsciiBlank(in[i])) {
+    if (!IsWrittenAsOneSpace(in[i])) {
       out += in[i++];
       continue;
     }
-    while (i < in.size() && IsAsciiBlank(in[i])) ++i;
+    while (i < in.size() && IsWrittenAsOneSpace(in[i])) ++i;
     out += u' ';
   }
   return CString(std::move(out));
@@ -103,7 +102,7 @@ CString CollapseBlankRuns(const CString& text) {
 
 bool IsBlankOnly(const CString& text) {
   for (char16_t ch : text.str())
-    if (!IsAsciiBlank(ch)) return false;
+    if (!IsWrittenAsOneSpace(ch)) return false;
   return true;
 }
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool IsRunBlank(char16_t ch) { return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\n' || ch == u'\f'; }
-
 // Where each character of `written` starts in `shown`, and where the text ends (one entry more
 // than `written` has characters); empty when `shown` does not read as `written`.
 std::vector<size_t> StartsInShown(std::u16string_view shown, std::u16string_view written, bool collapsed) {
@@ -20,8 +18,8 @@ std::vector<size_t> StartsInShown(std::u16string_view shown, std::u16string_view
     if (at >= shown.size()) return {};
     starts.push_back(at);
     if (collapsed && ch == u' ') {
-      if (!IsRunBlank(shown[at])) return {};
-      while (at < shown.size() && IsRunBlank(shown[at])) ++at;
+      if (!IsWrittenAsOneSpace(shown[at])) return {};
+      while (at < shown.size() && IsWrittenAsOneSpace(shown[at])) ++at;
     } else {
       if (shown[at] != ch) return {};
       ++at;

@@ -14,6 +14,11 @@
 class CETreeNodeText;
 class CETreeNodeView;
 
+// The characters of which the tree writes each run in a text outside PRE as one space.
+inline bool IsWrittenAsOneSpace(char16_t ch) {
+  return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\n' || ch == u'\f';
+}
+
 struct CETreeTextSplice {
   int from = 0;  // first character of the source text replaced
   int to = 0;    // one past the last
