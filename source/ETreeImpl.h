@@ -95,9 +95,12 @@ class CETreeImpl : public CObject {
   // was taken out, so a node whose first characters went keeps its start.
   void Shift(int offset, int change);
   // The analyses of the node at the caret (and of the text after its child before the
-  // caret), or of node a's content and the text after node b, are dropped after an edit.
+  // caret) are dropped after an edit.
   void ReanalyseNodeAtCaret(const CETreeNodeView& view);
-  void ReanalyseNodeRange(const CETreeNodeView& view, int a, int b);
+  // The run of node a's content after its child b (from its content's start when b is -1) up
+  // to the next element was given to the page as one text: the tree's text node there takes
+  // the page's new node and the run's whole stretch, and the analyses of the run are dropped.
+  void TakeSourceRun(int a, int b);
   void ReanalyseNode(const CETreeNodeView& view, int index);
   void ReanalyseTrailingText(const CETreeNodeView& view, CETreeNode* node, CHtmlEscInfo*& slot);
   void ReanalyseElement(IUnknown* element);

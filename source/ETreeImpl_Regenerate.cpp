@@ -260,9 +260,53 @@ void CETreeImpl::ReanalyseNodeAtCaret(const CETreeNodeView& view) {
   if (CETreeNode* child = node->LastElementChildBefore(first)) DropEscInfo(child->m_nextInfo);
 }
 
-void CETreeImpl::ReanalyseNodeRange(const CETreeNodeView&, int a, int b) {
-  if (CETreeNode* node = GetNode(a)) DropEscInfo(node->m_contInfo);
-  if (CETreeNode* node = GetNode(b)) DropEscInfo(node->m_nextInfo);
+void CETreeImpl::TakeSourceRun(int a, int b) {
+  CETreeNode* node = GetNode(a);
+  if (!node) return;
+  DropEscInfo(node->m_contInfo);
+  CETreeNode* child = b >= 0 ? GetNode(b) : nullptr;
+  if (b >= 0 && (!child || child->m_parent != node)) return;
+  if (child) DropEscInfo(child->m_nextInfo);
+  // The run's stretch of the source, and the nodes the tree has in it.
+  const CETreeNode* next = child ? child->NextElementSibling() : node->FirstElementChild();
+  const int from = child ? child->m_end + 1 : node->m_contStart;
+  const int to = next ? next->m_start : node->m_contEnd + 1;
+  CETreeNode* text = nullptr;
+  for (int i = child ? node->IndexOfChild(child) + 1 : 0; i < node->GetChildCount(); ++i) {
+    CETreeNode* c = node->GetChild(i);
+    if (c == next) break;
+    // Only a run the tree holds as one text can be carried; any other is read anew at the
+    // next regeneration of its element, which writes the element whole.
+    if (text || c->type != CETreeNode::kText) return;
+    text = c;
+  }
+  if (!text) return;
+  // The page now holds the run as one new text node right there: the tree's node takes it,
+  // and the whole stretch, also what was typed at the text's edges, which an edit there left
+  // outside it. Else a later writing of the text would go beside those characters.
+  CComPtr<IHTMLDOMNode> page;
+  if (child) {
+    CComQIPtr<IHTMLDOMNode> element(child->m_elem.m_element);
+    if (element) element->get_nextSibling(&page);
+  } else {
+    CComQIPtr<IHTMLDOMNode> element(node->m_elem.m_element);
+    if (element) element->get_firstChild(&page);
+  }
+  CComPtr<IHTMLDocument2> document;
+  node->m_elem.GetDocument(&document);
+  if (!page || !document) return;
+  CETreeNode fresh;
+  BuildNode(page, &fresh, document, node);
+  if (fresh.type != CETreeNode::kText) return;
+  if (text->m_elem.m_element) m_byElement.RemoveByElement(text->m_elem.m_element);
+  text->CopyFrom(fresh);
+  if (text->m_elem.m_element) m_byElement.SetByElement(text);
+  text->m_start = from;
+  text->m_contStart = from;
+  text->m_contEnd = to - 1;
+  text->m_end = to - 1;
+  DropEscInfo(text->m_contInfo);
+  DropEscInfo(text->m_nextInfo);
 }
 
 void CETreeImpl::ReanalyseElement(IUnknown* element) {

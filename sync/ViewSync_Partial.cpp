@@ -61,7 +61,7 @@ int CViewSync::UpdateDesignFromSourceNodes(int a, int b) {
   if (b >= 0) tree.ElementOfIndex(b, child);
   // The run after the child (or at the start of the content) becomes the source's text.
   CDOMNode(static_cast<IUnknown*>(element.m_element.p)).ReplaceTextAfter(child.m_element.p, text);
-  tree.ReanalyseNodeRange(view, a, b);
+  tree.TakeSourceRun(a, b);
   return escapes == 0 ? 1 : 0;
 }
 

@@ -1152,3 +1152,61 @@ TEST_F(EndToEndEditTortureCases, AWordTypedInTheDesignViewChangesOnlyThatTextInT
     EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
   }
 }
+
+// Letters typed in the source at a text's first or last character belong to no node of the
+// element tree until the next full reading; a word typed into that text in the design view
+// then writes the text anew, and must write over those letters too, not beside them.
+TEST_F(EndToEndEditTortureCases, LettersTypedInTheSourceAtATextsEdgeAreKeptOnceWhenTheDesignViewTypesIntoIt) {
+  WritePage("qv-edit-torture-source-edge", kIndentedPage);
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char16_t* text;  // the text typed into
+    int sourceAt;          // where the source typing goes in it
+    const char16_t* typed; // what the source typing makes of it
+    int designAt;          // where the design typing then goes in that
+  } cases[] = {
+      {u"bold", 0, u"qzbold", 4},
+      {u"Apples", 0, u"qzApples", 3},
+      {u"Pears", 5, u"Pearsqz", 2},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.text));
+    std::u16string expected = Source();
+    const size_t at = expected.find(c.text);
+    ASSERT_NE(at, std::u16string::npos);
+    Frame()->ActivateSourcePane();
+    ::SetFocus(driver->SourceWindow());
+    driver->SourceEdit()->SetSel(static_cast<LONG>(at) + c.sourceAt, static_cast<LONG>(at) + c.sourceAt);
+    driver->Pump();
+    // Typed and followed as a user types, without the undo and redo that read the page anew.
+    m_inDesign = false;
+    driver->TypeText(Target(), u"qz");
+    Settle();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(CanonicalBody(Page()), CanonicalBodyOfText(Source()));
+    expected.insert(at + static_cast<size_t>(c.sourceAt), u"qz");
+    ASSERT_TRUE(Source() == expected) << FirstDifference(expected, Source());
+
+    std::vector<engine::Node*> texts;
+    CollectTextNodes(Page()->body(), texts, true);
+    const auto text = std::find_if(texts.begin(), texts.end(),
+                                   [&](engine::Node* t) { return t->data().find(c.typed) != std::u16string::npos; });
+    ASSERT_NE(text, texts.end());
+    CaretIntoText(*text, static_cast<LONG>((*text)->data().find(c.typed)) + c.designAt);
+    m_inDesign = true;
+    MakeAndCheck(Edit{"typing in the design view", true, [this](EndToEndEditTorture&, int) { driver->TypeText(Target(), u"qw"); }},
+                 step++);
+    ASSERT_FALSE(HasFatalFailure());
+    std::u16string word = c.typed;
+    word.insert(static_cast<size_t>(c.designAt), u"qw");
+    EXPECT_NE(Source().find(word), std::u16string::npos) << Utf16ToUtf8(Source());
+    // Each case typed "qz" once.
+    int typed = 0;
+    for (size_t qz = Source().find(u"qz"); qz != std::u16string::npos; qz = Source().find(u"qz", qz + 1)) ++typed;
+    EXPECT_EQ(typed, step) << Utf16ToUtf8(Source());
+  }
+}
