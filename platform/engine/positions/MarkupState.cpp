@@ -12,6 +12,17 @@ namespace engine {
 
 LiveBoundary::~LiveBoundary() {
   if (m_state) m_state->remove(this);
+  hold(nullptr);
+}
+
+void LiveBoundary::hold(Node* node) {
+  if (node == m_node) return;
+  Node* was = m_node;
+  const bool held = m_holdsNode;
+  m_node = node;
+  m_holdsNode = node && node->kind() != NodeKind::Document;
+  if (m_holdsNode) node->AddRef();
+  if (held) was->Release();
 }
 
 Document* LiveBoundary::document() const { return m_state ? m_state->document() : nullptr; }
@@ -31,7 +42,7 @@ void LiveBoundary::set(const Boundary& b) {
   Node* n = b.node;
   Document* doc = n->kind() == NodeKind::Document ? static_cast<Document*>(n) : n->ownerDocument();
   setDocument(doc);
-  m_node = n;
+  hold(n);
   m_offset = std::min(b.offset, BoundaryLength(n));
 }
 
@@ -41,8 +52,12 @@ MarkupState::MarkupState(Document* doc) : m_doc(doc) { doc->addObserver(this, Mu
 
 MarkupState::~MarkupState() {
   m_doc->removeObserver(this);
-  // The page is going: its boundaries stay where they are, belonging to nothing.
-  for (LiveBoundary* b : m_boundaries) b->m_state = nullptr;
+  // The page is going: its boundaries stay where they are, belonging to nothing; one at the
+  // page's own level has nowhere left to stand.
+  for (LiveBoundary* b : m_boundaries) {
+    b->m_state = nullptr;
+    if (b->m_node == m_doc) b->unposition();
+  }
   m_boundaries.clear();
   m_pendingMove = {};
   m_selectionRange.Release();
@@ -334,7 +349,7 @@ void MarkupState::nodeInserted(Node* parent, Node* child, size_t index) {
   // A node moved in one step carries the markup pointers that were inside it.
   if (isMove)
     for (auto& m : moved.pointers) {
-      m.boundary->m_node = m.node;
+      m.boundary->hold(m.node);
       m.boundary->m_offset = m.offset;
     }
 }
@@ -351,9 +366,9 @@ void MarkupState::nodeWillBeRemoved(Node* parent, Node* child, size_t index) {
     for (LiveBoundary* b : m_boundaries) {
       if (b->m_node == child) {
         b->m_offset = appended.oldLength + b->m_offset;
-        b->m_node = appended.node;
+        b->hold(appended.node);
       } else if (b->m_node == parent && b->m_offset == index) {
-        b->m_node = appended.node;
+        b->hold(appended.node);
         b->m_offset = appended.oldLength;
       }
     }
@@ -362,7 +377,7 @@ void MarkupState::nodeWillBeRemoved(Node* parent, Node* child, size_t index) {
   for (LiveBoundary* b : m_boundaries) {
     if (b->m_node && child->contains(b->m_node)) {
       if (b->m_kind == LiveBoundary::Kind::Pointer) m_pendingMove.pointers.push_back({b, b->m_node, b->m_offset});
-      b->m_node = parent;
+      b->hold(parent);
       b->m_offset = index;
     } else if (b->m_node == parent && b->m_offset > index) {
       --b->m_offset;

@@ -44,21 +44,31 @@ class LiveBoundary {
   bool positioned() const { return m_node != nullptr && m_state != nullptr; }
   Node* node() const { return m_node; }
   size_t offset() const { return m_offset; }
-  Boundary get() const { return {m_node.p, m_offset}; }
+  Boundary get() const { return {m_node, m_offset}; }
 
   // Belongs to doc without a position.
   void setDocument(Document* doc);
   // Places the boundary; it joins the document that owns node.
   void set(const Boundary& b);
-  void unposition() { m_node.Release(); m_offset = 0; }
+  void unposition() {
+    hold(nullptr);
+    m_offset = 0;
+  }
 
   bool rightGravity = false;
 
  private:
   friend class MarkupState;
+  // Moves the boundary into node. The node is held, but for the document itself: a document
+  // keeps boundaries of its own (its caret, its selection), and one of them standing at the
+  // document's level would otherwise keep the document, and everything in it, alive for good.
+  // Such a boundary belongs to that document, which forgets it as it goes.
+  void hold(Node* node);
+
   Kind m_kind;
   MarkupState* m_state = nullptr;
-  CComPtr<Node> m_node;
+  Node* m_node = nullptr;
+  bool m_holdsNode = false;
   size_t m_offset = 0;
 };
 

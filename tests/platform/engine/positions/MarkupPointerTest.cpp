@@ -4,6 +4,7 @@
 
 #include "platform/engine/positions/MarkupPointer.h"
 #include "platform/engine/dom/Serializer.h"
+#include "platform/engine/paint/PaintState.h"
 #include "platform/engine/style/StyleInterfaces.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
@@ -255,6 +256,42 @@ TEST(MarkupPointer, PointersOutliveTheirDocument) {
   BOOL r = FALSE;
   EXPECT_EQ(p->IsPositioned(&r), S_OK);
   EXPECT_FALSE(r);
+}
+
+// The page's own caret and selection may stand at the page's own level (before its root
+// element): they hold no reference to the page, which goes when its last holder lets it go
+// instead of living on with everything in it.
+TEST(MarkupPointer, ThePagesOwnCaretAndSelectionAtThePagesLevelLetThePageGo) {
+  for (const bool caret : {true, false}) {
+    SCOPED_TRACE(caret ? "caret" : "selection");
+    CComPtr<IMarkupPointer> p;
+    {
+      auto doc = Load(u"<body><p>abc</p></body>");
+      p = PointerAt(doc, u"abc", 1);
+      if (caret) {
+        PaintStateOf(doc).caret.moveTo(Boundary{doc.p, 0});
+      } else {
+        CComPtr<IMarkupPointer> start = PointerAt(doc, u"abc", 0);
+        CComPtr<IHTMLDocument2> page(doc.p);
+        CComQIPtr<IMarkupContainer> container(page);
+        ASSERT_TRUE(container);
+        ASSERT_EQ(start->MoveToContainer(container, TRUE), S_OK);
+        CComPtr<IHTMLSelectionObject> selection;
+        ASSERT_EQ(page->get_selection(&selection), S_OK);
+        CComQIPtr<IMarkupServices> services(page);
+        ASSERT_TRUE(services);
+        CComPtr<IHTMLTxtRange> range;
+        CComPtr<IDispatch> made;
+        ASSERT_EQ(selection->createRange(&made), S_OK);
+        range = CComQIPtr<IHTMLTxtRange>(made);
+        ASSERT_TRUE(range);
+        ASSERT_EQ(services->MoveRangeToPointers(start, p, range), S_OK);
+        ASSERT_EQ(range->select(), S_OK);
+      }
+    }
+    CComPtr<IHTMLDocument2> owner;
+    EXPECT_EQ(p->OwningDoc(&owner), E_FAIL);
+  }
 }
 
 TEST(MarkupServices, CreateInsertAndRemoveElements) {
