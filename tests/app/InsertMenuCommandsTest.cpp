@@ -150,19 +150,21 @@ TEST(InsertMenuCommandsInTheEditor, TheToolBarShowsAnItemJoiningAndLeavingTheIns
     button.idCommand = static_cast<int>(id);
     button.fsState = TBSTATE_ENABLED;
     button.fsStyle = BTNS_BUTTON;
+    // The bars show a command's state after the idle work that follows input (Pump); the menu
+    // and the bar are changed here directly, which no message follows.
     ASSERT_TRUE(::SendMessageW(bar->GetSafeHwnd(), TB_INSERTBUTTONW,
                                static_cast<WPARAM>(bar->GetToolBarCtrl().GetButtonCount()),
                                reinterpret_cast<LPARAM>(&button)));
-    driver.Advance(100);
+    driver.Pump();
     ASSERT_FALSE(bar->GetToolBarCtrl().IsButtonEnabled(static_cast<int>(id))) << id;
 
     ASSERT_TRUE(::AppendMenuW(insertMenu, MF_STRING, id, u"<p>試しの項目</p>"));
-    driver.Advance(100);
+    driver.Pump();
     EXPECT_TRUE(frame->IsInsertMenuCommand(id));
     EXPECT_TRUE(bar->GetToolBarCtrl().IsButtonEnabled(static_cast<int>(id))) << id;
 
     ASSERT_TRUE(::RemoveMenu(insertMenu, id, MF_BYCOMMAND));
-    driver.Advance(100);
+    driver.Pump();
     EXPECT_FALSE(frame->IsInsertMenuCommand(id));
     EXPECT_FALSE(bar->GetToolBarCtrl().IsButtonEnabled(static_cast<int>(id))) << id;
     driver.Close();

@@ -341,6 +341,7 @@ TEST_F(EndToEndMainWindow, ARowInsertedFromTheTableBarShowsOnThePage) {
   driver->Advance(300);
   EXPECT_NE(buttonState() & TBSTATE_CHECKED, 0);
   bar->SendMessage(WM_COMMAND, IDCANCEL);
+  driver->Pump();  // the idle work after the user's input shows the button's new state
   driver->Advance(300);
   EXPECT_FALSE(bar->IsShown());
   EXPECT_EQ(buttonState() & (TBSTATE_CHECKED | TBSTATE_PRESSED), 0);

@@ -132,7 +132,10 @@ void CHeadlessDriver::PumpQueue(bool idle) {
 }
 
 void CHeadlessDriver::Advance(DWORD ms, DWORD step) {
-  Pump();
+  // What waits now is handled first; as after each step, idle work follows only a message that
+  // starts it in the program's own loop (a test waiting in many short calls would otherwise
+  // update every bar's commands at each call).
+  PumpQueue(false);
   for (DWORD passed = 0; passed < ms; passed += step) {
     g_now.fetch_add(step, std::memory_order_relaxed);
     PumpQueue(false);

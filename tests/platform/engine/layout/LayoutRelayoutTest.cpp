@@ -55,7 +55,10 @@ const char16_t kMixedPage[] =
 // The topmost element at a client point by a walk over every box, as hit testing did before it
 // kept an index of where each box's children can be hit. A walk serves one layout that stays as
 // it is: it reads what it needs of every box once, into a tree of its own, and walks that tree
-// at each point.
+// at each point. Each box of that tree also holds the rectangle outside which neither it nor
+// anything below it can be hit (its border box, its lines' pieces and its children's such
+// rectangles), so that a point passes by the boxes it cannot hit: the same answers, without
+// visiting every box of a long page at every point.
 class HitWalk {
  public:
   explicit HitWalk(LayoutView& view) : m_view(view) {
@@ -75,6 +78,29 @@ class HitWalk {
   }
 
  private:
+  // Where a walk may find a box: empty, a rectangle, or anywhere (below a transform, whose
+  // inverse can take a point from anywhere into the box).
+  struct Reach {
+    bool anywhere = false;
+    bool empty = true;
+    RECT rect{};
+    void add(const RECT& r) {
+      if (anywhere || r.left >= r.right || r.top >= r.bottom) return;
+      if (empty) {
+        rect = r, empty = false;
+        return;
+      }
+      rect = {std::min(rect.left, r.left), std::min(rect.top, r.top), std::max(rect.right, r.right),
+              std::max(rect.bottom, r.bottom)};
+    }
+    void add(const Reach& r) {
+      if (r.anywhere) anywhere = true;
+      else if (!r.empty) add(r.rect);
+    }
+    bool holds(int x, int y) const {
+      return anywhere || (!empty && x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom);
+    }
+  };
   struct Box {
     LayoutBox* box;
     POINT place;
@@ -82,6 +108,7 @@ class HitWalk {
     const PaintEffects* transformed;  // its effects when it has a transform
     int scrollX, scrollY;
     std::vector<const Box*> kids;  // painted children, in paint order
+    Reach reach;                   // in the coordinates of the point the walk is given
   };
   struct Layer {
     RECT clip;
@@ -95,11 +122,36 @@ class HitWalk {
            fx && !fx->transform.empty() ? fx : nullptr, 0, 0, {}};
     if (box.clips) box.scrollX = b->scrollX(), box.scrollY = b->scrollY();
     for (LayoutBox* kid : b->paintedChildren()) box.kids.push_back(read(kid));
+    box.reach = reachOf(box);
     return &box;
+  }
+
+  // What walk() can answer for the box lies in its border box, in a piece of one of its lines,
+  // or in what a child that is not a layer of its own can answer; a clipping box answers only
+  // inside its border box.
+  static Reach reachOf(const Box& s) {
+    Reach reach;
+    if (s.transformed) {
+      reach.anywhere = true;
+      return reach;
+    }
+    const LayoutBox* b = s.box;
+    const POINT p = s.place;
+    reach.add(RECT{p.x, p.y, p.x + b->width, p.y + b->height});
+    if (s.clips) return reach;
+    for (const Box* kid : s.kids)
+      if (!kid->layer) reach.add(kid->reach);
+    for (const LineBox& line : b->lines())
+      for (const Fragment& f : line.fragments)
+        if (f.kind != Fragment::Kind::Atomic)
+          reach.add(RECT{p.x - s.scrollX + f.x, p.y + line.y - s.scrollY, p.x - s.scrollX + f.x + f.width,
+                         p.y + line.y - s.scrollY + line.height});
+    return reach;
   }
 
   static LayoutBox* walk(const Box& s, int x, int y, bool top) {
     if (!top && s.layer) return nullptr;
+    if (!s.reach.holds(x, y)) return nullptr;
     LayoutBox* b = s.box;
     const POINT p = s.place;
     if (s.transformed) {
@@ -577,13 +629,27 @@ std::string Geometry(LayoutView& view) {
     const auto [b, depth] = stack.back();
     stack.pop_back();
     const Element* e = b->nearestElement();
-    out +=
-        std::string(static_cast<size_t>(depth), ' ') + (e ? Narrow(e->localName()) : "-") + " " + std::to_string(b->x) +
-        "," + std::to_string(b->y) + " " + std::to_string(b->width) + "x" + std::to_string(b->height) + " f" +
-        std::to_string(b->yFraction) + " o" + std::to_string(b->stateOrDefault().overflowRight) + "," +
-        std::to_string(b->stateOrDefault().overflowBottom) + " m" +
-        std::to_string(b->stateOrDefault().marginTopCollapsed) + "," +
-        std::to_string(b->stateOrDefault().marginBottomCollapsed) + " lines " + std::to_string(b->lines().size()) + "\n";
+    const BoxState& state = b->stateOrDefault();
+    // Appended piece by piece: the dumps of two layouts after every edit of a long page are
+    // much of the suite's time, and each joined temporary would be one more copy of the line.
+    const auto field = [&out](const char* separator, long long value) {
+      out += separator;
+      out += std::to_string(value);
+    };
+    out.append(static_cast<size_t>(depth), ' ');
+    out += e ? Narrow(e->localName()) : "-";
+    field(" ", b->x);
+    field(",", b->y);
+    field(" ", b->width);
+    field("x", b->height);
+    out += " f";
+    out += std::to_string(b->yFraction);
+    field(" o", state.overflowRight);
+    field(",", state.overflowBottom);
+    field(" m", state.marginTopCollapsed);
+    field(",", state.marginBottomCollapsed);
+    field(" lines ", static_cast<long long>(b->lines().size()));
+    out += '\n';
     for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back({it->get(), depth + 1});
   }
   return out;
