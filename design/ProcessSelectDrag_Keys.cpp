@@ -507,6 +507,11 @@ bool CProcessSelectDrag::EnsureSelection() {
     sel.range.Release();
     ClearSelectedElement();
   }
+  // A page still being made gets its caret once it is shown: placed now, the caret would lay
+  // out the half-made page, and the whole page again when the rest came.
+  CComBSTR state;
+  document->get_readyState(&state);
+  if (state && std::u16string_view(state.m_str) == std::u16string_view(u"loading")) return false;
   CComQIPtr<IDocumentRange> ranges(document.p);
   CComPtr<IHTMLElement> body;
   document->get_body(&body);

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -30,6 +31,21 @@ CString MetaDeclaration(LPCWSTR charset) {
   const bool sixteenBit = name.CompareNoCase(u"unicode") == 0 || name.CompareNoCase(u"unicodeFFFE") == 0;
   return CString(u"<META http-equiv=Content-Type content='text/html; charset=") + (sixteenBit ? CString(u"utf-16") : name) +
          u"'>";
+}
+
+// Whether the bytes may hold a declaration: every form names its charset after the word
+// "charset" or "encoding", in ASCII letters of either case, and each ASCII letter of the text
+// searched is a byte of the page read alone (a pair of bytes reads as no ASCII letter, nor does
+// a byte that does not decode), so a word of the text is a word of the bytes. A page that holds
+// neither word declares nothing, and is not decoded to find that out: ten megabytes take a
+// second.
+bool MayDeclareCharset(std::string_view bytes) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  const auto holds = [&](std::string_view word) {
+    return std::search(bytes.begin(), bytes.end(), word.begin(), word.end(),
+                       [&](char a, char b) { return lower(a) == b; }) != bytes.end();
+  };
+  return holds("charset") || holds("encoding");
 }
 
 // The charset the page's own text declares: a META (the Content-Type form first, else the
@@ -113,6 +129,7 @@ int CSourceCont::DecideOnBytes(CString& out, std::string_view bytes, LPCWSTR pat
   std::optional<CString> probe;
   bool probeDecoded = false;
   rules.sources.push_back({mlang::CharsetOrigin::Declaration, [this, &probe, &probeDecoded](std::string_view page) {
+                             if (!MayDeclareCharset(page)) return std::string();
                              if (!probe) {
                                probe.emplace();
                                probeDecoded = Conv().DecodeFromCharset(page.data(), kProbeCharset,

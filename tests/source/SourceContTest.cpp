@@ -173,6 +173,11 @@ TEST_F(SourceContTest, ReadingDecidesTheCharsetFromMarkDeclarationOrText) {
        u"euc-jp", "", 0, u"euc-jp", nullptr},
       {"late-utf8.html", u"<html><head></head><body><p>日本語の文章です。</p><p>charset=\"utf-8\"</p></body></html>",
        u"utf-8", "", 0, u"utf-8", nullptr},
+      // Declarations written in capitals are declarations.
+      {"capitals.html", u"<META CHARSET=\"EUC-JP\"><p>日本</p>", u"euc-jp", "", 0, u"EUC-JP", nullptr},
+      {"capital-content.html",
+       u"<html><head><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; Charset=EUC-JP\"></head><body>日本</body></html>",
+       u"euc-jp", "", 0, u"EUC-JP", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

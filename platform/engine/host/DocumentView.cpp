@@ -48,6 +48,12 @@ constexpr UINT WM_QV_PAGE_PARSED = WM_APP + 0x3F2;
 constexpr std::uintmax_t kReadAwayFrom = std::uintmax_t{1} << 20;
 // The time one piece of the node building or of the first layout may hold the window.
 constexpr std::chrono::milliseconds kBuildingSlice{40};
+// Runs the next of those pieces. A piece posted as a message would go before every key, click
+// and paint waiting (posted messages are taken first), so the window would answer nothing
+// until the last piece; a timer is the last message the loop takes. Set once for a run of
+// pieces: it is due again as soon as it is taken, so a piece follows the last one at once when
+// nothing waits.
+constexpr UINT_PTR kPieceTimer = 0x5143;
 
 // Says when a piece that starts now has had its time.
 std::function<bool()> SliceTimeUp() {
@@ -160,6 +166,34 @@ LRESULT DocumentView::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT DocumentView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_nextPiece) {
+    switch (message) {
+      case WM_PAINT: {
+        // Laid out half made, the page would cost the whole layout at every paint: the view
+        // keeps what it shows until the page is prepared.
+        PAINTSTRUCT ps;
+        BeginPaint(m_window, &ps);
+        EndPaint(m_window, &ps);
+        return 0;
+      }
+      case WM_MOUSEMOVE:
+      case WM_MOUSEWHEEL:
+        // Nothing of the page is shown yet to point at or scroll.
+        return 0;
+      case WM_KEYDOWN:
+      case WM_CHAR:
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
+      case WM_LBUTTONUP:
+      case WM_RBUTTONUP:
+        // A key or a press goes to the page it was meant for, as when it waited for the end.
+        finishPieces();
+        break;
+      default:
+        break;
+    }
+  }
   switch (message) {
     case WM_QV_NAVIGATION_STEP:
       runStep(wParam, lParam);
@@ -188,6 +222,10 @@ LRESULT DocumentView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(m_window, nullptr, FALSE);
       return 0;
     case WM_TIMER:
+      if (wParam == kPieceTimer) {
+        runPiece();
+        return 0;
+      }
       if (wParam != kBarRepeatTimer) return DefWindowProcW(m_window, message, wParam, lParam);
       SetTimer(m_window, kBarRepeatTimer, kBarRepeatRate, nullptr);
       if (m_pressedBar >= 0) {
@@ -293,6 +331,10 @@ void DocumentView::startLoad(const std::u16string& url) {
   m_loadingUrl = url;
   m_loading.Release();
   m_parsedFile.reset();
+  if (m_nextPiece) {
+    m_nextPiece = 0;
+    KillTimer(m_window, kPieceTimer);
+  }
   PostMessageW(m_window, WM_QV_NAVIGATION_STEP, ++m_navigation, Loading);
 }
 
@@ -325,14 +367,14 @@ void DocumentView::runStep(WPARAM navigation, LPARAM step) {
     case Building: {
       if (!m_parsedFile) return;
       if (!m_loading->loadParsed(*m_parsedFile, SliceTimeUp())) {
-        PostMessageW(m_window, WM_QV_NAVIGATION_STEP, navigation, Building);
+        continueInPieces(navigation, Building);
         return;
       }
       m_parsedFile.reset();
       // Until its layout is prepared the page still reads as loading, at the address asked for.
       m_loading->setUrl(m_loadingUrl);
       m_loading->setReadyState(u"loading");
-      PostMessageW(m_window, WM_QV_NAVIGATION_STEP, navigation, Preparing);
+      continueInPieces(navigation, Preparing);
       return;
     }
     case Preparing: {
@@ -341,7 +383,7 @@ void DocumentView::runStep(WPARAM navigation, LPARAM step) {
       // would count the whole page.
       const std::function<bool()> timeUp = SliceTimeUp();
       if (!m_loading->layout().prepareFirstLayout(timeUp) || !m_loading->markupState().countAhead(timeUp)) {
-        PostMessageW(m_window, WM_QV_NAVIGATION_STEP, navigation, Preparing);
+        continueInPieces(navigation, Preparing);
         return;
       }
       becomeInteractive(navigation);
@@ -359,6 +401,23 @@ void DocumentView::runStep(WPARAM navigation, LPARAM step) {
   }
   // A handler of the notifications may have navigated again.
   if (navigation == m_navigation) PostMessageW(m_window, WM_QV_NAVIGATION_STEP, navigation, step + 1);
+}
+
+void DocumentView::continueInPieces(WPARAM navigation, LPARAM step) {
+  if (!m_nextPiece) SetTimer(m_window, kPieceTimer, USER_TIMER_MINIMUM, nullptr);
+  m_nextPiece = step;
+  m_pieceNavigation = navigation;
+}
+
+void DocumentView::runPiece() {
+  const LPARAM step = m_nextPiece;
+  m_nextPiece = 0;
+  if (step) runStep(m_pieceNavigation, step);
+  if (!m_nextPiece) KillTimer(m_window, kPieceTimer);
+}
+
+void DocumentView::finishPieces() {
+  while (m_nextPiece) runPiece();
 }
 
 void DocumentView::becomeInteractive(WPARAM navigation) {

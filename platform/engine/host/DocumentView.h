@@ -91,6 +91,11 @@ class DocumentView {
   void pageParsed(WPARAM navigation);
   // Waits for a worker that is still reading (it cannot be stopped halfway).
   void endReading();
+  // The next piece of the building or of the first layout runs on the piece timer; a key or
+  // a press that comes meanwhile first runs the pieces left.
+  void continueInPieces(WPARAM navigation, LPARAM step);
+  void runPiece();
+  void finishPieces();
   // The page read reads "interactive", and the steps go on to "complete".
   void becomeInteractive(WPARAM navigation);
   void show(Document* document);
@@ -129,6 +134,8 @@ class DocumentView {
   struct Reading;
   std::unique_ptr<Reading> m_reading;                  // the worker reading a page, until it is joined
   std::unique_ptr<Document::ParsedFile> m_parsedFile;  // the page it read, while its nodes are made
+  LPARAM m_nextPiece = 0;        // the step whose next piece the piece timer runs; 0 when none
+  WPARAM m_pieceNavigation = 0;  // the navigation that piece belongs to
   std::vector<std::u16string> m_history;
   size_t m_historyIndex = 0;
   DWORD m_hostFlags = 0;

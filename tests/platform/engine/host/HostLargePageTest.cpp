@@ -41,17 +41,64 @@ bool RunUntil(Done done) {
   return true;
 }
 
-TEST(HostLargePage, ReachesCompleteInTheSameStepsWithTheSameTree) {
+// The state of the page shown when another window of the thread was painted. Test thread only.
+std::string g_stateAtPaint;
+engine::DocumentView* g_paintedBeside = nullptr;
+
+LRESULT WitnessProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
+  PAINTSTRUCT ps;
+  BeginPaint(window, &ps);
+  EndPaint(window, &ps);
+  if (g_paintedBeside) g_stateAtPaint = Utf16ToUtf8(g_paintedBeside->document()->readyState());
+  return 0;
+}
+
+// Between the pieces the window answers: a paint waiting goes first (made a piece at a time
+// by posted messages, the page held every paint and key until its last piece), and a key
+// finds the whole page made.
+TEST(HostLargePage, ReachesCompleteInTheSameStepsWithTheSameTreeAnsweringOnTheWay) {
   const std::string path = WritePage("host-large-page.htm", LargePage());
   const std::u16string url = FileUrl(path);
   ShownPage page;
+  static const bool registered = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = WitnessProcedure;
+    wc.lpszClassName = u"QvHostTestWitness";
+    return RegisterClassW(&wc) != 0;
+  }();
+  ASSERT_TRUE(registered);
+  const HWND witness = CreateWindowExW(0, u"QvHostTestWitness", u"witness", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
+                                       nullptr, nullptr, nullptr, nullptr);
+  Pump();
+  g_paintedBeside = page.view;
+  g_stateAtPaint.clear();
   ASSERT_EQ(page.view->navigate(url), S_OK);
   std::vector<std::string> states;
+  bool invalidated = false;
+  std::string stateAfterKey;
   ASSERT_TRUE(RunUntil([&] {
-    std::string state = Utf16ToUtf8(page.view->document()->readyState());
+    engine::Document* shown = page.view->document();
+    std::string state = Utf16ToUtf8(shown->readyState());
     if (states.empty() || states.back() != state) states.push_back(state);
+    // Its nodes are being made (the body has some of its children): a paint is asked for,
+    // and once it came, a key is pressed.
+    if (state == "loading" && shown->body() && shown->body()->firstChild()) {
+      if (!invalidated) {
+        InvalidateRect(witness, nullptr, FALSE);
+        invalidated = true;
+      } else if (!g_stateAtPaint.empty() && stateAfterKey.empty()) {
+        SendMessageW(page.view->window(), WM_KEYDOWN, VK_DOWN, 0);
+        stateAfterKey = Utf16ToUtf8(shown->readyState());
+        if (states.back() != stateAfterKey) states.push_back(stateAfterKey);
+      }
+    }
     return state == "complete" && page.view->document()->url() == url;
   }));
+  g_paintedBeside = nullptr;
+  DestroyWindow(witness);
+  EXPECT_EQ(g_stateAtPaint, "loading");
+  EXPECT_EQ(stateAfterKey, "interactive");
   EXPECT_EQ(states, (std::vector<std::string>{"uninitialized", "loading", "interactive", "complete"}));
   EXPECT_EQ(page.site.log, (std::vector<std::string>{"interactive " + Utf16ToUtf8(url), "complete " + Utf16ToUtf8(url)}));
   CComPtr<engine::Document> atOnce = engine::Document::Create();
