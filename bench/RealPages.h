@@ -78,6 +78,15 @@ inline std::string LargeJapanesePage() {
          JapaneseBody(9900u * 1024u - 200) + "</body>\n</html>\n";
 }
 
+// 10 MB of one short log line as a paragraph, after a bare <body>, as the hostile-page run
+// opens it: 140,000 paragraphs of ASCII and no head.
+inline std::string LogLinesPage() {
+  const std::string line = "<p>2026-12-12 13:57:35 INFO request handled in 12 ms for /index.html</p>\n";
+  std::string page = "<body>";
+  for (std::size_t size = ((10u << 20) - 64) / line.size(); size > 0; --size) page += line;
+  return page;
+}
+
 // 50,000 DIVs nested in each other around one word.
 inline std::string NestedDivsPage() {
   std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>入れ子</title></head><body>\n";

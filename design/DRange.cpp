@@ -1,6 +1,7 @@
 // DRange: creation on the right document, boundaries, comparison and queries.
 #include "design/DRange.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/IPageViews.h"
@@ -11,6 +12,9 @@
 #include "element/ElementPtrA.h"
 #include "element/EngineCom.h"
 #include "platform/com/ComBSTR.h"
+#include "platform/engine/dom/Node.h"
+#include "platform/engine/positions/Boundary.h"
+#include "platform/engine/positions/DomRange.h"
 #include "platform/mfc/HtmlView.h"
 #include "text/HtmlStr.h"
 
@@ -601,7 +605,39 @@ CString DRange::GetText() const {
 
 bool DRange::HasText() const {
   if (!m_range) return false;
-  return CHtmlStr(GetText()).CountNonControlChars() > 0;
+  engine::DomRange* range = engine::DomRange::FromUnknown(m_range);
+  if (!range) return CHtmlStr(GetText()).CountNonControlChars() > 0;
+  // The texts between the ends in page order, until a character that is not a control
+  // character: the range's text would be read from every node under the ends' common ancestor
+  // (all of the page, for two ends in BODY's children) however short the range.
+  const engine::Boundary start = range->start(), end = range->end();
+  int order = 0;
+  if (!start.node || !end.node || !engine::CompareBoundaries(start, end, order) || order >= 0) return false;
+  auto holdsText = [](const std::u16string& data, size_t from, size_t to) {
+    for (size_t i = from; i < std::min(to, data.size()); ++i)
+      if (!CHtmlStr::IsControlChar(data[i])) return true;
+    return false;
+  };
+  const engine::Node* node = start.node;
+  if (node->kind() == engine::NodeKind::Text) {
+    if (holdsText(node->data(), start.offset, node == end.node ? end.offset : node->data().size())) return true;
+    node = node->nextInTree(nullptr);
+  } else if (start.offset < node->childCount()) {
+    node = node->child(start.offset);
+  } else {
+    // Past the container's last child: the node after its subtree.
+    while (node && !node->nextSibling()) node = node->parent();
+    node = node ? node->nextSibling() : nullptr;
+  }
+  for (; node; node = node->nextInTree(nullptr)) {
+    if (!node->parent() || !engine::CompareBoundaries({node->parent(), node->indexInParent()}, end, order) ||
+        order >= 0)
+      return false;
+    if (node->kind() == engine::NodeKind::Text &&
+        holdsText(node->data(), 0, node == end.node ? end.offset : node->data().size()))
+      return true;
+  }
+  return false;
 }
 
 void DRange::CollectCommonAncestorElements(CElementPtrA& out) const {

@@ -1,8 +1,8 @@
 // The design view's places as location records (element, counted characters from just after
-// its start tag, blanks apart, and the preceding child with the count after it), and elements
-// measured as character offsets from the start of the document. Counted characters are those
-// CMarkupPtr::CountCharsTo counts, so that a place crosses between the design and the source
-// view unchanged.
+// its start tag, blanks apart, or, when a child precedes the place, that child with the count
+// after it), and elements measured as character offsets from the start of the document.
+// Counted characters are those CMarkupPtr::CountCharsTo counts, so that a place crosses
+// between the design and the source view unchanged.
 #include "design/DRange.h"
 #include "design/DesignView.h"
 #include "document/MarkupPtr.h"
@@ -105,6 +105,28 @@ bool MoveTxtRange(IHTMLDocument2* document, IHTMLTxtRange* text, IMarkupPointer*
 // The node as the one IUnknown its references count on.
 IUnknown* AsUnknown(engine::Node* node) { return static_cast<IHTMLDOMNode*>(node); }
 
+// The last element (or comment) among the scope's children before the pointer, read off the
+// pointer's own place when it stands in the scope's child list or in a text directly in it: a
+// few siblings looked at, where asking the children would list all of them. False when the
+// pointer stands elsewhere.
+bool ChildBeforeInPlace(IHTMLElement* scope, CMarkupPtr& pointer, CComPtr<IHTMLElement>& child) {
+  child.Release();
+  engine::MarkupPointer* p = engine::MarkupPointer::FromUnknown(static_cast<IMarkupPointer2*>(pointer));
+  engine::Node* owner = engine::Node::FromUnknown(scope);
+  if (!p || !owner || !p->positioned()) return false;
+  const engine::Boundary at = p->position();
+  engine::Node* before = nullptr;
+  if (at.node == owner)
+    before = at.offset > 0 ? owner->child(at.offset - 1) : nullptr;
+  else if (at.node && at.node->kind() == engine::NodeKind::Text && at.node->parent() == owner)
+    before = at.node->previousSibling();
+  else
+    return false;
+  while (before && !before->asElement()) before = before->previousSibling();
+  if (before) child = static_cast<IHTMLElement*>(before->asElement());
+  return true;
+}
+
 }  // namespace
 
 bool CDesignView::CSelectionAnswer::operator==(const CSelectionAnswer& other) const {
@@ -172,19 +194,11 @@ int CDesignView::WorkOutSelection(CElemLoc& start, CElemLoc& end) {
   if (!startScope || !endScope) return -2;
   start.element = startScope.p;
   end.element = endScope.p;
-  CMarkupPtr s0, e0;
-  if (!PlaceAt(s0, startScope, ELEM_ADJ_AfterBegin) || !PlaceAt(e0, endScope, ELEM_ADJ_AfterBegin)) {
+  if (!CountLocation(start, s) || !CountLocation(end, e)) {
     Reset(start);
     Reset(end);
     return -2;
   }
-  unsigned blanks = 0;
-  start.visible = CountBetween(s0, s, blanks);
-  start.blanks = static_cast<int>(blanks);
-  end.visible = CountBetween(e0, e, blanks);
-  end.blanks = static_cast<int>(blanks);
-  RefineLocation(start, s);
-  RefineLocation(end, e);
   return 0;
 }
 
@@ -213,36 +227,37 @@ int CDesignView::NormalizeSelectionPointers(CMarkupPtr& start, CMarkupPtr& end) 
   return 0;
 }
 
-void CDesignView::RefineLocation(CElemLoc& location, CMarkupPtr& pointer) {
-  CElementPtr element(ElementOf(location.element).p);
-  if (element.IsEmpty() || pointer.IsEmpty()) return;
-  CElementPtrA children;
-  element.GetChildren(children);
-  const INT_PTR n = children.GetSize();
-  if (n == 0) return;
+bool CDesignView::CountLocation(CElemLoc& location, CMarkupPtr& pointer) {
+  CComPtr<IHTMLElement> scope = ElementOf(location.element);
+  if (!scope || pointer.IsEmpty()) return false;
+  CComPtr<IHTMLElement> preceding;
+  if (!ChildBeforeInPlace(scope, pointer, preceding)) {
+    CElementPtrA children;
+    CElementPtr(scope.p).GetChildren(children);
+    // The first child the pointer is at or before. The children follow each other in the
+    // page, so the answer is false up to that child and true from it on, and halving finds it.
+    INT_PTR i = 0;
+    for (INT_PTR last = children.GetSize(); i < last;) {
+      const INT_PTR middle = i + (last - i) / 2;
+      if (pointer.IsAtOrBeforeElementStart(children.GetAt(middle)))
+        last = middle;
+      else
+        i = middle + 1;
+    }
+    if (i > 0) preceding = static_cast<IHTMLElement*>(children.GetAt(i - 1));
+  }
+  // Only the text after the child before the place is counted: counting from the element's
+  // start would measure every child before it, and on a large page the caret's element holds
+  // megabytes of them.
   CMarkupPtr from;
-  // The first child the pointer is at or before. The children follow each other in the page,
-  // so the answer is false up to that child and true from it on, and halving finds it: an
-  // element of a hundred thousand children is asked about seventeen of them, not all.
-  INT_PTR i = 0;
-  for (INT_PTR last = n; i < last;) {
-    const INT_PTR middle = i + (last - i) / 2;
-    if (pointer.IsAtOrBeforeElementStart(children.GetAt(middle)))
-      last = middle;
-    else
-      i = middle + 1;
-  }
-  if (i == 0) {
-    location.element2.Release();
-    if (!PlaceAt(from, element, ELEM_ADJ_AfterBegin)) return;
-  } else {
-    const CElementPtr& preceding = children.GetAt(i - 1);
-    location.element2 = static_cast<IHTMLElement*>(preceding);
-    if (!PlaceAt(from, preceding, ELEM_ADJ_AfterEnd)) return;
-  }
+  location.element2 = preceding.p;
+  if (!PlaceAt(from, preceding ? preceding.p : scope.p, preceding ? ELEM_ADJ_AfterEnd : ELEM_ADJ_AfterBegin))
+    return false;
   unsigned blanks = 0;
   location.visible2 = CountBetween(from, pointer, blanks);
   location.blanks = static_cast<int>(blanks);
+  location.visible = preceding ? 0 : location.visible2;
+  return true;
 }
 
 int CDesignView::IsEditableLocation(const CElemLoc& location) {

@@ -2,11 +2,12 @@
 // by id, tests of what lies between two pointers, and the consumption of comment markers.
 #include "document/MarkupPtr.h"
 
+#include <algorithm>
+
 #include "document/DOMNode.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "element/EngineCom.h"
-#include "platform/com/ComBSTR.h"
 
 using engine_com::SameObject;
 
@@ -70,16 +71,22 @@ void CMarkupPtr::MoveToDomBoundary(IHTMLDOMNode* container, int offset) {
     MoveNextChars(offset);
     return;
   }
-  // The characters from the end of the preceding element to the boundary.
-  CComPtr<IHTMLDOMRange> range;
-  node.CreateNodeRange(&range);
-  if (!range) return;
-  range->setStartAfter(sibling.m_element);
-  range->setEnd(container, offset);
-  CComBSTR text;
-  range->toString(&text);
+  // The characters from the end of the preceding element to the boundary: those of the texts
+  // between them and of the boundary's own text before it. Only non-elements lie between, so
+  // they are added up from the siblings; reading them as a range would walk all of the parent
+  // (the whole page, for a boundary in BODY's own text).
+  int passed = node.IsText() ? std::min(offset, node.GetTextLength()) : 0;
+  CComPtr<IHTMLDOMNode> between;
+  container->get_previousSibling(&between);
+  while (between && !SameObject(between, sibling.m_element)) {
+    const CDOMNode text(between.p);
+    if (text.IsText()) passed += text.GetTextLength();
+    CComPtr<IHTMLDOMNode> previous;
+    between->get_previousSibling(&previous);
+    between = previous;
+  }
   m_pointer->MoveAdjacentToElement(sibling.m_element, ELEM_ADJ_AfterEnd);
-  MoveNextChars(static_cast<int>(text.Length()));
+  MoveNextChars(passed);
 }
 
 void CMarkupPtr::MoveNextChars(int n) {

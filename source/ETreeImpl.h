@@ -57,8 +57,9 @@ class CETreeImpl : public CObject {
   static void DropEscInfo(CHtmlEscInfo*& slot);
 
   // ---- Locations (ETreeImpl_Locations.cpp) ----
-  // The design location's element and child element given their nodes' analyses (built
-  // when missing); null when either has no node.
+  // The design location's element and child element given their nodes' analyses: the child's
+  // trailing text's built when missing, the element's content's only when the location names
+  // no child (after one it is handed as far as it is made); null when either has no node.
   CElemLoc* MapLocToNodes(const CETreeNodeView& view, const CElemLoc& from, CElemLoc& to);
   // The design location of an index into the node's content text (or the child's trailing
   // text); -1 for an index without a node.

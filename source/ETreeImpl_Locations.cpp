@@ -7,10 +7,13 @@
 CElemLoc* CETreeImpl::MapLocToNodes(const CETreeNodeView& view, const CElemLoc& from, CElemLoc& to) {
   CETreeNode* node = FindNode(from.element);
   if (!node) return nullptr;
-  if (!node->m_contInfo) ReanalyseNode(view, node->m_idx);
-  to.analysis = node->m_contInfo;
   to.node = node->m_idx;
   CETreeNode* child = FindNode(from.element2);
+  // A place after a child is found through the child's trailing text alone: the element's own
+  // analysis is made only for a place counted from its start. After a child it would analyse
+  // all of the element's content (megabytes in a large page's BODY) for nothing.
+  if (!child && !node->m_contInfo) ReanalyseNode(view, node->m_idx);
+  to.analysis = node->m_contInfo;
   if (!child) return nullptr;
   if (!child->m_nextInfo) ReanalyseTrailingText(view, child, child->m_nextInfo);
   to.node2 = child->m_idx;

@@ -202,8 +202,9 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   int NodeContextAtCaret(CElemLoc& loc) const;
   // The design elements of the nodes at the selection's ends; 1 when both exist, else -1.
   int GetSelectionElements(CElementPtr& first, CElementPtr& last) const;
-  // A character index as a design location (element, visible characters and blank units;
-  // -2 inside the start tag, -3 inside the end tag): 1, or 0 when it cannot be mapped.
+  // A character index as a design location (element, visible characters and blank units, or
+  // after a child that child and the count from its end; -2 inside the start tag, -3 inside
+  // the end tag): 1, or 0 when it cannot be mapped.
   int LocOfOffset(int pos, CElemLoc& loc) const;
   int GetSelectionLoc(CElemLoc& loc, int first) const;
   // Both ends; an end in HEAD gets text offset 0. 1, or -1 when either end fails.

@@ -68,17 +68,19 @@ int CRichSView::LocOfOffset(int pos, CElemLoc& loc) const {
   const CETreeNodeView view(GetSafeHwnd());
   loc.node = index;
   if (code == CETreeNode::kInContent) {
-    const CString text = node->GetContentTextUpTo(view, pos);
-    if (tree->ContentLocOfOffset(index, text.GetLength(), view, loc) != 1) return 0;
     if (node->IsTag(u"head")) return 0;
-    if (!node->IsTag(u"style")) {
-      if (CETreeNode* child = node->LastElementChildBefore(pos)) {
-        loc.node2 = child->m_idx;
-        const CString after = GetRangeText(child->m_end + 1, pos);
-        if (tree->TrailingLocOfOffset(view, child->m_idx, after.GetLength(), child, loc) != 1) return 0;
-      }
+    CETreeNode* child = node->IsTag(u"style") ? nullptr : node->LastElementChildBefore(pos);
+    if (!child) {
+      const CString text = node->GetContentTextUpTo(view, pos);
+      return tree->ContentLocOfOffset(index, text.GetLength(), view, loc) == 1 ? 1 : 0;
     }
-    return 1;
+    // After a child only the text from that child's end is analysed and counted: the count
+    // from the element's start would analyse all of its content (megabytes in a large page's
+    // BODY) on every key.
+    loc.element = static_cast<IUnknown*>(node->m_elem.m_element.p);
+    loc.node2 = child->m_idx;
+    const CString after = GetRangeText(child->m_end + 1, pos);
+    return tree->TrailingLocOfOffset(view, child->m_idx, after.GetLength(), child, loc) == 1 ? 1 : 0;
   }
   if (code == CETreeNode::kInStartTag) loc.visible = kInStartTag;
   if (code == CETreeNode::kInEndTag) loc.visible = kInEndTag;

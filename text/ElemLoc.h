@@ -1,9 +1,10 @@
 #pragma once
 // CElemLoc: a location in the design view, as the source view's element tree records it:
 // a count of visible characters from the start of an element's text plus the blank units
-// directly before the location, or (when the second analysis is set) a count from the end
-// of a second element. It points to the text analyses but does not own them; the element
-// tree does.
+// directly before the location, or (when a second element, the child before the place, is
+// set) a count from the end of that element, and then the count from the element's start is
+// not made (0): on a large page it would measure megabytes of children. It points to the text
+// analyses but does not own them; the element tree does.
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/String.h"
 

@@ -178,6 +178,29 @@ TEST(DRangeTest, HasTextIgnoresLineBreaksAndTabs) {
   EXPECT_TRUE(Make(text, 0, text, length).HasText());
 }
 
+// A range across elements holds text when any text between its ends, and only between them,
+// has a character that is not a control character; a comment's words are no text.
+TEST(DRangeTest, HasTextReadsOnlyTheTextsBetweenTheEnds) {
+  auto page = LoadHtml(u"<body><pre id=a>x\n</pre><pre id=b>\ty</pre><pre id=c>\n<!--zz-->\n</pre>z</body>");
+  const CDOMNode a = At(page, u"a", {0}), b = At(page, u"b", {0}), c = At(page, u"c"), body = Body(page);
+  struct Case {
+    const char* what;
+    DRange range;
+    bool text;
+  } cases[] = {
+      {"a line break and a tab", Make(a, 1, b, 1), false},
+      {"up to the y", Make(a, 1, b, 2), true},
+      {"the x alone", Make(a, 0, a, 1), true},
+      {"from between the elements", Make(body, 1, b, 2), true},
+      {"after the y to the line break", Make(b, 2, At(page, u"c", {0}), 1), false},
+      {"over the comment", Make(c, 0, c, 3), false},
+      {"the whole of c, up to the z", Make(c, 0, body, 3), false},
+      {"to the z after c", Make(c, 0, ChildOf(body, 3), 1), true},
+      {"backwards", Make(b, 2, a, 0), false},
+  };
+  for (const Case& k : cases) EXPECT_EQ(k.range.HasText(), k.text) << k.what;
+}
+
 TEST(DRangeTest, CollectElementsCoversThePiecesOfTheRange) {
   auto page = LoadHtml(kDRangePage);
   CElementPtrA elements;

@@ -110,18 +110,26 @@ TEST_F(DesignLocations, RecordsOfTheSelectionSelectTheSamePlaceAgain) {
   struct Case {
     const char* page;
     const char16_t* in;  // the id of the element whose first text holds the caret
+    bool after;          // the caret is in the text after that element instead
     LONG offset;
     const char* expected;  // #p after typing "|" where the records point
   } cases[] = {
-      {"<p id=p>abcd</p>", u"p", 2, "ab|cd [c]"},
-      {"<p id=p>x<b id=b>cd</b>y</p>", u"b", 1, "x<b id=\"b\">c|d</b>y [d]"},
-      {"<p id=p>a  b</p>", u"p", 3, "a  |b [b]"},
-      {"<p id=p>日本語です</p>", u"p", 3, "日本語|です [で]"},
+      {"<p id=p>abcd</p>", u"p", false, 2, "ab|cd [c]"},
+      {"<p id=p>x<b id=b>cd</b>y</p>", u"b", false, 1, "x<b id=\"b\">c|d</b>y [d]"},
+      {"<p id=p>a  b</p>", u"p", false, 3, "a  |b [b]"},
+      {"<p id=p>日本語です</p>", u"p", false, 3, "日本語|です [で]"},
+      {"<p id=p>x<b id=b>cd</b>yz</p>", u"b", true, 1, "x<b id=\"b\">cd</b>y|z [z]"},
+      {"<p id=p>x<b id=b>cd</b>y  zw</p>", u"b", true, 3, "x<b id=\"b\">cd</b>y  |zw [z]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     Show(c.page);
-    CaretAt(TextOf(c.in), c.offset);
+    CComPtr<IHTMLDOMNode> text = TextOf(c.in);
+    if (c.after) {
+      text.Release();
+      Node(c.in)->get_nextSibling(&text);
+    }
+    CaretAt(text, c.offset);
     CElemLoc start, end;
     ASSERT_EQ(view->GetSelection(start, end), 0);
     CaretAt(TextOf(u"p"), 0);  // elsewhere

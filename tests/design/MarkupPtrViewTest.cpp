@@ -81,4 +81,25 @@ TEST_F(MarkupPtrView, TheSelectionEndOfAViewIsWhereItsOwnSelectionEnds) {
   }
 }
 
+// A boundary in a text after an element: the pointer stands before the same character, past
+// the texts (and no comment's words) between the element and that text.
+TEST_F(MarkupPtrView, APointerPlacedInATextAfterAnElementStandsBeforeItsCharacter) {
+  Show("<p id=p><b>x</b>ab<!-- note -->cd<i>y</i>ef</p>");
+  CComPtr<IHTMLDOMNode> ef, i, cd;
+  Node(u"p")->get_lastChild(&ef);
+  ef->get_previousSibling(&i);
+  i->get_previousSibling(&cd);
+  struct Case {
+    IHTMLDOMNode* text;
+    int offset;
+    const char16_t* right;
+  } cases[] = {{cd, 1, u"d"}, {ef, 1, u"f"}};
+  for (const Case& c : cases) {
+    CMarkupPtr pointer;
+    pointer.Create(Page());
+    pointer.MoveToDomBoundary(c.text, c.offset);
+    EXPECT_EQ(pointer.GetCharRight(), CString(c.right)) << Utf16ToUtf8(c.right);
+  }
+}
+
 }  // namespace

@@ -184,8 +184,10 @@ TEST_F(ETreeTest, LocationsMapThroughTheEscapeAnalyses) {
   ASSERT_EQ(tree.MapLocToNodes(*view, from, to), &to);
   EXPECT_EQ(to.node, p->m_idx);
   EXPECT_EQ(to.node2, b->m_idx);
-  ASSERT_NE(to.analysis, nullptr);
-  EXPECT_EQ(to.analysis, p->m_contInfo);
+  // The place after B is found through B's trailing text; P's content is not analysed for it.
+  EXPECT_EQ(to.analysis, nullptr);
+  EXPECT_EQ(p->m_contInfo, nullptr);
+  ASSERT_NE(to.analysis2, nullptr);
   EXPECT_EQ(to.analysis2, b->m_nextInfo);
 
   CElemLoc out;

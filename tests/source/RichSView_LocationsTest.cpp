@@ -116,6 +116,9 @@ TEST_F(RichSViewLocations, TagsHeadAndSelections) {
   EXPECT_TRUE(CElementPtr(loc.element2.p).IsSameObject(ById(u"bold").m_element));
   EXPECT_EQ(loc.visible2, 1);
   EXPECT_EQ(loc.blanks, 0);
+  // Only the text after the child is analysed: the element's whole content is not.
+  EXPECT_EQ(loc.visible, 0);
+  EXPECT_EQ(NodeById(u"com")->m_contInfo, nullptr);
 
   // A selection in TITLE text stands at its element's start in the design view.
   const int title = all.Find(u"題名") + 1;
