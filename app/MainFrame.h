@@ -560,11 +560,10 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner {
   // ---- construction, layout and services: members ----
   // The pane (row, col) that holds the source view in the current layout.
   void GetSourcePaneCell(int& row, int& col) const;
-  // What the source edit asks of its owner: the element tree and the edit road for typing.
+  // What the source edit asks of its owner: the edit road for typing.
   class CSourceHost : public IRichSViewHost {
    public:
     explicit CSourceHost(CMainFrame* frame) : m_frame(frame) {}
-    CETreeImpl* GetElementTree() override { return m_frame->GetElementTree(); }
     void CommitTyping() override {
       m_frame->GetViewSync().CommitEdit(CEditCommit{false, CEditCommit::Follow::Typing, nullptr, u""});
     }
