@@ -4,7 +4,9 @@
 
 #include "design/DesignView.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/engine/host/DocumentView.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
+#include "platform/win/Paint.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/RichSView.h"
@@ -67,7 +69,7 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
       BeginEdit(outcome);
       LeftToUpdate();
       if (edit.fromDesign) {
-        if (CDesignView* view = m_sync.GetDesignView()) view->RepaintPage();
+        RepaintPage();
         m_sync.SetSyncStateDesignChanged();
       } else {
         m_sync.SetSyncStateSourceChanged();
@@ -130,9 +132,15 @@ void CEditRoad::AddToUpdate(LPCWSTR label) {
 }
 
 void CEditRoad::RegenerateShown(IHTMLElement* element, LPCWSTR label) {
-  // The edit reached the page's elements, not its window: the page shows it once painted.
-  if (CDesignView* view = m_sync.GetDesignView()) view->RepaintPage();
+  RepaintPage();
   RegenerateAndStep({CElementPtr(element)}, label);
+}
+
+void CEditRoad::RepaintPage() {
+  // The edit reached the page's elements, not its window: the page shows it once painted.
+  CDesignView* view = m_sync.GetDesignView();
+  if (engine::DocumentView* page = view ? view->GetDocumentView() : nullptr)
+    ::InvalidateRect(page->window(), nullptr, FALSE);
 }
 
 bool CEditRoad::RegenerateAndStep(const std::vector<CElementPtr>& places, LPCWSTR label) {

@@ -136,6 +136,8 @@ class CEditRoad {
   // The undo step of the edit is taken at the next `count` full updates' first; `inSource`
   // when the edit wrote the source text itself.
   void AwaitFollowUps(int count, LPCWSTR label, bool inSource);
+  // The design view's page painted anew, as an edit of its elements left it.
+  void RepaintPage();
   // The page repainted and the source of the element regenerated, with the edit's undo step
   // when `label` is given; a failure leaves the signal saying the source is out of step.
   void RegenerateShown(IHTMLElement* element, LPCWSTR label);
