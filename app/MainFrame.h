@@ -107,8 +107,12 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner {
   // The crash journal hears every change of the mark: it offers the text back only while set.
   void SetModified() { m_modified = 1; JournalModified(); }
   void ClearModified() { m_modified = 0; JournalModified(); }
-  // Every edit marks the page through the edit road (OnEditCommitted).
-  void MarkModified() { m_modified = 1; JournalModified(); }
+  // Every edit marks the page through the edit road (OnEditCommitted), which tells whether
+  // design keys wait for the source text.
+  void MarkModified(bool designKeysWaiting = false) {
+    m_modified = 1;
+    JournalModified(designKeysWaiting);
+  }
 
   // Text of a status-bar part; nothing before the bar exists.
   void SetStatusText(LPCWSTR text, int part);
@@ -671,16 +675,17 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner {
   CTimedBackup m_timedBackup;
 
   // ---- crash journal: members ----
-  void JournalModified();
+  // The mark told to the journal; while the source text does not hold every edit of the page
+  // (design keys wait for it, or the views are out of step after one) the page as well.
+  void JournalModified(bool designKeysWaiting = false);
+  // The source text's changes one edit of the page made, told at its end.
+  void JournalTextChanges(const CTextChanges& changes);
   void JournalDocument();
   void JournalWorkingCopy(LPCWSTR path);
   void JournalUndoFolder(const CString& folder);
   // A full update's rewrite of the source from the design page begins or ends: the page
   // stands in for the text until it ended.
   void JournalRewriteFromPage(bool begins);
-  // The edit road's rewrite from the page ended (the journal asks the road whether one is
-  // under way).
-  void JournalRewriteEnded();
   bool m_journalFullUpdate = false;  // a full update holds the page in the journal
   struct CCrashJournalDeleter {
     void operator()(class CCrashJournal* journal) const;

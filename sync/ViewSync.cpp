@@ -4,6 +4,7 @@
 
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"
+#include "platform/richedit/RichEdit.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
 #include "source/ETreeImpl.h"
@@ -44,14 +45,23 @@ CViewSync::CViewSync(CViewSyncLinks links)
 }
 
 CViewSync::~CViewSync() {
-  // The tree may outlive the unit: it must not call back into it.
+  // The tree and the source edit may outlive the unit: they must not call back into it.
   m_links.tree.m_services.keptProlog = nullptr;
   m_links.tree.m_services.sourceView = nullptr;
+  ObserveSourceText(nullptr);
+}
+
+void CViewSync::ObserveSourceText(HWND window) {
+  if (m_observedWindow == window) return;
+  if (m_observedWindow) RichEditSetTextObserver(m_observedWindow, nullptr);
+  m_observedWindow = window;
+  if (window) RichEditSetTextObserver(window, &m_textChanges);
 }
 
 void CViewSync::SetViews(CDesignView* design, CRichSView* source) {
   m_designView = design;
   m_sourceEdit = source;
+  ObserveSourceText(source ? source->GetSafeHwnd() : nullptr);
   // Neither queue may hold a view that is going.
   m_sourceQueue->SetView(source);
   if (!source) {

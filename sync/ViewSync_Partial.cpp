@@ -99,8 +99,11 @@ void CViewSync::PartialSourceToDesign() {
   // Kept before the replacement removes the element from the page.
   const CElementPtr parent = common->m_parent->m_elem;
   if (!SetElementSource(html, common->m_elem)) return;
-  if (!Regenerate({parent}).whole) return;
+  m_road->HoldTextChanges();
+  const bool whole = Regenerate({parent}).whole;
+  // What was written of it reaches the owner also when the rest could not be.
   m_road->TellRegenerated();
+  if (!whole) return;
   edit->RestoreViewState();
 }
 
