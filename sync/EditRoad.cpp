@@ -151,15 +151,15 @@ void CEditRoad::RepaintPage() {
 }
 
 bool CEditRoad::RegenerateAndStep(const std::vector<CElementPtr>& places, LPCWSTR label) {
-  const CETreeImpl::CRegeneration run = m_sync.Regenerate(places);
+  const bool whole = m_sync.Regenerate(places);
   // A failed regeneration leaves the source out of date, so the signal must say so.
-  if (!run.whole) {
+  if (!whole) {
     m_sync.SetSyncStateDesignChanged();
     LeftToUpdate();
   }
   // The step is taken also when nothing could be regenerated: the edit ends there all the same.
   if (label) TakeStep(label);
-  return run.whole;
+  return whole;
 }
 
 void CEditRoad::CommitDesignRun(const std::vector<CElementPtr>& places) {

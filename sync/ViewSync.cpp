@@ -138,7 +138,8 @@ void CViewSync::SelectElementInSource(IHTMLElement* element) {
   if (!edit || !element) return;
   CETreeImpl& tree = m_links.tree;
   const int index = tree.IndexOfElement(element);
-  if (index >= 0) tree.SelectNodeInSource(CETreeNodeView(edit->GetSafeHwnd()), index);
+  CETreeNodeView* source = SourceTreeView();
+  if (index >= 0 && source) tree.SelectNodeInSource(*source, index);
 }
 
 void CViewSync::CommitEdit(const CEditCommit& edit) { m_road->Commit(edit); }

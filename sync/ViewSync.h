@@ -129,10 +129,10 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
   // The road regenerates the source of the elements its edits changed; nothing else does.
   friend class CEditRoad;
   // Design to source, in one call into the element tree: the source of each element (or of
-  // its nearest ancestor the tree knows) regenerated from the design page in turn. `whole` is
-  // false when one could not be (the rest are left undone), or when there is no source view
-  // to write into.
-  CETreeImpl::CRegeneration Regenerate(const std::vector<CElementPtr>& elements);
+  // its nearest ancestor the tree knows) regenerated from the design page in turn. False when
+  // one could not be (the rest are left undone), or when there is no source view to write
+  // into.
+  bool Regenerate(const std::vector<CElementPtr>& elements);
   // The tree's source view, kept while the source edit's window stays the same.
   CETreeNodeView* SourceTreeView();
   // The batch made the observer of the window's text, instead of the one's before (null for
