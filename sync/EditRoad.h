@@ -73,8 +73,9 @@ class CEditRoad {
   CEditRoad& operator=(const CEditRoad&) = delete;
 
   void Commit(const CEditCommit& edit);
-  // Elements regenerated outside a commit (the partial update from the source) told to the
-  // owner as a commit's are, with the text's changes kept since HoldTextChanges.
+  // The partial update from the source, outside a commit: the text's changes it makes are
+  // kept from HoldTextChanges on, and TellRegenerated tells the owner of them and of the
+  // elements it regenerated, as a commit's are.
   void HoldTextChanges();
   void TellRegenerated();
 
