@@ -394,7 +394,18 @@ bool CCrashJournal::WriteText(const CRichText& text) {
 }
 
 void CCrashJournal::OnTextReplaced(const CRichText& text, LONG from, LONG to, std::u16string_view inserted) {
-  if (!IsOpen()) return;
+  if (IsOpen()) Record(text, from, to, inserted);
+}
+
+void CCrashJournal::OnTextBatch(const CRichText& text, const std::vector<CTextChange>& changes) {
+  if (!IsOpen() || changes.empty()) return;
+  BeginRewriteFromPage();
+  for (const CTextChange& change : changes)
+    if (Record(text, change.from, change.to, change.inserted)) break;
+  EndRewriteFromPage();
+}
+
+bool CCrashJournal::Record(const CRichText& text, LONG from, LONG to, std::u16string_view inserted) {
   // The source text now holds the design view's edits (it was written from the page), or
   // changed after them: the page no longer stands in for it, unless the rewrite from it has
   // more to write.
@@ -405,21 +416,23 @@ void CCrashJournal::OnTextReplaced(const CRichText& text, LONG from, LONG to, st
     ForgetDesignPage();
   if (m_editsFd < 0) {
     WriteText(text);
-    return;
+    return true;
   }
   const std::string record = ChangeRecord(from, to, inserted);
   m_editBytes += record.size();
   const bool unmodified = m_modified == 0;
   if (m_editBytes > (unmodified ? kHeldAtMost : std::max(kEditsAtLeast, m_textBytes))) {
     WriteText(text);
-    return;
+    return true;
   }
   if (unmodified || (rewriting && m_designPage)) {
     m_heldEdits += record;
-    return;
+    return false;
   }
   // A change that could not be written makes the next one write the whole text.
-  if (!WriteHeldEdits() || !WriteAll(m_editsFd, record.data(), record.size())) WriteText(text);
+  if (WriteHeldEdits() && WriteAll(m_editsFd, record.data(), record.size())) return false;
+  WriteText(text);
+  return true;
 }
 
 bool CCrashJournal::ReadText(const std::string& folder, std::u16string& text) {

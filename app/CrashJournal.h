@@ -29,15 +29,16 @@
 // editors that are gone, offers their text back and removes what they left behind.
 //
 // Threads: UI thread only (the fatal-signal handler reads the record's descriptor only).
-#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/DesignPageChanges.h"
 #include "platform/base/Types.h"
 #include "platform/mfc/String.h"
 #include "platform/richedit/RichText.h"
+#include "sync/TextChangeBatch.h"
 
 namespace engine {
 class Document;
@@ -85,13 +86,12 @@ class CCrashJournal : public IRichTextObserver {
   // Rewrites may nest; the page goes when the outermost ends after a change of the text.
   void BeginRewriteFromPage() { ++m_rewriteDepth; }
   void EndRewriteFromPage();
-  // A rewrite whose start the journal is not told: `underWay` is asked at each change of the
-  // text whether one is going on, and RewriteFromPageEnded tells its end. Null for none.
-  void SetRewriteUnderWay(std::function<bool()> underWay) { m_rewriteUnderWay = std::move(underWay); }
-  void RewriteFromPageEnded();
 
-  // Every change of the source edit's text.
+  // Every change of the source edit's text made outside an edit of the page.
   void OnTextReplaced(const CRichText& text, LONG from, LONG to, std::u16string_view inserted) override;
+  // The changes one edit of the page made, told at its end, `text` as it is after the last:
+  // kept as a rewrite from the page. Once the whole text is written it holds the rest.
+  void OnTextBatch(const CRichText& text, const std::vector<CTextChange>& changes);
 
   // ---- reading a session back -----------------------------------------------------------
   // The text the session's journal holds (paragraph breaks as '\r'): the design page when
@@ -117,8 +117,10 @@ class CCrashJournal : public IRichTextObserver {
   // Appends a change of the design page's text; false when it could not be (the page must then
   // be written whole).
   bool AppendDesignChange(size_t from, size_t to, std::u16string_view inserted);
-  // A rewrite from the page is going on, told or asked.
-  bool Rewriting() const { return m_rewriteDepth > 0 || (m_rewriteUnderWay && m_rewriteUnderWay()); }
+  // Keeps one change of the text; true when it wrote the whole text instead.
+  bool Record(const CRichText& text, LONG from, LONG to, std::u16string_view inserted);
+  void RewriteFromPageEnded();
+  bool Rewriting() const { return m_rewriteDepth > 0; }
 
   std::string m_folder;
   int m_lockFd = -1;
@@ -135,7 +137,6 @@ class CCrashJournal : public IRichTextObserver {
   std::u16string m_designProlog;  // the prolog of the page written
   CDesignPageChanges m_designChanges;
   int m_rewriteDepth = 0;  // rewrites from the page under way
-  std::function<bool()> m_rewriteUnderWay;
   bool m_rewriteChanged = false;  // the text changed during the rewrite under way
   // The changes of a rewrite under way while the page stands in for its half-written text,
   // kept back and written in one go when it ends: a rewrite of a large element is tens of

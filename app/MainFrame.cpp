@@ -106,6 +106,7 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
     if (edit.GetSafeHwnd()) {
       edit.InitControl();
       edit.SetHost(&m_sourceHost);
+      edit.SetElementTree(m_eTree.get());
       // Colouring results come back to this frame (code 55).
       edit.StartColourThread(GetSafeHwnd());
     }

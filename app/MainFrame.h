@@ -107,8 +107,12 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner {
   // The crash journal hears every change of the mark: it offers the text back only while set.
   void SetModified() { m_modified = 1; JournalModified(); }
   void ClearModified() { m_modified = 0; JournalModified(); }
-  // Every edit marks the page through the edit road (OnEditCommitted).
-  void MarkModified() { m_modified = 1; JournalModified(); }
+  // Every edit marks the page through the edit road (OnEditCommitted), which tells whether
+  // design keys wait for the source text.
+  void MarkModified(bool designKeysWaiting = false) {
+    m_modified = 1;
+    JournalModified(designKeysWaiting);
+  }
 
   // Text of a status-bar part; nothing before the bar exists.
   void SetStatusText(LPCWSTR text, int part);
@@ -560,11 +564,10 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner {
   // ---- construction, layout and services: members ----
   // The pane (row, col) that holds the source view in the current layout.
   void GetSourcePaneCell(int& row, int& col) const;
-  // What the source edit asks of its owner: the element tree and the edit road for typing.
+  // What the source edit asks of its owner: the edit road for typing.
   class CSourceHost : public IRichSViewHost {
    public:
     explicit CSourceHost(CMainFrame* frame) : m_frame(frame) {}
-    CETreeImpl* GetElementTree() override { return m_frame->GetElementTree(); }
     void CommitTyping() override {
       m_frame->GetViewSync().CommitEdit(CEditCommit{false, CEditCommit::Follow::Typing, nullptr, u""});
     }
@@ -672,16 +675,17 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner {
   CTimedBackup m_timedBackup;
 
   // ---- crash journal: members ----
-  void JournalModified();
+  // The mark told to the journal; while the source text does not hold every edit of the page
+  // (design keys wait for it, or the views are out of step after one) the page as well.
+  void JournalModified(bool designKeysWaiting = false);
+  // The source text's changes one edit of the page made, told at its end.
+  void JournalTextChanges(const CTextChanges& changes);
   void JournalDocument();
   void JournalWorkingCopy(LPCWSTR path);
   void JournalUndoFolder(const CString& folder);
   // A full update's rewrite of the source from the design page begins or ends: the page
   // stands in for the text until it ended.
   void JournalRewriteFromPage(bool begins);
-  // The edit road's rewrite from the page ended (the journal asks the road whether one is
-  // under way).
-  void JournalRewriteEnded();
   bool m_journalFullUpdate = false;  // a full update holds the page in the journal
   struct CCrashJournalDeleter {
     void operator()(class CCrashJournal* journal) const;

@@ -14,10 +14,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/host/DocumentView.h"
 #include "platform/mfc/WinApp.h"
-#include "platform/richedit/RichEdit.h"
 #include "platform/win/MessageBox.h"
-#include "source/RichSView.h"
-#include "sync/UpdateLocA.h"
 #include "sync/ViewSync.h"
 
 namespace {
@@ -47,30 +44,34 @@ void CMainFrame::BeginCrashJournal() {
   if (!m_crashJournal) m_crashJournal.reset(new CCrashJournal);
   if (!m_crashJournal->Begin(CCrashJournal::DefaultSessionsFolder())) return;
   CCrashJournal* journal = m_crashJournal.get();
-  // The road's rewrite of a run of design keys is told to the frame only at its end.
-  journal->SetRewriteUnderWay([this] { return m_viewSync->GetEditRoad().RewritingFromPage(); });
   CHtmlFile::SetTemporaryFolderHook([journal](const std::string& folder) { journal->NoteTemporaryFolder(folder); });
-  if (CRichSView* edit = GetSourceEdit(); edit && edit->GetSafeHwnd())
-    RichEditSetTextObserver(edit->GetSafeHwnd(), journal);
+  // The source text's changes come through the synchronisation unit, which hands those of an
+  // edit of the page over with the edit's end (JournalTextChanges).
+  m_viewSync->TextChanges().SetReader(journal);
   journal->NoteModified(IsModified() != 0);
 }
 
 void CMainFrame::EndCrashJournal() {
   if (!m_crashJournal) return;
-  if (CRichSView* edit = GetSourceEdit(); edit && edit->GetSafeHwnd()) RichEditSetTextObserver(edit->GetSafeHwnd(), nullptr);
+  m_viewSync->TextChanges().SetReader(nullptr);
   CHtmlFile::SetTemporaryFolderHook(nullptr);
   m_crashJournal->End();
 }
 
-void CMainFrame::JournalModified() {
+void CMainFrame::JournalTextChanges(const CTextChanges& changes) {
+  if (m_crashJournal && changes.text) m_crashJournal->OnTextBatch(*changes.text, changes.changes);
+}
+
+void CMainFrame::JournalModified(bool designKeysWaiting) {
   if (!m_crashJournal) return;
   m_crashJournal->NoteModified(m_modified != 0);
   // Typing in the design view reaches the source text only after a pause of the keys (the
-  // re-sync queue), or at the user's full update when it could not be queued: until then the
-  // journal keeps the page itself, so that a kill right after a key loses nothing.
+  // re-sync queue, whose waiting keys the edit road tells with the mark), or at the user's
+  // full update when it could not be queued: until then the journal keeps the page itself, so
+  // that a kill right after a key loses nothing.
+  if (!m_modified || (m_syncState != 1 && !designKeysWaiting)) return;
   CDesignView* view = GetDesignView();
-  if (!m_modified || !view) return;
-  if (m_syncState != 1 && m_viewSync->GetDesignUpdateQueue().GetSize() == 0) return;
+  if (!view) return;
   m_crashJournal->NoteDesignDocument(view->GetDocumentView() ? view->GetDocumentView()->document() : nullptr,
                                      view->GetPrologText().str());
 }
@@ -81,10 +82,6 @@ void CMainFrame::JournalRewriteFromPage(bool begins) {
     m_crashJournal->BeginRewriteFromPage();
   else
     m_crashJournal->EndRewriteFromPage();
-}
-
-void CMainFrame::JournalRewriteEnded() {
-  if (m_crashJournal) m_crashJournal->RewriteFromPageEnded();
 }
 
 void CMainFrame::JournalDocument() {

@@ -183,9 +183,9 @@ void CMainFrame::MakeViewSync() {
 }
 
 void CMainFrame::OnEditCommitted(const CEditOutcome& outcome) {
-  // The text holds the rewrite before the mark offers it back.
-  if (outcome.rewroteFromPage) JournalRewriteEnded();
-  if (outcome.modified) MarkModified();
+  // The journal's text holds the edit before the mark offers it back.
+  JournalTextChanges(outcome.textChanges);
+  if (outcome.modified) MarkModified(outcome.designKeysWaiting);
   // The analysis window's tree follows the regenerated elements.
   for (const CEditOutcome::Regenerated& node : outcome.regenerated)
     AnalysisAfterElementUpdate(node.newIndex, node.oldIndex);

@@ -13,13 +13,16 @@
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
 #include "platform/engine/host/DocumentView.h"
+#include "platform/mfc/SplitterWnd.h"
 #include "platform/win/Paint.h"
 #include "text/StrArray.h"
 
 namespace {
 
-void ActivateDesignPane(const CDesignView& view) {
-  if (IPageViews* views = view.Roles().views) views->ActivateDesignPane();
+// A style command acts on the design view's own selection: the view becomes the active pane of
+// the splitter that holds it.
+void ActivateDesignPane(CDesignView& view) {
+  if (auto* splitter = dynamic_cast<CSplitterWnd*>(view.GetParent())) splitter->SetActivePane(0, 0, &view);
 }
 
 void HandOut(IHTMLElement* element, IHTMLElement** out) {

@@ -1,18 +1,14 @@
 #pragma once
 // What the source edit control needs of the window that owns the open document (the main
-// frame): the element tree whose offsets follow every edit, and the edit road for typing. The main
-// frame implements it and links itself with CRichSView::SetHost once both exist; until then
-// the control edits its text alone.
+// frame): the edit road for typing. The main frame implements it and links itself with
+// CRichSView::SetHost once both exist; until then the control edits its text alone.
 #include "foundation/FrameRoles.h"
 
-class CETreeImpl;
 class CSLog;
 
 class IRichSViewHost {
  public:
   virtual ~IRichSViewHost() = default;
-  // The element tree of the open page, or null while there is none.
-  virtual CETreeImpl* GetElementTree() = 0;
   // A key or an input-method result changed the source text: the document is marked; the
   // source queue carries the change to the page, and its undo step comes with the colours.
   virtual void CommitTyping() = 0;

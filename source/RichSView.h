@@ -63,9 +63,13 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   // ---- set-up ----
   // Event mask, options; once, after the window exists.
   void InitControl();
-  // The owner of the element tree and the modified mark (may be null).
+  // The owner of the modified mark (may be null).
   void SetHost(IRichSViewHost* host) { m_host = host; }
   IRichSViewHost* GetHost() const { return m_host; }
+  // The element tree whose offsets follow the text, handed over by the control's maker (may
+  // be null: the control then edits its text alone).
+  void SetElementTree(CETreeImpl* tree) { m_tree = tree; }
+  CETreeImpl* Tree() const { return m_tree; }
 
   // ---- message routing ----
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -382,6 +386,7 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   BOOL RestoreSnapshot(BOOL older);
 
   IRichSViewHost* m_host = nullptr;
+  CETreeImpl* m_tree = nullptr;
   CUndoStore m_undo;
   int m_savedCaret = 0;
   int m_savedFirstLine = 0;
@@ -432,7 +437,6 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   void RecordEdit(int first, int removed, int inserted);
 
   // ---- source locations and worker requests: members ----
-  CETreeImpl* Tree() const;
   // Posts a WM_APP_NOTIFY thread message; FALSE when it could not be posted.
   static BOOL PostToThread(DWORD thread, UINT code, LPARAM lParam);
   int m_completionActive = 0;

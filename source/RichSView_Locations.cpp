@@ -4,7 +4,6 @@
 #include "source/ETreeImpl.h"
 #include "source/ETreeNodeView.h"
 #include "source/RichSView.h"
-#include "source/IRichSViewHost.h"
 #include "text/ElemLoc.h"
 #include "text/HtmlEscInfo.h"
 
@@ -14,8 +13,6 @@ constexpr int kInStartTag = -2;
 constexpr int kInEndTag = -3;
 
 }  // namespace
-
-CETreeImpl* CRichSView::Tree() const { return m_host ? m_host->GetElementTree() : nullptr; }
 
 CETreeNode* CRichSView::NodeAtOffset(int pos, int& code, int& index) const {
   code = 0;

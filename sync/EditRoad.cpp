@@ -4,10 +4,13 @@
 
 #include "design/DesignView.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/engine/host/DocumentView.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
+#include "platform/win/Paint.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/RichSView.h"
+#include "sync/UpdateLocA.h"
 #include "sync/UpdateLocA2.h"
 #include "sync/ViewSync.h"
 #include "text/HtmlStr.h"
@@ -15,6 +18,8 @@
 CEditRoad::CEditRoad(CViewSync& sync, CEditRoadLinks links) : m_sync(sync), m_links(std::move(links)) {}
 
 void CEditRoad::Commit(const CEditCommit& edit) {
+  // The text's changes the edit makes reach the owner with its end, together.
+  HoldTextChanges();
   CEditOutcome outcome;
   Apply(edit, outcome);
   // The owner hears once the edit's work is done and its state set: an edit left to the full
@@ -67,7 +72,7 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
       BeginEdit(outcome);
       LeftToUpdate();
       if (edit.fromDesign) {
-        if (CDesignView* view = m_sync.GetDesignView()) view->RepaintPage();
+        RepaintPage();
         m_sync.SetSyncStateDesignChanged();
       } else {
         m_sync.SetSyncStateSourceChanged();
@@ -102,10 +107,14 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
 void CEditRoad::Tell(CEditOutcome& outcome) {
   std::vector<CEditOutcome::Regenerated> regenerated = m_sync.TakeRegenerated();
   outcome.regenerated.insert(outcome.regenerated.end(), regenerated.begin(), regenerated.end());
-  if (m_links.owner && (outcome.modified || outcome.rewroteFromPage || !outcome.regenerated.empty()))
+  outcome.textChanges = m_sync.m_textChanges.Take();
+  outcome.designKeysWaiting = m_sync.GetDesignUpdateQueue().GetSize() > 0;
+  if (m_links.owner && (outcome.modified || !outcome.textChanges.changes.empty() || !outcome.regenerated.empty()))
     m_links.owner->OnEditCommitted(outcome);
   outcome = CEditOutcome{};
 }
+
+void CEditRoad::HoldTextChanges() { m_sync.m_textChanges.Hold(); }
 
 void CEditRoad::TellRegenerated() {
   CEditOutcome outcome;
@@ -130,32 +139,36 @@ void CEditRoad::AddToUpdate(LPCWSTR label) {
 }
 
 void CEditRoad::RegenerateShown(IHTMLElement* element, LPCWSTR label) {
-  // The edit reached the page's elements, not its window: the page shows it once painted.
-  if (CDesignView* view = m_sync.GetDesignView()) view->RepaintPage();
+  RepaintPage();
   RegenerateAndStep({CElementPtr(element)}, label);
 }
 
+void CEditRoad::RepaintPage() {
+  // The edit reached the page's elements, not its window: the page shows it once painted.
+  CDesignView* view = m_sync.GetDesignView();
+  if (engine::DocumentView* page = view ? view->GetDocumentView() : nullptr)
+    ::InvalidateRect(page->window(), nullptr, FALSE);
+}
+
 bool CEditRoad::RegenerateAndStep(const std::vector<CElementPtr>& places, LPCWSTR label) {
-  const CETreeImpl::CRegeneration run = m_sync.Regenerate(places);
+  const bool whole = m_sync.Regenerate(places);
   // A failed regeneration leaves the source out of date, so the signal must say so.
-  if (!run.whole) {
+  if (!whole) {
     m_sync.SetSyncStateDesignChanged();
     LeftToUpdate();
   }
   // The step is taken also when nothing could be regenerated: the edit ends there all the same.
   if (label) TakeStep(label);
-  return run.whole;
+  return whole;
 }
 
 void CEditRoad::CommitDesignRun(const std::vector<CElementPtr>& places) {
+  HoldTextChanges();
   // The run's step is taken also when nothing was queued: the run ended.
-  m_rewritingFromPage = true;
   const bool whole = RegenerateAndStep(places, u"文字編集(D)");
-  m_rewritingFromPage = false;
   // The source's selection follows the design selection in the regenerated text.
   if (whole && !places.empty()) m_sync.OnDelayedDesignToSource();
   CEditOutcome outcome;
-  outcome.rewroteFromPage = !places.empty();
   Tell(outcome);
 }
 
@@ -203,6 +216,7 @@ BOOL CEditRoad::ReplaceSourceRange(int start, int end, const CString& text, LPCW
   CRichSView* edit = m_sync.GetSourceEdit();
   if (!edit) return FALSE;
   // The control leaves its caret after what it wrote.
+  HoldTextChanges();
   edit->SetSel(start, end);
   edit->ReplaceSel(text);
   Commit(CEditCommit{false, CEditCommit::Follow::WholeQueued, nullptr, label});

@@ -16,6 +16,7 @@
 #include "element/ElementPtr.h"
 #include "foundation/IViewSync.h"
 #include "platform/mfc/String.h"
+#include "sync/TextChangeBatch.h"
 
 class CRichSView;
 class CViewSync;
@@ -31,9 +32,12 @@ struct CEditOutcome {
   };
   // The user changed the document (the save question, the crash journal).
   bool modified = false;
-  // The source was written anew from the design page in more than one change (the run of
-  // design keys): until now the design page stood in for the half-written text.
-  bool rewroteFromPage = false;
+  // Keys typed in the design view wait in its re-sync queue: the page holds what the source
+  // text does not yet.
+  bool designKeysWaiting = false;
+  // The source text's changes the commit made, in order: the text is written from the page in
+  // several pieces, which are the edit only together.
+  CTextChanges textChanges;
   // The elements regenerated, in order (windows that mirror the element tree follow them).
   std::vector<Regenerated> regenerated;
 };
@@ -69,11 +73,10 @@ class CEditRoad {
   CEditRoad& operator=(const CEditRoad&) = delete;
 
   void Commit(const CEditCommit& edit);
-  // The source is being written anew from the design page by the run of design keys, whose
-  // owner hears of it only at its end: asked by the crash journal at each change of the text.
-  bool RewritingFromPage() const { return m_rewritingFromPage; }
-  // Elements regenerated outside a commit (the partial update from the source) told to the
-  // owner as a commit's are.
+  // The partial update from the source, outside a commit: the text's changes it makes are
+  // kept from HoldTextChanges on, and TellRegenerated tells the owner of them and of the
+  // elements it regenerated, as a commit's are.
+  void HoldTextChanges();
   void TellRegenerated();
 
   // Writes the text at the source caret as one edit of the source view (over the source
@@ -122,8 +125,9 @@ class CEditRoad {
  private:
   // The commit's own work; what the owner keeps goes into `outcome`.
   void Apply(const CEditCommit& edit, CEditOutcome& outcome);
-  // The owner told what the commit did, with the elements the unit regenerated meanwhile;
-  // nothing when it did nothing the owner keeps. `outcome` is left empty.
+  // The owner told what the commit did, with the elements the unit regenerated and the text's
+  // changes kept meanwhile (the changes after it are told as they come); nothing when it did
+  // nothing the owner keeps. `outcome` is left empty.
   void Tell(CEditOutcome& outcome);
   // Before an edit of the page that is not a key: the pending step settled, the document
   // marked.
@@ -136,6 +140,8 @@ class CEditRoad {
   // The undo step of the edit is taken at the next `count` full updates' first; `inSource`
   // when the edit wrote the source text itself.
   void AwaitFollowUps(int count, LPCWSTR label, bool inSource);
+  // The design view's page painted anew, as an edit of its elements left it.
+  void RepaintPage();
   // The page repainted and the source of the element regenerated, with the edit's undo step
   // when `label` is given; a failure leaves the signal saying the source is out of step.
   void RegenerateShown(IHTMLElement* element, LPCWSTR label);
@@ -160,8 +166,6 @@ class CEditRoad {
 
   CViewSync& m_sync;
   CEditRoadLinks m_links;
-  // The run of design keys is being written into the source.
-  bool m_rewritingFromPage = false;
   // Full updates still to come that follow an edit (a round trip writes the source twice).
   int m_followsPending = 0;
   // The pending edit's undo step: its name, and whether it was already taken.

@@ -4,6 +4,7 @@
 
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"
+#include "platform/richedit/RichEdit.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
 #include "source/ETreeImpl.h"
@@ -44,14 +45,23 @@ CViewSync::CViewSync(CViewSyncLinks links)
 }
 
 CViewSync::~CViewSync() {
-  // The tree may outlive the unit: it must not call back into it.
+  // The tree and the source edit may outlive the unit: they must not call back into it.
   m_links.tree.m_services.keptProlog = nullptr;
   m_links.tree.m_services.sourceView = nullptr;
+  ObserveSourceText(nullptr);
+}
+
+void CViewSync::ObserveSourceText(HWND window) {
+  if (m_observedWindow == window) return;
+  if (m_observedWindow) RichEditSetTextObserver(m_observedWindow, nullptr);
+  m_observedWindow = window;
+  if (window) RichEditSetTextObserver(window, &m_textChanges);
 }
 
 void CViewSync::SetViews(CDesignView* design, CRichSView* source) {
   m_designView = design;
   m_sourceEdit = source;
+  ObserveSourceText(source ? source->GetSafeHwnd() : nullptr);
   // Neither queue may hold a view that is going.
   m_sourceQueue->SetView(source);
   if (!source) {
@@ -128,7 +138,8 @@ void CViewSync::SelectElementInSource(IHTMLElement* element) {
   if (!edit || !element) return;
   CETreeImpl& tree = m_links.tree;
   const int index = tree.IndexOfElement(element);
-  if (index >= 0) tree.SelectNodeInSource(CETreeNodeView(edit->GetSafeHwnd()), index);
+  CETreeNodeView* source = SourceTreeView();
+  if (index >= 0 && source) tree.SelectNodeInSource(*source, index);
 }
 
 void CViewSync::CommitEdit(const CEditCommit& edit) { m_road->Commit(edit); }

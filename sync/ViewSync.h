@@ -20,6 +20,7 @@
 #include "platform/win/WinTypes.h"
 #include "source/ETreeImpl.h"
 #include "sync/EditRoad.h"
+#include "sync/TextChangeBatch.h"
 
 class CDelayer;
 class CDesignView;
@@ -76,6 +77,9 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
 
   // The one road of an edit, built with the unit.
   CEditRoad& GetEditRoad() { return *m_road; }
+  // The observer of the source edit's text (set on the edit SetViews hands over), whose
+  // reader the frame names.
+  CTextChangeBatch& TextChanges() { return m_textChanges; }
 
   // ---- Keys (the one route) ----
   // Every key press and mouse button press of the message loop, before any window handles
@@ -125,12 +129,15 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
   // The road regenerates the source of the elements its edits changed; nothing else does.
   friend class CEditRoad;
   // Design to source, in one call into the element tree: the source of each element (or of
-  // its nearest ancestor the tree knows) regenerated from the design page in turn. `whole` is
-  // false when one could not be (the rest are left undone), or when there is no source view
-  // to write into.
-  CETreeImpl::CRegeneration Regenerate(const std::vector<CElementPtr>& elements);
+  // its nearest ancestor the tree knows) regenerated from the design page in turn. False when
+  // one could not be (the rest are left undone), or when there is no source view to write
+  // into.
+  bool Regenerate(const std::vector<CElementPtr>& elements);
   // The tree's source view, kept while the source edit's window stays the same.
   CETreeNodeView* SourceTreeView();
+  // The batch made the observer of the window's text, instead of the one's before (null for
+  // none).
+  void ObserveSourceText(HWND window);
   // The regenerations since the road last told the document's owner, which it tells next.
   std::vector<CEditOutcome::Regenerated> TakeRegenerated() { return std::exchange(m_regenerated, {}); }
 
@@ -139,6 +146,9 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
   CRichSView* m_sourceEdit = nullptr;
   Hooks m_hooks;
   std::vector<CEditOutcome::Regenerated> m_regenerated;
+  CTextChangeBatch m_textChanges;
+  // The source edit's window the batch observes, null for none.
+  HWND m_observedWindow = nullptr;
   std::unique_ptr<CUpdateLocA> m_designQueue;
   std::unique_ptr<CUpdateLocA2> m_sourceQueue;
   std::unique_ptr<CDelayer> m_designToSource;

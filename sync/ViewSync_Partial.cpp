@@ -29,19 +29,15 @@ int CountEscapesAndDecode(CString& text) {
 
 }  // namespace
 
-CETreeImpl::CRegeneration CViewSync::Regenerate(const std::vector<CElementPtr>& elements) {
+bool CViewSync::Regenerate(const std::vector<CElementPtr>& elements) {
   CETreeNodeView* view = SourceTreeView();
-  if (!view) {
-    CETreeImpl::CRegeneration none;
-    none.whole = elements.empty();
-    return none;
-  }
-  CETreeImpl::CRegeneration run = m_links.tree.RegenerateEach(elements, *view);
+  if (!view) return elements.empty();
+  const CETreeImpl::CRegeneration run = m_links.tree.RegenerateEach(elements, *view);
   for (const CETreeImpl::CRegeneration::Node& node : run.nodes) {
     if (m_hooks.elementUpdated) m_hooks.elementUpdated(node.start, node.end);
     m_regenerated.push_back(CEditOutcome::Regenerated{node.newIndex, node.oldIndex});
   }
-  return run;
+  return run.whole;
 }
 
 int CViewSync::UpdateDesignFromSourceNodes(int a, int b) {
@@ -99,8 +95,11 @@ void CViewSync::PartialSourceToDesign() {
   // Kept before the replacement removes the element from the page.
   const CElementPtr parent = common->m_parent->m_elem;
   if (!SetElementSource(html, common->m_elem)) return;
-  if (!Regenerate({parent}).whole) return;
+  m_road->HoldTextChanges();
+  const bool whole = Regenerate({parent});
+  // What was written of it reaches the owner also when the rest could not be.
   m_road->TellRegenerated();
+  if (!whole) return;
   edit->RestoreViewState();
 }
 

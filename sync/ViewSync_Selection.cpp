@@ -51,10 +51,11 @@ void CViewSync::SyncDesignToSourcePartial() {
     // the document's start, in the TITLE's text) is no place the user chose, and carried over
     // it would send what is inserted next into the head.
     if (!CElementPtr(start.element.p).IsBodyOrInBody() || !CElementPtr(end.element.p).IsBodyOrInBody()) return;
-    const CETreeNodeView source(edit->GetSafeHwnd());
+    CETreeNodeView* source = SourceTreeView();
+    if (!source) return;
     CElemLoc from, to;
     CETreeImpl& tree = m_links.tree;
-    if (!MapDesignLoc(tree, source, start, from) || !MapDesignLoc(tree, source, end, to)) return;
+    if (!MapDesignLoc(tree, *source, start, from) || !MapDesignLoc(tree, *source, end, to)) return;
     if (edit->SetSelection(from, to) == 1) edit->UpdateWindow();
   } catch (...) {
     // A selection that cannot be carried over leaves the source as it was; the views stay

@@ -12,6 +12,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "AppTestUtil.h"
 #include "app/EndedSessions.h"
@@ -228,43 +229,52 @@ TEST(CrashJournal, ThePageStandsInUntilARewriteFromItEnds) {
   text.SetObserver(nullptr);
 }
 
-// The regeneration of a run of design keys tells the journal only its end: asked at each
-// change whether it is going on, the journal keeps the page standing in until that end, and
-// inside a full update's rewrite until the full update ends too.
-TEST(CrashJournal, ARewriteAskedForAtEachChangeKeepsThePageUntilItsEnd) {
+// An edit of the page tells the journal the source text's changes only at its end, together:
+// the page stands in until then, the text then holds every change in order and the page goes;
+// inside a full update's rewrite it stands in until the full update ends too. A batch whose
+// change makes the journal write the whole text (the text after the last change) has the
+// changes after that one in it already.
+TEST(CrashJournal, AnEditsChangesToldAtItsEndAreKeptOnceThenThePageGoes) {
   TempFolder dir;
   CCrashJournal journal;
   ASSERT_TRUE(journal.Begin(CString::FromUtf8(dir.File("Sessions"))));
   CRichText text;
   text.SetObserver(&journal);
-  bool underWay = false;
-  journal.SetRewriteUnderWay([&underWay] { return underWay; });
   journal.NoteModified(true);
   text.Replace(0, 0, u"<p>a</p>", 0);
   journal.NoteDesignPage(u"<p>abc</p>");
-  underWay = true;
-  text.Replace(0, 8, u"", 0);
-  EXPECT_EQ(Journalled(journal), u"<p>abc</p>") << "a text half written";
-  text.Replace(0, 0, u"<p>ab", 0);
-  text.Replace(5, 5, u"c</p>", 0);
-  underWay = false;
-  journal.RewriteFromPageEnded();
+  // The edit's changes are made while they are held for its end.
+  const auto edit = [&](const std::vector<CTextChange>& changes) {
+    text.SetObserver(nullptr);
+    for (const CTextChange& change : changes) text.Replace(change.from, change.to, change.inserted, 0);
+    text.SetObserver(&journal);
+    journal.OnTextBatch(text, changes);
+  };
+  edit({{0, 8, u""}, {0, 0, u"<p>ab"}, {5, 5, u"c</p>"}});
+  EXPECT_EQ(Journalled(journal), u"<p>abc</p>");
   // The text holds the page now: its own changes count again.
   text.Replace(6, 6, u"!", 0);
   EXPECT_EQ(Journalled(journal), u"<p>abc!</p>");
 
   journal.NoteDesignPage(u"<p>abc!?</p>");
   journal.BeginRewriteFromPage();
-  underWay = true;
-  text.Replace(0, text.Length(), u"<p>abc!?", 0);
-  underWay = false;
-  journal.RewriteFromPageEnded();
+  edit({{0, text.Length(), u"<p>abc!?"}});
   text.Replace(8, 8, u"</p>", 0);
   EXPECT_EQ(Journalled(journal), u"<p>abc!?</p>") << "the full update's rewrite goes on";
   journal.EndRewriteFromPage();
   text.Replace(0, 0, u"<br>", 0);
   EXPECT_EQ(Journalled(journal), u"<br><p>abc!?</p>");
   text.SetObserver(nullptr);
+
+  // A journal with no text yet writes the whole text at the batch's first change.
+  CCrashJournal fresh;
+  ASSERT_TRUE(fresh.Begin(CString::FromUtf8(dir.File("Fresh"))));
+  fresh.NoteModified(true);
+  CRichText other;
+  const std::vector<CTextChange> changes = {{0, 0, u"<p>ab"}, {5, 5, u"c</p>"}, {0, 0, u"<br>"}};
+  for (const CTextChange& change : changes) other.Replace(change.from, change.to, change.inserted, 0);
+  fresh.OnTextBatch(other, changes);
+  EXPECT_EQ(Journalled(fresh), u"<br><p>abc</p>") << "a change applied twice";
 }
 
 // The design page journalled after each edit of the page: written whole once, then as the

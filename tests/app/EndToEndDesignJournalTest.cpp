@@ -109,6 +109,14 @@ TEST_F(EndToEndDesignJournal, EveryKeyTypedInTheDesignViewIsOfferedBackAfterAKil
     ExpectInOrder(Source(), typing.offered);
     EXPECT_EQ(Offered(), Source());
   }
+  // A key in the source view after the run is journalled as it is typed: the run's changes
+  // were held only until its end.
+  const std::u16string run = Source();
+  ::SetFocus(driver->SourceWindow());
+  driver->TypeText(driver->SourceWindow(), u"s");
+  ASSERT_NE(Source(), run);
+  EXPECT_EQ(Offered(), Source());
+  driver->Advance(1500);
 
   // The next start, killed right after the last key: the journal left as an editor that is
   // gone leaves it, offered back, opened on Yes.

@@ -117,9 +117,9 @@ TEST_F(MainFrame, SplitterLayoutFollowsTheHorizontalSettingInAnyCase) {
     EXPECT_EQ(splitter.GetPane(row, col), frame->GetSourceView());
     CRichSView& edit = frame->GetSourceView()->GetRichSView();
     EXPECT_TRUE(::IsWindow(edit.GetSafeHwnd()));
-    // The edit reaches the frame's element tree and marks the page modified through its host.
+    // The edit was handed the frame's element tree and marks the page modified through its host.
     ASSERT_NE(nullptr, edit.GetHost());
-    EXPECT_EQ(frame->GetElementTree(), edit.GetHost()->GetElementTree());
+    EXPECT_EQ(frame->GetElementTree(), edit.Tree());
     EXPECT_NE(nullptr, frame->GetElementTree());
     frame->ClearModified();
     edit.GetHost()->CommitTyping();

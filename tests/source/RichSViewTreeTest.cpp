@@ -15,13 +15,8 @@ namespace {
 
 class Host : public IRichSViewHost {
  public:
-  explicit Host(CETreeImpl* tree) : m_tree(tree) {}
-  CETreeImpl* GetElementTree() override { return m_tree; }
   void CommitTyping() override { ++modified; }
   int modified = 0;
-
- private:
-  CETreeImpl* m_tree;
 };
 
 class RichSViewTreeTest : public etreetest::ETreeTest {
@@ -31,6 +26,7 @@ class RichSViewTreeTest : public etreetest::ETreeTest {
          u"<p id=d>three</p></body></html>");
     BuildAndWrite();
     control.SetHost(&host);
+    control.SetElementTree(&tree);
     control.SetFocus();
     Pump();
   }
@@ -64,7 +60,7 @@ class RichSViewTreeTest : public etreetest::ETreeTest {
     return text;
   }
 
-  Host host{&tree};
+  Host host;
 };
 
 }  // namespace

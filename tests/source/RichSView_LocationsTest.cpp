@@ -157,6 +157,7 @@ TEST_F(RichSViewLocations, TagsHeadAndSelections) {
 
 TEST_F(RichSViewLocations, WithoutATreeNothingMaps) {
   rich.SetHost(nullptr);
+  rich.SetElementTree(nullptr);
   rich.SetWindowText(u"<p>text</p>");
   CElemLoc loc;
   int code = -1, index = 5;

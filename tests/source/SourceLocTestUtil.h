@@ -16,6 +16,7 @@ class SourceLocTest : public etreetest::ETreeTest, public IRichSViewHost {
                                 nullptr));
     ASSERT_TRUE(rich.CreateEx(0, RICHEDIT_CLASSW, u"RichSourceView", 0x50A00004, CRect(0, 0, 600, 400), &parent, 0));
     rich.SetHost(this);
+    rich.SetElementTree(&tree);
     view = std::make_unique<CETreeNodeView>(rich.GetSafeHwnd());
   }
   void TearDown() override {
@@ -24,7 +25,6 @@ class SourceLocTest : public etreetest::ETreeTest, public IRichSViewHost {
     ETreeTest::TearDown();
   }
 
-  CETreeImpl* GetElementTree() override { return &tree; }
   void CommitTyping() override {}
 
   CWnd parent;
