@@ -58,19 +58,29 @@ void CETreeNodeView::EndBatch() {
 }
 
 const CRichAttrs& CETreeNodeView::AttrsOf(const CString& className, const CString& tag) {
+  const std::u16string& name = tag.str();
   for (CRecentAttrs& recent : m_recentAttrs) {
     if (recent.className != &className) continue;
-    if (recent.tag != tag.str()) {
-      recent.attrs = &m_styles->Attrs(className, tag);
-      recent.tag = tag.str();
+    if (recent.byTag[recent.last].first == name) return *recent.byTag[recent.last].second;
+    for (size_t i = 0; i < recent.byTag.size(); ++i) {
+      if (recent.byTag[i].first != name) continue;
+      recent.last = i;
+      return *recent.byTag[i].second;
     }
-    return *recent.attrs;
+    const CRichAttrs& attrs = m_styles->Attrs(className, tag);
+    // Past that many tags the memo answers: the search stays short.
+    constexpr size_t kTagsKept = 64;
+    if (recent.byTag.size() < kTagsKept) {
+      recent.byTag.emplace_back(name, &attrs);
+      recent.last = recent.byTag.size() - 1;
+    }
+    return attrs;
   }
   const CRichAttrs& attrs = m_styles->Attrs(className, tag);
   // Names the analysers never give (a piece built by hand may carry any) are not kept, so
   // the search stays short.
   constexpr size_t kClassesKept = 64;
-  if (m_recentAttrs.size() < kClassesKept) m_recentAttrs.push_back(CRecentAttrs{&className, tag.str(), &attrs});
+  if (m_recentAttrs.size() < kClassesKept) m_recentAttrs.push_back(CRecentAttrs{&className, {{name, &attrs}}, 0});
   return attrs;
 }
 

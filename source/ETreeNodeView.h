@@ -10,6 +10,7 @@
 // Threads: UI thread only, like the window it drives.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/mfc/String.h"
@@ -89,14 +90,14 @@ class CETreeNodeView {
 
   std::unique_ptr<CRichFormatBatch> m_batch;  // while a batch is open
   std::unique_ptr<CClassStyleMemo> m_styles;  // the same
-  // The attributes each colour class had in the tag last asked for with it: a page's ranges
-  // are mostly the same few classes in the tag of the piece before, and finding a pair in the
-  // memo costs a key made and hashed for every range. Found by the interned name's address
-  // among the few dozen classes the analysers know.
+  // The attributes each colour class had in the tags it was asked for with: a page's ranges
+  // are the same few classes in a few dozen tags, and finding a pair in the memo costs a key
+  // made and hashed for every range. Found by the interned name's address among the few
+  // dozen classes the analysers know, then by the tag, the one last asked for first.
   struct CRecentAttrs {
     const CString* className;
-    std::u16string tag;
-    const CRichAttrs* attrs;
+    std::vector<std::pair<std::u16string, const CRichAttrs*>> byTag;
+    size_t last;  // the entry of byTag last asked for
   };
   std::vector<CRecentAttrs> m_recentAttrs;  // while a batch is open
   int m_batchStart = 0;                       // where the unsent steps begin to write
