@@ -56,10 +56,7 @@ namespace {
 constexpr int kCaretContext = 32;
 
 // The number of characters in the control, in its own offsets (one per paragraph break).
-int SourceTextEnd(const CRichSView& edit) {
-  const int lastLine = edit.LineIndex(edit.GetLineCount() - 1);
-  return lastLine + static_cast<int>(edit.SendMessage(EM_LINELENGTH, static_cast<WPARAM>(lastLine)));
-}
+int SourceTextEnd(const CRichSView& edit) { return static_cast<int>(edit.GetTextLengthEx(GTL_NUMCHARS)); }
 
 CString TextAroundCaret(const CRichSView& edit, int caret, int* before) {
   const int from = std::max(0, caret - kCaretContext);

@@ -220,6 +220,8 @@ void CRichEditFormat::InsertWithDefaultColor(LPCWSTR text, COLORREF color) {
 
 void CRichEditFormat::ClearAll() {
   if (!m_control) return;
-  m_control->SetSel(0, -1);
+  // Selected from the end back to the start, so that the caret stands at the start: a caret
+  // put at the end would scroll there first, laying out a long text only to empty it.
+  m_control->SetSel(m_control->GetTextLengthEx(GTL_NUMCHARS), 0);
   m_control->ReplaceSel(u"", FALSE);
 }

@@ -54,23 +54,47 @@ void CETreeNodeView::EndBatch() {
   FlushBatch();
   m_batch.reset();
   m_recentAttrs.clear();
+  m_tags.clear();
   m_styles.reset();
 }
 
-const CRichAttrs& CETreeNodeView::AttrsOf(const CString& className, const CString& tag) {
+size_t CETreeNodeView::TagSlot(const CString& tag) {
+  const std::u16string& name = tag.str();
+  if (m_lastTag < m_tags.size() && m_tags[m_lastTag] == name) return m_lastTag;
+  for (size_t i = 0; i < m_tags.size(); ++i) {
+    if (m_tags[i] != name) continue;
+    m_lastTag = i;
+    return i;
+  }
+  // A page uses a few dozen tag names; past that many the memo answers.
+  constexpr size_t kTagsKept = 256;
+  if (m_tags.size() >= kTagsKept) return kNoSlot;
+  m_tags.push_back(name);
+  return m_lastTag = m_tags.size() - 1;
+}
+
+const CRichAttrs& CETreeNodeView::AttrsOf(const CString& className, const CString& tag, size_t slot) {
   for (CRecentAttrs& recent : m_recentAttrs) {
     if (recent.className != &className) continue;
-    if (recent.tag != tag.str()) {
-      recent.attrs = &m_styles->Attrs(className, tag);
-      recent.tag = tag.str();
+    if (slot < recent.bySlot.size() && recent.bySlot[slot]) return *recent.bySlot[slot];
+    const CRichAttrs& attrs = m_styles->Attrs(className, tag);
+    if (slot != kNoSlot) {
+      if (recent.bySlot.size() <= slot) recent.bySlot.resize(slot + 1, nullptr);
+      recent.bySlot[slot] = &attrs;
     }
-    return *recent.attrs;
+    return attrs;
   }
   const CRichAttrs& attrs = m_styles->Attrs(className, tag);
   // Names the analysers never give (a piece built by hand may carry any) are not kept, so
   // the search stays short.
   constexpr size_t kClassesKept = 64;
-  if (m_recentAttrs.size() < kClassesKept) m_recentAttrs.push_back(CRecentAttrs{&className, tag.str(), &attrs});
+  if (m_recentAttrs.size() < kClassesKept) {
+    CRecentAttrs& recent = m_recentAttrs.emplace_back(CRecentAttrs{&className, {}});
+    if (slot != kNoSlot) {
+      recent.bySlot.resize(slot + 1, nullptr);
+      recent.bySlot[slot] = &attrs;
+    }
+  }
   return attrs;
 }
 
@@ -205,8 +229,10 @@ void CETreeNodeView::InsertStyledText(const CETreeNodeText& piece) {
     notBold.dwMask = CFM_BOLD;
     m_batch->AddSelectionChar(notBold);
     m_batch->AddReplace(text.data(), length);
+    // Every range of a piece is in the piece's tag: its name is looked for once.
+    const size_t slot = piece.m_ranges.empty() ? kNoSlot : TagSlot(piece.m_tag);
     for (const CETreeNodeText::CRange& range : piece.m_ranges)
-      AttrsOf(range.className, piece.m_tag).AddAllTo(*m_batch, at + range.start, at + range.end);
+      AttrsOf(range.className, piece.m_tag, slot).AddAllTo(*m_batch, at + range.start, at + range.end);
     m_batch->AddSelect(at + length, at + length);
     m_writePos = at + length;
     if (m_batch->StepCount() >= kStepsPerMessage) FlushBatch();

@@ -85,20 +85,25 @@ class CETreeNodeView {
   // longer hold it.
   void AddPendingIndent();
   // The memo's attributes of the colour class (an interned name) in the tag context.
-  const CRichAttrs& AttrsOf(const CString& className, const CString& tag);
+  // `slot` is the tag's TagSlot, or kNoSlot for a tag not kept.
+  const CRichAttrs& AttrsOf(const CString& className, const CString& tag, size_t slot);
+  static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+  // The tag's index among the tag names met in the batch.
+  size_t TagSlot(const CString& tag);
 
   std::unique_ptr<CRichFormatBatch> m_batch;  // while a batch is open
   std::unique_ptr<CClassStyleMemo> m_styles;  // the same
-  // The attributes each colour class had in the tag last asked for with it: a page's ranges
-  // are mostly the same few classes in the tag of the piece before, and finding a pair in the
-  // memo costs a key made and hashed for every range. Found by the interned name's address
-  // among the few dozen classes the analysers know.
+  // The attributes each colour class had in the tags it was asked for with: a page's ranges
+  // are the same few classes in a few dozen tags, and finding a pair in the memo costs a key
+  // made and hashed for every range. Found by the interned name's address among the few
+  // dozen classes the analysers know, then by the tag's slot.
   struct CRecentAttrs {
     const CString* className;
-    std::u16string tag;
-    const CRichAttrs* attrs;
+    std::vector<const CRichAttrs*> bySlot;  // null: not asked for yet
   };
   std::vector<CRecentAttrs> m_recentAttrs;  // while a batch is open
+  std::vector<std::u16string> m_tags;       // the tag names of the slots, the same
+  size_t m_lastTag = 0;                     // the slot last found
   int m_batchStart = 0;                       // where the unsent steps begin to write
   // In a batch, the start indent (points) the paragraph at the write position is to take; -1
   // when none is waiting. Nearly every node of a page sets the indent of the line it begins

@@ -24,6 +24,11 @@ class CRichEditCtrl : public CWnd {
   // The text of [start, end) into `buffer`, which holds end - start + 1 characters.
   LONG GetTextRange(LONG start, LONG end, LPWSTR buffer) const;
   LONG GetTextLength() const { return static_cast<LONG>(SendMessage(WM_GETTEXTLENGTH)); }
+  // The length counted as `flags` say (GTL_ bits): without GTL_USECRLF, in character indexes.
+  LONG GetTextLengthEx(DWORD flags, UINT codePage = 1200) const {
+    GETTEXTLENGTHEX how{flags, codePage};
+    return static_cast<LONG>(SendMessage(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how)));
+  }
   WORD GetSelectionType() const { return static_cast<WORD>(SendMessage(EM_SELECTIONTYPE)); }
 
   // ---- formats ----

@@ -37,6 +37,7 @@ constexpr UINT EM_STREAMOUT = WM_USER + 74;
 constexpr UINT EM_GETTEXTRANGE = WM_USER + 75;
 constexpr UINT EM_SETOPTIONS = WM_USER + 77;
 constexpr UINT EM_GETOPTIONS = WM_USER + 78;
+constexpr UINT EM_GETTEXTLENGTHEX = WM_USER + 95;
 constexpr UINT EM_GETSCROLLPOS = WM_USER + 221;
 constexpr UINT EM_SETSCROLLPOS = WM_USER + 222;
 
@@ -63,6 +64,20 @@ struct CHARRANGE {
   LONG cpMin;
   LONG cpMax;
 };
+
+// EM_GETTEXTLENGTHEX's wParam: how to count. The length is in characters, a paragraph break
+// one (CR) or with GTL_USECRLF two (CR LF); it is known without laying the text out. Bytes
+// (GTL_NUMBYTES) are not counted: such a request answers E_INVALIDARG.
+struct GETTEXTLENGTHEX {
+  DWORD flags;
+  UINT codepage;
+};
+constexpr DWORD GTL_DEFAULT = 0;
+constexpr DWORD GTL_USECRLF = 1;
+constexpr DWORD GTL_PRECISE = 2;
+constexpr DWORD GTL_CLOSE = 4;
+constexpr DWORD GTL_NUMCHARS = 8;
+constexpr DWORD GTL_NUMBYTES = 16;
 
 struct TEXTRANGEW {
   CHARRANGE chrg;

@@ -90,7 +90,7 @@ void ToCharFormat(const RichCharFormat& f, DWORD mask, CHARFORMAT2W& cf) {
 // An empty selection keeps the format for the text typed there; any other takes it at once.
 void SetSelectionFormat(Window& w, DWORD mask, const RichCharFormat& value) {
   if (w.anchor == w.caret)
-    w.insertionFormat = w.text.Intern(CRichText::Merged(w.SelectionBaseFormat(), mask, value));
+    w.insertionFormat = w.text.MergedFormat(w.SelectionBaseFormatIndex(), mask, value);
   else
     w.text.SetCharFormat(w.SelMin(), w.SelMax(), mask, value);
 }
@@ -177,8 +177,7 @@ bool SetRangeFormat(Window& w, CHARRANGE chrg, const CHARFORMAT2W* cf, const PAR
     const RichCharFormat value = FromCharFormat(*cf);
     if (from == to) {
       // Only what is typed there takes it: nothing shown changes.
-      if (atSelection)
-        w.insertionFormat = w.text.Intern(CRichText::Merged(w.SelectionBaseFormat(), cf->dwMask, value));
+      if (atSelection) w.insertionFormat = w.text.MergedFormat(w.SelectionBaseFormatIndex(), cf->dwMask, value);
     } else if (const CRichText::FormatResult result = w.text.SetCharFormat(from, to, cf->dwMask, value);
                result.changed) {
       change.Add(from, to, result.moved);
@@ -397,17 +396,20 @@ void Window::InvalidateRange(LONG from, LONG to, bool moves) {
   RECT client = Client();
   const int bottom = scrollY + static_cast<int>(client.bottom - client.top);
   const size_t first = text.ParagraphOf(std::min(from, to));
-  if (first > text.ParagraphAtY(bottom)) {
+  const size_t lastShown = text.ParagraphAtY(bottom);
+  if (first > lastShown) {
     // The text's height may have changed all the same, and with it the scroll bar.
     if (moves) UpdateScrollBar();
     return;
   }
   const size_t last = text.ParagraphOf(std::max(from, to));
   if (!moves && last < text.ParagraphAtY(scrollY)) return;
-  // A key changes a line or two: the rest of the view keeps its pixels.
+  // A key changes a line or two: the rest of the view keeps its pixels. A change reaching
+  // below the view ends the band at the view's bottom, without laying out the text down to
+  // where it ends (selecting a whole long text would lay out all of it).
   RECT band = client;
   band.top = std::max<LONG>(client.top, kInsetY + text.ParagraphTop(first) - scrollY);
-  if (!moves)
+  if (!moves && last <= lastShown)
     band.bottom = std::min<LONG>(client.bottom, kInsetY + text.ParagraphTop(last) + text.LaidOut(last).height - scrollY);
   if (band.top < band.bottom) InvalidateRect(hwnd, &band, FALSE);
 }
@@ -467,9 +469,11 @@ void Window::Select(LONG newAnchor, LONG newCaret, bool scroll) {
   if (moved) NotifySelChange();
 }
 
-RichCharFormat Window::SelectionBaseFormat() const {
-  if (insertionFormat >= 0 && anchor == caret) return text.Format(insertionFormat);
-  return text.Format(text.InsertionFormat(SelMin()));
+RichCharFormat Window::SelectionBaseFormat() const { return text.Format(SelectionBaseFormatIndex()); }
+
+int Window::SelectionBaseFormatIndex() const {
+  if (insertionFormat >= 0 && anchor == caret) return insertionFormat;
+  return text.InsertionFormat(SelMin());
 }
 
 void Window::ReplaceText(std::u16string_view insert) {

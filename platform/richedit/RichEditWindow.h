@@ -104,6 +104,8 @@ struct Window {
 
   // ---- formats ----
   RichCharFormat SelectionBaseFormat() const;
+  // The same as an index into the text's formats.
+  int SelectionBaseFormatIndex() const;
 };
 
 Window* WindowOf(HWND hwnd);

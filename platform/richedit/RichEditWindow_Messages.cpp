@@ -128,6 +128,13 @@ LRESULT OnGetTextLength(HWND, Window& w, UINT, WPARAM, LPARAM) {
   return w.text.Length() + static_cast<LONG>(w.text.ParagraphCount()) - 1;
 }
 
+LRESULT OnGetTextLengthEx(HWND, Window& w, UINT, WPARAM wParam, LPARAM) {
+  const auto* how = Ptr<const GETTEXTLENGTHEX>(static_cast<LPARAM>(wParam));
+  const DWORD flags = how ? how->flags : GTL_DEFAULT;
+  if (flags & GTL_NUMBYTES) return E_INVALIDARG;
+  return (flags & GTL_USECRLF) ? OnGetTextLength(nullptr, w, 0, 0, 0) : w.text.Length();
+}
+
 LRESULT OnGetText(HWND, Window& w, UINT, WPARAM wParam, LPARAM lParam) {
   if (!lParam || wParam == 0) return 0;
   std::u16string all = WithCrLf(w.text);
@@ -463,6 +470,7 @@ constexpr auto kRichEditMessages = controls::MakeMessageTable<Window>({
 
     {WM_SETTEXT, OnSetText},
     {WM_GETTEXTLENGTH, OnGetTextLength},
+    {EM_GETTEXTLENGTHEX, OnGetTextLengthEx},
     {WM_GETTEXT, OnGetText},
 
     {WM_CHAR, OnChar},

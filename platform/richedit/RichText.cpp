@@ -281,15 +281,21 @@ LONG CRichText::ParagraphStart(size_t index) const {
 
 size_t CRichText::ParagraphOf(LONG cp, LONG* offset) const {
   cp = std::clamp<LONG>(cp, 0, m_length);
+  // The paragraph of the last position, when it holds this one too, is answered before
+  // anything else: a page being written asks at its end several times a piece.
+  const size_t hint = m_lastParagraph;
+  if (hint < m_startsValid && hint < m_paragraphs.size()) {
+    const LONG start = m_starts[hint];
+    if (start <= cp && cp <= start + static_cast<LONG>(m_paragraphs[hint].text.size())) {
+      if (offset) *offset = cp - start;
+      return hint;
+    }
+  }
   // Paragraphs before the valid prefix are found by bisection; the rest are walked, which
   // after an edit touches only the paragraphs between the edit and `cp`.
   ExtendStarts(0);
   size_t index;
-  const size_t hint = m_lastParagraph;
-  if (hint < m_startsValid && hint < m_paragraphs.size() && m_starts[hint] <= cp &&
-      cp <= m_starts[hint] + static_cast<LONG>(m_paragraphs[hint].text.size())) {
-    index = hint;
-  } else if (m_starts[m_startsValid - 1] <= cp) {
+  if (m_starts[m_startsValid - 1] <= cp) {
     index = m_startsValid - 1;
     while (index + 1 < m_paragraphs.size() &&
            ParagraphStart(index) + static_cast<LONG>(m_paragraphs[index].text.size()) < cp)
@@ -355,6 +361,7 @@ bool CRichText::HoldsAt(LONG at, std::u16string_view text) const {
 LONG CRichText::Replace(LONG from, LONG to, std::u16string_view given, int format) {
   from = std::clamp<LONG>(from, 0, m_length);
   to = std::clamp<LONG>(to, from, m_length);
+  if (from == m_length && to == m_length && AppendAtEnd(given, format)) return static_cast<LONG>(given.size());
   LONG o1 = 0, o2 = 0;
   size_t p1 = ParagraphOf(from, &o1);
   size_t p2 = ParagraphOf(to, &o2);
@@ -422,6 +429,50 @@ LONG CRichText::Replace(LONG from, LONG to, std::u16string_view given, int forma
   Restamp(p1, p1 + 1 + static_cast<size_t>(std::count(text.begin(), text.end(), u'\r')));
   if (m_observer) m_observer->OnTextReplaced(*this, from, to, text);
   return static_cast<LONG>(text.size());
+}
+
+bool CRichText::AppendAtEnd(std::u16string_view text, int format) {
+  if (text.empty() || text.find(u'\n') != std::u16string_view::npos) return false;
+  const size_t last = m_paragraphs.size() - 1;
+  RichParagraph& head = m_paragraphs[last];
+  // Only a paragraph whose runs are joined already: the new run joins the last one or
+  // follows it, as inserting and joining would leave them.
+  if (!head.runs.empty() && head.runs.back().length <= 0) return false;
+  Edited(last, last + 1, m_paragraphs.size());
+  const size_t cut = std::min(text.find(u'\r'), text.size());
+  if (cut > 0) {
+    const LONG length = static_cast<LONG>(cut);
+    if (!head.runs.empty() && head.runs.back().format == format)
+      head.runs.back().length += length;
+    else
+      head.runs.push_back(RichRun{length, format});
+    head.text.append(text.substr(0, cut));
+  }
+  head.stamp = NewParagraphStamp();
+  if (cut < text.size()) {
+    // Each break ends a paragraph in `format`; the paragraphs after them keep the last one's
+    // paragraph format, and the last of them the format of its break.
+    const size_t breaks = static_cast<size_t>(std::count(text.begin(), text.end(), u'\r'));
+    std::vector<RichParagraph> added(breaks);
+    size_t start = cut + 1;
+    for (size_t k = 0; k < breaks; ++k) {
+      RichParagraph& p = added[k];
+      const size_t next = std::min(text.find(u'\r', start), text.size());
+      p.text.assign(text.substr(start, next - start));
+      if (!p.text.empty()) p.runs.push_back(RichRun{static_cast<LONG>(p.text.size()), format});
+      p.format = head.format;
+      p.markFormat = k + 1 < breaks ? format : head.markFormat;
+      start = next + 1;
+    }
+    head.markFormat = format;
+    m_paragraphs.insert(last + 1, added.begin(), added.end());
+  }
+  const LONG at = m_length;
+  m_length += static_cast<LONG>(text.size());
+  Changed(last);
+  m_lastParagraph = m_paragraphs.size() - 1;
+  if (m_observer) m_observer->OnTextReplaced(*this, at, at, text);
+  return true;
 }
 
 int CRichText::Intern(const RichCharFormat& format) { return m_formats.Intern(format); }
@@ -495,6 +546,20 @@ RichCharFormat CRichText::Merged(const RichCharFormat& base, DWORD mask, const R
   return f;
 }
 
+int CRichText::MergedFormat(std::vector<std::pair<int, int>>& merged, int format, DWORD mask,
+                            const RichCharFormat& value) {
+  for (const auto& [before, after] : merged)
+    if (before == format) return after;
+  const int result = Intern(Merged(m_formats[static_cast<size_t>(format)], mask, value));
+  constexpr size_t kKept = 32;
+  if (merged.size() < kKept) merged.emplace_back(format, result);
+  return result;
+}
+
+int CRichText::MergedFormat(int format, DWORD mask, const RichCharFormat& value) {
+  return MergedFormat(m_formats.MergedWith(mask, value), format, mask, value);
+}
+
 CRichText::FormatResult CRichText::SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharFormat& value) {
   FormatResult result;
   from = std::clamp<LONG>(from, 0, m_length);
@@ -506,14 +571,7 @@ CRichText::FormatResult CRichText::SetCharFormat(LONG from, LONG to, DWORD mask,
   // A range holds few distinct formats, and the same value meets the same formats range after
   // range: each is merged with the value once.
   std::vector<std::pair<int, int>>& merged = m_formats.MergedWith(mask, value);
-  auto mergedOf = [&](int format) {
-    for (const auto& [before, after] : merged)
-      if (before == format) return after;
-    const int result = Intern(Merged(m_formats[static_cast<size_t>(format)], mask, value));
-    constexpr size_t kKept = 32;
-    if (merged.size() < kKept) merged.emplace_back(format, result);
-    return result;
-  };
+  auto mergedOf = [&](int format) { return MergedFormat(merged, format, mask, value); };
   Edited(p1, p2 + 1, m_paragraphs.size());
   const bool mayMove = ChangesLayout(mask);
   // Whether a format change moves text: only the attributes that measure it count.

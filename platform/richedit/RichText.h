@@ -194,6 +194,10 @@ class CRichText {
   void SetParaFormat(LONG from, LONG to, DWORD mask, const RichParaFormat& value);
   // Applies `mask` attributes of `value` on top of `base`.
   static RichCharFormat Merged(const RichCharFormat& base, DWORD mask, const RichCharFormat& value);
+  // The index of Merged(Format(format), mask, value), interned: what the text's earlier
+  // merges of that value gave is looked up first, so a format typed at the write position
+  // piece after piece is neither copied nor hashed again.
+  int MergedFormat(int format, DWORD mask, const RichCharFormat& value);
   // Formats are about to be set over [from, to] step by step (a colouring result sets a
   // place's ranges one by one, mostly giving it back the formats it had): what its paragraphs
   // hold is kept, when they are a few.
@@ -258,6 +262,12 @@ class CRichText {
   size_t CountHeightsUpTo(int limit) const;
   size_t CountLinesUpTo(LONG limit) const;
   int FormatAtOffset(const RichParagraph& p, LONG offset) const;
+  // Replace's work for `text` (breaks as '\r' only) put at the end of the text, where it is
+  // only appended to the last paragraph and after it (a page is written that way piece by
+  // piece); false, with nothing done, for a text it does not serve.
+  bool AppendAtEnd(std::u16string_view text, int format);
+  // MergedFormat with the merges of the value already found.
+  int MergedFormat(std::vector<std::pair<int, int>>& merged, int format, DWORD mask, const RichCharFormat& value);
 
   // Mutable for the layout caches the const queries fill. Lines added and removed at the place
   // being typed at move no other paragraph, on any page.

@@ -11,6 +11,13 @@ TEST_F(RichEditTest, BreaksCountOneInOffsetsAndTwoInTheWindowText) {
   EXPECT_EQ(Range(3, 5), u"\r日");
   EXPECT_EQ(Range(8, -1), u"end");
   EXPECT_EQ(Send(WM_GETTEXTLENGTH), 13);
+  // Counted in offsets, or as the window text counts.
+  GETTEXTLENGTHEX how{GTL_NUMCHARS, 1200};
+  EXPECT_EQ(Send(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how)), 11);
+  how.flags = GTL_NUMCHARS | GTL_USECRLF;
+  EXPECT_EQ(Send(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how)), 13);
+  how.flags = GTL_NUMBYTES;
+  EXPECT_EQ(Send(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how)), E_INVALIDARG);
   EXPECT_EQ(WindowText(), u"<p>\r\n日本語\r\nend");
   // Removing the LFs of the window text gives the offsets back, as the source view does.
   std::u16string stripped;

@@ -95,6 +95,57 @@ TEST(RichText, RunsSplitAndJoinWithTheFormatsSet) {
   EXPECT_EQ(t.InsertionFormat(7), t.Paragraph(1).runs[0].format);
 }
 
+// Text written at the end of the text (as a page is written, piece by piece) leaves the
+// paragraphs, runs, paragraph formats and break formats that writing it before a last
+// character and then deleting that character leaves.
+TEST(RichText, TextWrittenAtTheEndEndsAsTextWrittenInsideTheLastParagraph) {
+  auto colour = [](COLORREF c) {
+    RichCharFormat f;
+    f.color = c;
+    f.autoColor = false;
+    return f;
+  };
+  struct Case {
+    const char16_t* before;  // the text, then its last paragraph indented and coloured 1
+    const char16_t* written;
+    int format;  // 1, 2 or 3
+  } cases[] = {
+      {u"", u"cd", 1},           {u"ab", u"cd", 1},        {u"ab", u"cd", 2},
+      {u"ab", u"c\rd", 2},        {u"ab\r", u"\r", 1},      {u"ab", u"\r\r", 2},
+      {u"x\rab", u"c\r\rd\r", 3}, {u"ab", u"\rcd\r\ref", 1}, {u"a\r\r", u"b", 2},
+  };
+  RichParaFormat indented;
+  indented.startIndent = 360;
+  for (const Case& c : cases) {
+    CRichText atEnd, inside;
+    int formats[4] = {0, 0, 0, 0};
+    for (CRichText* t : {&atEnd, &inside}) {
+      for (int k = 1; k <= 3; ++k) formats[k] = t->Intern(colour(static_cast<COLORREF>(k)));
+      t->Replace(0, 0, c.before, formats[1]);
+      t->SetParaFormat(t->Length(), t->Length(), PFM_STARTINDENT, indented);
+    }
+    const LONG end = atEnd.Length();
+    inside.Replace(end, end, u"Q", inside.Intern(colour(9)));
+    EXPECT_EQ(atEnd.Replace(end, end, c.written, formats[c.format]), inside.Replace(end, end, c.written, formats[c.format]));
+    inside.Replace(inside.Length() - 1, inside.Length(), u"", 0);
+    const std::u16string label = std::u16string(c.before) + u" + " + c.written;
+    SCOPED_TRACE(std::string(label.begin(), label.end()));
+    ASSERT_EQ(All(atEnd), All(inside));
+    ASSERT_EQ(atEnd.ParagraphCount(), inside.ParagraphCount());
+    for (size_t i = 0; i < atEnd.ParagraphCount(); ++i) {
+      const RichParagraph& a = atEnd.Paragraph(i);
+      const RichParagraph& b = inside.Paragraph(i);
+      EXPECT_EQ(a.format, b.format) << "paragraph " << i;
+      EXPECT_EQ(atEnd.Format(a.markFormat), inside.Format(b.markFormat)) << "paragraph " << i;
+      ASSERT_EQ(a.runs.size(), b.runs.size()) << "paragraph " << i;
+      for (size_t r = 0; r < a.runs.size(); ++r) {
+        EXPECT_EQ(a.runs[r].length, b.runs[r].length) << "paragraph " << i << " run " << r;
+        EXPECT_EQ(atEnd.Format(a.runs[r].format), inside.Format(b.runs[r].format)) << "paragraph " << i << " run " << r;
+      }
+    }
+  }
+}
+
 // A copy brought up to date after edits of every kind is the copy taken afresh: the same
 // paragraphs, runs, formats and RTF, whether the edit was at the front, the back, in the middle
 // of paragraphs that repeat, or whether the copy was several edits behind.
