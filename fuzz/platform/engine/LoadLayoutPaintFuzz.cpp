@@ -1,8 +1,8 @@
 // libFuzzer target for the engine's whole path from bytes to pixels: the input is decoded
 // as a page file is, parsed, laid out in a small view, painted, hit-tested at a few points
-// and serialised. The first few elements run an animation, and the clock moves on before
-// the painting and again before the hit tests and the element questions, so that each
-// meets a new moment of it.
+// and serialised. The first few elements of the body run an animation, and the clock moves
+// on before the painting and again before the hit tests and the element questions, so that
+// each meets a new moment of it.
 #include <cairo.h>
 
 #include <cstddef>
@@ -18,17 +18,18 @@
 namespace {
 
 // A clock that stands while the page loads and is first laid out, and then moves on a
-// millisecond twice. Every question asked at a new moment lays the page out anew: moving at
-// every reading, the clock made the twenty questions of a run twenty layouts, nine tenths of
-// a run's time. Read and set on libFuzzer's one thread.
+// millisecond twice. Every question asked at a new moment brings the animated elements to it:
+// moving at every reading, the clock made the twenty questions of a run twenty restyles and
+// layouts, nine tenths of a run's time. Read and set on libFuzzer's one thread.
 DWORD g_now = 0;
 DWORD SteppedClock() { return g_now; }
 
-// Elements that run an animation: the first in tree order outside HEAD, HTML and BODY
-// among them. The first two fade, one layer inside the other; the others move. Each box
-// whose opacity is below one paints through a layer, and every question on the running
-// clock lays the page out anew: animating the opacity of all of a page's elements made a
-// run take a tenth of a second. A few reach the same code.
+// Elements that run an animation: the first in tree order inside BODY. The first two fade
+// (each box whose opacity is below one paints through a layer, one inside the other when the
+// second stands in the first); the others move. A new moment restyles the animated elements
+// and lays out again what they move: animating the root and BODY as well made each moment a
+// restyle and layout of the whole page, and a run two and a half times as long. A few reach
+// the same code.
 constexpr int kFadingElements = 2;
 constexpr int kAnimatedElements = 6;
 
@@ -52,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   doc->loadFromString(html);
   if (engine::Element* root = doc->documentElement()) {
     int marked = 0;
-    const engine::Element* head = doc->head();
-    for (engine::Node* n = root; n && marked < kAnimatedElements; n = n->nextInTree(root))
-      if (n->isElement() && !(head && head->contains(n)))
+    engine::Element* body = doc->body();
+    for (engine::Node* n = body ? body->firstChild() : nullptr; n && marked < kAnimatedElements; n = n->nextInTree(body))
+      if (n->isElement())
         n->asElement()->setAttribute(u"data-qv-fuzz", marked++ < kFadingElements ? u"fade" : u"move");
     root->insertAdjacentHtml(u"beforeEnd", u"<style>@keyframes qvFuzzFade{from{opacity:0;margin-left:3px}}"
                                            u" @keyframes qvFuzzMove{from{margin-left:3px}}"

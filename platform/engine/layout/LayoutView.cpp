@@ -638,6 +638,7 @@ void LayoutView::forgetBoxes() {
 
 void LayoutView::rebuild() {
   forgetBoxes();
+  noteAnimationMoment();
   if (Element* rootElement = m_document->documentElement()) m_root = LayoutBuilder(*this).build(rootElement);
   boxesMade();
 }
@@ -658,7 +659,7 @@ void LayoutView::boxesMade() {
   m_boxes.fit();
   m_styles.fit();
   m_document->cascade().fitKept();
-  m_cascadeGeneration = m_document->cascade().generation();
+  m_cascadeGeneration = m_document->cascade().generationWithoutAnimations();
   m_treeDirty = false;
   ++m_fullLayoutCount;
 }
@@ -694,9 +695,10 @@ Element* ContentHolder(Document* document) {
 void LayoutView::startBuilding() {
   Preparing& p = *m_preparing;
   forgetBoxes();
+  noteAnimationMoment();
   LayoutBuilder builder(*this);
   if (Element* rootElement = m_document->documentElement()) m_root = builder.build(rootElement, ContentHolder(m_document));
-  p.generation = m_document->cascade().generation();
+  p.generation = m_document->cascade().generationWithoutAnimations();
   if (LayoutBox* flow = builder.flowBox()) {
     // The tree stays dirty until it is whole: a layout asked for meanwhile makes it again.
     p.building = true;
@@ -709,7 +711,7 @@ void LayoutView::startBuilding() {
 bool LayoutView::buildInPieces(const std::function<bool()>& timeUp) {
   Preparing& p = *m_preparing;
   // A change since the last run may have taken the nodes the next runs would start from.
-  if (m_document->version() != p.version || m_document->cascade().generation() != p.generation) {
+  if (m_document->version() != p.version || m_document->cascade().generationWithoutAnimations() != p.generation) {
     p.building = false;
     return true;
   }
@@ -888,9 +890,10 @@ void LayoutView::update() {
   // What the layout asks on its way (the layers and hit index it makes, what the scroll
   // listener asks) is answered from the boxes being laid out.
   const Hold held(*this);
-  if (m_document->cascade().generation() != m_cascadeGeneration) m_treeDirty = true;
+  if (m_document->cascade().generationWithoutAnimations() != m_cascadeGeneration) m_treeDirty = true;
   if (!m_treeDirty && !m_restyle.empty() && !rebuildChanged()) m_treeDirty = true;
   m_restyle.clear();
+  if (!m_treeDirty) restyleAnimated();
   if (!m_treeDirty && !m_layoutDirty) return;
   if (m_treeDirty) rebuild();
   ++m_layoutCount;

@@ -65,8 +65,8 @@ class LayoutView final : public MutationObserver {
 
   // While a painter or a walker keeps boxes of the tree, the questions it asks are answered
   // from the tree as it stands: a change met meanwhile (a running animation's next moment
-  // among them, which makes every box anew) is laid out at the first question after the
-  // last hold ends, and the boxes kept stay alive until then.
+  // among them) is laid out at the first question after the last hold ends, and the boxes
+  // kept stay alive until then.
   class Hold {
    public:
     explicit Hold(LayoutView& view) : m_view(view) { ++view.m_holds; }
@@ -212,6 +212,16 @@ class LayoutView final : public MutationObserver {
   void noteChanged(Node* node);
   void noteBox(Element* element, bool sibling);
   bool rebuildChanged();
+  // The clock moved while transitions or animations ran: the elements they change take their
+  // styles of the moment (LayoutView_Animations.cpp). A box whose style changed only in what
+  // painting reads keeps its geometry; one whose layout changed is laid out again with the
+  // boxes above it; one that would become another kind of box is made again as an edit makes it.
+  void restyleAnimated();
+  // Gives the element and what inherits from it their styles of the moment, in place; false
+  // (and nothing changed) when some box would be made otherwise.
+  bool restyleInPlace(Element* element);
+  // The moment the boxes' styles were computed at, to which restyleAnimated brings them up.
+  void noteAnimationMoment();
   void markDirty(LayoutBox* box);
   POINT position(const LayoutBox* box, bool scrolled);
   // The layers, made again after the box tree changed.
@@ -235,7 +245,9 @@ class LayoutView final : public MutationObserver {
   bool m_treeDirty = true;
   int m_holds = 0;  // the Holds in place; like the rest of the view, the UI thread's alone
   bool m_layoutDirty = true;
-  uint64_t m_cascadeGeneration = 0;
+  uint64_t m_cascadeGeneration = 0;  // the cascade's generation without animations
+  // The clock when the boxes' styles were last brought up to date with transitions and animations.
+  DWORD m_animationTime = 0;
   uint64_t m_layoutCount = 0, m_fullLayoutCount = 0;
   uint32_t m_pass = 0;
   std::unique_ptr<LayoutBox> m_root;

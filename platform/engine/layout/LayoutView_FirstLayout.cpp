@@ -31,7 +31,7 @@ bool LayoutView::prepareFirstLayout(const std::function<bool()>& timeUp) {
     // Only a layout that makes every box again is prepared. Boxes made already were laid out
     // with them; a layout of the page before it was loaded (a view paints the empty page it
     // shows while loading) left no box of this one.
-    if (m_document->cascade().generation() != m_cascadeGeneration) m_treeDirty = true;
+    if (m_document->cascade().generationWithoutAnimations() != m_cascadeGeneration) m_treeDirty = true;
     if (!m_treeDirty) return true;
     m_preparing = std::make_unique<Preparing>();
     m_preparing->plain = m_measurer;
@@ -51,7 +51,7 @@ bool LayoutView::prepareFirstLayout(const std::function<bool()>& timeUp) {
   if (p.measured) return layOutInPieces(timeUp);
   // A change of the page or its styles since the boxes were made leaves the rest to the layout.
   if (m_treeDirty || !m_restyle.empty() || m_document->version() != p.version ||
-      m_document->cascade().generation() != m_cascadeGeneration)
+      m_document->cascade().generationWithoutAnimations() != m_cascadeGeneration)
     p.toMeasure.clear();
   LayoutPass pass(*this, m_pass);
   while (!p.toMeasure.empty()) {
@@ -97,7 +97,7 @@ bool LayoutView::layOutInPieces(const std::function<bool()>& timeUp) {
   if (p.laidOut) return true;
   // A change of the page since the boxes were made leaves the layout to update().
   if (!m_root || m_treeDirty || !m_restyle.empty() || m_document->version() != p.version ||
-      m_document->cascade().generation() != m_cascadeGeneration) {
+      m_document->cascade().generationWithoutAnimations() != m_cascadeGeneration) {
     p.laidOut = true;
     return true;
   }

@@ -916,6 +916,26 @@ class Painter {
     return true;
   }
 
+  // The same for a box that keeps no hit index once hit testing knows the page: it paints no
+  // child of its own and nothing past its border box and the pieces of its lines (KnowHits),
+  // but for a list item's marker, which stands outside.
+  bool unindexedExtent(const LayoutBox* b, POINT p, RECT& extent) const {
+    if (b->stateOrDefault().hitIndex || m_keep.count(b) || b->style->display == Display::ListItem ||
+        !b->paintedChildren().empty())
+      return false;
+    long long left = 0, top = 0, right = b->width, bottom = b->height;
+    for (const LineBox& line : b->lines())
+      for (const Fragment& piece : line.fragments) {
+        left = std::min<long long>(left, piece.x), top = std::min<long long>(top, line.y);
+        right = std::max<long long>(right, static_cast<long long>(piece.x) + piece.width);
+        bottom = std::max<long long>(bottom, static_cast<long long>(line.y) + line.height);
+      }
+    auto clamped = [](long long v) { return static_cast<LONG>(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2)); };
+    extent = {clamped(p.x + left - kGlyphRoom), clamped(p.y + top - kGlyphRoom), clamped(p.x + right + kGlyphRoom),
+              clamped(p.y + bottom + kGlyphRoom)};
+    return true;
+  }
+
   // What comes before the box's descendants (at: its client position, when known); false when
   // nothing of the box is left to do.
   bool paintBoxBegin(LayoutBox* b, BoxFrame& f, const POINT* at) {
@@ -930,11 +950,13 @@ class Painter {
       const RECT& r = f.r;
       // The layer covers what is visible and the box itself, which a transform may bring into view.
       RECT area = m_update;
-      // Without a transform, only where the box and its descendants can paint: a faded
-      // paragraph takes a layer of its own size rather than the whole view's, which every
-      // paint would clear and blend. Nothing of a box painting wholly outside the area shows.
+      // Where the box and its descendants can paint, when that is known: a faded paragraph
+      // takes a layer of its own size rather than the whole view's, which every paint would
+      // clear and blend (and a turned one sample pixel by pixel). Nothing of a box painting
+      // wholly outside the area shows, unless a transform brings it into view.
       RECT extent;
-      if (fx->transform.empty() && paintedExtent(b, f.p, extent)) {
+      const bool bounded = paintedExtent(b, f.p, extent) || unindexedExtent(b, f.p, extent);
+      if (fx->transform.empty() && bounded) {
         if (!Touches(extent, m_update)) return false;
         area = Intersect(extent, m_update);
       }
@@ -943,9 +965,11 @@ class Painter {
         reach = std::max(reach, static_cast<int>(std::min(std::abs(sh.x) + std::abs(sh.y) + sh.blur + sh.spread, 1e4)) + 2);
       reach = std::max(reach, fx->outline.width + std::abs(fx->outline.offset));
       RECT decorated{r.left - reach, r.top - reach, r.right + reach, r.bottom + reach};
-      if (!fx->transform.empty())
+      if (!fx->transform.empty()) {
+        if (bounded) area = extent;
         area = {std::min(area.left, decorated.left), std::min(area.top, decorated.top),
                 std::max(area.right, decorated.right), std::max(area.bottom, decorated.bottom)};
+      }
       // A page taller than a layer may be (a whole page drawn at once): the box with its
       // decoration, where it is visible when only its opacity changes, at most a layer's size.
       if (area.right - area.left > PixelLayer::kMaxSide || area.bottom - area.top > PixelLayer::kMaxSide) {

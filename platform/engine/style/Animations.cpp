@@ -354,6 +354,8 @@ struct AnimationTimeline::ElementState {
         if (PropertyKey(longhand) == key) found = &t;
     return found;
   }
+  // Whether a transition or an animation changes a value at the moment.
+  bool runsAt(DWORD time) const;
 };
 
 AnimationTimeline::AnimationTimeline(Cascade& cascade, Document* document) : m_cascade(cascade), m_document(document) {
@@ -538,17 +540,29 @@ std::u16string AnimationTimeline::value(ElementState& state, const std::u16strin
   return animated.empty() ? base : animated;
 }
 
-bool AnimationTimeline::runningAt(DWORD time) const {
-  for (const auto& [element, state] : m_states) {
-    for (const auto& [key, r] : state->running)
-      if (Since(time, r.start) < static_cast<int64_t>(r.delay) + r.duration) return true;
-    for (const auto& p : state->playing) {
-      if (p.entry.paused || !p.keyframes) continue;
-      double end = p.entry.delay + p.entry.duration * p.entry.iterations;
-      if (Since(time, p.start) < end) return true;
-    }
+bool AnimationTimeline::ElementState::runsAt(DWORD time) const {
+  for (const auto& [key, r] : running)
+    if (Since(time, r.start) < static_cast<int64_t>(r.delay) + r.duration) return true;
+  for (const auto& p : playing) {
+    if (p.entry.paused || !p.keyframes) continue;
+    double end = p.entry.delay + p.entry.duration * p.entry.iterations;
+    if (Since(time, p.start) < end) return true;
   }
   return false;
+}
+
+bool AnimationTimeline::runningAt(DWORD time) const {
+  for (const auto& [element, state] : m_states)
+    if (state->runsAt(time)) return true;
+  return false;
+}
+
+std::vector<Element*> AnimationTimeline::moving(DWORD since) const {
+  const DWORD now = timeGetTime();
+  std::vector<Element*> out;
+  for (const auto& [element, state] : m_states)
+    if (state->runsAt(since) || state->runsAt(now)) out.push_back(const_cast<Element*>(element));
+  return out;
 }
 
 uint64_t AnimationTimeline::frame() {

@@ -96,6 +96,10 @@ class AnimationTimeline final : public MutationObserver {
   uint64_t frame();
   // Whether some transition or animation will still change a value.
   bool running();
+  // The elements whose values may differ between the moment `since` and now: those with a
+  // transition or an animation running at either (one that ended between the two ran at
+  // the first; one can start only while styles are computed).
+  std::vector<Element*> moving(DWORD since) const;
 
   // MutationObserver: an element leaving the page drops its transitions and animations.
   void nodeWillBeRemoved(Node* parent, Node* child, size_t index) override;

@@ -135,8 +135,12 @@ class Cascade final : public MutationObserver {
   // those by observing it.
   // Moments at which a running transition or animation changed values count too.
   uint64_t generation() const { return m_generation + animationFrame(); }
+  // The same without those moments, for what brings the animated elements up to date itself.
+  uint64_t generationWithoutAnimations() const { return m_generation; }
   // The page's transitions and animations (Animations.h), made on first use.
   AnimationTimeline& animations();
+  // The same when some style asked for it already; null before.
+  AnimationTimeline* animationsIfMade() const { return m_animations.get(); }
   // The typed styles of the elements of the page's svg pictures (SvgStyle.h), made on first use.
   SvgStyleCache& svgStyles();
   // Whether a selector of the page looks at earlier siblings (+ and ~), so that a

@@ -1,6 +1,6 @@
 // Painting and walking the boxes of a page while its animations run: the clock moves on at
 // every reading, so that each question asked in the middle of a walk meets a new moment of
-// the animation, which makes the page's boxes anew.
+// the animation, which gives the animated boxes new styles.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/Time.h"
+#include "platform/engine/style/PaintEffects.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 #include "tests/platform/engine/PaintTestUtil.h"
 
@@ -67,19 +68,25 @@ TEST(AnimatedPaint, AHeldTreeStaysUntilTheHoldEnds) {
   clock.run();
   LayoutBox* root = nullptr;
   uint64_t layouts = 0;
+  Element* text = doc->elementById(u"text");
+  auto opacity = [&] { return view.boxOf(text)->style->effects ? view.boxOf(text)->style->effects->opacity : 1.0; };
+  double held = 0;
   {
-    const LayoutView::Hold held = view.settle();
+    const LayoutView::Hold hold = view.settle();
     root = view.root();
     layouts = view.fullLayoutCount();
+    held = opacity();
     // Questions under the hold answer from the tree as it stands.
     EXPECT_EQ(view.boxOf(doc->elementById(u"moved"))->style->position, Position::Absolute);
     EXPECT_EQ(view.pagePosition(view.boxOf(doc->elementById(u"moved"))).x, 40);
     EXPECT_EQ(view.root(), root);
+    EXPECT_EQ(opacity(), held);
     EXPECT_EQ(view.fullLayoutCount(), layouts);
   }
-  // Once it ends, the next moment of the animation is laid out.
-  view.root();
-  EXPECT_GT(view.fullLayoutCount(), layouts);
+  // Once it ends, the next moment of the animation is shown, by the boxes that were there.
+  EXPECT_NE(opacity(), held);
+  EXPECT_EQ(view.root(), root);
+  EXPECT_EQ(view.fullLayoutCount(), layouts);
 }
 
 TEST(AnimatedPaint, QueriesThatWalkBoxesAnswerAsWithAStillClock) {

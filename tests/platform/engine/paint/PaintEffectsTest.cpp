@@ -176,6 +176,29 @@ TEST(PaintEffects, RotatedBoxCornersAndHitTesting) {
   EXPECT_EQ(pic.at(141, 35), 0xFFFFFFu);
 }
 
+TEST(PaintEffects, AFadedOrTurnedBoxKeepsWhatItsLinesPaintPastItsBorderBox) {
+  // A 10 px box whose one line runs 60 px to the right (a SPAN of blue behind spaces that do
+  // not wrap): the picture of a faded or turned box must hold its lines wherever they reach.
+  struct Case {
+    const char16_t* effect;
+    int x;          // where the line shows
+    uint32_t color;
+  } cases[] = {
+      {u"transform:translate(0px)", 150, 0x0000FFu},
+      {u"opacity:0.5", 150, 0x8080FFu},
+      // Turned about the box's centre (105): the line now runs from 50 to 110.
+      {u"transform:rotate(180deg)", 60, 0x0000FFu},
+  };
+  for (const Case& c : cases) {
+    CComPtr<Document> doc = Page(std::u16string(u"<div style='position:absolute;left:100px;top:10px;width:10px;"
+                                                u"height:20px;white-space:nowrap;font-size:16px;line-height:20px;") +
+                                 c.effect + u"'><span style='background:#0000ff'>" + std::u16string(20, u'\u00A0') +
+                                 u"</span></div>");
+    Picture pic(doc, 200, 40);
+    EXPECT_TRUE(Near(pic.at(c.x, 20), c.color, 2)) << std::hex << pic.at(c.x, 20);
+  }
+}
+
 TEST(PaintEffects, OutlineOutsideTheBorderWithOffset) {
   CComPtr<Document> doc = Page(
       u"<div style='position:absolute;left:20px;top:20px;width:40px;height:40px;border:2px solid #0000ff;"

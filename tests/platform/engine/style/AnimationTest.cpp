@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "platform/engine/dom/Element.h"
+#include "platform/engine/layout/BoxTreeDump.h"
+#include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/paint/PaintState.h"
 #include "platform/engine/style/Animations.h"
@@ -389,4 +391,80 @@ TEST(Animations, CurrentStyleKeepsTheCascadedValueWhileTheComputedStyleMoves) {
   DWORD color = 0;
   ASSERT_EQ(ComputedStyle::ForElement(a)->get_textColor(&color), S_OK);
   EXPECT_NEAR(Channel(color, 0), 128, 2);
+}
+
+TEST(Animations, EachFrameShowsWhatMakingEveryBoxAnewShowsAndKeepsTheBoxes) {
+  // At each moment the page brought up to it frame by frame must give the boxes and pixels
+  // that making every box anew gives; an animation that leaves the kind of its boxes alone
+  // must not make any box anew, and one that changes only what painting reads must not lay
+  // anything out again.
+  enum class Expect { PaintOnly, Relayout, Rebuild };
+  struct Case {
+    const char* what;
+    const char16_t* page;
+    Expect expect;
+  } cases[] = {
+      {"colour inherited by text, background, opacity and a transform",
+       u"<style>@keyframes ink { to { color: #ff0000; background-color: #00ff00 } }"
+       u" @keyframes fade { to { opacity: 0.2 } } @keyframes turn { to { transform: rotate(40deg) } }"
+       u" #a { animation: ink 1s linear infinite } #b { position: absolute; left: 90px; top: 4px; width: 30px;"
+       u" height: 30px; background: #0000ff; animation: fade 1s linear infinite }"
+       u" #c { position: relative; width: 40px; height: 12px; background: #000000; animation: turn 1s linear }</style>"
+       u"<body style='margin:4px'><div id=a>text <span>and more</span></div><div id=b></div>"
+       u"<div id=c></div><p>after</p></body>",
+       Expect::PaintOnly},
+      {"a transition of a colour that a child's own transition takes on",
+       u"<style>#a { color: #000000; transition: color 1s linear } #a.on { color: #ff00ff }"
+       u" #b { transition: color 400ms linear }</style>"
+       u"<div id=a>outer <b id=b>inner</b></div>",
+       Expect::PaintOnly},
+      {"margins of an inline box, widths of a cell and a placed box, an inherited font size, a float's "
+       "padding, a relative offset",
+       u"<style>@keyframes push { to { margin-left: 30px } } @keyframes wide { to { width: 90px } }"
+       u" @keyframes big { to { font-size: 24px } } @keyframes pad { to { padding: 12px } }"
+       u" @keyframes nudge { to { left: 25px } }"
+       u" #a { animation: push 1s linear infinite } #cell { width: 20px; animation: wide 1s linear }"
+       u" #li { animation: big 1s steps(4) infinite } #f { float: right; background: #00ffff;"
+       u" animation: pad 1s linear } #abs { position: absolute; left: 100px; top: 70px; height: 8px;"
+       u" width: 10px; background: #ff00ff; animation: wide 1s linear infinite }"
+       u" #rel { position: relative; left: 0; animation: nudge 1s linear infinite }</style>"
+       u"<p>one <span id=a>two</span> three</p><table border=1><tr><td id=cell>x</td><td>y</td></tr></table>"
+       u"<div id=f>float</div><ul><li id=li>item <i>text</i></li><li>next</li></ul><div id=abs></div>"
+       u"<p id=rel>moved</p>",
+       Expect::Relayout},
+      {"the root's and the body's margins, as the fuzz target animates them",
+       u"<style>@keyframes move { from { margin-left: 3px } } html, body { animation: move 1s infinite }</style>"
+       u"<p>some <b>text</b></p><p style='position:absolute;top:40px'>placed</p>",
+       Expect::Relayout},
+      {"display flipping half way, and a colour a ::before inherits",
+       u"<style>@keyframes flip { to { display: inline } } @keyframes ink { to { color: #0000ff } }"
+       u" #a { animation: flip 1s infinite } #b::before { content: '> ' } #b { animation: ink 1s infinite }</style>"
+       u"<div id=a>first</div><div>second</div><div id=b>third</div>",
+       Expect::Rebuild},
+  };
+  ManualClock clock;
+  constexpr int kWidth = 200, kHeight = 120;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CComPtr<Document> doc = enginetest::Load(c.page);
+    LayoutView& view = doc->layout();
+    { Picture first(doc, kWidth, kHeight); }
+    if (Element* a = doc->elementById(u"a")) a->setAttribute(u"class", u"on");
+    { Picture changed(doc, kWidth, kHeight); }
+    for (DWORD step : {100u, 250u, 300u, 500u}) {
+      clock.advance(step);
+      const uint64_t full = view.fullLayoutCount(), layouts = view.layoutCount();
+      const std::string boxes = DumpBoxTree(view);
+      Picture frame(doc, kWidth, kHeight);
+      if (c.expect != Expect::Rebuild) EXPECT_EQ(view.fullLayoutCount(), full) << "after +" << step;
+      if (c.expect == Expect::PaintOnly) EXPECT_EQ(view.layoutCount(), layouts) << "after +" << step;
+      view.recalc(true);
+      EXPECT_EQ(boxes, DumpBoxTree(view)) << "after +" << step;
+      Picture anew(doc, kWidth, kHeight);
+      int differing = 0;
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) differing += frame.at(x, y) != anew.at(x, y);
+      EXPECT_EQ(differing, 0) << "after +" << step;
+    }
+  }
 }
