@@ -80,14 +80,10 @@ fs::path JapanesePage() {
   return file;
 }
 
-// 10 MB of one short log line as a paragraph, after a bare <body>, as the hostile-page run
-// opens it: 140,000 paragraphs of ASCII and no head.
+// The hostile-page run's 10 MB log page, written to a file.
 fs::path LogPage() {
   const fs::path file = fs::temp_directory_path() / ("qv-bench-log-" + std::to_string(::getpid()) + ".html");
-  const std::string line = "<p>2026-12-12 13:57:35 INFO request handled in 12 ms for /index.html</p>\n";
-  std::string page = "<body>";
-  for (size_t size = ((10u << 20) - 64) / line.size(); size > 0; --size) page += line;
-  std::ofstream(file, std::ios::binary) << page;
+  std::ofstream(file, std::ios::binary) << benchpages::LogLinesPage();
   return file;
 }
 
