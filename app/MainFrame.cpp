@@ -90,7 +90,10 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
                                   AFX_IDW_PANE_FIRST))
     return FALSE;
   m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CDesignView), half, context);
-  if (CDesignView* design = GetDesignView()) design->GiveRoles(Roles());
+  if (CDesignView* design = GetDesignView()) {
+    design->GiveRoles(Roles());
+    design->KeepLocationsIn(&m_locationHistory);
+  }
   // A view made without a creation context is updated by the splitter at once: the design view
   // loads its blank page. Only the frame's update below starts a page-ready wait, so the frame
   // hears once that the first page is ready.

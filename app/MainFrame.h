@@ -22,7 +22,7 @@
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/String.h"
 #include "source/IRichSViewHost.h"
-#include "source/ElemLocLog.h"
+#include "design/ElemLocLog.h"
 #include "source/SLog.h"
 #include "sync/ViewSync.h"
 
@@ -833,7 +833,6 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner {
   int IsSourceXml();
   // A source edit changed the text's length at offset: the recorded caret positions follow.
   void ShiftCaretHistory(int offset, int change);
-  void RecordDesignLocation() override;
   void ReanalyseSelectedElement() override;
   // Both histories emptied: a new page, or a source rewritten by the full update.
   void ClearCaretHistories();

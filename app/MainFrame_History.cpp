@@ -45,14 +45,6 @@ int CMainFrame::IsSourceXml() {
 
 void CMainFrame::ShiftCaretHistory(int offset, int change) { m_caretHistory.ShiftPositions(offset, change); }
 
-void CMainFrame::RecordDesignLocation() {
-  CDesignView* view = GetDesignView();
-  if (!view) return;
-  CElemLoc start, end;
-  if (view->GetSelection(start, end) != 0 || !start.element) return;
-  m_locationHistory.Record(start);
-}
-
 void CMainFrame::ReanalyseSelectedElement() { GetElementTree()->ReanalyseSelectedElement(); }
 
 void CMainFrame::ClearCaretHistories() {

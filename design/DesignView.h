@@ -17,6 +17,7 @@
 #include "document/IMainDesignView.h"
 #include "element/ElementViewServices.h"
 #include "foundation/FrameRoles.h"
+#include "foundation/StyleChange.h"
 #include "text/ElemLoc.h"
 
 class CBehave;
@@ -24,6 +25,7 @@ class IQuickStylePanel;
 class ISizingBar;
 class IGridOverlay;
 class CProcessSelectDrag;
+class CElemLocLog;
 class CWebControlSite;
 class CDataObj;
 class CElementPtr;
@@ -98,6 +100,14 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // the panels that edit its page through them are made too.
   void GiveRoles(const FrameRoles& roles);
   const FrameRoles& Roles() const { return m_roles; }
+  // The frame's history of design locations, handed only to the design view the frame shows
+  // in its splitter: the view records each change of its own selection there itself. Holding
+  // it makes the view the frame's design view, whose selection the source view follows.
+  void KeepLocationsIn(CElemLocLog* log) { m_locationLog = log; }
+  bool IsFramesView() const { return m_locationLog != nullptr; }
+  // The start of the own selection recorded in the frame's history (a view without one has
+  // none to keep).
+  void RecordLocation();
 
   // ---- behaviours (DesignView_Behaviors.cpp) ----
   // Creates the 2-D edit behaviour object and keeps the view's one reference to its factory.
@@ -244,6 +254,11 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // else over the own selection through the page's document helper.
   void StepStyleOfSelection(LPCWSTR property, int step, IHTMLElement** element = nullptr);
   void SetStyleOfSelection(LPCWSTR property, LPCWSTR value, IHTMLElement** element = nullptr);
+  // A panel's style change: on its target element, or over the own selection (the selected
+  // text, or the blocks it covers); gives the element whose source must be regenerated. With
+  // `start` and `end`, they receive the own selection as it then stands, which the source
+  // selection follows: false when it could not be read.
+  bool SetStyleChange(const StyleChange& change, IHTMLElement** element, CElemLoc* start, CElemLoc* end);
   void OnClearStyle(IHTMLElement** element = nullptr);
   void OnClearClass(IHTMLElement** element = nullptr);
   // The HTML after the last child of HEAD, when that child is an element.
@@ -290,6 +305,7 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
 
   FrameRoles m_roles;
   bool m_rolePartsMade = false;  // the panels made with the first roles handed
+  CElemLocLog* m_locationLog = nullptr;
 
   // ---- hosting: members ----
   DWORD m_dwDownloadControl = 0x40000010;  // DLCTL_SILENT | DLCTL_DLIMAGES until the settings say

@@ -30,6 +30,22 @@ void CommitTyping(CDesignView& view) {
   if (IViewSync* sync = view.Roles().sync) sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Typing, nullptr, u""});
 }
 
+// The same for a typed character, whose commit also carries the caret it left to the source
+// view: the commit hands the view's selection, read once, which the frame's design view has
+// just recorded in its history.
+void CommitTypedCharacter(CDesignView& view) {
+  view.RepaintPage();
+  IViewSync* sync = view.Roles().sync;
+  if (!sync) return;
+  CEditCommit commit{true, CEditCommit::Follow::Typing, nullptr, u""};
+  CElemLoc start, end;
+  if (view.IsFramesView() && view.GetSelection(start, end) == 0) {
+    commit.designStart = &start;
+    commit.designEnd = &end;
+  }
+  sync->CommitEdit(commit);
+}
+
 // A key at the own selection changed the text of the element there: the element tree's
 // analysis of that element's source is built afresh before anything reads it.
 void ReanalyseAndCommitTyping(CDesignView& view) {
@@ -90,12 +106,14 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
         InsertChar(character);
       else
         InsertCharAtCaret(character);
+      // A control character inserts nothing and changes nothing.
+      const bool typed = character >= 0x20 && character != 0x7F;
       CComPtr<IHTMLDOMRange> range;
       GetSelectionRange(&range);
-      if (range) SetSelectionRangeNotify(range);
+      // A typed character's commit carries the caret to the source itself.
+      if (range) SetSelectionRange(range, typed ? 0 : 1);
       controller->PlaceImeWindow();
-      // A control character inserts nothing and changes nothing.
-      if (character >= 0x20 && character != 0x7F) CommitTyping(*this);
+      if (typed) CommitTypedCharacter(*this);
       return TRUE;
     }
     case WM_LBUTTONDOWN:

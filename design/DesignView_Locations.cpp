@@ -5,6 +5,7 @@
 // between the design and the source view unchanged.
 #include "design/DRange.h"
 #include "design/DesignView.h"
+#include "design/ElemLocLog.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
@@ -394,6 +395,13 @@ int CDesignView::PointerAtCharOffset(CMarkupPtr& pointer, int offset, int blanks
   if (!document || pointer.Create(document) != 0 || pointer.MoveToMarkupPosition(0) != 0) return 0;
   if (offset > 0) pointer.MoveForwardChars(offset);
   return blanks > 0 ? pointer.CountSpacesAhead(blanks) : 0;
+}
+
+void CDesignView::RecordLocation() {
+  if (!m_locationLog) return;
+  CElemLoc start, end;
+  if (GetSelection(start, end) != 0 || !start.element) return;
+  m_locationLog->Record(start);
 }
 
 void CDesignView::GetCaretElement(IHTMLElement** element) {

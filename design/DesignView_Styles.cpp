@@ -106,6 +106,19 @@ void CDesignView::SetStyleOfSelection(LPCWSTR property, LPCWSTR value, IHTMLElem
   page.SetStyleOfSelection(property, value, element);
 }
 
+bool CDesignView::SetStyleChange(const StyleChange& change, IHTMLElement** element, CElemLoc* start, CElemLoc* end) {
+  if (element) *element = nullptr;
+  if (change.target) {
+    CElementPtr(change.target.p).SetStyleValueChecked(change.property, change.value);
+    HandOut(change.target, element);
+  } else if (change.reach == StyleChange::Reach::Inline) {
+    ApplyStyleToSelection(change.property, change.value, element);
+  } else {
+    SetStyleOfSelection(change.property, change.value, element);
+  }
+  return start && end && GetSelection(*start, *end) == 0;
+}
+
 void CDesignView::OnClearStyle(IHTMLElement** element) {
   if (element) *element = nullptr;
   CComPtr<IHTMLElement> selected;

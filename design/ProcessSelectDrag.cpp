@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "foundation/IBarsAndPanels.h"
-#include "foundation/IPageViews.h"
 #include "foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/EditBehave.h"
@@ -82,17 +81,14 @@ CHtmlView* CProcessSelectDrag::GetSelView() { return view; }
 
 IViewSync* CProcessSelectDrag::Sync() const { return view ? view->Roles().sync : nullptr; }
 
-bool CProcessSelectDrag::IsFramesDesignView() const {
-  IPageViews* views = view ? view->Roles().views : nullptr;
-  return views && views->GetDesignView() == view;
-}
+bool CProcessSelectDrag::IsFramesDesignView() const { return view && view->IsFramesView(); }
 
 void CProcessSelectDrag::RequestDesignToSource() {
   if (IViewSync* sync = Sync(); sync && IsFramesDesignView()) sync->OnDelayedDesignToSource();
 }
 
 void CProcessSelectDrag::RecordDesignLocation(IHTMLDOMRange*) {
-  if (IsFramesDesignView()) view->Roles().views->RecordDesignLocation();
+  if (view) view->RecordLocation();
 }
 
 // ---- The selected element ----------------------------------------------------------------------

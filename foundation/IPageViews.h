@@ -35,7 +35,4 @@ class IPageViews {
   virtual CWnd* GetCompletionPopup() const = 0;
   // The index of the first hit at or after start in the source view's text, or -1.
   virtual int FindInSource(LPCWSTR text, BOOL matchCase, BOOL wholeWord, int start) const = 0;
-  // The design view's own selection changed: its start becomes the newest design location.
-  // A frame that keeps no history does nothing.
-  virtual void RecordDesignLocation() {}
 };

@@ -7,6 +7,7 @@
 #include "platform/win/WinTypes.h"
 
 struct IHTMLElement;
+class CElemLoc;
 class CElementPtr;
 
 // One edit of the page, described by the part that made it once it is done: where it was
@@ -58,6 +59,12 @@ struct CEditCommit {
   // its value (quoted as it stands, or quoted by the road).
   LPCWSTR attributeName = nullptr;
   LPCWSTR attributeValue = nullptr;
+  // With a design edit of Follow::Typing or Follow::Element, the design selection as the
+  // view that made the edit read it afterwards (both or neither): the source selection
+  // follows it without the road asking the design view again. With Typing the source
+  // selection follows only a selection given here.
+  const CElemLoc* designStart = nullptr;
+  const CElemLoc* designEnd = nullptr;
 };
 
 // Where the message loop hands every key press and mouse button press before any window

@@ -16,9 +16,10 @@
 #include "source/ETreeChangeLog.h"
 #include "source/ETreeNode.h"
 #include "source/TreeDict.h"
+#include "text/ElemLoc.h"
 
-class CElemLoc;
 class CHtmlEscInfo;
+class CRichSView;
 
 // What the tree asks of the program around it; the main frame fills these at start-up.
 // An empty slot gives the answer noted beside it.
@@ -91,6 +92,29 @@ class CETreeImpl : public CObject {
     bool whole = true;
   };
   CRegeneration RegenerateEach(const std::vector<CElementPtr>& elements, CETreeNodeView& view);
+  // What one edit of the design page asks of the source view, done in one call
+  // (ETreeImpl_DesignPass.cpp): the edit's places regenerated, then its undo step taken in
+  // the source edit, then the source selection placed. The edit road decides each part.
+  struct CDesignPass {
+    // The places regenerated one after the other, as RegenerateEach does.
+    std::vector<CElementPtr> places;
+    // The undo step taken after them, also when one could not be regenerated (the edit ends
+    // there all the same); null for none.
+    LPCWSTR stepLabel = nullptr;
+    // Where the source selection goes then: it stays; it covers the whole source of
+    // `element`; or it stands where the design selection `start`..`end` maps to.
+    enum class Select { None, ElementSource, DesignLocations };
+    Select select = Select::None;
+    IHTMLElement* element = nullptr;
+    CElemLoc start, end;
+    // The selection is placed only when every place was regenerated.
+    bool selectOnlyWhenWhole = false;
+  };
+  struct CDesignPassDone {
+    CRegeneration regeneration;
+    bool stepTaken = false;
+  };
+  CDesignPassDone TakeDesignPass(const CDesignPass& pass, CETreeNodeView& view, CRichSView& edit);
   // `change` characters were put in at `offset`, or, when negative, `-change` characters
   // taken out from `offset` on: the nodes and the caret history move from the end of what
   // was taken out, so a node whose first characters went keeps its start.

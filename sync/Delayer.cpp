@@ -50,9 +50,20 @@ void CDelayer::OnTimer() {
   RunNow();
 }
 
+void CDelayer::RequestInstead(const std::function<void()>& step) {
+  if (m_delayed)
+    Request();
+  else
+    RunNow(step);
+}
+
 void CDelayer::RunNow() {
+  RunNow([this] { Action(); });
+}
+
+void CDelayer::RunNow(const std::function<void()>& step) {
   m_startTime = timeGetTime();
-  Action();
+  step();
   // Modulo the clock's 32 bits, so a run across its wrap-around measures what it took.
   const DWORD elapsed = timeGetTime() - m_startTime;
   m_lastDuration = elapsed / 1000.0;

@@ -26,6 +26,9 @@ class CDelayer {
 
   // The one entry point: runs the step now, or defers it (combining pending requests).
   void Request();
+  // As Request, but a run now is `step`, which the caller has made of what it already holds
+  // (the step's own run would read it again), measured as a run of the step.
+  void RequestInstead(const std::function<void()>& step);
   // The pending timer object fired: forget it and run the step.
   virtual void OnTimer();
 
@@ -42,8 +45,9 @@ class CDelayer {
   }
 
  private:
-  // Runs the step and measures it.
+  // Runs the step (or what stands for it) and measures it.
   void RunNow();
+  void RunNow(const std::function<void()>& step);
 
   std::function<void()> m_action;
   // Seconds a run may take and still count as quick.

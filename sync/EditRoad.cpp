@@ -10,9 +10,11 @@
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/RichSView.h"
+#include "sync/Delayer.h"
 #include "sync/UpdateLocA.h"
 #include "sync/UpdateLocA2.h"
 #include "sync/ViewSync.h"
+#include "text/ElemLoc.h"
 #include "text/HtmlStr.h"
 
 CEditRoad::CEditRoad(CViewSync& sync, CEditRoadLinks links) : m_sync(sync), m_links(std::move(links)) {}
@@ -38,6 +40,8 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
       // follow-up writes.
       if (!edit.fromDesign && m_pendingInSource) SettlePendingStep();
       outcome.modified = true;
+      // The source caret follows the caret a design key left, which the view hands.
+      if (edit.fromDesign && edit.designStart && edit.designEnd) FollowTypedCaret(*edit.designStart, *edit.designEnd);
       return;
     case CEditCommit::Follow::UpdateAddition:
       AddToUpdate(edit.label);
@@ -55,19 +59,32 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
       if (!source || source->ChangedSinceSnapshot()) TakeStep(edit.label);
       return;
     }
-    case CEditCommit::Follow::ElementLive:
+    case CEditCommit::Follow::ElementLive: {
       BeginEdit(outcome);
-      RegenerateShown(edit.element, nullptr);
+      RepaintPage();
+      CETreeImpl::CDesignPass pass;
+      pass.places = {CElementPtr(edit.element)};
+      PassAndStep(pass);
       return;
-    case CEditCommit::Follow::Element:
+    }
+    case CEditCommit::Follow::Element: {
       BeginEdit(outcome);
-      RegenerateShown(edit.element, edit.label);
-      if (edit.selectElementSource && edit.element)
-        m_sync.SelectElementInSource(edit.element);
-      else
+      RepaintPage();
+      CETreeImpl::CDesignPass pass;
+      pass.places = {CElementPtr(edit.element)};
+      pass.stepLabel = edit.label;
+      bool carryLater = false;
+      if (edit.selectElementSource && edit.element) {
+        pass.select = CETreeImpl::CDesignPass::Select::ElementSource;
+        pass.element = edit.element;
+      } else {
         // The source caret follows the design caret, as after a click.
-        m_sync.OnDelayedDesignToSource();
+        carryLater = !FollowDesignSelection(pass, edit.designStart, edit.designEnd);
+      }
+      PassAndStep(pass);
+      if (carryLater) m_sync.OnDelayedDesignToSource();
       return;
+    }
     case CEditCommit::Follow::AtFullUpdate:
       BeginEdit(outcome);
       LeftToUpdate();
@@ -138,11 +155,6 @@ void CEditRoad::AddToUpdate(LPCWSTR label) {
     TakeStep(label);
 }
 
-void CEditRoad::RegenerateShown(IHTMLElement* element, LPCWSTR label) {
-  RepaintPage();
-  RegenerateAndStep({CElementPtr(element)}, label);
-}
-
 void CEditRoad::RepaintPage() {
   // The edit reached the page's elements, not its window: the page shows it once painted.
   CDesignView* view = m_sync.GetDesignView();
@@ -150,24 +162,62 @@ void CEditRoad::RepaintPage() {
     ::InvalidateRect(page->window(), nullptr, FALSE);
 }
 
-bool CEditRoad::RegenerateAndStep(const std::vector<CElementPtr>& places, LPCWSTR label) {
-  const bool whole = m_sync.Regenerate(places);
+bool CEditRoad::PassAndStep(const CETreeImpl::CDesignPass& pass) {
+  const CETreeImpl::CDesignPassDone done = m_sync.PassToSource(pass);
+  const bool whole = done.regeneration.whole;
   // A failed regeneration leaves the source out of date, so the signal must say so.
   if (!whole) {
     m_sync.SetSyncStateDesignChanged();
     LeftToUpdate();
   }
   // The step is taken also when nothing could be regenerated: the edit ends there all the same.
-  if (label) TakeStep(label);
+  if (pass.stepLabel) NoteStep(done.stepTaken);
   return whole;
+}
+
+bool CEditRoad::FollowDesignSelection(CETreeImpl::CDesignPass& pass, const CElemLoc* start, const CElemLoc* end) {
+  // While carrying the selection over is slow, the delayer combines the requests.
+  if (m_sync.m_designToSource->IsDelayed()) return false;
+  bool carried = false;
+  if (start && end) {
+    pass.start = *start;
+    pass.end = *end;
+    carried = m_sync.CarriesDesignSelection(pass.start, pass.end);
+  } else {
+    carried = m_sync.DesignSelectionToCarry(pass.start, pass.end);
+  }
+  if (carried) pass.select = CETreeImpl::CDesignPass::Select::DesignLocations;
+  return true;
+}
+
+void CEditRoad::FollowTypedCaret(const CElemLoc& start, const CElemLoc& end) {
+  if (!m_sync.CarriesDesignSelection(start, end)) return;
+  // A key at a time: the delayer measures the carry-over, and combines the keys' requests
+  // once it is slow (a large page), as it does for the caret's moves.
+  m_sync.m_designToSource->RequestInstead([&] {
+    try {
+      CETreeImpl::CDesignPass pass;
+      pass.start = start;
+      pass.end = end;
+      pass.select = CETreeImpl::CDesignPass::Select::DesignLocations;
+      m_sync.PassToSource(pass);
+    } catch (...) {
+      // A selection that cannot be carried over leaves the source as it was.
+    }
+  });
 }
 
 void CEditRoad::CommitDesignRun(const std::vector<CElementPtr>& places) {
   HoldTextChanges();
   // The run's step is taken also when nothing was queued: the run ended.
-  const bool whole = RegenerateAndStep(places, u"文字編集(D)");
+  CETreeImpl::CDesignPass pass;
+  pass.places = places;
+  pass.stepLabel = u"文字編集(D)";
   // The source's selection follows the design selection in the regenerated text.
-  if (whole && !places.empty()) m_sync.OnDelayedDesignToSource();
+  pass.selectOnlyWhenWhole = true;
+  const bool carryLater = !places.empty() && !FollowDesignSelection(pass, nullptr, nullptr);
+  const bool whole = PassAndStep(pass);
+  if (carryLater && whole) m_sync.OnDelayedDesignToSource();
   CEditOutcome outcome;
   Tell(outcome);
 }

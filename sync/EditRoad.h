@@ -16,6 +16,7 @@
 #include "element/ElementPtr.h"
 #include "foundation/IViewSync.h"
 #include "platform/mfc/String.h"
+#include "source/ETreeImpl.h"
 #include "sync/TextChangeBatch.h"
 
 class CRichSView;
@@ -142,13 +143,19 @@ class CEditRoad {
   void AwaitFollowUps(int count, LPCWSTR label, bool inSource);
   // The design view's page painted anew, as an edit of its elements left it.
   void RepaintPage();
-  // The page repainted and the source of the element regenerated, with the edit's undo step
-  // when `label` is given; a failure leaves the signal saying the source is out of step.
-  void RegenerateShown(IHTMLElement* element, LPCWSTR label);
-  // The places' source regenerated, then the step taken; a place that cannot be
-  // regenerated leaves the signal saying the source is out of step, and the rest undone
-  // (false then).
-  bool RegenerateAndStep(const std::vector<CElementPtr>& places, LPCWSTR label);
+  // The edit's one pass through the source view: its places' source regenerated, then its
+  // step taken (when the pass names one) and the source selection placed; a place that
+  // cannot be regenerated leaves the signal saying the source is out of step, and the rest
+  // undone (false then).
+  bool PassAndStep(const CETreeImpl::CDesignPass& pass);
+  // The pass's source selection made to follow the design selection: the one the edit's view
+  // handed (`start` and `end`), else the design view's, unless it is not carried (true, and
+  // the pass selects nothing). False while carrying it over is slow: the caller then asks the
+  // delayer for it after the pass.
+  bool FollowDesignSelection(CETreeImpl::CDesignPass& pass, const CElemLoc* start, const CElemLoc* end);
+  // The source caret follows the design caret a typed key left (`start`..`end`), now or, while
+  // carrying it over is slow, after the delayer's wait.
+  void FollowTypedCaret(const CElemLoc& start, const CElemLoc& end);
   // One undo step of the source text as it is now.
   void TakeStep(LPCWSTR label);
   // A step was (or was not) taken: one taken after edits left to the full update holds them.

@@ -24,6 +24,7 @@
 
 class CDelayer;
 class CDesignView;
+class CElemLoc;
 class CETreeNodeView;
 class CRichSView;
 class CUpdateLocA;
@@ -116,8 +117,10 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
   void ApplyStyleChange(const StyleChange& change) override;
   // A style change already set on the page: the changed element's source regenerated, its
   // undo step taken now, or, for one of a run of changes (`live`: a slider dragged, a panel
-  // stepped), when the panel hides.
-  void CommitStyleChange(IHTMLElement* changed, bool live);
+  // stepped), when the panel hides. The source selection follows the design selection
+  // `start`..`end` when given, else the one the design view has.
+  void CommitStyleChange(IHTMLElement* changed, bool live, const CElemLoc* start = nullptr,
+                         const CElemLoc* end = nullptr);
 
   // ---- Selections carried over (ViewSync_Selection.cpp) ----
   // The delayers' steps: the design selection selected in the source text, and the source
@@ -128,11 +131,21 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
  private:
   // The road regenerates the source of the elements its edits changed; nothing else does.
   friend class CEditRoad;
-  // Design to source, in one call into the element tree: the source of each element (or of
-  // its nearest ancestor the tree knows) regenerated from the design page in turn. False when
-  // one could not be (the rest are left undone), or when there is no source view to write
-  // into.
-  bool Regenerate(const std::vector<CElementPtr>& elements);
+  // Design to source, in one call into the element tree (CETreeImpl::TakeDesignPass): the
+  // source of each place (or of its nearest ancestor the tree knows) regenerated from the
+  // design page in turn, the step taken, the selection placed. Not whole when a place could
+  // not be regenerated (the rest are left undone), or when there is no source view to write
+  // into; the step is then still taken in a source edit without a window.
+  CETreeImpl::CDesignPassDone PassToSource(const CETreeImpl::CDesignPass& pass);
+  // Whether the design selection `start`..`end` is one the source selection follows: not
+  // while the person types in the source view (the carry-over held back by the delayer would
+  // make their caret a selection their next character replaces), nor outside BODY, which the
+  // page does not show (a reload leaves the caret in the TITLE's text).
+  bool CarriesDesignSelection(const CElemLoc& start, const CElemLoc& end) const;
+  // The design view's selection, when the source selection follows it.
+  bool DesignSelectionToCarry(CElemLoc& start, CElemLoc& end) const;
+  // The source edit has the keyboard (or there is none): no selection is carried into it.
+  bool TypingInSource() const;
   // The tree's source view, kept while the source edit's window stays the same.
   CETreeNodeView* SourceTreeView();
   // The batch made the observer of the window's text, instead of the one's before (null for

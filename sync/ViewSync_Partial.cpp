@@ -29,15 +29,21 @@ int CountEscapesAndDecode(CString& text) {
 
 }  // namespace
 
-bool CViewSync::Regenerate(const std::vector<CElementPtr>& elements) {
+CETreeImpl::CDesignPassDone CViewSync::PassToSource(const CETreeImpl::CDesignPass& pass) {
   CETreeNodeView* view = SourceTreeView();
-  if (!view) return elements.empty();
-  const CETreeImpl::CRegeneration run = m_links.tree.RegenerateEach(elements, *view);
-  for (const CETreeImpl::CRegeneration::Node& node : run.nodes) {
+  CRichSView* edit = GetSourceEdit();
+  if (!view || !edit) {
+    CETreeImpl::CDesignPassDone none;
+    none.regeneration.whole = pass.places.empty();
+    if (edit && pass.stepLabel) none.stepTaken = edit->TakeUndoSnapshot(pass.stepLabel) != FALSE;
+    return none;
+  }
+  CETreeImpl::CDesignPassDone done = m_links.tree.TakeDesignPass(pass, *view, *edit);
+  for (const CETreeImpl::CRegeneration::Node& node : done.regeneration.nodes) {
     if (m_hooks.elementUpdated) m_hooks.elementUpdated(node.start, node.end);
     m_regenerated.push_back(CEditOutcome::Regenerated{node.newIndex, node.oldIndex});
   }
-  return run.whole;
+  return done;
 }
 
 int CViewSync::UpdateDesignFromSourceNodes(int a, int b) {
@@ -96,7 +102,9 @@ void CViewSync::PartialSourceToDesign() {
   const CElementPtr parent = common->m_parent->m_elem;
   if (!SetElementSource(html, common->m_elem)) return;
   m_road->HoldTextChanges();
-  const bool whole = Regenerate({parent});
+  CETreeImpl::CDesignPass pass;
+  pass.places = {parent};
+  const bool whole = PassToSource(pass).regeneration.whole;
   // What was written of it reaches the owner also when the rest could not be.
   m_road->TellRegenerated();
   if (!whole) return;

@@ -3,23 +3,30 @@
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"
 #include "platform/com/ComPtr.h"
+#include "sync/Delayer.h"
 #include "sync/ViewSync.h"
+#include "text/ElemLoc.h"
 
 void CViewSync::ApplyStyleChange(const StyleChange& change) {
   CComPtr<IHTMLElement> changed;
-  if (change.target) {
+  // The design selection is read with the change when the source selection follows it now:
+  // not for a change of a run (a slider dragged), whose end carries it, nor while the
+  // carry-over is slow and waits on its delayer, which reads it then.
+  const bool carryNow = !change.live && !m_designToSource->IsDelayed() && !TypingInSource();
+  CElemLoc start, end;
+  bool located = false;
+  if (CDesignView* view = GetDesignView()) {
+    located = view->SetStyleChange(change, &changed, carryNow ? &start : nullptr, carryNow ? &end : nullptr);
+  } else if (change.target) {
     CElementPtr(change.target.p).SetStyleValueChecked(change.property, change.value);
     changed = change.target;
-  } else if (CDesignView* view = GetDesignView()) {
-    if (change.reach == StyleChange::Reach::Inline)
-      view->ApplyStyleToSelection(change.property, change.value, &changed);
-    else
-      view->SetStyleOfSelection(change.property, change.value, &changed);
   }
-  CommitStyleChange(changed, change.live);
+  CommitStyleChange(changed, change.live, located ? &start : nullptr, located ? &end : nullptr);
 }
 
-void CViewSync::CommitStyleChange(IHTMLElement* changed, bool live) {
-  m_road->Commit(CEditCommit{true, live ? CEditCommit::Follow::ElementLive : CEditCommit::Follow::Element, changed,
-                             u"スタイル"});
+void CViewSync::CommitStyleChange(IHTMLElement* changed, bool live, const CElemLoc* start, const CElemLoc* end) {
+  CEditCommit commit{true, live ? CEditCommit::Follow::ElementLive : CEditCommit::Follow::Element, changed, u"スタイル"};
+  commit.designStart = start;
+  commit.designEnd = end;
+  m_road->Commit(commit);
 }

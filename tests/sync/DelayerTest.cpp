@@ -141,4 +141,41 @@ TEST_F(DelayerTest, TheOwnersCallbackIsTheStepEvenWhenDeferred) {
   EXPECT_FALSE(empty.IsDelayed());
 }
 
+// A caller that already holds what the step would read (the caret a typed key left) runs its
+// own stand-in instead, measured as the step: a slow stand-in makes the next requests wait,
+// and while they wait the stand-in is not run, the own step is, once, after the delay.
+TEST_F(DelayerTest, AStandInRunsOnlyWhileRunsAreQuickAndIsMeasuredAsTheStep) {
+  int standIns = 0;
+  const auto quick = [&] { ++standIns; };
+  const auto slow = [&] {
+    ++standIns;
+    s_now += 40;
+  };
+  delayer.costs = {5};
+  delayer.RequestInstead(quick);
+  EXPECT_EQ(standIns, 1);
+  EXPECT_EQ(delayer.runs, 0);
+  EXPECT_FALSE(delayer.IsDelayed());
+
+  delayer.RequestInstead(slow);
+  EXPECT_EQ(standIns, 2);
+  EXPECT_TRUE(delayer.IsDelayed());
+  EXPECT_DOUBLE_EQ(delayer.GetDelay(), 0.04);
+
+  // Delayed: a burst of requests is one run of the own step after the last of them.
+  for (int i = 0; i < 3; ++i) {
+    delayer.RequestInstead(quick);
+    Advance(10, 1);
+  }
+  EXPECT_EQ(standIns, 2);
+  EXPECT_EQ(delayer.runs, 0);
+  Advance(30, 1);
+  EXPECT_EQ(delayer.runs, 1);
+  // That run took 5 ms: the stand-in runs at once again.
+  EXPECT_FALSE(delayer.IsDelayed());
+  delayer.RequestInstead(quick);
+  EXPECT_EQ(standIns, 3);
+  EXPECT_EQ(delayer.runs, 1);
+}
+
 }  // namespace

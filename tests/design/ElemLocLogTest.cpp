@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "source/ElemLocLog.h"
+#include "design/ElemLocLog.h"
 
 namespace {
 

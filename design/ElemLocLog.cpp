@@ -1,5 +1,5 @@
 // The design view's location history.
-#include "source/ElemLocLog.h"
+#include "design/ElemLocLog.h"
 
 int CElemLocLog::Record(const CElemLoc& location) {
   if (m_skip) {

@@ -1,9 +1,9 @@
 #pragma once
 // CElemLocLog: the history of locations in the design view, stepped through by the same
 // back and forward commands as the source view's caret history while the design view is
-// active. The main frame records the start of the design view's own selection each time
-// it changes; a step back or forward moves the design caret, and the selection change that
-// this causes is not recorded again.
+// active. The main frame keeps it and hands it to its design view, which records the start of
+// its own selection each time it changes; a step back or forward moves the design caret, and
+// the selection change that this causes is not recorded again.
 //
 // Threads: UI thread only (a member of the main frame).
 #include "platform/base/Types.h"
