@@ -2,7 +2,8 @@
 // as a page file is, parsed, laid out in a small view, painted, hit-tested at a few points
 // and serialised. The first few elements of the body run an animation, and the clock moves
 // on before the painting and again before the hit tests and the element questions, so that
-// each meets a new moment of it.
+// each meets a new moment of it. Markup inserted into a page has a target of its own
+// (FragmentFuzz).
 #include <cairo.h>
 
 #include <cstddef>
@@ -32,6 +33,10 @@ DWORD SteppedClock() { return g_now; }
 // the same code.
 constexpr int kFadingElements = 2;
 constexpr int kAnimatedElements = 6;
+// Short names: the sheet is read three times a run (rules, keyframes, font faces).
+constexpr char16_t kAnimationSheet[] =
+    u"@keyframes F{from{opacity:0;margin-left:3px}}@keyframes M{from{margin-left:3px}}"
+    u"[qvf=f]{animation:F 1s infinite}[qvf=m]{animation:M 1s infinite}";
 
 // The view. Small, so that a layer's pixels (cleared, painted, read back and blended on
 // every paint) stay in blocks the sanitizer's allocator keeps for reuse: a layer of a
@@ -55,12 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int marked = 0;
     engine::Element* body = doc->body();
     for (engine::Node* n = body ? body->firstChild() : nullptr; n && marked < kAnimatedElements; n = n->nextInTree(body))
-      if (n->isElement())
-        n->asElement()->setAttribute(u"data-qv-fuzz", marked++ < kFadingElements ? u"fade" : u"move");
-    root->insertAdjacentHtml(u"beforeEnd", u"<style>@keyframes qvFuzzFade{from{opacity:0;margin-left:3px}}"
-                                           u" @keyframes qvFuzzMove{from{margin-left:3px}}"
-                                           u" [data-qv-fuzz=fade]{animation:qvFuzzFade 1s infinite}"
-                                           u" [data-qv-fuzz=move]{animation:qvFuzzMove 1s infinite}</style>");
+      if (n->isElement()) n->asElement()->setAttribute(u"qvf", marked++ < kFadingElements ? u"f" : u"m");
+    // The sheet that animates them, made as nodes: parsing it as markup each run cost a
+    // tenth of a small page's run, and the fixed text taught the search nothing.
+    CComPtr<engine::Element> style = doc->createElement(u"style");
+    engine::Document::InsertNode(style, doc->createTextNode(kAnimationSheet), nullptr);
+    engine::Document::InsertNode(root, style, nullptr);
   }
   engine::LayoutView& view = doc->layout();
   view.setViewportSize(kViewWidth, kViewHeight);
