@@ -777,7 +777,7 @@ bool KeepsPlace(const LayoutBox* box) {
 
 }  // namespace
 
-void LayoutView::noteChanged(Node* node) {
+void LayoutView::noteChanged(Node* node, bool childList) {
   if (m_treeDirty) return;
   // A node outside the page (made and changed before it is inserted, or never: the page's
   // own way to escape a text) shows nothing; its changes leave the layout as it is.
@@ -788,9 +788,19 @@ void LayoutView::noteChanged(Node* node) {
     m_treeDirty = true;
     return;
   }
+  // The children of a hidden element (HEAD, a display:none block) show nothing, and no
+  // selector outside the element reads them unless it asks whether the element is empty:
+  // the element keeps its style, and so does everything around it.
+  if (childList && isHidden(static_cast<Element*>(node)) && !m_document->cascade().mayReadEmptiness()) return;
   noteBox(static_cast<Element*>(node), false);
   for (Node* s = node->nextSibling(); s && !m_treeDirty; s = s->nextSibling())
     if (s->kind() == NodeKind::Element) noteBox(static_cast<Element*>(s), true);
+}
+
+bool LayoutView::isHidden(const Element* element) const {
+  if (m_boxes.contains(element)) return false;
+  const auto* style = m_styles.find(element);
+  return style && (*style)->display == Display::None;
 }
 
 void LayoutView::noteBox(Element* element, bool sibling) {
@@ -963,7 +973,7 @@ void LayoutView::markDirty(LayoutBox* box) {
 
 void LayoutView::nodeInserted(Node* parent, Node* child, size_t) {
   if (HoldsSheets(child) || (parent->asElement() && parent->asElement()->is(u"style"))) m_treeDirty = true;
-  noteChanged(parent);
+  noteChanged(parent, true);
 }
 
 void LayoutView::nodeWillBeRemoved(Node* parent, Node* child, size_t) {
@@ -977,12 +987,12 @@ void LayoutView::nodeWillBeRemoved(Node* parent, Node* child, size_t) {
     if (Element* e = n->asElement()) m_styles.erase(e);
   }
   std::erase_if(m_restyle, [&](const Restyle& r) { return going.count(r.box->node) != 0; });
-  noteChanged(parent);
+  noteChanged(parent, true);
 }
 
 void LayoutView::attributeChanged(Element* element, const std::u16string&) {
   if (element->is(u"style") || element->is(u"link")) m_treeDirty = true;
-  noteChanged(element);
+  noteChanged(element, false);
 }
 
 void LayoutView::dataReplaced(Node* node, size_t, size_t, size_t) {

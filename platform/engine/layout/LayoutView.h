@@ -207,9 +207,11 @@ class LayoutView final : public MutationObserver {
   // What the view keeps of a box tree just made whole: its positioned boxes, the styles'
   // generation it was made for.
   void boxesMade();
-  // A change of what an element holds: its boxes (and maybe its later siblings')
-  // are rebuilt at the next update.
-  void noteChanged(Node* node);
+  // A change of what an element holds (its attributes, or with childList its list of
+  // children): its boxes (and maybe its later siblings') are rebuilt at the next update.
+  void noteChanged(Node* node, bool childList);
+  // Whether the box tree met the element and gave it no box for its display:none.
+  bool isHidden(const Element* element) const;
   void noteBox(Element* element, bool sibling);
   bool rebuildChanged();
   // The clock moved while transitions or animations ran: the elements they change take their

@@ -146,6 +146,12 @@ class Cascade final : public MutationObserver {
   // Whether a selector of the page looks at earlier siblings (+ and ~), so that a
   // change of an element can restyle its later siblings.
   bool readsSiblings();
+  // Whether a selector of the page may ask whether an element is empty (:empty): the only way
+  // a change of an element's list of children reaches a selector matching the element itself
+  // or (through + and ~) one of its later siblings, rather than one under it. Asked by the
+  // page's observers while it changes, it reads no sheet: while the sheets or their index are
+  // out of date (they are read again at the next question of style) it answers yes.
+  bool mayReadEmptiness() const { return m_sheetsDirty || m_indexDirty || m_emptyPseudo; }
 
   // MutationObserver
   void nodeInserted(Node* parent, Node* child, size_t index) override;

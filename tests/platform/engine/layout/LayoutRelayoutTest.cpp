@@ -330,6 +330,76 @@ TEST(LayoutRelayout, RandomEditsKeepTheBoxTreeOfAFreshLayoutAndItsHits) {
   }
 }
 
+// A change of the children of an element that shows nothing (HEAD, a display:none block and
+// what is inside it) lays nothing out, whatever structural selectors read among those children,
+// unless a selector outside the element reads the change: one asking whether the element is
+// empty, for the element itself or through + and ~ for what follows it, or a style sheet that
+// comes or goes. Either way the boxes are those of a fresh layout, and remain so when the
+// element is shown afterwards with the children it took while hidden.
+TEST(LayoutRelayout, AChangeOfAHiddenElementsChildrenLaysOutOnlyWhatASelectorMakesShow) {
+  enum class HiddenEdit { Append, RemoveFirst };
+  struct Case {
+    const char* what;
+    const char16_t* rules;  // added to the page's sheet
+    const char16_t* into;   // the element changed: an id, or u"head"
+    HiddenEdit edit;
+    const char16_t* tag;    // the element appended (with a word in it, but a META or a STYLE)
+    bool laysOut;
+  };
+  const Case kCases[] = {
+      {"a META into HEAD", u"", u"head", HiddenEdit::Append, u"meta", false},
+      {"a paragraph into a display:none block", u"", u"hid", HiddenEdit::Append, u"p", false},
+      {"a paragraph out of it", u"", u"hid", HiddenEdit::RemoveFirst, nullptr, false},
+      {"a paragraph into a block inside it", u"", u"inner", HiddenEdit::Append, u"p", false},
+      {"positions and siblings read only among the hidden children",
+       u"p:first-child{margin-left:9px} p:nth-child(2){padding:3px} p + p{border:1px solid} .gone ~ p{margin-top:5px}",
+       u"hid", HiddenEdit::Append, u"p", false},
+      {"a paragraph into an empty hidden block, no selector asking whether it is empty", u"", u"shut",
+       HiddenEdit::Append, u"p", false},
+      {"the block shown once it is not empty", u"#shut:not(:empty){display:block;border:2px solid}", u"shut",
+       HiddenEdit::Append, u"p", true},
+      {"what follows it moved while it is empty", u"#shut:empty + p{margin-left:30px}", u"shut", HiddenEdit::Append,
+       u"p", true},
+      {"what follows it moved once it is empty", u"#one:empty ~ p{margin-left:30px}", u"one", HiddenEdit::RemoveFirst,
+       nullptr, true},
+      {"a style sheet into the hidden block", u"", u"hid", HiddenEdit::Append, u"style", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    CComPtr<Document> doc = Load(std::u16string(u"<!DOCTYPE html><html><head><title>t</title><style>.gone{display:none} ") +
+                                 c.rules +
+                                 u"</style></head><body><p id=before>before the blocks</p>"
+                                 u"<div id=hid class=gone><p>hidden words</p><div id=inner></div></div>"
+                                 u"<div id=one class=gone><b>only</b></div><div id=shut class=gone></div><p id=after>after the blocks</p></body></html>");
+    LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+    const std::string before = Dump(view, doc);
+    const uint64_t layouts = view.layoutCount();
+    Element* target = std::u16string(c.into) == u"head" ? doc->head() : doc->elementById(c.into);
+    ASSERT_TRUE(target);
+    if (c.edit == HiddenEdit::Append) {
+      CComPtr<Element> made = doc->createElement(c.tag);
+      if (std::u16string(c.tag) == u"meta") Document::SetAttribute(made, u"charset", u"utf-8");
+      else if (std::u16string(c.tag) == u"style") Document::AppendNew(made, doc->createTextNode(u"p{margin-left:40px}"));
+      else Document::AppendNew(made, doc->createTextNode(u"new words"));
+      ASSERT_TRUE(SUCCEEDED(Document::InsertNode(target, made, nullptr)));
+    } else {
+      ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(target->firstChild())));
+    }
+    const std::string after = Dump(view, doc);
+    EXPECT_EQ(after, FreshDump(doc));
+    if (c.laysOut) EXPECT_NE(after, before);  // the page shows the change
+    else EXPECT_EQ(view.layoutCount(), layouts);
+    // Shown now, with what it took while hidden.
+    Element* hidden = target;
+    while (hidden != doc->head() && hidden->attribute(u"class") != u"gone") hidden = hidden->parentElement();
+    if (view.boxOf(hidden)) continue;
+    Document::SetAttribute(hidden, u"style", u"display:block");
+    const std::string shown = Dump(view, doc);
+    EXPECT_EQ(shown, FreshDump(doc));
+    EXPECT_NE(shown, after);
+  }
+}
+
 // Text, line breaks and the inline boxes that hold no positioned box are most of a page's
 // boxes and are laid out without a layout state of their own; an inline box a positioned box
 // is placed in keeps one, and the edits' relayouts keep the boxes of a fresh layout (above).
