@@ -152,6 +152,14 @@ class Cascade final : public MutationObserver {
   // page's observers while it changes, it reads no sheet: while the sheets or their index are
   // out of date (they are read again at the next question of style) it answers yes.
   bool mayReadEmptiness() const { return m_sheetsDirty || m_indexDirty || m_emptyPseudo; }
+  // The same for every selector that reads what stands beside an element or around it among
+  // its siblings (+, ~, :first-child and kin, :empty), and for ::before and ::after rules: while
+  // none may be there, an element coming into a list of children or leaving it changes the
+  // style of nothing but itself and what it holds.
+  bool mayReadPlaces() const {
+    return m_sheetsDirty || m_indexDirty || m_emptyPseudo || m_siblingCombinators || m_positions ||
+           !m_index.generatedSelectors.empty();
+  }
 
   // MutationObserver
   void nodeInserted(Node* parent, Node* child, size_t index) override;
