@@ -6,8 +6,11 @@
 // an element's attributes or children rebuilds the boxes of that element (or of the
 // nearest block that can take new children as they come) and, when selectors read
 // siblings, of its later siblings, and relays out those and the blocks above them;
-// changes of style sheets, and rebuilt parts holding floats or positioned boxes,
-// rebuild the whole page.
+// a change among the children of a block whose children are blocks rebuilds only the run
+// of inline content between the two blocks around it, and one among the children of an
+// element that shows nothing (display:none) rebuilds nothing, while no selector reads
+// places among siblings or emptiness; changes of style sheets, and rebuilt parts holding
+// floats or positioned boxes, rebuild the whole page.
 //
 // Coordinates: "page" coordinates have their origin at the top left of the
 // document's canvas, unscrolled; "client" coordinates are those of the view: page
