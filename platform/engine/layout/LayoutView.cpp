@@ -201,6 +201,29 @@ class LayoutBuilder {
     fixOwn(run.box);
   }
 
+  // The boxes of the run of the block's element's children from first up to stop (null: to the
+  // last), as build() makes them among the blocks around the run: its inline content in
+  // anonymous blocks, runs of white space gone. Their parent is the block.
+  std::vector<std::unique_ptr<LayoutBox>> buildRun(LayoutBox* box, Node* first, Node* stop) {
+    // A box standing in for the block while the run is made: its style, its element, its place.
+    LayoutBox run;
+    run.kind = BoxKind::Block;
+    run.node = box->node;
+    run.style = box->style;
+    run.parent = box->parent;
+    if (first != stop) {
+      FlowRun flow{&run, ElementDepth(box), first, nullptr, false, stop};
+      const std::function<bool()> never = [] { return false; };
+      addChildren(&run, box->node, flow.depth, &flow, &never);
+      for (auto& c : run.children) fixUp(c.get());
+    }
+    fixBlock(&run, true);
+    for (auto& c : run.children) c->parent = box;
+    std::vector<std::unique_ptr<LayoutBox>> made = std::move(run.children);
+    run.node = nullptr;
+    return made;
+  }
+
   // Builds again the boxes under a block of an element, which keeps its place.
   void rebuildChildren(LayoutBox* box, Element* e) {
     box->children.clear();
@@ -262,7 +285,7 @@ class LayoutBuilder {
       Level& level = levels.back();
       if (run && levels.size() == 1) {
         run->textStyle = level.textStyle;
-        if (added && level.next && (*timeUp)()) {
+        if (added && level.next && (level.next == run->stop || (*timeUp)())) {
           run->next = level.next;
           return;
         }
@@ -456,10 +479,12 @@ class LayoutBuilder {
       if (!c->node) fixBlock(c.get());
   }
 
-  void fixBlock(LayoutBox* box) {
+  // amongBlocks: the children are a run that stands among blocks, whose inline content goes
+  // into anonymous blocks whether the run holds a block or not.
+  void fixBlock(LayoutBox* box, bool amongBlocks = false) {
     bool anyBlock = false;
     for (auto& c : box->children) anyBlock = anyBlock || IsBlockLevel(c.get()) || c->kind == BoxKind::Row || c->kind == BoxKind::RowGroup;
-    if (!anyBlock) {
+    if (!anyBlock && !amongBlocks) {
       box->inlineContent = true;
       return;
     }
@@ -629,6 +654,7 @@ void LayoutView::setTextMeasurer(std::shared_ptr<TextMeasurer> measurer) {
 
 void LayoutView::forgetBoxes() {
   m_restyle.clear();
+  m_splices.clear();
   m_boxes.clear();
   m_styles.clear();
   m_positioned.clear();
@@ -777,7 +803,7 @@ bool KeepsPlace(const LayoutBox* box) {
 
 }  // namespace
 
-void LayoutView::noteChanged(Node* node) {
+void LayoutView::noteChanged(Node* node, bool childList, Node* near, NearSide side) {
   if (m_treeDirty) return;
   // A node outside the page (made and changed before it is inserted, or never: the page's
   // own way to escape a text) shows nothing; its changes leave the layout as it is.
@@ -788,9 +814,20 @@ void LayoutView::noteChanged(Node* node) {
     m_treeDirty = true;
     return;
   }
+  // The children of a hidden element (HEAD, a display:none block) show nothing, and no
+  // selector outside the element reads them unless it asks whether the element is empty:
+  // the element keeps its style, and so does everything around it.
+  if (childList && isHidden(static_cast<Element*>(node)) && !m_document->cascade().mayReadEmptiness()) return;
+  if (childList && near && noteSplice(static_cast<Element*>(node), near, side)) return;
   noteBox(static_cast<Element*>(node), false);
   for (Node* s = node->nextSibling(); s && !m_treeDirty; s = s->nextSibling())
     if (s->kind() == NodeKind::Element) noteBox(static_cast<Element*>(s), true);
+}
+
+bool LayoutView::isHidden(const Element* element) const {
+  if (m_boxes.contains(element)) return false;
+  const auto* style = m_styles.find(element);
+  return style && (*style)->display == Display::None;
 }
 
 void LayoutView::noteBox(Element* element, bool sibling) {
@@ -809,6 +846,104 @@ void LayoutView::noteBox(Element* element, bool sibling) {
     if (style && (*style)->display == Display::None) return;
   }
   m_treeDirty = true;
+}
+
+namespace {
+
+// A block whose children are blocks and runs of inline content in anonymous blocks, in normal
+// flow, whose boxes' kinds its children do not change: a run's boxes can be made again alone.
+bool SplicesRuns(const LayoutBox* box) {
+  if (!KeepsPlace(box) || box->kind != BoxKind::Block || box->inlineContent || box->hiddenContent) return false;
+  const BoxStyle& s = *box->style;
+  if (s.display != Display::Block || s.isFlexContainer() || s.isGridContainer() || s.isMultiColumn()) return false;
+  const Element* e = box->element();
+  return !(e->is(u"details") && e->scope().empty());
+}
+
+// Boxes a run may not hold for its boxes to be made again alone: floats and positioned boxes
+// (the view lists them when the whole tree is made), and list items, which count each other.
+bool BarsSplice(const LayoutBox* box) {
+  return box->isFloating() || box->isOutOfFlow() || box->style->display == Display::ListItem || ReachesOut(box);
+}
+
+}  // namespace
+
+bool LayoutView::noteSplice(Element* element, Node* near, NearSide side) {
+  if (m_preparing || !near || !m_restyle.empty()) return false;
+  LayoutBox** found = m_boxes.find(element);
+  if (!found || !SplicesRuns(*found) || m_document->cascade().mayReadPlaces()) return false;
+  m_splices.push_back({*found, element, near, side});
+  return true;
+}
+
+bool LayoutView::spliceChanged() {
+  // A part being built again anyway takes the spliced blocks with it.
+  if (!m_restyle.empty()) {
+    for (const Splice& s : m_splices) m_restyle.push_back({s.box, false, false});
+    return true;
+  }
+  LayoutBuilder builder(*this);
+  for (const Splice& s : m_splices) {
+    LayoutBox* box = s.box;
+    LayoutBox** found = m_boxes.find(s.element);
+    if (!found || *found != box) return false;
+    // A child the change stood beside that left since: the splice its leaving asked for takes
+    // in the run where both changes stood.
+    if (s.near->parent() != s.element.p) continue;
+    // The run around the change: the children between the two blocks that stand around it.
+    auto standsAlone = [&](Node* n) {
+      LayoutBox** b = m_boxes.find(n);
+      return b && (*b)->parent == box && IsBlockLevel(*b);
+    };
+    Node* back = s.side == NearSide::After ? s.near.p : s.near->previousSibling();
+    Node* ahead = s.side == NearSide::Before ? s.near.p : s.near->nextSibling();
+    while (back && !standsAlone(back)) back = back->previousSibling();
+    while (ahead && !standsAlone(ahead)) ahead = ahead->nextSibling();
+    if (!back && !ahead) {
+      // The run is all the block holds, which may not hold blocks any more.
+      m_restyle.push_back({box, false, false});
+      continue;
+    }
+    auto indexOf = [&](Node* n) {
+      const LayoutBox* b = *m_boxes.find(n);
+      const auto at = std::find_if(box->children.begin(), box->children.end(), [b](const auto& c) { return c.get() == b; });
+      return static_cast<size_t>(at - box->children.begin());
+    };
+    const size_t from = back ? indexOf(back) + 1 : 0;
+    const size_t to = ahead ? indexOf(ahead) : box->children.size();
+    if (from > to || to > box->children.size()) return false;
+    bool barred = false;
+    for (size_t i = from; i < to && !barred; ++i) barred = BarsSplice(box->children[i].get());
+    if (barred) {
+      m_restyle.push_back({box, false, false});
+      continue;
+    }
+    // Forget the run's old boxes and the styles kept of its elements.
+    for (size_t i = from; i < to; ++i) {
+      std::vector<const LayoutBox*> stack(1, box->children[i].get());
+      while (!stack.empty()) {
+        const LayoutBox* b = stack.back();
+        stack.pop_back();
+        if (b->node)
+          if (LayoutBox** kept = m_boxes.find(b->node); kept && *kept == b) m_boxes.erase(b->node);
+        for (const auto& c : b->children) stack.push_back(c.get());
+      }
+    }
+    Node* first = back ? back->nextSibling() : s.element->firstChild();
+    for (Node* n = first; n && n != ahead; n = n->nextSibling())
+      for (Node* d = n; d; d = d->nextInTree(n))
+        if (Element* e = d->asElement()) m_styles.erase(e);
+    std::vector<std::unique_ptr<LayoutBox>> made = builder.buildRun(box, first, ahead);
+    for (const auto& b : made)
+      if (BarsSplice(b.get())) return false;
+    box->children.erase(box->children.begin() + static_cast<std::ptrdiff_t>(from),
+                        box->children.begin() + static_cast<std::ptrdiff_t>(to));
+    box->children.insert(box->children.begin() + static_cast<std::ptrdiff_t>(from),
+                         std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    markDirty(box);
+    m_layersKnown = false;
+  }
+  return true;
 }
 
 bool LayoutView::rebuildChanged() {
@@ -891,6 +1026,8 @@ void LayoutView::update() {
   // listener asks) is answered from the boxes being laid out.
   const Hold held(*this);
   if (m_document->cascade().generationWithoutAnimations() != m_cascadeGeneration) m_treeDirty = true;
+  if (!m_treeDirty && !m_splices.empty() && !spliceChanged()) m_treeDirty = true;
+  m_splices.clear();
   if (!m_treeDirty && !m_restyle.empty() && !rebuildChanged()) m_treeDirty = true;
   m_restyle.clear();
   if (!m_treeDirty) restyleAnimated();
@@ -963,7 +1100,7 @@ void LayoutView::markDirty(LayoutBox* box) {
 
 void LayoutView::nodeInserted(Node* parent, Node* child, size_t) {
   if (HoldsSheets(child) || (parent->asElement() && parent->asElement()->is(u"style"))) m_treeDirty = true;
-  noteChanged(parent);
+  noteChanged(parent, true, child, NearSide::At);
 }
 
 void LayoutView::nodeWillBeRemoved(Node* parent, Node* child, size_t) {
@@ -977,12 +1114,13 @@ void LayoutView::nodeWillBeRemoved(Node* parent, Node* child, size_t) {
     if (Element* e = n->asElement()) m_styles.erase(e);
   }
   std::erase_if(m_restyle, [&](const Restyle& r) { return going.count(r.box->node) != 0; });
-  noteChanged(parent);
+  if (Node* before = child->previousSibling()) noteChanged(parent, true, before, NearSide::After);
+  else noteChanged(parent, true, child->nextSibling(), NearSide::Before);
 }
 
 void LayoutView::attributeChanged(Element* element, const std::u16string&) {
   if (element->is(u"style") || element->is(u"link")) m_treeDirty = true;
-  noteChanged(element);
+  noteChanged(element, false);
 }
 
 void LayoutView::dataReplaced(Node* node, size_t, size_t, size_t) {
@@ -991,8 +1129,11 @@ void LayoutView::dataReplaced(Node* node, size_t, size_t, size_t) {
   if (!found) {
     // Text without a box: hidden, or white space dropped between blocks, which may now show.
     Element* parent = node->parentElement();
-    if (parent && m_boxes.contains(parent)) m_treeDirty = true;
-    else if (parent && parent->is(u"style")) m_treeDirty = true;
+    if (parent && m_boxes.contains(parent)) {
+      if (!noteSplice(parent, node, NearSide::At)) m_treeDirty = true;
+    } else if (parent && parent->is(u"style")) {
+      m_treeDirty = true;
+    }
     return;
   }
   LayoutBox* box = *found;

@@ -6,8 +6,11 @@
 // an element's attributes or children rebuilds the boxes of that element (or of the
 // nearest block that can take new children as they come) and, when selectors read
 // siblings, of its later siblings, and relays out those and the blocks above them;
-// changes of style sheets, and rebuilt parts holding floats or positioned boxes,
-// rebuild the whole page.
+// a change among the children of a block whose children are blocks rebuilds only the run
+// of inline content between the two blocks around it, and one among the children of an
+// element that shows nothing (display:none) rebuilds nothing, while no selector reads
+// places among siblings or emptiness; changes of style sheets, and rebuilt parts holding
+// floats or positioned boxes, rebuild the whole page.
 //
 // Coordinates: "page" coordinates have their origin at the top left of the
 // document's canvas, unscrolled; "client" coordinates are those of the view: page
@@ -207,9 +210,21 @@ class LayoutView final : public MutationObserver {
   // What the view keeps of a box tree just made whole: its positioned boxes, the styles'
   // generation it was made for.
   void boxesMade();
-  // A change of what an element holds: its boxes (and maybe its later siblings')
-  // are rebuilt at the next update.
-  void noteChanged(Node* node);
+  // A change of what an element holds (its attributes, or with childList its list of
+  // children): its boxes (and maybe its later siblings') are rebuilt at the next update.
+  // near: for a change of the children, the child that came, or one beside the gap a child
+  // left (nearSide says which side of it).
+  enum class NearSide { At, After, Before };
+  void noteChanged(Node* node, bool childList, Node* near = nullptr, NearSide side = NearSide::At);
+  // A change among the children of a plain block whose children are blocks reaches only the
+  // run of inline content (text, inline elements) between the two blocks around it: that run's
+  // boxes alone are made again (spliceChanged), the other children keep theirs and their
+  // geometry. False when the change cannot be taken so.
+  bool noteSplice(Element* element, Node* near, NearSide side);
+  // False when the tree is to be made whole again.
+  bool spliceChanged();
+  // Whether the box tree met the element and gave it no box for its display:none.
+  bool isHidden(const Element* element) const;
   void noteBox(Element* element, bool sibling);
   bool rebuildChanged();
   // The clock moved while transitions or animations ran: the elements they change take their
@@ -264,6 +279,7 @@ class LayoutView final : public MutationObserver {
     Node* next = nullptr;
     std::shared_ptr<const BoxStyle> textStyle;
     bool fixed = false;
+    Node* stop = nullptr;  // the child before which the run ends (null: the last one)
   };
 
   // The first layout being prepared: the boxes whose words are still to be measured, the
@@ -313,6 +329,13 @@ class LayoutView final : public MutationObserver {
     bool sibling;    // only when selectors read siblings
   };
   std::vector<Restyle> m_restyle;
+  struct Splice {
+    LayoutBox* box;  // the block, which the change leaves in place
+    CComPtr<Element> element;
+    CComPtr<Node> near;
+    NearSide side;
+  };
+  std::vector<Splice> m_splices;
   // Absolutely positioned and fixed boxes in tree order, listed when the whole tree is built:
   // a part built again never holds one (it would make the whole tree built again).
   std::vector<LayoutBox*> m_positioned;

@@ -69,9 +69,15 @@ class FontMeasurer final : public TextMeasurer {
     const Font& f = select(font);
     // Words repeat: keep the short ones.
     if (text.size() > kWordChars) return measure(f, text);
-    size_t h = f.id * 0x9e3779b97f4a7c15ull;
+    uint64_t h = f.id * 0x9e3779b97f4a7c15ull;
     for (char16_t c : text) h = (h ^ c) * 0x100000001b3ull;
-    Word* ways = &m_words[(h >> 20) % kWordSets * kWays];
+    // A multiplication carries a character's bits upwards only: those of the last one reach
+    // few of the bits that choose the set, and the kana of a Japanese page (one word each)
+    // would share a handful of sets and drive each other out. Mixed down, each bit counts.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    Word* ways = &m_words[h % kWordSets * kWays];
     for (size_t i = 0; i < kWays; ++i)
       if (ways[i].font == f.id && std::u16string_view(ways[i].text, ways[i].length) == text) return ways[i].width;
     const double width = measure(f, text);

@@ -146,6 +146,20 @@ class Cascade final : public MutationObserver {
   // Whether a selector of the page looks at earlier siblings (+ and ~), so that a
   // change of an element can restyle its later siblings.
   bool readsSiblings();
+  // Whether a selector of the page may ask whether an element is empty (:empty): the only way
+  // a change of an element's list of children reaches a selector matching the element itself
+  // or (through + and ~) one of its later siblings, rather than one under it. Asked by the
+  // page's observers while it changes, it reads no sheet: while the sheets or their index are
+  // out of date (they are read again at the next question of style) it answers yes.
+  bool mayReadEmptiness() const { return m_sheetsDirty || m_indexDirty || m_emptyPseudo; }
+  // The same for every selector that reads what stands beside an element or around it among
+  // its siblings (+, ~, :first-child and kin, :empty), and for ::before and ::after rules: while
+  // none may be there, an element coming into a list of children or leaving it changes the
+  // style of nothing but itself and what it holds.
+  bool mayReadPlaces() const {
+    return m_sheetsDirty || m_indexDirty || m_emptyPseudo || m_siblingCombinators || m_positions ||
+           !m_index.generatedSelectors.empty();
+  }
 
   // MutationObserver
   void nodeInserted(Node* parent, Node* child, size_t index) override;

@@ -330,6 +330,171 @@ TEST(LayoutRelayout, RandomEditsKeepTheBoxTreeOfAFreshLayoutAndItsHits) {
   }
 }
 
+// A change of the children of an element that shows nothing (HEAD, a display:none block and
+// what is inside it) lays nothing out, whatever structural selectors read among those children,
+// unless a selector outside the element reads the change: one asking whether the element is
+// empty, for the element itself or through + and ~ for what follows it, or a style sheet that
+// comes or goes. Either way the boxes are those of a fresh layout, and remain so when the
+// element is shown afterwards with the children it took while hidden.
+TEST(LayoutRelayout, AChangeOfAHiddenElementsChildrenLaysOutOnlyWhatASelectorMakesShow) {
+  enum class HiddenEdit { Append, RemoveFirst };
+  struct Case {
+    const char* what;
+    const char16_t* rules;  // added to the page's sheet
+    const char16_t* into;   // the element changed: an id, or u"head"
+    HiddenEdit edit;
+    const char16_t* tag;    // the element appended (with a word in it, but a META or a STYLE)
+    bool laysOut;
+  };
+  const Case kCases[] = {
+      {"a META into HEAD", u"", u"head", HiddenEdit::Append, u"meta", false},
+      {"a paragraph into a display:none block", u"", u"hid", HiddenEdit::Append, u"p", false},
+      {"a paragraph out of it", u"", u"hid", HiddenEdit::RemoveFirst, nullptr, false},
+      {"a paragraph into a block inside it", u"", u"inner", HiddenEdit::Append, u"p", false},
+      {"positions and siblings read only among the hidden children",
+       u"p:first-child{margin-left:9px} p:nth-child(2){padding:3px} p + p{border:1px solid} .gone ~ p{margin-top:5px}",
+       u"hid", HiddenEdit::Append, u"p", false},
+      {"a paragraph into an empty hidden block, no selector asking whether it is empty", u"", u"shut",
+       HiddenEdit::Append, u"p", false},
+      {"the block shown once it is not empty", u"#shut:not(:empty){display:block;border:2px solid}", u"shut",
+       HiddenEdit::Append, u"p", true},
+      {"what follows it moved while it is empty", u"#shut:empty + p{margin-left:30px}", u"shut", HiddenEdit::Append,
+       u"p", true},
+      {"what follows it moved once it is empty", u"#one:empty ~ p{margin-left:30px}", u"one", HiddenEdit::RemoveFirst,
+       nullptr, true},
+      {"a style sheet into the hidden block", u"", u"hid", HiddenEdit::Append, u"style", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    CComPtr<Document> doc = Load(std::u16string(u"<!DOCTYPE html><html><head><title>t</title><style>.gone{display:none} ") +
+                                 c.rules +
+                                 u"</style></head><body><p id=before>before the blocks</p>"
+                                 u"<div id=hid class=gone><p>hidden words</p><div id=inner></div></div>"
+                                 u"<div id=one class=gone><b>only</b></div><div id=shut class=gone></div><p id=after>after the blocks</p></body></html>");
+    LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+    const std::string before = Dump(view, doc);
+    const uint64_t layouts = view.layoutCount();
+    Element* target = std::u16string(c.into) == u"head" ? doc->head() : doc->elementById(c.into);
+    ASSERT_TRUE(target);
+    if (c.edit == HiddenEdit::Append) {
+      CComPtr<Element> made = doc->createElement(c.tag);
+      if (std::u16string(c.tag) == u"meta") Document::SetAttribute(made, u"charset", u"utf-8");
+      else if (std::u16string(c.tag) == u"style") Document::AppendNew(made, doc->createTextNode(u"p{margin-left:40px}"));
+      else Document::AppendNew(made, doc->createTextNode(u"new words"));
+      ASSERT_TRUE(SUCCEEDED(Document::InsertNode(target, made, nullptr)));
+    } else {
+      ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(target->firstChild())));
+    }
+    const std::string after = Dump(view, doc);
+    EXPECT_EQ(after, FreshDump(doc));
+    if (c.laysOut) EXPECT_NE(after, before);  // the page shows the change
+    else EXPECT_EQ(view.layoutCount(), layouts);
+    // Shown now, with what it took while hidden.
+    Element* hidden = target;
+    while (hidden != doc->head() && hidden->attribute(u"class") != u"gone") hidden = hidden->parentElement();
+    if (view.boxOf(hidden)) continue;
+    Document::SetAttribute(hidden, u"style", u"display:block");
+    const std::string shown = Dump(view, doc);
+    EXPECT_EQ(shown, FreshDump(doc));
+    EXPECT_NE(shown, after);
+  }
+}
+
+// A change among a block's children between two of its blocks (a key typed into the white space
+// between paragraphs, that white space given as a new text, an inline element or a block put
+// in or taken out, a node moved) makes again only the boxes of the run of inline content around
+// it: the blocks elsewhere keep their boxes, and the tree is the one a fresh layout makes.
+// Floats, positioned boxes and list items in the run, and rules that read an element's place
+// among its siblings, make the whole block's children again; so does a run that is all the block
+// holds. Each edit is made twice, the second time on the layout the first left.
+TEST(LayoutRelayout, AChangeBetweenTwoBlocksMakesOnlyTheBoxesOfItsRunAgain) {
+  enum class RunEdit { TypeIntoSpace, ReplaceSpace, InsertInline, InsertBlock, RemoveText, RemoveBlock, MoveBlock,
+                       InsertFloat, InsertListItem, Empty };
+  struct Case {
+    const char* what;
+    const char16_t* rules;  // added to the page's sheet
+    const char16_t* in;     // the block whose children change
+    RunEdit edit;
+    bool farKept;  // the far block keeps its box
+  };
+  const Case kCases[] = {
+      {"a key into the white space between two paragraphs", u"", u"main", RunEdit::TypeIntoSpace, true},
+      {"that white space given as a new text with the key", u"", u"main", RunEdit::ReplaceSpace, true},
+      {"an inline element into it", u"", u"main", RunEdit::InsertInline, true},
+      {"a block into it", u"", u"main", RunEdit::InsertBlock, true},
+      {"the text between two paragraphs taken out", u"", u"main", RunEdit::RemoveText, true},
+      {"a paragraph taken out, the runs around it joined", u"", u"main", RunEdit::RemoveBlock, true},
+      {"a paragraph moved to the front", u"", u"main", RunEdit::MoveBlock, true},
+      {"a float into the run", u"", u"main", RunEdit::InsertFloat, false},
+      {"a list item among list items", u"", u"list", RunEdit::InsertListItem, false},
+      {"a rule reading places among siblings", u"p + p{margin-top:30px}", u"main", RunEdit::InsertBlock, false},
+      {"a rule reading emptiness", u"div:empty{height:12px}", u"main", RunEdit::ReplaceSpace, false},
+      {"the only run of a block", u"", u"only", RunEdit::Empty, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    CComPtr<Document> doc = Load(std::u16string(u"<!DOCTYPE html><html><head><style>") + c.rules +
+                                 u"</style></head><body><div id=main>\n<p id=p1>first paragraph</p>\n"
+                                 u"<p id=p2>second <b>paragraph</b></p>\nloose words <i>here</i>\n<p id=p3>third</p>\n"
+                                 u"<h2 id=far>a heading far below</h2></div>"
+                                 u"<ol id=list><li>one</li>\n<li id=li2>two</li></ol><div id=only>alone</div></body></html>");
+    LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+    Element* in = doc->elementById(c.in);
+    for (int twice = 0; twice < 2; ++twice) {
+      const std::string before = Dump(view, doc);
+      const LayoutBox* far = view.boxOf(doc->elementById(u"far"));
+      Node* space = doc->elementById(u"p1")->nextSibling();  // "\n" between p1 and p2
+      auto element = [&](const char16_t* tag, const char16_t* words) {
+        CComPtr<Element> made = doc->createElement(tag);
+        Document::AppendNew(made, doc->createTextNode(words));
+        return made;
+      };
+      switch (c.edit) {
+        case RunEdit::TypeIntoSpace: Document::ReplaceData(space, 0, 0, u"q"); break;
+        case RunEdit::ReplaceSpace: {
+          CComPtr<Node> typed = static_cast<Node*>(doc->createTextNode(u"w" + space->data()).p);
+          ASSERT_TRUE(SUCCEEDED(Document::InsertNode(in, typed, space)));
+          ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(space)));
+          break;
+        }
+        case RunEdit::InsertInline: ASSERT_TRUE(SUCCEEDED(Document::InsertNode(in, element(u"span", u"inline words"), space))); break;
+        case RunEdit::InsertBlock: ASSERT_TRUE(SUCCEEDED(Document::InsertNode(in, element(u"p", u"a new paragraph"), space))); break;
+        case RunEdit::RemoveText: {
+          Node* loose = doc->elementById(u"p2")->nextSibling();
+          ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(loose->nextSibling())));  // the <i>
+          ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(loose)));
+          break;
+        }
+        case RunEdit::RemoveBlock: ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(doc->elementById(u"p3")))); break;
+        case RunEdit::MoveBlock: {
+          // The last paragraph before the heading to the front.
+          CComPtr<Node> moved;
+          for (Node* n = doc->elementById(u"far")->previousSibling(); n && !moved; n = n->previousSibling())
+            if (n->asElement() && n->asElement()->is(u"p")) moved = n;
+          ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(moved)));
+          ASSERT_TRUE(SUCCEEDED(Document::InsertNode(in, moved, in->firstChild())));
+          break;
+        }
+        case RunEdit::InsertFloat: {
+          CComPtr<Element> side = element(u"span", u"aside");
+          Document::SetAttribute(side, u"style", u"float:left;width:40px");
+          ASSERT_TRUE(SUCCEEDED(Document::InsertNode(in, side, space)));
+          break;
+        }
+        case RunEdit::InsertListItem: ASSERT_TRUE(SUCCEEDED(Document::InsertNode(in, element(u"li", u"new"), doc->elementById(u"li2")))); break;
+        case RunEdit::Empty: ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(in->firstChild()))); break;
+      }
+      const std::string after = Dump(view, doc);
+      // Asked before a fresh layout of the page is made beside it, which makes this one's anew.
+      EXPECT_EQ(view.boxOf(doc->elementById(u"far")) == far, c.farKept) << "edit " << twice;
+      ASSERT_EQ(HitDifferences(view), "") << "edit " << twice;
+      ASSERT_EQ(after, FreshDump(doc)) << "edit " << twice;
+      EXPECT_NE(after, before) << "edit " << twice;
+      if (c.edit == RunEdit::RemoveBlock || c.edit == RunEdit::Empty) break;  // nothing left to take out
+    }
+  }
+}
+
 // Text, line breaks and the inline boxes that hold no positioned box are most of a page's
 // boxes and are laid out without a layout state of their own; an inline box a positioned box
 // is placed in keeps one, and the edits' relayouts keep the boxes of a fresh layout (above).
