@@ -9,6 +9,7 @@
 #include "design/DRange.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
+#include "document/DOMNode.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
 #include "platform/engine/host/DocumentView.h"
@@ -147,9 +148,8 @@ void CDesignView::RemoveSelectedElement(IHTMLElement* selected) {
   selected->get_parentElement(&parent);
   CComPtr<IHTMLElement> neighbour;
   element.GetNeighbours(&neighbour);
-  CComQIPtr<IHTMLDOMNode> node(selected);
-  CComPtr<IHTMLDOMNode> removed;
-  if (node) node->removeNode(VARIANT_TRUE, &removed);
+  // Texts on both sides of it become one, as the parent's source reads back.
+  CDOMNode(static_cast<IUnknown*>(selected)).RemoveJoiningTexts();
   if (neighbour)
     SelectElement(neighbour);
   else

@@ -6,6 +6,7 @@
 #include "foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
+#include "document/DOMNode.h"
 #include "document/MarkupPtr.h"
 #include "element/EngineCom.h"
 #include "platform/com/ComBSTR.h"
@@ -905,6 +906,14 @@ void CProcessSelectDrag::DeleteCharAt(bool forward) {
   // A table cell's edge stops the key: the character beyond it is another cell's, which the
   // person does not see at the caret.
   if (!DRange::InSameCell(container, item.node)) return;
+  // The key queued the element the caret stood in, but the item may have stood in another one
+  // (Backspace at the start of a block or a button's text takes the character before it, Delete
+  // at the end of a word in bold the one after it): that element's source follows as well. The
+  // queue takes the element at the own selection, which stands there for that moment.
+  const auto elementOf = [](IHTMLDOMNode* node) {
+    return IsText(node) ? Parent(node) : CComPtr<IHTMLDOMNode>(node);
+  };
+  const CComPtr<IHTMLDOMNode> caretElement = elementOf(container);
   // Backspace leaves the caret where the character was; Delete leaves it where it stood, which
   // nothing before it moved (at a paragraph's end it stays there, not in the next one).
   // Where the item was: Backspace leaves the caret there.
@@ -918,17 +927,21 @@ void CProcessSelectDrag::DeleteCharAt(bool forward) {
   } else {
     changed = Parent(item.node);
     changedOffset = IndexOf(item.node);
-    CComPtr<IHTMLDOMNode> removed;
-    item.node->removeNode(VARIANT_TRUE, &removed);
+    // A line break or an image between two texts leaves one text, as the page's source reads
+    // back; the place where the item was is where the two meet.
+    CComPtr<IHTMLDOMNode> joined;
+    int at = 0;
+    CDOMNode(static_cast<IUnknown*>(item.node.p)).RemoveJoiningTexts(&joined, &at);
+    if (joined) {
+      if (engine_com::SameObject(container, changed) && offset == changedOffset) {
+        container = joined;
+        offset = at;
+      }
+      changed = joined;
+      changedOffset = at;
+    }
   }
-  // The key queued the element the caret stood in, but the item may have stood in another one
-  // (Backspace at the start of a block or a button's text takes the character before it, Delete
-  // at the end of a word in bold the one after it): that element's source follows as well. The
-  // queue takes the element at the own selection, which stands there for that moment.
-  const auto elementOf = [](IHTMLDOMNode* node) {
-    return IsText(node) ? Parent(node) : CComPtr<IHTMLDOMNode>(node);
-  };
-  const bool elsewhere = changed && !engine_com::SameObject(elementOf(changed), elementOf(container));
+  const bool elsewhere = changed && !engine_com::SameObject(elementOf(changed), caretElement);
   if (IViewSync* sync = Sync(); sync && elsewhere) {
     DRange place = range.Clone();
     SetCaret(place, changed, changedOffset);

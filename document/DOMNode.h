@@ -158,6 +158,11 @@ class CDOMNode {
   // The wrapper keeps the removed node (outside the page); emptied when the engine gives none.
   void Remove();
   void RemoveKeepChildren();
+  // Removes the node as Remove does; when text nodes stood on both sides of it, the one after
+  // joins the one before, as the page written out and read back holds them (two texts side by
+  // side would make the page differ from its own source). `joined` receives the text before and
+  // `at` its length before the join, where the two met; null and 0 when nothing was joined.
+  void RemoveJoiningTexts(IHTMLDOMNode** joined = nullptr, int* at = nullptr);
   void RemoveAllChildren() const;
   void RemoveAllChildren2() const { RemoveAllChildren(); }
   void RemoveFollowingNonElements() const;

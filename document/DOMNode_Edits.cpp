@@ -203,6 +203,24 @@ void CDOMNode::RemoveKeepChildren() {
   m_node = removed.p;
 }
 
+void CDOMNode::RemoveJoiningTexts(IHTMLDOMNode** joined, int* at) {
+  if (joined) *joined = nullptr;
+  if (at) *at = 0;
+  if (!m_node) return;
+  CComPtr<IHTMLDOMNode> before, after;
+  m_node->get_previousSibling(&before);
+  m_node->get_nextSibling(&after);
+  Remove();
+  const CDOMNode first(before.p);
+  if (!first.IsText() || !CDOMNode(after.p).IsText()) return;
+  // Only texts that the removal made neighbours are joined.
+  if (!engine_com::SameObject(EditsNextSiblingOf(before), after)) return;
+  const int length = first.GetTextLength();
+  first.MergeNextTextNode(after);
+  if (at) *at = length;
+  EditsHandOut(before, joined);
+}
+
 void CDOMNode::RemoveAllChildren() const {
   while (CComPtr<IHTMLDOMNode> child = FirstChildOf(m_node)) {
     CDOMNode gone(child.p);

@@ -4,6 +4,7 @@
 #include "document/DocHelper.h"
 
 #include "css/Cascade.h"
+#include "document/DOMNode.h"
 #include "document/DispArray.h"
 #include "element/ElementPtr.h"
 #include "element/EngineCom.h"
@@ -58,26 +59,6 @@ CString DeclarationsOf(IHTMLStyleSheetRule* rule, CComPtr<IHTMLRuleStyle>& style
   return CString(text);
 }
 
-// Removes the element; when texts stood on both sides of it they become one text, as the
-// source written from the page reads back: a STYLE the user had put inside a paragraph's words
-// would otherwise leave the page holding two texts where its source holds one.
-void RemoveJoiningTexts(IHTMLElement* element) {
-  CComQIPtr<IHTMLDOMNode> node(element);
-  CComPtr<IHTMLDOMNode> before, after;
-  if (node) {
-    node->get_previousSibling(&before);
-    node->get_nextSibling(&after);
-  }
-  CElementPtr(element).RemoveFromParent();
-  CComQIPtr<IHTMLDOMTextNode> first(before.p), second(after.p);
-  if (!first || !second) return;
-  CComBSTR text;
-  second->get_data(&text);
-  CComPtr<IHTMLDOMNode> parent = engine_com::ParentNodeOf(after);
-  CComPtr<IHTMLDOMNode> gone;
-  if (parent && SUCCEEDED(parent->removeChild(after, &gone)) && gone) first->appendData(text);
-}
-
 // A live element collection walked with removals: after one, the index and the length
 // step back so that no element is skipped.
 template <typename ShouldRemove>
@@ -86,7 +67,10 @@ void RemoveMatching(IHTMLElementCollection* collection, ShouldRemove shouldRemov
   for (LONG i = 0; i < length; ++i) {
     CComPtr<IHTMLElement> element = CollectionElement(collection, i);
     if (!element || !shouldRemove(element.p)) continue;
-    RemoveJoiningTexts(element);
+    // Texts on both sides of it become one, as the source written from the page reads back:
+    // a STYLE the user had put inside a paragraph's words would otherwise leave the page
+    // holding two texts where its source holds one.
+    CDOMNode(element).RemoveJoiningTexts();
     --i;
     --length;
   }

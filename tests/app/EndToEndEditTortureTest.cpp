@@ -934,6 +934,60 @@ TEST_F(EndToEndEditTortureCases, AnEditAfterADesignTemplateIsOneUndoStep) {
   }
 }
 
+// Delete at the end of a text before a line break, and Backspace at the start of the text
+// after it, take the break: the design page then holds one text where the two were, as the
+// source written from it reads back, also after a design template (whose two full updates
+// leave the paragraph written anew from the page).
+TEST_F(EndToEndEditTortureCases, AKeyThatTakesALineBreakLeavesTheDesignPageAsItsSourceReadsBack) {
+  WritePage("qv-edit-torture-line-break",
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>t</title></head>\n<body>\n"
+            "<h1>Fruit</h1>\n<p>On the way <a href=\"map.html\">to the market</a> apples.<br>\n"
+            "Pears and plums.</p>\n<p>Kiwis.<br>Figs.</p>\n</body></html>\n");
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    bool templateFirst;  // a design template at "Fruit" first
+    const char16_t* text;  // the text the caret stands in
+    bool atEnd;            // the caret at its end, else at its start
+    UINT key;
+  } cases[] = {
+      {true, u" apples.", true, VK_DELETE},
+      {false, u"Kiwis.", true, VK_DELETE},
+      {false, u"Figs.", false, VK_BACK},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.text) + (c.key == VK_DELETE ? ": Delete" : ": Backspace"));
+    const auto caretInto = [this](const char16_t* wanted, bool atEnd) {
+      std::vector<engine::Node*> texts;
+      CollectTextNodes(Page()->body(), texts, true);
+      const auto text = std::find_if(texts.begin(), texts.end(), [wanted](engine::Node* t) {
+        return t->data().find(wanted) != std::u16string::npos;
+      });
+      ASSERT_NE(text, texts.end()) << Utf16ToUtf8(wanted);
+      const size_t at = (*text)->data().find(wanted);
+      CaretIntoText(*text, static_cast<LONG>(atEnd ? at + std::u16string_view(wanted).size() : at));
+    };
+    m_inDesign = true;
+    if (c.templateFirst) {
+      caretInto(u"Fruit", true);
+      ASSERT_FALSE(HasFatalFailure());
+      MakeAndCheck(Edit{"design template", true,
+                        [this](EndToEndEditTorture&, int) { driver->Command(command::kTemplateRedDotList); }},
+                   step++);
+      ASSERT_FALSE(HasFatalFailure());
+    }
+    caretInto(c.text, c.atEnd);
+    ASSERT_FALSE(HasFatalFailure());
+    const UINT key = c.key;
+    MakeAndCheck(Edit{"key", true, [this, key](EndToEndEditTorture&, int) { driver->PressKey(Target(), key); }},
+                 step++);
+    ASSERT_FALSE(HasFatalFailure());
+  }
+}
+
 // An insertion in the source waits a second for the design page to follow. A page made new or
 // opened in that second starts a history of its own: its first update is not that insertion's
 // follow-up, undo never brings back the page before, and its first edit is one undo step.

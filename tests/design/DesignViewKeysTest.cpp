@@ -322,4 +322,40 @@ TEST_F(DesignKeys, StepsAndDeletionsNeverReachTextThePageDoesNotShow) {
   }
 }
 
+// A line break, an image or a chosen element that a key takes from between two texts leaves
+// one text, as the page written out and read back holds it (two texts side by side would make
+// the page differ from its own source); the caret stays where the two met.
+TEST_F(DesignKeys, AnItemTakenFromBetweenTwoTextsLeavesOneText) {
+  struct Case {
+    const char* what;
+    const char* page;  // #p holds a text, the item and a text
+    int child;         // the caret in #p's child (-1: the item chosen as an element)
+    LONG offset;
+    UINT key;
+    const char* typed;  // #p afterwards, "|" typed after the key
+  } cases[] = {
+      {"Delete at the end of the text before a line break", "<p id=p>ab<br>\ncd</p>", 0, 2, VK_DELETE, "ab|\ncd"},
+      {"Backspace at the start of the text after a line break", "<p id=p>ab<br>cd</p>", 2, 0, VK_BACK, "ab|cd"},
+      {"Delete before an image", "<p id=p>ab<img id=i src=x.png>cd</p>", 0, 2, VK_DELETE, "ab|cd"},
+      {"Backspace after an image", "<p id=p>ab<img id=i src=x.png>cd</p>", 2, 0, VK_BACK, "ab|cd"},
+      {"Delete on a chosen element", "<p id=p>ab<b id=i>x</b>cd</p>", -1, 0, VK_DELETE, nullptr},
+      {"Backspace on a chosen element", "<p id=p>ab<img id=i src=x.png>cd</p>", -1, 0, VK_BACK, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(c.page);
+    auto* paragraph = static_cast<engine::Node*>(Page()->elementById(u"p"));
+    if (c.child < 0)
+      view->SelectElement(El(u"i"));
+    else
+      CaretAt(paragraph->child(static_cast<size_t>(c.child)), c.offset);
+    Key(c.key, c.key == VK_BACK ? u'\b' : 0);
+    EXPECT_EQ(paragraph->childCount(), 1u) << InnerUtf8(u"p");
+    if (!c.typed) continue;
+    Type(u"|");
+    EXPECT_EQ(InnerUtf8(u"p"), c.typed);
+    EXPECT_EQ(paragraph->childCount(), 1u) << InnerUtf8(u"p");
+  }
+}
+
 }  // namespace

@@ -185,6 +185,40 @@ TEST(NodeEdits, RemovalKeepsTheNodeAndCloningCopiesTheSubtree) {
   EXPECT_EQ(ShapeOf(doc, u"parts"), "<DIV><SPAN>'a'</><SPAN>'b'</><SPAN>'c'</></>");
 }
 
+// A node removed from between two texts leaves one text, as the page written out and read
+// back holds it, and says where the two met; beside an element nothing is joined.
+TEST(NodeEdits, RemovalBetweenTwoTextsJoinsThem) {
+  struct Case {
+    const char* what;
+    const char16_t* page;
+    const char16_t* removed;
+    const char* shape;  // #p afterwards
+    int at;             // where the texts met, -1 when none were joined
+  } cases[] = {
+      {"a line break between texts", u"<p id=p>ab<br id=r>\ncd</p>", u"r", "<P>'ab\ncd'</>", 2},
+      {"an element with content between texts", u"<p id=p>ab<b id=r>x</b>cd</p>", u"r", "<P>'abcd'</>", 2},
+      {"an element after another element", u"<p id=p><i>ab</i><br id=r>cd</p>", u"r", "<P><I>'ab'</>'cd'</>", -1},
+      {"the last child", u"<p id=p>ab<br id=r></p>", u"r", "<P>'ab'</>", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CComPtr<engine::Document> doc = LoadHtml(c.page);
+    CDOMNode removed = Node(doc, c.removed);
+    CComPtr<IHTMLDOMNode> joined;
+    int at = -1;
+    removed.RemoveJoiningTexts(&joined, &at);
+    EXPECT_EQ(ShapeOf(doc, u"p"), c.shape);
+    EXPECT_EQ(removed.HasNoParent(), 1);
+    if (c.at < 0) {
+      EXPECT_EQ(joined.p, nullptr);
+      EXPECT_EQ(at, 0);
+    } else {
+      EXPECT_EQ(joined.p, Child(Node(doc, u"p"), 0).m_node.p);
+      EXPECT_EQ(at, c.at);
+    }
+  }
+}
+
 TEST(NodeEdits, StyleFromAQuotedNameReachesTheInlineStyle) {
   CComPtr<engine::Document> doc = LoadHtml(kNodeEditsPage);
   Node(doc, u"a").SetAttributeOrStyle(u"'STYLE'", u"\"color: red\"");
