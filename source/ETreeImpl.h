@@ -124,7 +124,8 @@ class CETreeImpl : public CObject {
   void ReanalyseNodeAtCaret(const CETreeNodeView& view);
   // The run of node a's content after its child b (from its content's start when b is -1) up
   // to the next element was given to the page as one text: the tree's text node there takes
-  // the page's new node and the run's whole stretch, and the analyses of the run are dropped.
+  // the writing of the page's node there (its own node edited, or a new one) and the run's
+  // whole stretch, and the analyses of the run are dropped.
   void TakeSourceRun(int a, int b);
   void ReanalyseNode(const CETreeNodeView& view, int index);
   void ReanalyseTrailingText(const CETreeNodeView& view, CETreeNode* node, CHtmlEscInfo*& slot);

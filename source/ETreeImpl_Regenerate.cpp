@@ -281,9 +281,10 @@ void CETreeImpl::TakeSourceRun(int a, int b) {
     text = c;
   }
   if (!text) return;
-  // The page now holds the run as one new text node right there: the tree's node takes it,
-  // and the whole stretch, also what was typed at the text's edges, which an edit there left
-  // outside it. Else a later writing of the text would go beside those characters.
+  // The page now holds the run as one text node right there, its own node edited in place or
+  // a new one: the tree's node takes its writing, and the whole stretch, also what was typed at
+  // the text's edges, which an edit there left outside it. Else a later writing of the text
+  // would go beside those characters.
   CComPtr<IHTMLDOMNode> page;
   if (child) {
     CComQIPtr<IHTMLDOMNode> element(child->m_elem.m_element);

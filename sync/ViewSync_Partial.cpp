@@ -1,5 +1,9 @@
 // The partial updates: one element's change carried from the design page into the source
 // text by regenerating its source, and a source run or element carried into the design page.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "element/ElementPtr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComVariant.h"
@@ -17,14 +21,78 @@
 namespace {
 
 // Counts what the source text would need escaped to stand as text in the page (a bare "&",
-// "<" and ">"), and decodes its character references for the design DOM.
-int CountEscapesAndDecode(CString& text) {
+// "<" and ">"): where there is none, the run reads as text and nothing else.
+int CountEscapes(const CString& text) {
   CHtmlStr escaped(text.GetString());
-  int count = escaped.EscapeBareAmpersands();
-  count += escaped.EscapeAngleBrackets();
-  CHtmlStr decoder;
-  text = decoder.DecodeEntities(text.GetString());
-  return count;
+  return escaped.EscapeBareAmpersands() + escaped.EscapeAngleBrackets();
+}
+
+// The run's text with its character references decoded, for the design DOM.
+CString Decoded(const CString& text) { return CHtmlStr().DecodeEntities(text.GetString()); }
+
+// The text a fresh reading of the source gives for a run of plain text: the source view's line
+// breaks (CR, or CR LF) read as LF before the references are decoded, so that a "&#13;" stays
+// a CR; right after the start tag of PRE or LISTING the first line break is dropped.
+CString ParsedText(const CString& source, bool afterPreStart) {
+  std::u16string lines;
+  const std::u16string& in = source.str();
+  lines.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != u'\r') {
+      lines += in[i];
+      continue;
+    }
+    lines += u'\n';
+    if (i + 1 < in.size() && in[i + 1] == u'\n') ++i;
+  }
+  if (afterPreStart && !lines.empty() && lines.front() == u'\n') lines.erase(0, 1);
+  return Decoded(CString(std::move(lines)));
+}
+
+// Whether a run of plain text of the node reads as the text itself. The parser takes the text
+// of SCRIPT, STYLE and the like as it stands, references and all, and that of TEXTAREA and
+// TITLE up to their end tag only: those runs go the way of any other edit.
+bool ReadsAsText(const CETreeNode& node) {
+  return !CETreeImpl::IsRawTextParent(&node) && node.m_tag.CompareNoCase(u"textarea") != 0 &&
+         node.m_tag.CompareNoCase(u"title") != 0;
+}
+
+// The page's run after `child` (or at the start of `element` without one) when it is one text
+// node and nothing else.
+CComPtr<IHTMLDOMTextNode> LoneTextOfRun(IHTMLElement* element, IHTMLElement* child) {
+  CComPtr<IHTMLDOMNode> first;
+  if (child) {
+    CComQIPtr<IHTMLDOMNode> before(child);
+    if (before) before->get_nextSibling(&first);
+  } else {
+    CComQIPtr<IHTMLDOMNode> parent(element);
+    if (parent) parent->get_firstChild(&first);
+  }
+  if (!first || !CDOMNode(first.p).IsText()) return nullptr;
+  CComPtr<IHTMLDOMNode> next;
+  first->get_nextSibling(&next);
+  if (next && CDOMNode(next.p).IsText()) return nullptr;
+  return CComQIPtr<IHTMLDOMTextNode>(first.p);
+}
+
+// The text node takes the text by changing only the characters between what the two have
+// in common at their start and at their end. False when the node took nothing.
+bool EditTextData(IHTMLDOMTextNode* node, const CString& text) {
+  CComBSTR data;
+  if (FAILED(node->get_data(&data))) return false;
+  const std::u16string_view before(data ? static_cast<const char16_t*>(data) : u"", data.Length());
+  const std::u16string& after = text.str();
+  const size_t common = std::min(before.size(), after.size());
+  size_t head = 0;
+  while (head < common && before[head] == after[head]) ++head;
+  size_t tail = 0;
+  while (tail < common - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
+  if (head == before.size() && head == after.size()) return true;
+  const size_t changed = after.size() - head - tail;
+  const CComBSTR inserted(static_cast<int>(changed), after.data() + head);
+  const LONG removed = static_cast<LONG>(before.size() - head - tail);
+  if (SUCCEEDED(node->replaceData(static_cast<LONG>(head), removed, inserted))) return true;
+  return SUCCEEDED(node->put_data(CComBSTR(static_cast<int>(after.size()), after.data())));
 }
 
 }  // namespace
@@ -58,11 +126,27 @@ int CViewSync::UpdateDesignFromSourceNodes(int a, int b) {
   const CETreeNodeView view(edit->GetSafeHwnd());
   CString text;
   node->GetChildRangeSource(b, view, text);
-  const int escapes = CountEscapesAndDecode(text);
+  const int escapes = CountEscapes(text);
   CElementPtr child;
   if (b >= 0) tree.ElementOfIndex(b, child);
+  // The text of SCRIPT, STYLE, TEXTAREA, TITLE and the like is given as before, decoded and
+  // its line breaks as the source view has them.
+  const bool plain = ReadsAsText(*node);
+  const bool afterPreStart =
+      b < 0 && (node->m_tag.CompareNoCase(u"pre") == 0 || node->m_tag.CompareNoCase(u"listing") == 0);
+  const CString parsed = plain ? ParsedText(text, afterPreStart) : Decoded(text);
+  // A key typed in a text: the page's text node takes the change as an edit of its own text. A
+  // new node in its place makes the page lay out the run's whole block again, on a large page
+  // a pause at every key. The tree's text node keeps its node.
+  if (escapes == 0 && plain && !parsed.IsEmpty() && (b < 0 || child)) {
+    CComPtr<IHTMLDOMTextNode> lone = LoneTextOfRun(element.m_element, child.m_element);
+    if (lone && EditTextData(lone, parsed)) {
+      tree.TakeSourceRun(a, b);
+      return 1;
+    }
+  }
   // The run after the child (or at the start of the content) becomes the source's text.
-  CDOMNode(static_cast<IUnknown*>(element.m_element.p)).ReplaceTextAfter(child.m_element.p, text);
+  CDOMNode(static_cast<IUnknown*>(element.m_element.p)).ReplaceTextAfter(child.m_element.p, parsed);
   tree.TakeSourceRun(a, b);
   return escapes == 0 ? 1 : 0;
 }
