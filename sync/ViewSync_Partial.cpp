@@ -129,12 +129,15 @@ int CViewSync::UpdateDesignFromSourceNodes(int a, int b) {
   const int escapes = CountEscapes(text);
   CElementPtr child;
   if (b >= 0) tree.ElementOfIndex(b, child);
-  // The text of SCRIPT, STYLE, TEXTAREA, TITLE and the like is given as before, decoded and
-  // its line breaks as the source view has them.
+  // The text of TEXTAREA and TITLE is given as before, decoded and its line breaks as the
+  // source view has them; that of SCRIPT, STYLE and the like as it stands, as the parser takes
+  // it: a reference decoded there would change the script's own characters.
   const bool plain = ReadsAsText(*node);
   const bool afterPreStart =
       b < 0 && (node->m_tag.CompareNoCase(u"pre") == 0 || node->m_tag.CompareNoCase(u"listing") == 0);
-  const CString parsed = plain ? ParsedText(text, afterPreStart) : Decoded(text);
+  const CString parsed = plain                                ? ParsedText(text, afterPreStart)
+                         : CETreeImpl::IsRawTextParent(node) ? text
+                                                              : Decoded(text);
   // A key typed in a text: the page's text node takes the change as an edit of its own text. A
   // new node in its place makes the page lay out the run's whole block again, on a large page
   // a pause at every key. The tree's text node keeps its node.
