@@ -65,6 +65,63 @@ bool FillsViewport(const LayoutBox* c) {
 
 }  // namespace
 
+namespace {
+
+// v with its items from..to replaced by `made` copies of fill.
+template <class T>
+void Replace(std::vector<T>& v, size_t from, size_t to, size_t made, const T& fill) {
+  const auto at = v.begin() + static_cast<std::ptrdiff_t>(from);
+  if (made > to - from) v.insert(at, made - (to - from), fill);
+  else v.erase(at, at + static_cast<std::ptrdiff_t>(to - from - made));
+  std::fill_n(v.begin() + static_cast<std::ptrdiff_t>(from), made, fill);
+}
+
+}  // namespace
+
+bool FlowMemory::splice(size_t from, size_t to, size_t count, size_t made) {
+  if (from > to || to > count || entries.size() != count + 1) return false;
+  // One run joined up already waits for the flow: a second one it does not follow, but for the
+  // same empty run again (a node put in and another taken out there, both showing nothing).
+  if (joinedAt != SIZE_MAX) return from == joinedAt && to == from && made == 0;
+  // A child index past the run moves with it; one in it goes to the first child after it.
+  const auto moved = [&](size_t i) { return i >= to ? i - (to - from) + made : from + made; };
+  // entries[from] stays where the run began. The child after the run keeps where it began
+  // before (entries[to]), which the flow compares with where it reaches it now.
+  if (made > 0) {
+    const State start = entries[from];
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(to), made, State{});
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(from) + 1,
+                  entries.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+    entries[from] = start;
+  } else {
+    joinedAt = from;
+    joinedFrom = entries[from];
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(from), entries.begin() + static_cast<std::ptrdiff_t>(to));
+  }
+  // The extents: what each child reaches, what the children from each on reach (known from
+  // suffixFrom, and no more for those before the new ones), and what those before each reach
+  // (known up to prefixTo, and no more past the run's start).
+  if (own.size() == count && extents.size() == count + 1 && prefix.size() == count + 1) {
+    const std::pair<int, int> none{INT_MIN, INT_MIN};
+    Replace(own, from, to, made, none);
+    Replace(extents, from, to, made, none);
+    Replace(prefix, from + 1, to + 1, made, none);
+    suffixFrom = suffixFrom >= to ? moved(suffixFrom) : from + made;
+    prefixTo = std::min(prefixTo, from);
+  } else {
+    own.clear(), extents.clear(), prefix.clear();
+  }
+  // The new children may be other than plain blocks: those after them are as they were.
+  if (plainFrom != SIZE_MAX && plainFrom > from) plainFrom = moved(plainFrom);
+  plainUntil = std::min(plainUntil, from);
+  if (snapPlainFrom != SIZE_MAX && snapPlainFrom > from) snapPlainFrom = moved(snapPlainFrom);
+  firstDirty = std::min(firstDirty, from);
+  // What the last pass walked names children by their old places: no pass has walked these.
+  startedAt = stoppedAt = 0, stoppedPass = 0;
+  tailKept = headKept = false;
+  return true;
+}
+
 struct BlockFormattingContext::Flow {
   LayoutBox* b = nullptr;
   FloatContext* fc = nullptr;
@@ -176,9 +233,9 @@ void BlockFormattingContext::resumeFlow(Flow& flow) {
     // and height: the flow's were the same when it last went through, and any other since
     // would have laid them all out again.
     const size_t first = std::min({memory->firstDirty, memory->plainUntil, count});
-    if (first > 0 && first < count && !memory->entries[first].atTop) {
+    const FlowMemory::State& at = first == memory->joinedAt ? memory->joinedFrom : memory->entries[std::min(first, count)];
+    if (first > 0 && first < count && !at.atTop) {
       flow.start = first;
-      const FlowMemory::State& at = memory->entries[flow.start];
       flow.exactCursor = at.exactCursor, flow.exactPending = at.exactPending;
       flow.cursor = at.cursor, flow.pending = at.pending;
       flow.atTop = at.atTop, flow.lastQuirk = at.lastQuirk;
@@ -341,6 +398,7 @@ void BlockFormattingContext::rememberFlow(Flow& flow) {
   memory->startedAt = flow.start, memory->stoppedAt = flow.stoppedAt, memory->stoppedPass = m_pass.pass();
   memory->tailKept = false, memory->headKept = false;
   memory->firstDirty = SIZE_MAX;
+  memory->joinedAt = SIZE_MAX;
 }
 
 void BlockFormattingContext::endFlow(Flow& flow, int& contentBottom) {

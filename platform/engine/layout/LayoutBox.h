@@ -209,6 +209,17 @@ struct FlowMemory {
   // What hit testing knew of the box before that layout, when it knew it: its entries for
   // the children left as they stood are kept (LayoutView_HitTest.cpp).
   std::unique_ptr<HitIndex> formerHits;
+  // A run of children taken out with none in its place: the flow resumes at child joinedAt
+  // from joinedFrom, where the run began, while entries[joinedAt] stays where that child began
+  // before, so that the flow stops at it only where it stands as it stood. SIZE_MAX: none.
+  size_t joinedAt = SIZE_MAX;
+  State joinedFrom;
+
+  // The children from..to (of count) gave way to `made` new ones, marked dirty: what is known
+  // of the others is kept, moved to their new places, and the flow lays out again from the
+  // first new one (or from where the run stood, none made) down to the first child it reaches
+  // as it did before. False when the record cannot follow, and is to be forgotten.
+  bool splice(size_t from, size_t to, size_t count, size_t made);
 };
 
 // Tables of collapsing borders and their cells: the share of the merged borders a box takes
@@ -272,7 +283,8 @@ struct BoxState {
   // (computeOverflow).
   std::unique_ptr<HitIndex> hitIndex;
   // Boxes whose block flow has many children: what it remembers; made by the flow, forgotten
-  // when the box's children are made again (LayoutView::markDirty).
+  // when the box's children are made again (LayoutView::markDirty), moved along with them when
+  // only a run of them is (FlowMemory::splice).
   std::unique_ptr<FlowMemory> flowMemory;
   // Tables and their cells: what their table's layout keeps of them (tablePart()).
   std::unique_ptr<TablePart> tablePartFields;

@@ -876,6 +876,18 @@ bool LayoutView::noteSplice(Element* element, Node* near, NearSide side) {
   return true;
 }
 
+void LayoutView::forgetBoxesOf(std::span<const std::unique_ptr<LayoutBox>> boxes) {
+  std::vector<const LayoutBox*> stack;
+  for (const auto& top : boxes) stack.push_back(top.get());
+  while (!stack.empty()) {
+    const LayoutBox* b = stack.back();
+    stack.pop_back();
+    if (b->node)
+      if (LayoutBox** kept = m_boxes.find(b->node); kept && *kept == b) m_boxes.erase(b->node);
+    for (const auto& c : b->children) stack.push_back(c.get());
+  }
+}
+
 bool LayoutView::spliceChanged() {
   // A part being built again anyway takes the spliced blocks with it.
   if (!m_restyle.empty()) {
@@ -919,28 +931,40 @@ bool LayoutView::spliceChanged() {
       continue;
     }
     // Forget the run's old boxes and the styles kept of its elements.
-    for (size_t i = from; i < to; ++i) {
-      std::vector<const LayoutBox*> stack(1, box->children[i].get());
-      while (!stack.empty()) {
-        const LayoutBox* b = stack.back();
-        stack.pop_back();
-        if (b->node)
-          if (LayoutBox** kept = m_boxes.find(b->node); kept && *kept == b) m_boxes.erase(b->node);
-        for (const auto& c : b->children) stack.push_back(c.get());
-      }
-    }
+    forgetBoxesOf(std::span(box->children).subspan(from, to - from));
     Node* first = back ? back->nextSibling() : s.element->firstChild();
     for (Node* n = first; n && n != ahead; n = n->nextSibling())
       for (Node* d = n; d; d = d->nextInTree(n))
         if (Element* e = d->asElement()) m_styles.erase(e);
     std::vector<std::unique_ptr<LayoutBox>> made = builder.buildRun(box, first, ahead);
-    for (const auto& b : made)
-      if (BarsSplice(b.get())) return false;
+    bool listItem = false;
+    for (const auto& b : made) {
+      // Floats and positioned boxes come only with a whole tree.
+      if (b->isFloating() || b->isOutOfFlow() || ReachesOut(b.get())) return false;
+      listItem = listItem || b->style->display == Display::ListItem;
+    }
+    if (listItem) {
+      // List items number each other: the block's children are made again, and the run's
+      // boxes, never placed, are forgotten.
+      forgetBoxesOf(made);
+      m_restyle.push_back({box, false, false});
+      continue;
+    }
+    // The new children are dirty; those of the run that were counted so are gone.
+    uint32_t& dirty = box->state().dirtyChildren;
+    for (size_t i = from; i < to; ++i) dirty -= box->children[i]->dirty && dirty > 0 ? 1 : 0;
+    dirty += static_cast<uint32_t>(made.size());
+    const size_t count = box->children.size();
     box->children.erase(box->children.begin() + static_cast<std::ptrdiff_t>(from),
                         box->children.begin() + static_cast<std::ptrdiff_t>(to));
     box->children.insert(box->children.begin() + static_cast<std::ptrdiff_t>(from),
                          std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    // What the flow remembers of where each child began, and of what each reaches, follows
+    // the children the run leaves in place: the flow, the extents, the rounding to the page and
+    // hit testing then walk the new children and those the run moved, not all of them.
+    std::unique_ptr<FlowMemory> memory = std::move(box->state().flowMemory);
     markDirty(box);
+    if (memory && memory->splice(from, to, count, made.size())) box->state().flowMemory = std::move(memory);
     m_layersKnown = false;
   }
   return true;

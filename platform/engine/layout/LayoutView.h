@@ -223,6 +223,8 @@ class LayoutView final : public MutationObserver {
   bool noteSplice(Element* element, Node* near, NearSide side);
   // False when the tree is to be made whole again.
   bool spliceChanged();
+  // Forgets the boxes kept of the nodes of these boxes and of what they hold.
+  void forgetBoxesOf(std::span<const std::unique_ptr<LayoutBox>> boxes);
   // Whether the box tree met the element and gave it no box for its display:none.
   bool isHidden(const Element* element) const;
   void noteBox(Element* element, bool sibling);

@@ -400,16 +400,72 @@ TEST(LayoutRelayout, AChangeOfAHiddenElementsChildrenLaysOutOnlyWhatASelectorMak
   }
 }
 
+// Where what each box's hit index says of its entries differs from the boxes: an entry for a box
+// that is not among the box's painted children (a box made again, or gone), a painted child
+// without one, or an entry whose place is not where its box stands.
+std::string IndexDifferences(LayoutView& view) {
+  std::string out;
+  std::vector<const LayoutBox*> stack{view.root()};
+  while (!stack.empty()) {
+    const LayoutBox* b = stack.back();
+    stack.pop_back();
+    for (const auto& c : b->children) stack.push_back(c.get());
+    const HitIndex* index = b->stateOrDefault().hitIndex.get();
+    if (!index) continue;
+    std::vector<LayoutBox*> painted;
+    for (LayoutBox* c : b->paintedChildren())
+      if (!view.isLayer(c)) painted.push_back(c);
+    const Element* e = b->nearestElement();
+    const std::string name = e ? Narrow(e->localName()) : "-";
+    if (painted.size() != index->children.size()) {
+      out += name + ": " + std::to_string(index->children.size()) + " entries for " + std::to_string(painted.size()) +
+             " children\n";
+      continue;
+    }
+    for (size_t i = 0; i < painted.size(); ++i) {
+      const HitIndex::Child& entry = index->children[i];
+      if (entry.box != painted[i]) out += name + ": entry " + std::to_string(i) + " of another box\n";
+      else if (entry.dx != painted[i]->x + painted[i]->relX() || entry.dy != painted[i]->y + painted[i]->relY())
+        out += name + ": entry " + std::to_string(i) + " at " + std::to_string(entry.dx) + "," + std::to_string(entry.dy) +
+               " for a box at " + std::to_string(painted[i]->x) + "," + std::to_string(painted[i]->y) + "\n";
+    }
+  }
+  return out;
+}
+
+// What overflows: the document's extent and each element's scroll size.
+std::string Extents(LayoutView& view, Document* doc) {
+  const SIZE page = view.documentExtent();
+  std::string out = "page " + std::to_string(page.cx) + "x" + std::to_string(page.cy) + "\n";
+  for (Element* e : ElementsUnder(doc->body())) {
+    const SIZE size = view.scrollSize(e);
+    out += Narrow(e->localName()) + " " + std::to_string(size.cx) + "x" + std::to_string(size.cy) + "\n";
+  }
+  return out;
+}
+
+std::string FreshExtents(Document* doc) {
+  LayoutView fresh(doc);
+  fresh.setTextMeasurer(CreateFixedMetricMeasurer());
+  fresh.setViewportSize(kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+  return Extents(fresh, doc);
+}
+
 // A change among a block's children between two of its blocks (a key typed into the white space
 // between paragraphs, that white space given as a new text, an inline element or a block put
 // in or taken out, a node moved) makes again only the boxes of the run of inline content around
 // it: the blocks elsewhere keep their boxes, and the tree is the one a fresh layout makes.
-// Floats, positioned boxes and list items in the run, and rules that read an element's place
-// among its siblings, make the whole block's children again; so does a run that is all the block
-// holds. Each edit is made twice, the second time on the layout the first left.
+// Floats and positioned boxes in the run make the whole tree again; list items in it, and rules
+// that read an element's place among its siblings, the whole block's children; so does a run
+// that is all the block holds. The block holds enough rows for its flow to remember where each
+// child began and what each reaches, which the run's new boxes and the blocks after it that
+// move (a run made taller or shorter, or joined with the next) must find as a fresh layout
+// makes them: their places, the extents of what they hold, and the entries of the hit index
+// that painting and hit testing read. Each edit is made twice, the second time on the layout
+// the first left.
 TEST(LayoutRelayout, AChangeBetweenTwoBlocksMakesOnlyTheBoxesOfItsRunAgain) {
   enum class RunEdit { TypeIntoSpace, ReplaceSpace, InsertInline, InsertBlock, RemoveText, RemoveBlock, MoveBlock,
-                       InsertFloat, InsertListItem, Empty };
+                       InsertFloat, InsertListItem, Empty, LongerRun, ShorterRun, SpaceBack };
   struct Case {
     const char* what;
     const char16_t* rules;  // added to the page's sheet
@@ -426,20 +482,47 @@ TEST(LayoutRelayout, AChangeBetweenTwoBlocksMakesOnlyTheBoxesOfItsRunAgain) {
       {"a paragraph taken out, the runs around it joined", u"", u"main", RunEdit::RemoveBlock, true},
       {"a paragraph moved to the front", u"", u"main", RunEdit::MoveBlock, true},
       {"a float into the run", u"", u"main", RunEdit::InsertFloat, false},
-      {"a list item among list items", u"", u"list", RunEdit::InsertListItem, false},
+      {"a list item among list items", u"", u"list", RunEdit::InsertListItem, true},
+      {"a list item into a run of the block", u"", u"main", RunEdit::InsertListItem, false},
+      {"a run's text made to wrap on more lines", u"", u"main", RunEdit::LongerRun, true},
+      {"a run's text made to wrap on fewer lines", u"", u"main", RunEdit::ShorterRun, true},
+      {"a key typed into the white space, then the white space given back as a new text", u"", u"main",
+       RunEdit::SpaceBack, true},
+      {"a run made taller before a block that clips", u"#far{overflow:hidden;height:12px}", u"main",
+       RunEdit::LongerRun, true},
+      {"a key into the white space after a block that reaches past the others", u"#p1{width:700px}", u"main",
+       RunEdit::TypeIntoSpace, true},
+      {"a run made taller after a block that reaches past the others", u"#p1{width:700px}", u"main",
+       RunEdit::LongerRun, true},
+      {"a run joined after a block that reaches past the others", u"#p1{width:700px}", u"main", RunEdit::RemoveText,
+       true},
       {"a rule reading places among siblings", u"p + p{margin-top:30px}", u"main", RunEdit::InsertBlock, false},
       {"a rule reading emptiness", u"div:empty{height:12px}", u"main", RunEdit::ReplaceSpace, false},
       {"the only run of a block", u"", u"only", RunEdit::Empty, true},
   };
+  // Rows of small text between the third paragraph and the heading, within the view.
+  std::u16string rows;
+  for (int i = 0; i < 18; ++i)
+    rows += u"<div class=row>row " + std::u16string(1, static_cast<char16_t>(u'a' + i)) + (i % 3 ? u" <b>bold</b>" : u"") + u"</div>\n";
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    CComPtr<Document> doc = Load(std::u16string(u"<!DOCTYPE html><html><head><style>") + c.rules +
+    CComPtr<Document> doc = Load(std::u16string(u"<!DOCTYPE html><html><head><style>.row{font-size:8px}") + c.rules +
                                  u"</style></head><body><div id=main>\n<p id=p1>first paragraph</p>\n"
-                                 u"<p id=p2>second <b>paragraph</b></p>\nloose words <i>here</i>\n<p id=p3>third</p>\n"
-                                 u"<h2 id=far>a heading far below</h2></div>"
+                                 u"<p id=p2>second <b>paragraph</b></p>\nloose words <i>here</i>\n<p id=p3>third</p>\n" +
+                                 rows + u"<h2 id=far>a heading far below</h2></div>"
                                  u"<ol id=list><li>one</li>\n<li id=li2>two</li></ol><div id=only>alone</div></body></html>");
     LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
     Element* in = doc->elementById(c.in);
+    // Words that wrap on a few lines, as a text of their own.
+    auto longText = [&] {
+      std::u16string words;
+      for (int i = 0; i < 30; ++i) words += u"and more words ";
+      return CComPtr<Node>(static_cast<Node*>(doc->createTextNode(words).p));
+    };
+    if (c.edit == RunEdit::ShorterRun) {
+      ASSERT_TRUE(SUCCEEDED(Document::InsertNode(in, longText(), doc->elementById(u"p2")->nextSibling())));
+      view.update();
+    }
     for (int twice = 0; twice < 2; ++twice) {
       const std::string before = Dump(view, doc);
       const LayoutBox* far = view.boxOf(doc->elementById(u"far"));
@@ -481,15 +564,45 @@ TEST(LayoutRelayout, AChangeBetweenTwoBlocksMakesOnlyTheBoxesOfItsRunAgain) {
           ASSERT_TRUE(SUCCEEDED(Document::InsertNode(in, side, space)));
           break;
         }
-        case RunEdit::InsertListItem: ASSERT_TRUE(SUCCEEDED(Document::InsertNode(in, element(u"li", u"new"), doc->elementById(u"li2")))); break;
+        case RunEdit::InsertListItem: {
+          Node* before = in == doc->elementById(u"list") ? doc->elementById(u"li2") : space;
+          ASSERT_TRUE(SUCCEEDED(Document::InsertNode(in, element(u"li", u"new"), before)));
+          break;
+        }
         case RunEdit::Empty: ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(in->firstChild()))); break;
+        case RunEdit::LongerRun:
+          ASSERT_TRUE(SUCCEEDED(Document::InsertNode(in, longText(), doc->elementById(u"p2")->nextSibling())));
+          break;
+        case RunEdit::SpaceBack: {
+          Document::ReplaceData(space, 0, 0, u"q");
+          view.update();
+          CComPtr<Node> blank = static_cast<Node*>(doc->createTextNode(u"\n").p);
+          ASSERT_TRUE(SUCCEEDED(Document::InsertNode(in, blank, space)));
+          ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(space)));
+          break;
+        }
+        case RunEdit::ShorterRun:
+          // The long text put in first (below) taken out, then the loose words after it.
+          ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(doc->elementById(u"p2")->nextSibling())));
+          break;
       }
       const std::string after = Dump(view, doc);
       // Asked before a fresh layout of the page is made beside it, which makes this one's anew.
       EXPECT_EQ(view.boxOf(doc->elementById(u"far")) == far, c.farKept) << "edit " << twice;
+      // The flow of a block of many children that kept its others took up the run where it
+      // stands, walking none of the children before it (a block moved to the front has none).
+      if (c.farKept && in == doc->elementById(u"main") && c.edit != RunEdit::MoveBlock) {
+        const FlowMemory* flow = view.boxOf(in)->stateOrDefault().flowMemory.get();
+        ASSERT_NE(flow, nullptr) << "edit " << twice;
+        EXPECT_GT(flow->startedAt, 0u) << "edit " << twice;
+      }
       ASSERT_EQ(HitDifferences(view), "") << "edit " << twice;
+      ASSERT_EQ(IndexDifferences(view), "") << "edit " << twice;
+      const std::string extents = Extents(view, doc);
       ASSERT_EQ(after, FreshDump(doc)) << "edit " << twice;
-      EXPECT_NE(after, before) << "edit " << twice;
+      ASSERT_EQ(extents, FreshExtents(doc)) << "edit " << twice;
+      // (A key typed and given back leaves the page as it was.)
+      if (c.edit != RunEdit::SpaceBack) EXPECT_NE(after, before) << "edit " << twice;
       if (c.edit == RunEdit::RemoveBlock || c.edit == RunEdit::Empty) break;  // nothing left to take out
     }
   }
@@ -620,24 +733,6 @@ std::u16string WidePage(bool doctype) {
                      : u"<p>closing paragraph</p>";
   page += u"</body></html>";
   return page;
-}
-
-// What overflows: the document's extent and each element's scroll size.
-std::string Extents(LayoutView& view, Document* doc) {
-  const SIZE page = view.documentExtent();
-  std::string out = "page " + std::to_string(page.cx) + "x" + std::to_string(page.cy) + "\n";
-  for (Element* e : ElementsUnder(doc->body())) {
-    const SIZE size = view.scrollSize(e);
-    out += Narrow(e->localName()) + " " + std::to_string(size.cx) + "x" + std::to_string(size.cy) + "\n";
-  }
-  return out;
-}
-
-std::string FreshExtents(Document* doc) {
-  LayoutView fresh(doc);
-  fresh.setTextMeasurer(CreateFixedMetricMeasurer());
-  fresh.setViewportSize(kLayoutRelayoutWidth, kLayoutRelayoutHeight);
-  return Extents(fresh, doc);
 }
 
 TEST(LayoutRelayout, AWideFlowStopsWhereItStandsAsBeforeAndKeepsAFreshLayout) {
