@@ -67,10 +67,12 @@ class EndToEndCharset : public ::testing::Test {
       EXPECT_TRUE(picked || !s_pick) << "the chooser has no row named as the test picks";
       return true;
     });
-    driver.Command(kFileOpen);
+    // The chooser comes inside the command or not at all; one that never came leaves no step
+    // behind, to be retried through the pump after it or in the next open.
+    driver.SendCommand(kFileOpen);
+    modalstep::Forget();
+    driver.Pump();
     driver.Advance(500);
-    // A chooser that never came leaves no step behind for the next open.
-    modalstep::g_step = nullptr;
   }
 
   static std::string ReadBytes(const fs::path& path) {

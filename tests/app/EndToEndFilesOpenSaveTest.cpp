@@ -116,8 +116,9 @@ TEST(EndToEndFilesOpenSave, APageThatCannotBeEditedWithoutLossIsRefusedAndTheSho
       chooser.SendMessage(WM_COMMAND, IDCANCEL);
       return true;
     });
-    driver.Command(kOpenSaveFileOpen);
-    modalstep::g_step = nullptr;
+    driver.SendCommand(kOpenSaveFileOpen);
+    modalstep::Forget();
+    driver.Pump();
     ASSERT_TRUE(driver.WaitReady());
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find(refused.string()), std::string::npos) << told[0];
@@ -148,8 +149,11 @@ int OpenSaveOpenThroughTheMenu(CHeadlessDriver& driver, const fs::path& file, co
     AnswerCharsetChooser(chooser, pick);
     return true;
   });
-  driver.Command(kOpenSaveFileOpen);
-  modalstep::g_step = nullptr;
+  // The chooser comes inside the command or not at all: the step is not retried through the
+  // pump after it.
+  driver.SendCommand(kOpenSaveFileOpen);
+  modalstep::Forget();
+  driver.Pump();
   return asked;
 }
 

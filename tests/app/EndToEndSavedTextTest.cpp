@@ -124,8 +124,11 @@ class EndToEndSavedText : public ::testing::Test {
       AnswerCharsetChooser(chooser, u"utf-8");
       return true;
     });
-    s_driver->Command(kSavedTextFileOpen);
-    modalstep::g_step = nullptr;
+    // The chooser comes inside the command or not at all: a step left armed would be retried
+    // through the pump after it, thousands of times, for every page that needs no chooser.
+    s_driver->SendCommand(kSavedTextFileOpen);
+    modalstep::Forget();
+    s_driver->Pump();
     SetFileDialogHook(nullptr);
     return s_driver->WaitReady();
   }

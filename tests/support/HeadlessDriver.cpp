@@ -175,8 +175,12 @@ CMainFrame* CHeadlessDriver::Frame() const {
 }
 
 void CHeadlessDriver::Command(UINT id) {
-  if (CMainFrame* frame = Frame()) frame->SendMessage(WM_COMMAND, id, 0);
+  SendCommand(id);
   Pump();
+}
+
+void CHeadlessDriver::SendCommand(UINT id) {
+  if (CMainFrame* frame = Frame()) frame->SendMessage(WM_COMMAND, id, 0);
 }
 
 void CHeadlessDriver::PressKey(HWND target, UINT vk) {

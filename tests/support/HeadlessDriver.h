@@ -62,6 +62,10 @@ class CHeadlessDriver {
 
   // A command as the menu sends it, handled at once.
   void Command(UINT id);
+  // The same command, handled at once, without then handling what it posted: a test that armed
+  // a step for a dialog the command may open inside itself (File > Open's charset chooser) can
+  // forget the step before the queue is pumped.
+  void SendCommand(UINT id);
   // Key presses delivered through the message loop to a window (its pre-translation first):
   // each key is WM_KEYDOWN, the character WM_CHAR, WM_KEYUP.
   void TypeText(HWND target, std::u16string_view text);
