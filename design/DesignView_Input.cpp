@@ -32,8 +32,8 @@ void CommitTyping(CDesignView& view) {
 }
 
 // The same for a typed character, whose commit also carries the caret it left to the source
-// view: the commit hands the view's selection, read once, which the frame's design view has
-// just recorded in its history.
+// view: the commit hands the view's selection, the place the frame's design view has just
+// recorded in its history (measured again here).
 void CommitTypedCharacter(CDesignView& view) {
   view.RepaintPage();
   IViewSync* sync = view.Roles().sync;

@@ -4,9 +4,7 @@
 
 #include "design/DesignView.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
-#include "platform/engine/host/DocumentView.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
-#include "platform/win/Paint.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/RichSView.h"
@@ -157,9 +155,7 @@ void CEditRoad::AddToUpdate(LPCWSTR label) {
 
 void CEditRoad::RepaintPage() {
   // The edit reached the page's elements, not its window: the page shows it once painted.
-  CDesignView* view = m_sync.GetDesignView();
-  if (engine::DocumentView* page = view ? view->GetDocumentView() : nullptr)
-    ::InvalidateRect(page->window(), nullptr, FALSE);
+  if (CDesignView* view = m_sync.GetDesignView()) view->RepaintPage();
 }
 
 bool CEditRoad::PassAndStep(const CETreeImpl::CDesignPass& pass) {

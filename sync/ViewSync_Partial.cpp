@@ -30,10 +30,9 @@ int CountEscapes(const CString& text) {
 // The run's text with its character references decoded, for the design DOM.
 CString Decoded(const CString& text) { return CHtmlStr().DecodeEntities(text.GetString()); }
 
-// The text a fresh reading of the source gives for a run of plain text: the source view's line
-// breaks (CR, or CR LF) read as LF before the references are decoded, so that a "&#13;" stays
-// a CR; right after the start tag of PRE or LISTING the first line break is dropped.
-CString ParsedText(const CString& source, bool afterPreStart) {
+// The source view's line breaks (CR, or CR LF) as a reading of the source gives them, LF;
+// right after the start tag of PRE or LISTING the first line break is dropped.
+CString LinesAsRead(const CString& source, bool afterPreStart) {
   std::u16string lines;
   const std::u16string& in = source.str();
   lines.reserve(in.size());
@@ -46,8 +45,12 @@ CString ParsedText(const CString& source, bool afterPreStart) {
     if (i + 1 < in.size() && in[i + 1] == u'\n') ++i;
   }
   if (afterPreStart && !lines.empty() && lines.front() == u'\n') lines.erase(0, 1);
-  return Decoded(CString(std::move(lines)));
+  return CString(std::move(lines));
 }
+
+// The text a fresh reading of the source gives for a run of plain text: the line breaks read
+// before the references are decoded, so that a "&#13;" stays a CR.
+CString ParsedText(const CString& source, bool afterPreStart) { return Decoded(LinesAsRead(source, afterPreStart)); }
 
 // Whether a run of plain text of the node reads as the text itself. The parser takes the text
 // of SCRIPT, STYLE and the like as it stands, references and all, and that of TEXTAREA and
@@ -130,13 +133,14 @@ int CViewSync::UpdateDesignFromSourceNodes(int a, int b) {
   CElementPtr child;
   if (b >= 0) tree.ElementOfIndex(b, child);
   // The text of TEXTAREA and TITLE is given as before, decoded and its line breaks as the
-  // source view has them; that of SCRIPT, STYLE and the like as it stands, as the parser takes
-  // it: a reference decoded there would change the script's own characters.
+  // source view has them; that of SCRIPT, STYLE and the like as the parser takes it, its line
+  // breaks read and its references as they stand: decoded, they would change the script's own
+  // characters.
   const bool plain = ReadsAsText(*node);
   const bool afterPreStart =
       b < 0 && (node->m_tag.CompareNoCase(u"pre") == 0 || node->m_tag.CompareNoCase(u"listing") == 0);
   const CString parsed = plain                                ? ParsedText(text, afterPreStart)
-                         : CETreeImpl::IsRawTextParent(node) ? text
+                         : CETreeImpl::IsRawTextParent(node) ? LinesAsRead(text, false)
                                                               : Decoded(text);
   // A key typed in a text: the page's text node takes the change as an edit of its own text. A
   // new node in its place makes the page lay out the run's whole block again, on a large page

@@ -33,7 +33,7 @@ const char kRunsPage[] =
     "<meta http-equiv=\"x-ua-compatible\" content=\"IE=edge\">\n<title>文字の見本</title>\n</head>\n"
     "<body>\n<div id=\"t\">abc<b>x</b>yz</div>\n<p id=\"a\">りんご</p>\nown text\n"
     "<p id=\"c\">salt &amp; pepper</p>\n<pre id=\"pre\">\nline one\nline two</pre>\n"
-    "<textarea id=\"ta\">note</textarea>\n<script id=\"s\">var a = \"x &amp; y\";</script>\n</body>\n</html>\n";
+    "<textarea id=\"ta\">note</textarea>\n<script id=\"s\">var a = \"x &amp; y\";\nvar b = 1;</script>\n</body>\n</html>\n";
 
 class SourceRunInPlace : public SharedEditorTest {
  protected:
@@ -167,8 +167,8 @@ TEST_F(SourceRunInPlace, AKeyInATextEditsThePagesTextNodeAndThePageIsTheSourcesA
   }
 }
 
-// A script's text is taken as it stands, as the parser takes it: a reference there is the
-// script's own characters, which a decoding would change.
+// A script's text is taken as the parser takes it: a reference there is the script's own
+// characters, which a decoding would change, and its line breaks are read as LF.
 TEST_F(SourceRunInPlace, ALetterTypedInAScriptKeepsItsReferencesAsWritten) {
   OpenPage(kRunsPage);
   ASSERT_FALSE(HasFatalFailure());
@@ -183,7 +183,7 @@ TEST_F(SourceRunInPlace, ALetterTypedInAScriptKeepsItsReferencesAsWritten) {
   engine::Element* script = driver->DesignDocument()->elementById(u"s");
   ASSERT_NE(script, nullptr);
   ASSERT_NE(script->firstChild(), nullptr);
-  EXPECT_EQ(Utf16ToUtf8(script->firstChild()->data()), "var a = \"xq &amp; y\";");
+  EXPECT_EQ(Utf16ToUtf8(script->firstChild()->data()), "var a = \"xq &amp; y\";\nvar b = 1;");
 }
 
 }  // namespace
