@@ -1157,6 +1157,17 @@ void LayoutView::dataReplaced(Node* node, size_t, size_t, size_t) {
       if (!noteSplice(parent, node, NearSide::At)) m_treeDirty = true;
     } else if (parent && parent->is(u"style")) {
       m_treeDirty = true;
+    } else if (parent) {
+      // Under an element without a box the text shows only to a control that measures what
+      // it holds (a SELECT its options' text, a BUTTON its label): the nearest box above is
+      // laid out again when it is such a control's. Otherwise an element on the way hides it
+      // (display:none, a DATALIST), and nothing shows. Whether the element is empty now is
+      // the cascade's to tell (it starts a new generation when a selector asks).
+      for (Element* a = parent->parentElement(); a; a = a->parentElement())
+        if (LayoutBox** box = m_boxes.find(a)) {
+          if ((*box)->kind == BoxKind::Replaced) markDirty(*box);
+          break;
+        }
     }
     return;
   }

@@ -400,6 +400,54 @@ TEST(LayoutRelayout, AChangeOfAHiddenElementsChildrenLaysOutOnlyWhatASelectorMak
   }
 }
 
+// A text edited in place whose element has no box shows only through a control that measures
+// what it holds: an option's text widens or narrows its SELECT (the selected option or another,
+// one of a group too), a word in a BUTTON's inner element changes the button, each as a fresh
+// layout makes them. Under an element that shows nothing (a display:none block, a DATALIST, a
+// SELECT that is itself hidden) the edit lays nothing out.
+TEST(LayoutRelayout, AnEditOfTextWithoutABoxLaysOutOnlyAControlThatMeasuresIt) {
+  struct Case {
+    const char* what;
+    const char16_t* in;  // the id of the element whose first child, a text, is edited
+    size_t at, removed;
+    const char16_t* typed;
+    bool laysOut;
+  };
+  const Case kCases[] = {
+      {"the selected option lengthened", u"chosen", 1, 0, u" a much longer label for the option", true},
+      {"another option lengthened past the widest", u"other", 2, 0, u" and then some more words, more than any", true},
+      {"the widest option shortened", u"widest", 3, 20, u"", true},
+      {"an option of a group lengthened", u"grouped", 0, 0, u"a label in a group, long ", true},
+      {"a word in a button's inner element", u"label", 4, 0, u" with more words", true},
+      {"text of a display:none block", u"gone", 2, 3, u"other words", false},
+      {"text of a paragraph in a display:none block", u"hidden", 2, 3, u"other words", false},
+      {"an option of a datalist", u"listed", 1, 0, u" more", false},
+      {"an option of a hidden select", u"unseen", 1, 0, u" more", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    CComPtr<Document> doc = Load(
+        u"<!DOCTYPE html><html><body><p>Pick <select id=s><option id=other>ab</option>"
+        u"<option id=chosen selected>cd</option><option id=widest>the widest option of the list</option>"
+        u"<optgroup label=group><option id=grouped>ef</option></optgroup></select> or"
+        u" <button id=b>Go <b id=label>there</b></button> now.</p>"
+        u"<div id=gone style=display:none>hidden words<p id=hidden>hidden words</p></div>"
+        u"<datalist><option id=listed>x</option></datalist>"
+        u"<select style=display:none><option id=unseen>y</option></select>"
+        u"<p>after</p></body></html>");
+    LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+    const std::string before = Dump(view, doc);
+    const uint64_t layouts = view.layoutCount();
+    Node* text = doc->elementById(c.in)->firstChild();
+    ASSERT_TRUE(text && text->kind() == NodeKind::Text);
+    Document::ReplaceData(text, c.at, c.removed, c.typed);
+    const std::string after = Dump(view, doc);
+    EXPECT_EQ(after, FreshDump(doc));
+    if (c.laysOut) EXPECT_NE(after, before);
+    else EXPECT_EQ(view.layoutCount(), layouts);
+  }
+}
+
 // Where what each box's hit index says of its entries differs from the boxes: an entry for a box
 // that is not among the box's painted children (a box made again, or gone), a painted child
 // without one, or an entry whose place is not where its box stands.
