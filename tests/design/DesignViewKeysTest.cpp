@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "document/MarkupPtr.h"
+#include "foundation/IViewSync.h"
 #include "tests/design/DesignInputFixture.h"
 
 using namespace designtest;
@@ -416,6 +417,45 @@ TEST_F(DesignKeysOnAHalfMadePage, AKeyActsAsOnTheWholePage) {
     ASSERT_NE(nullptr, El(u"first"));
     EXPECT_EQ(c.first, InnerUtf8(u"first"));
   }
+}
+
+// The commits of the view's edits, counted.
+class CountingSync : public IViewSync {
+ public:
+  void OnInputSeen(const MSG*) override {}
+  void QueueDesignCaret() override {}
+  void QueueSourceSelection() override {}
+  void OnDelayedDesignToSource() override {}
+  void OnDelayedSourceToDesign() override {}
+  void SetSyncStateDesignChanged() override {}
+  void SetSyncStateSourceChanged() override {}
+  void OnDesignElementSelected(const CElementPtr&) override {}
+  void SelectElementInSource(IHTMLElement*) override {}
+  void CommitEdit(const CEditCommit&) override { ++commits; }
+  int commits = 0;
+};
+
+// A key that finds no place for a caret (the page not made yet) changes nothing, so it commits
+// nothing either: an empty typing commit would mark the page modified.
+TEST_F(DesignKeysOnAHalfMadePage, AKeyThatFindsNoCaretCommitsNothing) {
+  CountingSync sync;
+  FrameRoles roles;
+  roles.sync = &sync;
+  view->GiveRoles(roles);
+  Show("<p id=a>small</p>");
+  ASSERT_TRUE(ShowHalfMade()) << "the page was never seen half made";
+  for (UINT vk : {VK_DELETE, VK_BACK, VK_RETURN}) {
+    SCOPED_TRACE(vk);
+    // Straight to the view's key handling, past the routing that makes the rest of the page.
+    const MSG msg{PageWindow(), WM_KEYDOWN, vk, 0};
+    EXPECT_EQ(1, view->OnKeyDown(&msg));
+    EXPECT_EQ(0, sync.commits);
+  }
+  // Routed, the key makes the page first and its edit is committed once.
+  ::SetFocus(PageWindow());
+  Key(VK_DELETE);
+  EXPECT_EQ("tart", InnerUtf8(u"first"));
+  EXPECT_EQ(1, sync.commits);
 }
 
 }  // namespace
