@@ -151,7 +151,7 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   int OnImeComposition(const MSG* msg);
   void InsertTextAtSelection(LPCWSTR text, IHTMLElement** element = nullptr);
   void InsertHtmlAtSelection(LPCWSTR html, IHTMLElement** element = nullptr);
-  void InsertLineBreak();
+  bool InsertLineBreak();  // false when the page had no place for it
   void InsertLineBreakHtml();
   // The synchronisation hears every key through the message loop; an input-method result
   // inserted here is queued by the view itself.

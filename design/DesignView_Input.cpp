@@ -94,6 +94,24 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
   // as children of the view keep their own keys and characters.
   engine::DocumentView* page = GetDocumentView();
   if (msg->hwnd != GetSafeHwnd() && !(page && msg->hwnd == page->window())) return CHtmlView::PreTranslateMessage(msg);
+  switch (msg->message) {
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_COMPOSITION:
+      // The view takes most of these before the page's window sees them, and a large page
+      // still being made in pieces would refuse them (no caret on it yet): the rest of the
+      // page is made first, as the page's window does for the input it gets.
+      if (page) page->finishPieces();
+      break;
+    default:
+      break;
+  }
   CProcessSelectDrag* controller = m_selectDrag.get();
   controller->PreTranslateIme(msg);
   switch (msg->message) {
@@ -165,22 +183,20 @@ int CDesignView::OnKeyDown(const MSG* msg) {
       CComPtr<IHTMLElement> selected;
       if (GetSelectedElement(&selected)) {
         RemoveSelectedElement(selected);
-      } else {
-        m_selectDrag->Backspace();
+      } else if (m_selectDrag->Backspace()) {
         ReanalyseAndCommitTyping(*this);
       }
       return 1;
     }
     case VK_RETURN:
-      InsertLineBreak();
-      ReanalyseAndCommitTyping(*this);
+      // A key that found no place changed nothing: no commit, and the page stays unmodified.
+      if (InsertLineBreak()) ReanalyseAndCommitTyping(*this);
       return 1;
     case VK_DELETE: {
       CComPtr<IHTMLElement> selected;
       if (GetSelectedElement(&selected)) {
         RemoveSelectedElement(selected);
-      } else {
-        m_selectDrag->DeleteForward();
+      } else if (m_selectDrag->DeleteForward()) {
         ReanalyseAndCommitTyping(*this);
       }
       return 1;
@@ -279,7 +295,7 @@ void CDesignView::InsertHtmlAtSelection(LPCWSTR html, IHTMLElement** element) {
   m_selectDrag->PasteHtmlAtSelection(html, element);
 }
 
-void CDesignView::InsertLineBreak() { m_selectDrag->InsertLineBreak(); }
+bool CDesignView::InsertLineBreak() { return m_selectDrag->InsertLineBreak(); }
 
 void CDesignView::InsertLineBreakHtml() { m_selectDrag->InsertHtml(u"<br>"); }
 

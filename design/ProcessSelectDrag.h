@@ -108,10 +108,12 @@ class CProcessSelectDrag : public ISelOwner {
   void InsertHtml(LPCWSTR html);
   // The HTML at the selection; the element that holds what was inserted.
   void PasteHtmlAtSelection(LPCWSTR html, IHTMLElement** element);
-  void InsertLineBreak();
+  // Each of these is false when the page has no place for a caret (no page, or one not yet
+  // made), and the key changed nothing.
+  bool InsertLineBreak();
   // With a selection its contents go; with a caret the character before (after) it.
-  void Backspace();
-  void DeleteForward();
+  bool Backspace();
+  bool DeleteForward();
   void DeleteSelection();
   // First look at every message of the view: a composition hides the blinking caret until it
   // ends; never consumes.

@@ -865,8 +865,8 @@ void CProcessSelectDrag::PasteHtmlAtSelection(LPCWSTR html, IHTMLElement** eleme
   }
 }
 
-void CProcessSelectDrag::InsertLineBreak() {
-  if (!EnsureSelection()) return;
+bool CProcessSelectDrag::InsertLineBreak() {
+  if (!EnsureSelection()) return false;
   CComPtr<IHTMLDOMNode> container;
   LONG offset = 0;
   Boundary(sel.range, true, container, offset);
@@ -876,22 +876,25 @@ void CProcessSelectDrag::InsertLineBreak() {
   const bool behindBreak = !ItemBefore(container, offset, before) || (before.index < 0 && NameOf(before.node) == u"BR");
   // Like a typed character the break goes in before a selection, which stays.
   sel.InsertHtml(behindBreak ? u"&nbsp;<br>" : u"<br>");
+  return true;
 }
 
-void CProcessSelectDrag::Backspace() {
-  if (!EnsureSelection()) return;
+bool CProcessSelectDrag::Backspace() {
+  if (!EnsureSelection()) return false;
   if (!sel.range.IsCollapsed())
     DeleteSelection();
   else
     DeleteCharAt(false);
+  return true;
 }
 
-void CProcessSelectDrag::DeleteForward() {
-  if (!EnsureSelection()) return;
+bool CProcessSelectDrag::DeleteForward() {
+  if (!EnsureSelection()) return false;
   if (!sel.range.IsCollapsed())
     DeleteSelection();
   else
     DeleteCharAt(true);
+  return true;
 }
 
 void CProcessSelectDrag::DeleteSelection() { sel.DeleteContents(1); }

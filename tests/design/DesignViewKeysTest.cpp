@@ -3,7 +3,11 @@
 // and every caret step, Backspace and Delete pass over the blanks the page does not show (the
 // line breaks and indents of the source between blocks), so that nothing lands outside the
 // paragraphs and no key press goes by without a visible effect.
+#include <chrono>
+#include <thread>
+
 #include "document/MarkupPtr.h"
+#include "foundation/IViewSync.h"
 #include "tests/design/DesignInputFixture.h"
 
 using namespace designtest;
@@ -356,6 +360,102 @@ TEST_F(DesignKeys, AnItemTakenFromBetweenTwoTextsLeavesOneText) {
     EXPECT_EQ(InnerUtf8(u"p"), c.typed);
     EXPECT_EQ(paragraph->childCount(), 1u) << InnerUtf8(u"p");
   }
+}
+
+
+// A large page is made in pieces between the view's messages. The view takes the keys it
+// handles itself before the page's window sees them, so it has to make the rest of the page
+// first: otherwise the page, with no caret yet, refused the key, which did nothing.
+class DesignKeysOnAHalfMadePage : public DesignKeys {
+ protected:
+  // Navigates to a page of more than a mebibyte starting with <p id=first>start</p> and pumps
+  // until its body has children while it still reads "loading".
+  bool ShowHalfMade() {
+    std::string big =
+        "<html><head><meta charset=\"utf-8\"><title>t</title></head><body><p id=first>start</p>\n";
+    while (big.size() < (1u << 20) + (64u << 10)) big += "<p>filler text of a paragraph to make the page large enough</p>\n";
+    big += "</body></html>";
+    const std::filesystem::path path = folder / "big.html";
+    std::ofstream(path, std::ios::binary) << big;
+    view->Navigate((u"file://" + Utf8ToUtf16(path.string())).c_str());
+    for (int i = 0; i < 4000; ++i) {
+      PumpPending();
+      engine::Document* page = Page();
+      if (page && page->readyState() == u"loading") {
+        CComPtr<IHTMLElement> body;
+        page->get_body(&body);
+        CComQIPtr<IHTMLDOMNode> node(body.p);
+        CComPtr<IHTMLDOMNode> child;
+        if (node) node->get_firstChild(&child);
+        if (child) return true;
+      }
+      // The worker reads and parses the file meanwhile.
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (i % 50 == 49) s_now += 20;
+    }
+    return false;
+  }
+};
+
+TEST_F(DesignKeysOnAHalfMadePage, AKeyActsAsOnTheWholePage) {
+  struct Case {
+    const char* name;
+    UINT vk;
+    WCHAR character;
+    const char* first;  // the first paragraph after the key
+  };
+  const Case cases[] = {
+      {"Delete", VK_DELETE, 0, "tart"},
+      {"a character", 'X', u'x', "xstart"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Show("<p id=a>small</p>");
+    ASSERT_TRUE(ShowHalfMade()) << "the page was never seen half made";
+    ::SetFocus(PageWindow());
+    Key(c.vk, c.character);
+    ASSERT_NE(nullptr, El(u"first"));
+    EXPECT_EQ(c.first, InnerUtf8(u"first"));
+  }
+}
+
+// The commits of the view's edits, counted.
+class CountingSync : public IViewSync {
+ public:
+  void OnInputSeen(const MSG*) override {}
+  void QueueDesignCaret() override {}
+  void QueueSourceSelection() override {}
+  void OnDelayedDesignToSource() override {}
+  void OnDelayedSourceToDesign() override {}
+  void SetSyncStateDesignChanged() override {}
+  void SetSyncStateSourceChanged() override {}
+  void OnDesignElementSelected(const CElementPtr&) override {}
+  void SelectElementInSource(IHTMLElement*) override {}
+  void CommitEdit(const CEditCommit&) override { ++commits; }
+  int commits = 0;
+};
+
+// A key that finds no place for a caret (the page not made yet) changes nothing, so it commits
+// nothing either: an empty typing commit would mark the page modified.
+TEST_F(DesignKeysOnAHalfMadePage, AKeyThatFindsNoCaretCommitsNothing) {
+  CountingSync sync;
+  FrameRoles roles;
+  roles.sync = &sync;
+  view->GiveRoles(roles);
+  Show("<p id=a>small</p>");
+  ASSERT_TRUE(ShowHalfMade()) << "the page was never seen half made";
+  for (UINT vk : {VK_DELETE, VK_BACK, VK_RETURN}) {
+    SCOPED_TRACE(vk);
+    // Straight to the view's key handling, past the routing that makes the rest of the page.
+    const MSG msg{PageWindow(), WM_KEYDOWN, vk, 0};
+    EXPECT_EQ(1, view->OnKeyDown(&msg));
+    EXPECT_EQ(0, sync.commits);
+  }
+  // Routed, the key makes the page first and its edit is committed once.
+  ::SetFocus(PageWindow());
+  Key(VK_DELETE);
+  EXPECT_EQ("tart", InnerUtf8(u"first"));
+  EXPECT_EQ(1, sync.commits);
 }
 
 }  // namespace

@@ -78,6 +78,11 @@ class DocumentView {
   // without a host handler.
   DWORD hostFlags() const { return m_hostFlags; }
 
+  // Runs at once the pieces left of a large page still being made (nothing when there are
+  // none). A host that takes keys, presses or input-method messages before the view sees them
+  // calls it first, so that they act on the whole page, as those the view gets do.
+  void finishPieces();
+
  private:
   DocumentView(HWND window, DocumentViewSite* site);
   static LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -95,7 +100,6 @@ class DocumentView {
   // a press that comes meanwhile first runs the pieces left.
   void continueInPieces(WPARAM navigation, LPARAM step);
   void runPiece();
-  void finishPieces();
   // The page read reads "interactive", and the steps go on to "complete".
   void becomeInteractive(WPARAM navigation);
   void show(Document* document);
