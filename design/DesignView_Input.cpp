@@ -94,24 +94,10 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
   // as children of the view keep their own keys and characters.
   engine::DocumentView* page = GetDocumentView();
   if (msg->hwnd != GetSafeHwnd() && !(page && msg->hwnd == page->window())) return CHtmlView::PreTranslateMessage(msg);
-  switch (msg->message) {
-    case WM_KEYDOWN:
-    case WM_CHAR:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_IME_STARTCOMPOSITION:
-    case WM_IME_COMPOSITION:
-      // The view takes most of these before the page's window sees them, and a large page
-      // still being made in pieces would refuse them (no caret on it yet): the rest of the
-      // page is made first, as the page's window does for the input it gets.
-      if (page) page->finishPieces();
-      break;
-    default:
-      break;
-  }
+  // The view takes most input before the page's window sees it, and a large page still being
+  // made in pieces would refuse it (no caret on it yet): the rest of the page is made first,
+  // as the page's window does for the input it gets.
+  if (page && engine::DocumentView::finishesPieces(msg->message)) page->finishPieces();
   CProcessSelectDrag* controller = m_selectDrag.get();
   controller->PreTranslateIme(msg);
   switch (msg->message) {

@@ -15,6 +15,7 @@
 #include "source/RichSView.h"
 #include "tests/app/EndToEndTree.h"
 #include "tests/dialogs/SharedEditorTest.h"
+#include "tests/sync/SourceCaretAfter.h"
 
 namespace {
 
@@ -25,19 +26,6 @@ const char kKeysPage[] =
 
 class SourceKeyEdits : public SharedEditorTest {
  protected:
-  // The offset just after the first `text` in the source, read without the line breaks the
-  // source view puts around elements; -1 when there is none.
-  static LONG CaretAfter(const std::u16string& source, std::u16string_view text) {
-    std::u16string bare;
-    std::vector<LONG> offsets;
-    for (size_t i = 0; i < source.size(); ++i) {
-      if (source[i] == u'\r' || source[i] == u'\n') continue;
-      bare += source[i];
-      offsets.push_back(static_cast<LONG>(i));
-    }
-    const size_t at = bare.find(text);
-    return at == std::u16string::npos ? -1 : offsets[at + text.size() - 1] + 1;
-  }
 
   void CtrlKeyInSource(UINT vk) {
     ::SetFocus(driver->SourceWindow());
@@ -69,7 +57,7 @@ TEST_F(SourceKeyEdits, KeysAtTheEdgesOfATextRunLeaveTheViewsInStepAndUndoByteFor
     Frame()->ActivateSourcePane();
     ::SetFocus(driver->SourceWindow());
     const std::u16string before = Source();
-    const LONG caret = CaretAfter(before, c.at);
+    const LONG caret = SourceCaretAfter(before, c.at);
     ASSERT_GE(caret, 0) << SourceOnOneLine(before);
     driver->SourceEdit()->SetSel(caret, caret);
     driver->PressKey(driver->SourceWindow(), c.key);
@@ -100,7 +88,7 @@ TEST_F(SourceKeyEdits, AKeyStillQueuedAtUndoNeverReachesThePage) {
     ::SetFocus(driver->SourceWindow());
     const std::u16string before = Source();
     const std::u16string page = CanonicalBodyOfText(before);
-    const LONG caret = CaretAfter(before, u"<div id=\"t\">ab");
+    const LONG caret = SourceCaretAfter(before, u"<div id=\"t\">ab");
     ASSERT_GE(caret, 0);
     driver->SourceEdit()->SetSel(caret, caret);
     driver->PressKey(driver->SourceWindow(), key);

@@ -25,6 +25,7 @@
 #include "source/RichSView.h"
 #include "tests/app/EndToEndTree.h"
 #include "tests/dialogs/SharedEditorTest.h"
+#include "tests/sync/SourceCaretAfter.h"
 
 namespace {
 
@@ -37,19 +38,6 @@ const char kRunsPage[] =
 
 class SourceRunInPlace : public SharedEditorTest {
  protected:
-  // The offset just after the first `text` in the source, read without the line breaks the
-  // source view puts around elements; -1 when there is none.
-  static LONG CaretAfter(const std::u16string& source, std::u16string_view text) {
-    std::u16string bare;
-    std::vector<LONG> offsets;
-    for (size_t i = 0; i < source.size(); ++i) {
-      if (source[i] == u'\r' || source[i] == u'\n') continue;
-      bare += source[i];
-      offsets.push_back(static_cast<LONG>(i));
-    }
-    const size_t at = bare.find(text);
-    return at == std::u16string::npos ? -1 : offsets[at + text.size() - 1] + 1;
-  }
 
   // The design page's first text node holding `text` (outside SCRIPT, STYLE and comments).
   engine::Node* TextHolding(std::u16string_view text) const {
@@ -125,7 +113,7 @@ TEST_F(SourceRunInPlace, AKeyInATextEditsThePagesTextNodeAndThePageIsTheSourcesA
     Frame()->ActivateSourcePane();
     ::SetFocus(driver->SourceWindow());
     const std::u16string source = Source();
-    const LONG caret = CaretAfter(source, c.at);
+    const LONG caret = SourceCaretAfter(source, c.at);
     ASSERT_GE(caret, 0) << SourceOnOneLine(source);
     driver->SourceEdit()->SetSel(caret - c.select, caret);
     if (*c.typed)
@@ -175,7 +163,7 @@ TEST_F(SourceRunInPlace, ALetterTypedInAScriptKeepsItsReferencesAsWritten) {
   Frame()->ActivateSourcePane();
   ::SetFocus(driver->SourceWindow());
   const std::u16string source = Source();
-  const LONG caret = CaretAfter(source, u"var a = \"x");
+  const LONG caret = SourceCaretAfter(source, u"var a = \"x");
   ASSERT_GE(caret, 0) << SourceOnOneLine(source);
   driver->SourceEdit()->SetSel(caret, caret);
   driver->TypeText(driver->SourceWindow(), u"q");

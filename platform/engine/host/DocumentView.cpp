@@ -165,6 +165,23 @@ LRESULT DocumentView::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM
   return view->handle(message, wParam, lParam);
 }
 
+bool DocumentView::finishesPieces(UINT message) {
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_COMPOSITION:
+      return true;
+    default:
+      return false;
+  }
+}
+
 LRESULT DocumentView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (m_nextPiece) {
     switch (message) {
@@ -180,17 +197,9 @@ LRESULT DocumentView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       case WM_MOUSEWHEEL:
         // Nothing of the page is shown yet to point at or scroll.
         return 0;
-      case WM_KEYDOWN:
-      case WM_CHAR:
-      case WM_LBUTTONDOWN:
-      case WM_RBUTTONDOWN:
-      case WM_LBUTTONDBLCLK:
-      case WM_LBUTTONUP:
-      case WM_RBUTTONUP:
-        // A key or a press goes to the page it was meant for, as when it waited for the end.
-        finishPieces();
-        break;
       default:
+        // A key or a press goes to the page it was meant for, as when it waited for the end.
+        if (finishesPieces(message)) finishPieces();
         break;
     }
   }

@@ -82,6 +82,9 @@ class DocumentView {
   // none). A host that takes keys, presses or input-method messages before the view sees them
   // calls it first, so that they act on the whole page, as those the view gets do.
   void finishPieces();
+  // Whether a message is one of those: a key, a character, a press or release, a double click,
+  // the input method's start or composition.
+  static bool finishesPieces(UINT message);
 
  private:
   DocumentView(HWND window, DocumentViewSite* site);
