@@ -98,9 +98,6 @@ class CETreeImpl : public CObject {
   struct CDesignPass {
     // The places regenerated one after the other, as RegenerateEach does.
     std::vector<CElementPtr> places;
-    // The undo step taken after them, also when one could not be regenerated (the edit ends
-    // there all the same); null for none.
-    LPCWSTR stepLabel = nullptr;
     // Where the source selection goes then: it stays; it covers the whole source of
     // `element`; or it stands where the design selection `start`..`end` maps to.
     enum class Select { None, ElementSource, DesignLocations };
@@ -112,7 +109,6 @@ class CETreeImpl : public CObject {
   };
   struct CDesignPassDone {
     CRegeneration regeneration;
-    bool stepTaken = false;
   };
   CDesignPassDone TakeDesignPass(const CDesignPass& pass, CETreeNodeView& view, CRichSView& edit);
   // `change` characters were put in at `offset`, or, when negative, `-change` characters

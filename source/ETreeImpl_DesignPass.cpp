@@ -1,5 +1,5 @@
-// A design edit's pass through the source view: everything the edit road asks of the source
-// for one edit, in one call, so that the road enters the source once per edit.
+// A design edit's pass through the source view: the regeneration and the selection the edit
+// road asks of the source for one edit, in one call. The undo step stays the road's.
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/ETreeNodeView.h"
@@ -33,7 +33,6 @@ CETreeImpl::CDesignPassDone CETreeImpl::TakeDesignPass(const CDesignPass& pass, 
                                                        CRichSView& edit) {
   CDesignPassDone done;
   done.regeneration = RegenerateEach(pass.places, view);
-  if (pass.stepLabel) done.stepTaken = edit.TakeUndoSnapshot(pass.stepLabel) != FALSE;
   if (pass.selectOnlyWhenWhole && !done.regeneration.whole) return done;
   switch (pass.select) {
     case CDesignPass::Select::None:

@@ -62,7 +62,7 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
       RepaintPage();
       CETreeImpl::CDesignPass pass;
       pass.places = {CElementPtr(edit.element)};
-      PassAndStep(pass);
+      PassAndStep(pass, nullptr);
       return;
     }
     case CEditCommit::Follow::Element: {
@@ -70,7 +70,6 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
       RepaintPage();
       CETreeImpl::CDesignPass pass;
       pass.places = {CElementPtr(edit.element)};
-      pass.stepLabel = edit.label;
       bool carryLater = false;
       if (edit.selectElementSource && edit.element) {
         pass.select = CETreeImpl::CDesignPass::Select::ElementSource;
@@ -79,7 +78,7 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
         // The source caret follows the design caret, as after a click.
         carryLater = !FollowDesignSelection(pass, edit.designStart, edit.designEnd);
       }
-      PassAndStep(pass);
+      PassAndStep(pass, edit.label);
       if (carryLater) m_sync.OnDelayedDesignToSource();
       return;
     }
@@ -158,7 +157,7 @@ void CEditRoad::RepaintPage() {
   if (CDesignView* view = m_sync.GetDesignView()) view->RepaintPage();
 }
 
-bool CEditRoad::PassAndStep(const CETreeImpl::CDesignPass& pass) {
+bool CEditRoad::PassAndStep(const CETreeImpl::CDesignPass& pass, LPCWSTR stepLabel) {
   const CETreeImpl::CDesignPassDone done = m_sync.PassToSource(pass);
   const bool whole = done.regeneration.whole;
   // A failed regeneration leaves the source out of date, so the signal must say so.
@@ -167,7 +166,7 @@ bool CEditRoad::PassAndStep(const CETreeImpl::CDesignPass& pass) {
     LeftToUpdate();
   }
   // The step is taken also when nothing could be regenerated: the edit ends there all the same.
-  if (pass.stepLabel) NoteStep(done.stepTaken);
+  if (stepLabel) TakeStep(stepLabel);
   return whole;
 }
 
@@ -208,11 +207,10 @@ void CEditRoad::CommitDesignRun(const std::vector<CElementPtr>& places) {
   // The run's step is taken also when nothing was queued: the run ended.
   CETreeImpl::CDesignPass pass;
   pass.places = places;
-  pass.stepLabel = u"文字編集(D)";
   // The source's selection follows the design selection in the regenerated text.
   pass.selectOnlyWhenWhole = true;
   const bool carryLater = !places.empty() && !FollowDesignSelection(pass, nullptr, nullptr);
-  const bool whole = PassAndStep(pass);
+  const bool whole = PassAndStep(pass, u"文字編集(D)");
   if (carryLater && whole) m_sync.OnDelayedDesignToSource();
   CEditOutcome outcome;
   Tell(outcome);
@@ -363,11 +361,7 @@ BOOL CEditRoad::HistoryStep(BOOL (CRichSView::*step)(), bool keepChangedText) {
 
 void CEditRoad::TakeStep(LPCWSTR label) {
   CRichSView* edit = m_sync.GetSourceEdit();
-  NoteStep(edit && edit->TakeUndoSnapshot(label));
-}
-
-void CEditRoad::NoteStep(bool taken) {
-  if (taken && m_leftToUpdate) m_stepSinceLeft = true;
+  if (edit && edit->TakeUndoSnapshot(label) && m_leftToUpdate) m_stepSinceLeft = true;
 }
 
 void CEditRoad::SettlePendingStep() {

@@ -143,11 +143,11 @@ class CEditRoad {
   void AwaitFollowUps(int count, LPCWSTR label, bool inSource);
   // The design view's page painted anew, as an edit of its elements left it.
   void RepaintPage();
-  // The edit's one pass through the source view: its places' source regenerated, then its
-  // step taken (when the pass names one) and the source selection placed; a place that
-  // cannot be regenerated leaves the signal saying the source is out of step, and the rest
-  // undone (false then).
-  bool PassAndStep(const CETreeImpl::CDesignPass& pass);
+  // The edit's one pass through the source view: its places' source regenerated and the
+  // source selection placed; then the road's undo step under `stepLabel` (null: none), taken
+  // also when a place could not be regenerated. Such a place leaves the signal saying the
+  // source is out of step, and the rest undone (false then).
+  bool PassAndStep(const CETreeImpl::CDesignPass& pass, LPCWSTR stepLabel);
   // The pass's source selection made to follow the design selection: the one the edit's view
   // handed (`start` and `end`), else the design view's, unless it is not carried (true, and
   // the pass selects nothing). False while carrying it over is slow: the caller then asks the
@@ -156,10 +156,9 @@ class CEditRoad {
   // The source caret follows the design caret a typed key left (`start`..`end`), now or, while
   // carrying it over is slow, after the delayer's wait.
   void FollowTypedCaret(const CElemLoc& start, const CElemLoc& end);
-  // One undo step of the source text as it is now.
+  // One undo step of the source text as it is now; one taken after edits left to the full
+  // update holds them.
   void TakeStep(LPCWSTR label);
-  // A step was (or was not) taken: one taken after edits left to the full update holds them.
-  void NoteStep(bool taken);
   // One undo or redo step of the source text. The caret stays where the first of a run of
   // steps found it, as far as each restored text reaches: a step back to a shorter text must
   // not leave it at that text's end for the step forward.

@@ -106,7 +106,6 @@ CETreeImpl::CDesignPassDone CViewSync::PassToSource(const CETreeImpl::CDesignPas
   if (!view || !edit) {
     CETreeImpl::CDesignPassDone none;
     none.regeneration.whole = pass.places.empty();
-    if (edit && pass.stepLabel) none.stepTaken = edit->TakeUndoSnapshot(pass.stepLabel) != FALSE;
     return none;
   }
   CETreeImpl::CDesignPassDone done = m_links.tree.TakeDesignPass(pass, *view, *edit);
