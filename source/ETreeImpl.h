@@ -74,7 +74,6 @@ class CETreeImpl : public CObject {
   static int BreakKindOf(const CString& tag);
 
   // ---- Regeneration and offsets (ETreeImpl_Regenerate.cpp) ----
-  int RegenerateElement(IUnknown* element, int& oldIndex, int& newIndex);
   // One design edit carried into the source text in one call: the source of each element in
   // turn (or of its nearest ancestor the tree knows) regenerated in the view. The first element
   // that cannot be regenerated leaves those after it undone: they would be regenerated over a

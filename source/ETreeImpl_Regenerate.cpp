@@ -13,11 +13,6 @@
 #include "text/ElemLoc.h"
 #include "text/HtmlEscInfo.h"
 
-int CETreeImpl::RegenerateElement(IUnknown* element, int& oldIndex, int& newIndex) {
-  CETreeNodeView* view = m_services.sourceView ? m_services.sourceView() : nullptr;
-  return view ? RegenerateElementIn(*view, element, oldIndex, newIndex) : 0;
-}
-
 CETreeImpl::CRegeneration CETreeImpl::RegenerateEach(const std::vector<CElementPtr>& elements, CETreeNodeView& view) {
   CRegeneration run;
   for (const CElementPtr& element : elements) {

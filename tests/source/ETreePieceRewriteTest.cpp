@@ -44,7 +44,7 @@ TEST_F(ETreeTest, AStartTagEditKeepsTheTextOfTheContentAndEveryNodeOnItsText) {
 
     ById(c.styled).SetStyleText(u"color: red");
     int oldIndex = -1, newIndex = -1;
-    ASSERT_EQ(tree.RegenerateElement(ById(c.styled).m_element, oldIndex, newIndex), 1);
+    ASSERT_EQ(Regenerate(ById(c.styled).m_element, oldIndex, newIndex), 1);
 
     CETreeNode* fresh = tree.GetNode(newIndex);
     ASSERT_NE(fresh, nullptr);
@@ -89,7 +89,7 @@ TEST_F(ETreeTest, ATextEditChangesOnlyThatTextAndEveryNodeKeepsToItsText) {
     CComPtr<IHTMLElement> element = ById(c.changed).m_element;
     ASSERT_EQ(element->put_innerText(value), S_OK);
     int oldIndex = -1, newIndex = -1;
-    ASSERT_EQ(tree.RegenerateElement(ById(c.holder).m_element, oldIndex, newIndex), 1);
+    ASSERT_EQ(Regenerate(ById(c.holder).m_element, oldIndex, newIndex), 1);
 
     const CString escaped = CString(c.text) == u"bolder & bolder" ? CString(u"bolder &amp; bolder") : CString(c.text);
     EXPECT_EQ(U8(Text()), U8(before.Left(from) + escaped + before.Mid(to)));
@@ -130,7 +130,7 @@ TEST_F(ETreeTest, AnElementWhoseChildrenChangedIsWrittenAnewAloneInsideTheElemen
     CComBSTR added(c.added);
     ASSERT_EQ(ById(c.changed)->insertAdjacentHTML(where, added), S_OK);
     int oldIndex = -1, newIndex = -1;
-    ASSERT_EQ(tree.RegenerateElement(ById(c.holder).m_element, oldIndex, newIndex), 1);
+    ASSERT_EQ(Regenerate(ById(c.holder).m_element, oldIndex, newIndex), 1);
 
     const CETreeNode* written = NodeById(c.changed);
     ASSERT_EQ(static_cast<int>(written->m_start), from);
@@ -178,7 +178,7 @@ TEST_F(ETreeTest, AChangedTextAmongManyChildrenLeavesTheTextAndOffsetsOfAFullUpd
     engine::Document::ReplaceData(text, 0, text->data().size(), c.text);
     if (c.alsoStyled) ById(c.alsoStyled).SetStyleText(u"color: red");
     int oldIndex = -1, newIndex = -1;
-    ASSERT_EQ(tree.RegenerateElement(ById(c.holder).m_element, oldIndex, newIndex), 1);
+    ASSERT_EQ(Regenerate(ById(c.holder).m_element, oldIndex, newIndex), 1);
     EXPECT_EQ(tree.FindNode(ById(c.holder).m_element), tree.GetNode(newIndex));
     EXPECT_EQ(tree.GetNode(oldIndex), nullptr);
     EXPECT_EQ(NodeById(c.holder)->GetChild(0) == firstChild, c.othersKept);

@@ -32,7 +32,7 @@ class RegenerateTest : public ETreeTest {
     CETreeNode* before = NodeById(id);
     ASSERT_NE(before, nullptr);
     int oldIndex = -1, newIndex = -1;
-    ASSERT_EQ(tree.RegenerateElement(element.m_element, oldIndex, newIndex), 1);
+    ASSERT_EQ(Regenerate(element.m_element, oldIndex, newIndex), 1);
     EXPECT_GT(newIndex, oldIndex);
     EXPECT_EQ(tree.GetNode(oldIndex), nullptr);
     CETreeNode* after = tree.GetNode(newIndex);
@@ -107,7 +107,7 @@ TEST_F(RegenerateTest, ElementsOfARealPage) {
     CETreeNode* node = tree.FindNode(changed[i].m_element);
     ASSERT_NE(node, nullptr);
     int oldIndex = -1, newIndex = -1;
-    ASSERT_EQ(tree.RegenerateElement(changed[i].m_element, oldIndex, newIndex), 1);
+    ASSERT_EQ(Regenerate(changed[i].m_element, oldIndex, newIndex), 1);
   }
   const std::string regenerated = ShownText();
   const std::vector<ETreeRegenerateParts> offsets = ETreeRegenerateAllOffsets(&tree.Root());
@@ -146,7 +146,7 @@ TEST_F(RegenerateTest, TheSelectionCoversTheSameTextAfterwards) {
       CComBSTR text(growth > 0 ? u"two and more" : u"t");
       element->put_innerText(text);
       int oldIndex = -1, newIndex = -1;
-      ASSERT_EQ(tree.RegenerateElement(element, oldIndex, newIndex), 1);
+      ASSERT_EQ(Regenerate(element, oldIndex, newIndex), 1);
       const CETreeNode* regenerated = tree.GetNode(newIndex);
       ASSERT_NE(regenerated, nullptr);
       ASSERT_EQ(regenerated->m_end + 1 - regenerated->m_start, bEnd - bStart + growth);
@@ -178,15 +178,13 @@ TEST_F(RegenerateTest, FailuresLeaveTheTextAlone) {
   const std::string before = ShownText();
   int oldIndex = -7, newIndex = -7;
   // The root element.
-  EXPECT_EQ(tree.RegenerateElement(tree.Root().m_elem.m_element, oldIndex, newIndex), 0);
-  EXPECT_EQ(oldIndex, 0);
+  EXPECT_EQ(Regenerate(tree.Root().m_elem.m_element, oldIndex, newIndex), 0);
   EXPECT_EQ(ShownText(), before);
   // An element that has no node.
-  oldIndex = -7;
   CComPtr<IHTMLElement> loose;
   CComBSTR tag(u"span");
   Doc()->createElement(tag, &loose);
-  EXPECT_EQ(tree.RegenerateElement(loose, oldIndex, newIndex), 0);
+  EXPECT_EQ(Regenerate(loose, oldIndex, newIndex), 0);
   EXPECT_EQ(oldIndex, -7);
   EXPECT_EQ(newIndex, -7);
   EXPECT_EQ(ShownText(), before);
@@ -242,11 +240,11 @@ TEST_F(RegenerateTest, DeletingAcrossNodesStopsRegenerationUntilTheNextFullUpdat
   EXPECT_EQ(tree.IsOutOfStep(), 1);
   const std::string before = ShownText();
   int oldIndex = -1, newIndex = -1;
-  EXPECT_EQ(tree.RegenerateElement(ById(u"q").m_element, oldIndex, newIndex), 0);
+  EXPECT_EQ(Regenerate(ById(u"q").m_element, oldIndex, newIndex), 0);
   EXPECT_EQ(ShownText(), before);
   BuildAndWrite();
   EXPECT_EQ(tree.IsOutOfStep(), 0);
-  EXPECT_EQ(tree.RegenerateElement(ById(u"q").m_element, oldIndex, newIndex), 1);
+  EXPECT_EQ(Regenerate(ById(u"q").m_element, oldIndex, newIndex), 1);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(ETreeTest, ARunTypedAtATextsEdgeIsTheTextsWhenItIsWrittenAnew) {
     ASSERT_EQ(data->put_data(CComBSTR(edited)), S_OK);
     const CString source = Text();
     int oldIndex = -1, newIndex = -1;
-    ASSERT_EQ(tree.RegenerateElement(ById(c.holder).m_element, oldIndex, newIndex), 1);
+    ASSERT_EQ(Regenerate(ById(c.holder).m_element, oldIndex, newIndex), 1);
     CString expected = source;
     expected.Replace(c.typed, c.then);
     EXPECT_EQ(U8(Text()), U8(expected));

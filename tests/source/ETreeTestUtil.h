@@ -105,6 +105,16 @@ class ETreeTest : public ::testing::Test {
     return result;
   }
   CETreeNode* NodeById(const char16_t* id) { return tree.FindNode(ById(id).m_element); }
+  // The element's source regenerated as a design edit's pass regenerates it (or its nearest
+  // ancestor the tree knows): 1 with the replaced node's index and its new one's, else 0 with
+  // the indexes left as they were.
+  int Regenerate(IUnknown* element, int& oldIndex, int& newIndex) {
+    const CETreeImpl::CRegeneration run = tree.RegenerateEach({CElementPtr(element)}, *view);
+    if (!run.whole || run.nodes.size() != 1) return 0;
+    oldIndex = run.nodes[0].oldIndex;
+    newIndex = run.nodes[0].newIndex;
+    return 1;
+  }
 
 
  public:

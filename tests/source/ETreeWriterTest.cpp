@@ -72,7 +72,7 @@ TEST_F(ETreeTest, WritingInSlicesLeavesWhatWritingAtOnceLeaves) {
           ++slices;
           ASSERT_TRUE(tree.IsBuilding());
           int oldIndex = 0, newIndex = 0;
-          ASSERT_EQ(tree.RegenerateElement(element->m_elem.m_element, oldIndex, newIndex), 0);
+          ASSERT_EQ(Regenerate(element->m_elem.m_element, oldIndex, newIndex), 0);
         }
         EXPECT_TRUE(writer.IsDone());
       }
@@ -115,13 +115,13 @@ TEST_F(ETreeTest, AWritingGivenUpLeavesTheTreeOutOfStepUntilTheNextUpdate) {
   EXPECT_LT(part.GetLength(), whole.GetLength());
   EXPECT_EQ(U8(whole.Left(part.GetLength())), U8(part));
   int oldIndex = 0, newIndex = 0;
-  EXPECT_EQ(tree.RegenerateElement(paragraph, oldIndex, newIndex), 0);
+  EXPECT_EQ(Regenerate(paragraph, oldIndex, newIndex), 0);
   EXPECT_EQ(U8(Text()), U8(part));
 
   BuildAndWrite();
   EXPECT_EQ(tree.IsOutOfStep(), 0);
   EXPECT_EQ(U8(Text()), U8(whole));
-  EXPECT_EQ(tree.RegenerateElement(paragraph, oldIndex, newIndex), 1);
+  EXPECT_EQ(Regenerate(paragraph, oldIndex, newIndex), 1);
 }
 
 }  // namespace
