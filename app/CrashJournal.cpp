@@ -397,12 +397,14 @@ void CCrashJournal::OnTextReplaced(const CRichText& text, LONG from, LONG to, st
   if (IsOpen()) Record(text, from, to, inserted);
 }
 
-void CCrashJournal::OnTextBatch(const CRichText& text, const std::vector<CTextChange>& changes) {
-  if (!IsOpen() || changes.empty()) return;
-  BeginRewriteFromPage();
-  for (const CTextChange& change : changes)
+void CCrashJournal::OnTextBatch(const CRichText& text, const CTextChanges& changes) {
+  if (!IsOpen() || changes.changes.empty()) return;
+  // A rewrite lets the page stand in until the text holds all of it; an edit of the source
+  // text makes the page older than the text at its first change, as a key in the source does.
+  if (changes.fromPage) BeginRewriteFromPage();
+  for (const CTextChange& change : changes.changes)
     if (Record(text, change.from, change.to, change.inserted)) break;
-  EndRewriteFromPage();
+  if (changes.fromPage) EndRewriteFromPage();
 }
 
 bool CCrashJournal::Record(const CRichText& text, LONG from, LONG to, std::u16string_view inserted) {

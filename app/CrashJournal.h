@@ -89,9 +89,11 @@ class CCrashJournal : public IRichTextObserver {
 
   // Every change of the source edit's text made outside an edit of the page.
   void OnTextReplaced(const CRichText& text, LONG from, LONG to, std::u16string_view inserted) override;
-  // The changes one edit of the page made, told at its end, `text` as it is after the last:
-  // kept as a rewrite from the page. Once the whole text is written it holds the rest.
-  void OnTextBatch(const CRichText& text, const std::vector<CTextChange>& changes);
+  // The changes one edit of the page made, told at its end, `text` as it is after the last.
+  // Changes written from the design page are kept as a rewrite from the page; an edit of the
+  // source text itself is the text's own, as each change made outside an edit is. Once the
+  // whole text is written it holds the rest.
+  void OnTextBatch(const CRichText& text, const CTextChanges& changes);
 
   // ---- reading a session back -----------------------------------------------------------
   // The text the session's journal holds (paragraph breaks as '\r'): the design page when

@@ -59,7 +59,7 @@ void CMainFrame::EndCrashJournal() {
 }
 
 void CMainFrame::JournalTextChanges(const CTextChanges& changes) {
-  if (m_crashJournal && changes.text) m_crashJournal->OnTextBatch(*changes.text, changes.changes);
+  if (m_crashJournal && changes.text) m_crashJournal->OnTextBatch(*changes.text, changes);
 }
 
 void CMainFrame::JournalModified(bool designKeysWaiting) {

@@ -21,6 +21,8 @@ void CEditRoad::Commit(const CEditCommit& edit) {
   // The text's changes the edit makes reach the owner with its end, together.
   HoldTextChanges();
   CEditOutcome outcome;
+  // Written from the page, or the user's own text.
+  outcome.textChanges.fromPage = edit.fromDesign;
   Apply(edit, outcome);
   // The owner hears once the edit's work is done and its state set: an edit left to the full
   // update has turned the signal by then, so the crash journal keeps the page that holds it.
@@ -121,7 +123,9 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
 void CEditRoad::Tell(CEditOutcome& outcome) {
   std::vector<CEditOutcome::Regenerated> regenerated = m_sync.TakeRegenerated();
   outcome.regenerated.insert(outcome.regenerated.end(), regenerated.begin(), regenerated.end());
+  const bool fromPage = outcome.textChanges.fromPage;
   outcome.textChanges = m_sync.m_textChanges.Take();
+  outcome.textChanges.fromPage = fromPage;
   outcome.designKeysWaiting = m_sync.GetDesignUpdateQueue().GetSize() > 0;
   if (m_links.owner && (outcome.modified || !outcome.textChanges.changes.empty() || !outcome.regenerated.empty()))
     m_links.owner->OnEditCommitted(outcome);

@@ -24,6 +24,9 @@ struct CTextChange {
 struct CTextChanges {
   const CRichText* text = nullptr;
   std::vector<CTextChange> changes;
+  // The source written from the design page, which held the edit first; false for an edit of
+  // the source text itself (an insertion at the source caret).
+  bool fromPage = true;
 };
 
 class CTextChangeBatch final : public IRichTextObserver {

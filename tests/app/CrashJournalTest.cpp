@@ -5,6 +5,8 @@
 #include "app/CrashJournal.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -248,7 +250,7 @@ TEST(CrashJournal, AnEditsChangesToldAtItsEndAreKeptOnceThenThePageGoes) {
     text.SetObserver(nullptr);
     for (const CTextChange& change : changes) text.Replace(change.from, change.to, change.inserted, 0);
     text.SetObserver(&journal);
-    journal.OnTextBatch(text, changes);
+    journal.OnTextBatch(text, CTextChanges{&text, changes});
   };
   edit({{0, 8, u""}, {0, 0, u"<p>ab"}, {5, 5, u"c</p>"}});
   EXPECT_EQ(Journalled(journal), u"<p>abc</p>");
@@ -273,8 +275,65 @@ TEST(CrashJournal, AnEditsChangesToldAtItsEndAreKeptOnceThenThePageGoes) {
   CRichText other;
   const std::vector<CTextChange> changes = {{0, 0, u"<p>ab"}, {5, 5, u"c</p>"}, {0, 0, u"<br>"}};
   for (const CTextChange& change : changes) other.Replace(change.from, change.to, change.inserted, 0);
-  fresh.OnTextBatch(other, changes);
+  fresh.OnTextBatch(other, CTextChanges{&other, changes});
   EXPECT_EQ(Journalled(fresh), u"<br><p>abc</p>") << "a change applied twice";
+}
+
+// An edit of the source text told at its end (an insertion at the source caret) is the text's
+// own change, as a key in the source is: the page that stood in for the text is older than it
+// from the first change on. A change the journal cannot append (here: the file-size limit, as
+// a full disk would) then writes the whole text, where the page stands in only for a rewrite
+// from it whose end could not be written.
+TEST(CrashJournal, ASourceEditToldAtItsEndIsTheTextEvenWhenItsChangesCannotBeAppended) {
+  const struct {
+    const char* what;
+    bool fromPage;
+    bool appendsFail;
+    bool pageOffered;  // else the text after the edit
+  } cases[] = {
+      {"a source edit", false, false, false},
+      {"a source edit whose changes cannot be appended", false, true, false},
+      {"a rewrite from the page", true, false, false},
+      {"a rewrite from the page whose changes cannot be appended", true, true, true},
+  };
+  TempFolder dir;
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCrashJournal journal;
+    ASSERT_TRUE(journal.Begin(CString::FromUtf8(dir.File("Sessions" + std::to_string(n++)))));
+    journal.NoteModified(true);
+    CRichText text;
+    text.SetObserver(&journal);
+    text.Replace(0, 0, u"<p>a</p>", 0);
+    // Changes enough that the changes' file outgrows a text written whole.
+    for (int i = 0; i < 100; ++i) {
+      text.Replace(4, 4, u"b", 0);
+      text.Replace(4, 5, u"", 0);
+    }
+    ASSERT_EQ(Journalled(journal), u"<p>a</p>");
+    const std::u16string page = u"<p>a</p><p>page</p>";
+    journal.NoteDesignPage(page);
+    const std::vector<CTextChange> changes = {{3, 3, u"typed "}, {0, 0, u"<br>"}};
+    text.SetObserver(nullptr);
+    for (const CTextChange& change : changes) text.Replace(change.from, change.to, change.inserted, 0);
+
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    if (c.appendsFail) {
+      struct rlimit limited = saved;
+      limited.rlim_cur = fs::file_size(journal.GetFolder() + "/edits");
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    journal.OnTextBatch(text, CTextChanges{&text, changes, c.fromPage});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_EQ(Utf16ToUtf8(Journalled(journal)), Utf16ToUtf8(c.pageOffered ? page : u"<br><p>typed a</p>"));
+  }
 }
 
 // The design page journalled after each edit of the page: written whole once, then as the
