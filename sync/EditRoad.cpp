@@ -1,6 +1,7 @@
 #include "sync/EditRoad.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "design/DesignView.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
@@ -17,9 +18,26 @@
 
 CEditRoad::CEditRoad(CViewSync& sync, CEditRoadLinks links) : m_sync(sync), m_links(std::move(links)) {}
 
+CEditRoad::CHeldTextChanges::CHeldTextChanges(CEditRoad& road)
+    : m_road(road), m_exceptions(std::uncaught_exceptions()) {
+  m_road.HoldTextChanges();
+}
+
+CEditRoad::CHeldTextChanges::~CHeldTextChanges() {
+  // Left the usual way, the commit told its changes itself.
+  if (std::uncaught_exceptions() == m_exceptions) return;
+  try {
+    CEditOutcome outcome;
+    m_road.Tell(outcome);
+  } catch (...) {
+    // The owner could not take them: the hold ends all the same.
+    m_road.m_sync.m_textChanges.Take();
+  }
+}
+
 void CEditRoad::Commit(const CEditCommit& edit) {
   // The text's changes the edit makes reach the owner with its end, together.
-  HoldTextChanges();
+  CHeldTextChanges held(*this);
   CEditOutcome outcome;
   // Written from the page, or the user's own text.
   outcome.textChanges.fromPage = edit.fromDesign;
@@ -207,7 +225,7 @@ void CEditRoad::FollowTypedCaret(const CElemLoc& start, const CElemLoc& end) {
 }
 
 void CEditRoad::CommitDesignRun(const std::vector<CElementPtr>& places) {
-  HoldTextChanges();
+  CHeldTextChanges held(*this);
   // The run's step is taken also when nothing was queued: the run ended.
   CETreeImpl::CDesignPass pass;
   pass.places = places;
@@ -264,7 +282,7 @@ BOOL CEditRoad::ReplaceSourceRange(int start, int end, const CString& text, LPCW
   CRichSView* edit = m_sync.GetSourceEdit();
   if (!edit) return FALSE;
   // The control leaves its caret after what it wrote.
-  HoldTextChanges();
+  CHeldTextChanges held(*this);
   edit->SetSel(start, end);
   edit->ReplaceSel(text);
   Commit(CEditCommit{false, CEditCommit::Follow::WholeQueued, nullptr, label});

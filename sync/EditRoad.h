@@ -170,6 +170,21 @@ class CEditRoad {
   // The design caret (or chosen element) placed where the source caret stands.
   void PlaceDesignCaretAtSource();
 
+  // The text's changes held for the owner (HoldTextChanges) while a commit runs. A commit left
+  // by an exception tells the owner what it changed and ends the hold, so that the text's
+  // later changes reach the crash journal as they come instead of waiting in memory.
+  class CHeldTextChanges {
+   public:
+    explicit CHeldTextChanges(CEditRoad& road);
+    ~CHeldTextChanges();
+    CHeldTextChanges(const CHeldTextChanges&) = delete;
+    CHeldTextChanges& operator=(const CHeldTextChanges&) = delete;
+
+   private:
+    CEditRoad& m_road;
+    int m_exceptions;
+  };
+
   CViewSync& m_sync;
   CEditRoadLinks m_links;
   // Full updates still to come that follow an edit (a round trip writes the source twice).

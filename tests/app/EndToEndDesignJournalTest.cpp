@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/CrashJournal.h"
+#include "app/MainFrame.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/engine/dom/Document.h"
@@ -20,6 +23,8 @@
 #include "platform/win/Keys.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
+#include "source/RichSView.h"
+#include "sync/ViewSync.h"
 #include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
@@ -161,6 +166,52 @@ TEST_F(EndToEndDesignJournal, AnEditLeftToTheFullUpdateIsOfferedBackBeforeThatUp
   driver->Pump();
   ASSERT_NE(Source().find(u"Fourth Third paragraph"), std::u16string::npos);
   EXPECT_EQ(Offered(), Source());
+}
+
+// A commit an exception leaves halfway (here: the hook told of each regenerated element
+// throws) still hands the journal the text's changes it made, and their hold ends with it: a key
+// typed in the source afterwards is journalled as it is typed, not kept back in memory for a
+// commit's end that never comes.
+TEST_F(EndToEndDesignJournal, ACommitLeftByAnExceptionStillHandsOnTheTextsChanges) {
+  OpenPage("qv-design-journal-throw-e2e", kJournalPage);
+  ASSERT_FALSE(OwnSession().empty());
+  CViewSync& sync = Frame()->GetViewSync();
+  const struct {
+    const char* what;
+    const char16_t* id;
+    std::function<void(IHTMLElement*)> commit;
+  } cases[] = {
+      {"an element's edit", u"a",
+       [&](IHTMLElement* element) {
+         sync.CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, element, u"編集"});
+       }},
+      {"a run of design keys", u"b", [&](IHTMLElement* element) { sync.GetEditRoad().CommitDesignRun({element}); }},
+  };
+  // A key typed in the source inside the text of the last paragraph.
+  const auto typeInSource = [&](const char16_t* key) {
+    const size_t at = Source().find(u"Fourth");
+    ASSERT_NE(at, std::u16string::npos);
+    ::SetFocus(driver->SourceWindow());
+    driver->SourceEdit()->SetSel(static_cast<LONG>(at), static_cast<LONG>(at));
+    driver->TypeText(driver->SourceWindow(), key);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The document modified first, so that the journal offers its text.
+    typeInSource(u"s");
+    driver->Advance(1500);
+    ASSERT_EQ(Offered(), Source());
+    engine::Element* element = Page()->elementById(c.id);
+    engine::Document::ReplaceData(element->firstChild(), 0, 0, u"new ");
+    sync.GetHooks().elementUpdated = [](int, int) { throw std::runtime_error("regenerated"); };
+    EXPECT_THROW(c.commit(static_cast<IHTMLElement*>(element)), std::runtime_error);
+    sync.GetHooks().elementUpdated = nullptr;
+    ASSERT_NE(Source().find(u"new "), std::u16string::npos) << "the source was regenerated before the throw";
+    EXPECT_EQ(Offered(), Source()) << "the regenerated text";
+    typeInSource(u"t");
+    EXPECT_EQ(Offered(), Source()) << "a key after it";
+    driver->Advance(1500);
+  }
 }
 
 }  // namespace
