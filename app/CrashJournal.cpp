@@ -318,23 +318,26 @@ bool CCrashJournal::AppendDesignChange(size_t from, size_t to, std::u16string_vi
   return false;
 }
 
-void CCrashJournal::NoteDesignDocument(engine::Document* page, std::u16string_view prolog) {
+void CCrashJournal::NoteDesignDocument(engine::Document* page, const std::function<std::u16string()>& prolog) {
   if (!IsOpen() || !page) return;
-  // This runs per key on pages of any size: after the first, only what the key changed.
-  if (m_designPage && m_designFd >= 0 && prolog == m_designProlog) {
+  // This runs per key on pages of any size: after the first, only what the key changed. The
+  // page's nodes in front of its root are outside the stretch, so the prolog written stays.
+  if (m_designPage && m_designFd >= 0) {
     CDesignPageChanges::Change change;
+    const size_t at = m_designPrologUnits;
     switch (m_designChanges.Take(page, change)) {
       case CDesignPageChanges::Found::Nothing:
         return;
       case CDesignPageChanges::Found::Stretch:
-        if (AppendDesignChange(prolog.size() + change.from, prolog.size() + change.to, change.text)) return;
+        if (AppendDesignChange(at + change.from, at + change.to, change.text)) return;
         break;
       case CDesignPageChanges::Found::Whole:
         break;
     }
   }
   engine::Node* root = CDesignPageChanges::WrittenRoot(page);
-  std::u16string html(prolog);
+  const std::u16string written = prolog ? prolog() : std::u16string();
+  std::u16string html(written);
   if (root) {
     html.reserve(html.size() + engine::MeasureOuterHtml(root));  // from the lengths the page keeps
     engine::AppendOuterHtml(root, html);
@@ -343,8 +346,8 @@ void CCrashJournal::NoteDesignDocument(engine::Document* page, std::u16string_vi
     m_designChanges.Stop();
     return;
   }
-  m_designProlog = prolog;
-  m_designChanges.Watch(page, root, html.size() - prolog.size());
+  m_designPrologUnits = written.size();
+  m_designChanges.Watch(page, root, html.size() - written.size());
 }
 
 void CCrashJournal::EndRewriteFromPage() {

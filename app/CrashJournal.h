@@ -29,6 +29,7 @@
 // editors that are gone, offers their text back and removes what they left behind.
 //
 // Threads: UI thread only (the fatal-signal handler reads the record's descriptor only).
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -79,8 +80,9 @@ class CCrashJournal : public IRichTextObserver {
   void NoteDesignPage(std::u16string_view html);
   // The same for the design view's page itself: its text is the prolog, then the page's first
   // element as outerHTML. Only the stretch the edits since the last note changed is written,
-  // when that can be told.
-  void NoteDesignDocument(engine::Document* page, std::u16string_view prolog);
+  // when that can be told; the prolog is asked for only when the page is written whole (a
+  // change in front of the page's first element is one the stretch cannot tell).
+  void NoteDesignDocument(engine::Document* page, const std::function<std::u16string()>& prolog);
   // The source is being written anew from the design page, in more than one change: until
   // the rewrite ends the text is half of it, so the page goes on standing in for the text.
   // Rewrites may nest; the page goes when the outermost ends after a change of the text.
@@ -136,7 +138,7 @@ class CCrashJournal : public IRichTextObserver {
   int m_designFd = -1;  // "design" open for its changes; -1 while they cannot be appended
   size_t m_designBytes = 0;  // of the page as written whole, and of the changes since
   size_t m_designChangeBytes = 0;
-  std::u16string m_designProlog;  // the prolog of the page written
+  size_t m_designPrologUnits = 0;  // the length of the prolog of the page written
   CDesignPageChanges m_designChanges;
   int m_rewriteDepth = 0;  // rewrites from the page under way
   bool m_rewriteChanged = false;  // the text changed during the rewrite under way

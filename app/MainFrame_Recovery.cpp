@@ -73,7 +73,7 @@ void CMainFrame::JournalModified(bool designKeysWaiting) {
   CDesignView* view = GetDesignView();
   if (!view) return;
   m_crashJournal->NoteDesignDocument(view->GetDocumentView() ? view->GetDocumentView()->document() : nullptr,
-                                     view->GetPrologText().str());
+                                     [view] { return view->GetPrologText().str(); });
 }
 
 void CMainFrame::JournalRewriteFromPage(bool begins) {

@@ -358,7 +358,14 @@ TEST(CrashJournal, TheDesignPageReadBackIsThePageAfterEveryEdit) {
     for (char16_t c : prolog + engine::OuterHtml(page->documentElement())) text.push_back(c == u'\n' ? u'\r' : c);
     return text;
   };
-  journal.NoteDesignDocument(page, prolog);
+  // The prolog comes from the design view, which a key should not have to ask.
+  int asked = 0;
+  const auto askProlog = [&] {
+    ++asked;
+    return prolog;
+  };
+  journal.NoteDesignDocument(page, askProlog);
+  EXPECT_EQ(asked, 1);
   EXPECT_EQ(Journalled(journal), pageText());
   const std::string design = journal.GetFolder() + "/design";
   const auto wholePage = fs::file_size(design);
@@ -386,18 +393,20 @@ TEST(CrashJournal, TheDesignPageReadBackIsThePageAfterEveryEdit) {
   for (const auto& edit : edits) {
     SCOPED_TRACE(edit.what);
     edit.edit();
-    journal.NoteDesignDocument(page, prolog);
+    journal.NoteDesignDocument(page, askProlog);
     EXPECT_EQ(Journalled(journal), pageText());
   }
   // One key writes the stretch it changed, not the page again.
   const auto before = fs::file_size(design);
+  const int askedBefore = asked;
   Document::ReplaceData(deep->firstChild(), 0, 0, u"k");
-  journal.NoteDesignDocument(page, prolog);
+  journal.NoteDesignDocument(page, askProlog);
   EXPECT_LT(fs::file_size(design) - before, wholePage / 10);
+  EXPECT_EQ(asked, askedBefore) << "the prolog asked for a stretch";
   // A kill in the middle of a change's write: the page before that change.
   const std::u16string beforeKey = pageText();
   Document::ReplaceData(deep->firstChild(), 0, 0, u"m");
-  journal.NoteDesignDocument(page, prolog);
+  journal.NoteDesignDocument(page, askProlog);
   fs::resize_file(design, fs::file_size(design) - 1);
   EXPECT_EQ(Journalled(journal), beforeKey);
 }
