@@ -13,6 +13,7 @@
 #include <string>
 
 #include "foundation/BackupFiles.h"
+#include "foundation/IInputHold.h"
 #include "foundation/IMainFrameHost.h"
 #include "app/WorkingCopyLock.h"
 #include "platform/base/ServiceSlot.h"
@@ -60,7 +61,7 @@ class CSStyleConf;
 class CToolBars;
 class ITableBar;
 
-class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner {
+class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner, private IInputHold {
   DECLARE_DYNCREATE(CMainFrame)
 
  public:
@@ -211,6 +212,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner {
   // updates and the delayers.
   CViewSync& GetViewSync() const { return *m_viewSync; }
   IInputRoute* InputRoute() override { return m_viewSync.get(); }
+  IInputHold* InputHold() override { return this; }
   IViewSync* Sync() override { return m_viewSync.get(); }
   // The panels' style changes go straight to the unit, which applies and commits them.
   IStyleChangeSink* StyleSink() override { return m_viewSync.get(); }
@@ -984,6 +986,8 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner {
   void ReplayHeldInput();
   // Held messages for windows that went are let go; the frame's own going lets go of all.
   void DropHeldInput();
+  // The flag the loop reads set from the hold as it now stands.
+  void NoteInputHold();
   struct COpenSlices;
   struct COpenSlicesDeleter {
     void operator()(COpenSlices* slices) const;

@@ -68,9 +68,16 @@ bool CMainFrame::IsHoldingInput() const {
 
 size_t CMainFrame::GetHeldInputCount() const { return m_openSlices ? m_openSlices->kept.size() : 0; }
 
+void CMainFrame::NoteInputHold() {
+  // Also while one held message is handed on (IsHoldingInput answers false then): the loop
+  // asks, and is told no.
+  m_mayHoldInput = m_openSlices && (!m_openSlices->released || !m_openSlices->kept.empty());
+}
+
 void CMainFrame::BeginInputHold() {
   COpenSlices& slices = OpenSlices();
   slices.released = false;
+  NoteInputHold();
   slices.movedAt = ::GetTickCount();
   slices.seenProgress = slices.progress;
   slices.seenReadyState = DesignLoadingState(*this);
@@ -80,6 +87,7 @@ void CMainFrame::BeginInputHold() {
 void CMainFrame::EndInputHold() {
   if (!m_openSlices || m_openSlices->released) return;
   m_openSlices->released = true;
+  NoteInputHold();
   if (m_openSlices->kept.empty()) {
     if (GetSafeHwnd()) KillTimer(COpenSlices::kWatchTimer);
     return;
@@ -126,6 +134,7 @@ bool CMainFrame::HoldInputWhileBusy(MSG* msg) {
   COpenSlices::CHeld held{*msg, {}};
   ::GetKeyboardState(held.keys.data());
   slices.kept.push_back(held);
+  NoteInputHold();
   if (slices.kept.size() >= kMaxHeldInput) ReleaseHeldInputNow();
   return true;
 }
@@ -164,6 +173,7 @@ void CMainFrame::ReplayHeldInput() {
   KillTimer(COpenSlices::kSliceTimer);
   COpenSlices::CHeld held = slices.kept.front();
   slices.kept.pop_front();
+  NoteInputHold();
   const HWND self = m_hWnd;
   if (::IsWindow(held.msg.hwnd)) {
     ::SetKeyboardState(held.keys.data());
@@ -191,6 +201,7 @@ void CMainFrame::DropHeldInput() {
   if (!m_openSlices) return;
   m_openSlices->kept.clear();
   m_openSlices->released = true;
+  NoteInputHold();
   if (GetSafeHwnd()) {
     KillTimer(COpenSlices::kSliceTimer);
     KillTimer(COpenSlices::kWatchTimer);

@@ -42,8 +42,4 @@ class IBarsAndPanels {
   // coordinates of its offsetLeft and offsetTop): the 2-D Edit window shows the place and
   // adjusts the rectangle in place. A frame without the window leaves it.
   virtual void Adjust2DDragRect(IHTMLElement* /*element*/, RECT* /*rect*/) {}
-  // Asked by the loop's pre-translation for every message before anything else sees it: true
-  // when the frame took the message (input for the editor's windows while a page opens) to
-  // hand it on once the page is shown; the message is then not handled now.
-  virtual bool HoldInputWhileBusy(MSG* /*msg*/) { return false; }
 };

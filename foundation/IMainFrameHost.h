@@ -22,6 +22,7 @@
 #include "platform/win/WinTypes.h"
 
 class CFrameWnd;
+class IInputHold;
 
 class IMainFrameHost : public IFrameWindow,
                        public IPageViews,
@@ -41,6 +42,9 @@ class IMainFrameHost : public IFrameWindow,
   // Where the application hands the keys and button presses it sees (the frame's
   // synchronisation unit); null when the frame has none.
   virtual IInputRoute* InputRoute() = 0;
+  // Where the application offers every message while a page opens; null when the frame holds
+  // no input.
+  virtual IInputHold* InputHold() = 0;
 };
 
 // The maker of the main frame the application object loads at start-up (a new frame, not yet

@@ -8,6 +8,7 @@
 #include "foundation/AppNotify.h"
 #include "foundation/BackupFiles.h"
 #include "foundation/DesignDragRunner.h"
+#include "foundation/IInputHold.h"
 #include "foundation/IMainFrameHost.h"
 #include "foundation/MyCommandLineInfo.h"
 #include "foundation/QuorvaneAppWindows.h"
@@ -112,6 +113,7 @@ void CQuorvaneApp::AdoptFrame(CWnd* window, IMainFrameHost* frame) {
   m_frameWnd = window;
   m_frame = frame;
   m_inputRoute = frame ? frame->InputRoute() : nullptr;
+  m_inputHold = frame ? frame->InputHold() : nullptr;
 }
 
 IMainFrameHost* CQuorvaneApp::Frame() const {
@@ -159,7 +161,7 @@ BOOL CQuorvaneApp::PreTranslateMessage(MSG* msg) {
   if (!main) return CWinApp::PreTranslateMessage(msg);
 
   // Input that arrives while a page opens waits for it, whole and in order.
-  if (IMainFrameHost* frame = Frame(); frame && frame->HoldInputWhileBusy(msg)) return TRUE;
+  if (m_inputHold && m_inputHold->MayHoldInput() && Frame() && m_inputHold->HoldInputWhileBusy(msg)) return TRUE;
 
   if (IsSubscribedMessage(*msg)) PostToSubscribers(*msg);
 

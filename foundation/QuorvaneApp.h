@@ -18,6 +18,7 @@ struct timer_and_id {
   UINT id = 0;
 };
 
+class IInputHold;
 class IInputRoute;
 class IMainFrameHost;
 
@@ -57,8 +58,8 @@ class CQuorvaneApp : public CWinApp {
   void ArmDragEnd(HWND view);
 
   // The main window this object runs, and the roles of the frame that it is (null: none),
-  // whose input route then hears every key and button press first. InitInstance adopts the
-  // frame it makes.
+  // whose input hold is offered every message while it holds input and whose input route then
+  // hears every key and button press first. InitInstance adopts the frame it makes.
   void AdoptFrame(CWnd* window, IMainFrameHost* frame);
 
   // The file the command line named, for the main frame to open once the page is ready.
@@ -80,6 +81,7 @@ class CQuorvaneApp : public CWinApp {
   // after). UI thread only, like the loop that reads it.
   IMainFrameHost* m_frame = nullptr;
   IInputRoute* m_inputRoute = nullptr;  // the adopted frame's; used only while Frame() answers
+  IInputHold* m_inputHold = nullptr;    // the same
   CWnd* m_frameWnd = nullptr;
   IMainFrameHost* Frame() const;
 };

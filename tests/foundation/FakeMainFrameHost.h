@@ -55,6 +55,7 @@ class CFakeMainFrameHost : public IMainFrameHost, public IStyleChangeSink {
   void ApplyStyleChange(const StyleChange& change) override { styleChanges.push_back(change); }
   IStyleChangeSink* StyleSink() override { return this; }
   IInputRoute* InputRoute() override { return &inputs; }
+  IInputHold* InputHold() override { return nullptr; }
   IViewSync* Sync() override { return nullptr; }
 
   // The messages of the keys and presses handed on to the frame's synchronisation unit.
