@@ -39,7 +39,7 @@
 #include "platform/base/Types.h"
 #include "platform/mfc/String.h"
 #include "platform/richedit/RichText.h"
-#include "sync/TextChangeBatch.h"
+#include "sync/TextChanges.h"
 
 namespace engine {
 class Document;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "design/DesignView.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
@@ -141,9 +142,9 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
 void CEditRoad::Tell(CEditOutcome& outcome) {
   std::vector<CEditOutcome::Regenerated> regenerated = m_sync.TakeRegenerated();
   outcome.regenerated.insert(outcome.regenerated.end(), regenerated.begin(), regenerated.end());
-  const bool fromPage = outcome.textChanges.fromPage;
-  outcome.textChanges = m_sync.m_textChanges.Take();
-  outcome.textChanges.fromPage = fromPage;
+  CRichTextChangeHold::CKept kept = m_sync.m_textChanges.Take();
+  outcome.textChanges.text = kept.text;
+  outcome.textChanges.changes = std::move(kept.changes);
   outcome.designKeysWaiting = m_sync.GetDesignUpdateQueue().GetSize() > 0;
   if (m_links.owner && (outcome.modified || !outcome.textChanges.changes.empty() || !outcome.regenerated.empty()))
     m_links.owner->OnEditCommitted(outcome);

@@ -17,7 +17,7 @@
 #include "foundation/IViewSync.h"
 #include "platform/mfc/String.h"
 #include "source/ETreeImpl.h"
-#include "sync/TextChangeBatch.h"
+#include "sync/TextChanges.h"
 
 class CRichSView;
 class CViewSync;

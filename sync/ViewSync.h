@@ -20,7 +20,7 @@
 #include "platform/win/WinTypes.h"
 #include "source/ETreeImpl.h"
 #include "sync/EditRoad.h"
-#include "sync/TextChangeBatch.h"
+#include "sync/TextChanges.h"
 
 class CDelayer;
 class CDesignView;
@@ -80,7 +80,7 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
   CEditRoad& GetEditRoad() { return *m_road; }
   // The observer of the source edit's text (set on the edit SetViews hands over), whose
   // reader the frame names.
-  CTextChangeBatch& TextChanges() { return m_textChanges; }
+  CRichTextChangeHold& TextChanges() { return m_textChanges; }
 
   // ---- Keys (the one route) ----
   // Every key press and mouse button press of the message loop, before any window handles
@@ -159,7 +159,7 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
   CRichSView* m_sourceEdit = nullptr;
   Hooks m_hooks;
   std::vector<CEditOutcome::Regenerated> m_regenerated;
-  CTextChangeBatch m_textChanges;
+  CRichTextChangeHold m_textChanges;
   // The source edit's window the batch observes, null for none.
   HWND m_observedWindow = nullptr;
   std::unique_ptr<CUpdateLocA> m_designQueue;
