@@ -153,9 +153,11 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   void InsertHtmlAtSelection(LPCWSTR html, IHTMLElement** element = nullptr);
   bool InsertLineBreak();  // false when the page had no place for it
   void InsertLineBreakHtml();
-  // The synchronisation hears every key through the message loop; an input-method result
-  // inserted here is queued by the view itself.
+  // The synchronisation hears the page's keys from the view as it gets them (HandKeyToSync),
+  // the rest through the message loop; an input-method result inserted here is queued by the
+  // view itself.
   void QueueCaretForSync();
+  void HandKeyToSync(UINT key);
   // What a key at the own selection edits, asked once as the key is seen: the element that
   // holds both ends of the own selection (null when there is none); true when an element is
   // chosen, whose removal by Backspace or Delete the view commits itself.

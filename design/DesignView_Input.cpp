@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/AppNotify.h"
+#include "foundation/EditKeys.h"
 #include "foundation/IFrameWindow.h"
 #include "foundation/IPageEdits.h"
 #include "foundation/IViewSync.h"
@@ -98,6 +99,8 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
   // made in pieces would refuse it (no caret on it yet): the rest of the page is made first,
   // as the page's window does for the input it gets.
   if (page && engine::DocumentView::finishesPieces(msg->message)) page->finishPieces();
+  // The key reaches its re-sync queue before anything changes the page.
+  if (msg->message == WM_KEYDOWN) HandKeyToSync(static_cast<UINT>(msg->wParam));
   CProcessSelectDrag* controller = m_selectDrag.get();
   controller->PreTranslateIme(msg);
   switch (msg->message) {
@@ -288,6 +291,15 @@ void CDesignView::InsertLineBreakHtml() { m_selectDrag->InsertHtml(u"<br>"); }
 bool CDesignView::GetKeyPlace(CElementPtr& common) {
   m_selectDrag->GetCommonAncestorElement(common);
   return GetSelectedElement(nullptr) != 0;
+}
+
+void CDesignView::HandKeyToSync(UINT key) {
+  // Read before the view handles the key: Backspace or Delete removes the chosen element.
+  IViewSync* sync = m_roles.sync;
+  if (!sync || !IsEditKey(key)) return;
+  CElementPtr common;
+  const bool chosen = GetKeyPlace(common);
+  sync->OnDesignKey(key, common, chosen);
 }
 
 void CDesignView::QueueCaretForSync() {

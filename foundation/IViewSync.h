@@ -98,4 +98,10 @@ class IViewSync : public IInputRoute {
   // The one road of an edit (sync/EditRoad.h): marks the document, brings the other view in
   // step, takes exactly one undo step, places both carets and repaints.
   virtual void CommitEdit(const CEditCommit& edit) = 0;
+  // A key that edits text (IsEditKey) pressed in the design page (the view's own window or
+  // the page's), handed by the view as it gets the key, before it handles it, with what the
+  // key edits: the element that holds both ends of the view's own selection (null when there
+  // is none), and whether an element is chosen. Keys for the view's other windows come
+  // through OnInputSeen.
+  virtual void OnDesignKey(UINT key, const CElementPtr& common, bool chosen) = 0;
 };

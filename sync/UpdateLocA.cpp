@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "design/DesignView.h"
+#include "foundation/EditKeys.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
 #include "platform/win/Input.h"
 #include "platform/win/Keys.h"
@@ -19,13 +20,10 @@ void CUpdateLocA::KillOwnTimer() {
   m_timerWindow = nullptr;
 }
 
-void CUpdateLocA::OnKey(UINT key) {
+void CUpdateLocA::OnKey(UINT key, const CElementPtr& common, bool chosen) {
   if (!IsEditKey(key)) return;
   // Cut and paste are the frame's commands, which commit their edit the same way.
   if ((key == 'X' || key == 'V') && ::GetKeyState(VK_CONTROL) < 0) return;
-  CElementPtr common;
-  CDesignView* view = m_sync.GetDesignView();
-  const bool chosen = view && view->GetKeyPlace(common);
   // Backspace and Delete on a chosen element remove an element, which the design view commits
   // through the edit road itself: queued as well, it would be regenerated and stepped twice.
   if ((key == VK_BACK || key == VK_DELETE) && chosen) return;

@@ -27,11 +27,10 @@ class CUpdateLocA {
   CUpdateLocA(const CUpdateLocA&) = delete;
   CUpdateLocA& operator=(const CUpdateLocA&) = delete;
 
-  // 1 for the virtual-key codes that edit text (modifiers are not looked at), else 0.
-  static int IsEditKey(UINT key);
-
-  // Every WM_KEYDOWN of the design page, before the editing layer handles it.
-  void OnKey(UINT key);
+  // A WM_KEYDOWN of the design page that edits text, before the editing layer handles it, with
+  // what it edits as the view read it: the element holding the own selection (`common`, null
+  // when none) and whether an element is chosen.
+  void OnKey(UINT key, const CElementPtr& common, bool chosen);
   // After an input-method result was inserted at the own selection.
   void QueueNow();
   // Appends the element around the own selection, `common` (its parent for Enter); 1 when

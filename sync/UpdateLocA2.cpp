@@ -4,6 +4,7 @@
 
 #include "element/ElementPtr.h"
 #include "element/EngineCom.h"
+#include "foundation/EditKeys.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Timer.h"
 #include "source/ETreeImpl.h"
@@ -60,8 +61,6 @@ CUpdateLocA2::~CUpdateLocA2() {
   m_colour.RemoveAll();
   m_locs.RemoveAll();
 }
-
-int CUpdateLocA2::IsEditKey(UINT key) { return CUpdateLocA::IsEditKey(key); }
 
 int CUpdateLocA2::OnKey(UINT key) {
   if (!m_view || !IsEditKey(key)) return 0;

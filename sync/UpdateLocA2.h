@@ -34,8 +34,6 @@ class CUpdateLocA2 {
   CUpdateLocA2(const CUpdateLocA2&) = delete;
   CUpdateLocA2& operator=(const CUpdateLocA2&) = delete;
 
-  static int IsEditKey(UINT key);
-
   // The unit binds the queue to the source edit of the moment.
   void SetView(CRichSView* view) { m_view = view; }
   // WM_KEYDOWN, before the key changes the text; 1 when the selection was queued for

@@ -4,6 +4,8 @@
 
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"
+#include "foundation/EditKeys.h"
+#include "platform/engine/host/DocumentView.h"
 #include "platform/richedit/RichEdit.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
@@ -105,8 +107,19 @@ void CViewSync::OnInputSeen(const MSG* msg) {
     return;
   }
   CDesignView* view = GetDesignView();
-  if (view && (msg->hwnd == view->GetSafeHwnd() || ::IsChild(view->GetSafeHwnd(), msg->hwnd)))
-    m_designQueue->OnKey(key);
+  if (!view || !(msg->hwnd == view->GetSafeHwnd() || ::IsChild(view->GetSafeHwnd(), msg->hwnd))) return;
+  // The view's own window and the page's hand their keys with what they edit as they get them.
+  engine::DocumentView* page = view->GetDocumentView();
+  if (msg->hwnd == view->GetSafeHwnd() || (page && msg->hwnd == page->window())) return;
+  if (!IsEditKey(key)) return;
+  CElementPtr common;
+  const bool chosen = view->GetKeyPlace(common);
+  m_designQueue->OnKey(key, common, chosen);
+}
+
+void CViewSync::OnDesignKey(UINT key, const CElementPtr& common, bool chosen) {
+  if (IsShortcutWithoutEdit(key)) return;
+  m_designQueue->OnKey(key, common, chosen);
 }
 
 void CViewSync::QueueDesignCaret() { m_designQueue->QueueNow(); }

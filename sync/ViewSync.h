@@ -75,6 +75,7 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
   void OnDesignElementSelected(const CElementPtr& element) override;
   void SelectElementInSource(IHTMLElement* element) override;
   void CommitEdit(const CEditCommit& edit) override;
+  void OnDesignKey(UINT key, const CElementPtr& common, bool chosen) override;
 
   // The one road of an edit, built with the unit.
   CEditRoad& GetEditRoad() { return *m_road; }
@@ -84,7 +85,8 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
 
   // ---- Keys (the one route) ----
   // Every key press and mouse button press of the message loop, before any window handles
-  // it: an editing key in either view goes to that view's queue before it changes the text.
+  // it: an editing key in either view goes to that view's queue before it changes the text
+  // (the design page's own keys come from the design view, OnDesignKey).
   void OnInputSeen(const MSG* msg) override;
 
   // ---- The queues (ViewSync.cpp) ----

@@ -432,6 +432,7 @@ class CountingSync : public IViewSync {
   void OnDesignElementSelected(const CElementPtr&) override {}
   void SelectElementInSource(IHTMLElement*) override {}
   void CommitEdit(const CEditCommit&) override { ++commits; }
+  void OnDesignKey(UINT, const CElementPtr&, bool) override {}
   int commits = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/EditKeys.h"
 #include "sync/UpdateLocA.h"
 #include "source/UpdateLocA3.h"
 
@@ -15,10 +16,10 @@ TEST(UpdateLocA, EditKeysAreTheTextKeysOnly) {
       if (key >= r.first && key <= r.last) return 1;
     return 0;
   };
-  for (UINT key = 0; key < 256; ++key) EXPECT_EQ(CUpdateLocA::IsEditKey(key), listed(key)) << key;
+  for (UINT key = 0; key < 256; ++key) EXPECT_EQ(IsEditKey(key), listed(key)) << key;
   // The edges that matter: arrows, Home/End, F5, Shift, Ctrl and Alt never edit.
   for (UINT key : {37u, 38u, 39u, 40u, 35u, 36u, 116u, 16u, 17u, 18u, 47u, 91u, 112u, 193u, 218u, 227u})
-    EXPECT_EQ(CUpdateLocA::IsEditKey(key), 0) << key;
+    EXPECT_EQ(IsEditKey(key), 0) << key;
 }
 
 TEST(UpdateLocA3, EqualEntriesAreRemovedTogetherAndOthersStay) {

@@ -1,7 +1,7 @@
-// The keys that edit text, for both re-sync queues.
-#include "sync/UpdateLocA.h"
+// The keys that edit text.
+#include "foundation/EditKeys.h"
 
-int CUpdateLocA::IsEditKey(UINT key) {
+int IsEditKey(UINT key) {
   if (key >= 48 && key <= 90) return 1;  // digits, letters and the codes between them
   switch (key) {
     case 8:   // Backspace
