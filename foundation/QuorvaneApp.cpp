@@ -171,9 +171,11 @@ BOOL CQuorvaneApp::PreTranslateMessage(MSG* msg) {
     if (IMainDesignView* view = FindDesignViewParent(msg->hwnd))
       ::PostMessageW(view->GetViewWindow(), WM_APP_NOTIFY, MakeAppNotify(APN_IME_SEEN), 0);
 
-  // Straight to the synchronisation unit, before the key changes the text.
+  // Straight to the synchronisation unit, before the key changes the text (the design page's
+  // windows hand their keys themselves, with what the key edits).
   IMainFrameHost* frame = Frame();
-  if ((IsButtonDown(msg->message) || msg->message == WM_KEYDOWN) && frame && m_inputRoute)
+  if ((IsButtonDown(msg->message) || (msg->message == WM_KEYDOWN && !IsDesignPageWindow(msg->hwnd))) && frame &&
+      m_inputRoute)
     m_inputRoute->OnInputSeen(msg);
 
   // A press anywhere but on the completion list closes it.

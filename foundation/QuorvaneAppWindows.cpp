@@ -1,6 +1,8 @@
 #include "foundation/QuorvaneAppWindows.h"
 
 #include "document/IMainDesignView.h"
+#include "platform/engine/host/DocumentView.h"
+#include "platform/mfc/HtmlView.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/win/Window.h"
 
@@ -8,6 +10,13 @@ IMainDesignView* FindDesignViewParent(HWND hwnd) {
   for (HWND w = hwnd; w; w = ::GetParent(w))
     if (auto* view = dynamic_cast<IMainDesignView*>(CWnd::FromHandlePermanent(w))) return view;
   return nullptr;
+}
+
+bool IsDesignPageWindow(HWND hwnd) {
+  auto* view = dynamic_cast<CHtmlView*>(FindDesignViewParent(hwnd));
+  if (!view) return false;
+  engine::DocumentView* page = view->GetDocumentView();
+  return hwnd == view->GetSafeHwnd() || (page && hwnd == page->window());
 }
 
 RECT CalcPopupRect(const RECT& anchor, const RECT& popup) {

@@ -5,7 +5,7 @@
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"
 #include "foundation/EditKeys.h"
-#include "platform/engine/host/DocumentView.h"
+#include "foundation/QuorvaneAppWindows.h"
 #include "platform/richedit/RichEdit.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
@@ -109,9 +109,7 @@ void CViewSync::OnInputSeen(const MSG* msg) {
   CDesignView* view = GetDesignView();
   if (!view || !(msg->hwnd == view->GetSafeHwnd() || ::IsChild(view->GetSafeHwnd(), msg->hwnd))) return;
   // The view's own window and the page's hand their keys with what they edit as they get them.
-  engine::DocumentView* page = view->GetDocumentView();
-  if (msg->hwnd == view->GetSafeHwnd() || (page && msg->hwnd == page->window())) return;
-  if (!IsEditKey(key)) return;
+  if (IsDesignPageWindow(msg->hwnd) || !IsEditKey(key)) return;
   CElementPtr common;
   const bool chosen = view->GetKeyPlace(common);
   m_designQueue->OnKey(key, common, chosen);
