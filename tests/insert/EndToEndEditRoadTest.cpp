@@ -1,7 +1,7 @@
 // Every kind of edit on one page of the running editor, one after the other as a person makes
-// them: after each the source is whole, the caret stands where the edit put it, undo brings
-// back the source as it was before, byte for byte, and redo the source after it. Insertions in
-// a row land one after the other at the caret.
+// them: after each the source is whole and was regenerated once at most, the caret stands
+// where the edit put it, undo brings back the source as it was before, byte for byte, and redo
+// the source after it. Insertions in a row land one after the other at the caret.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +40,7 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
+#include "sync/ViewSync.h"
 #include "tables/ClickMap1.h"
 #include "tables/ClickMap2.h"
 #include "tests/dialogs/SharedEditorTest.h"
@@ -384,9 +385,16 @@ class EndToEndEditRoad : public SharedEditorTest {
     c.place();
     if (HasFatalFailure()) return;
     const std::u16string before = Source();
+    // The edit's source regenerated element by element (a full update writes it otherwise).
+    int regenerated = 0;
+    CViewSync::Hooks& hooks = Frame()->GetViewSync().GetHooks();
+    hooks.elementUpdated = [&](int, int) { ++regenerated; };
     c.edit();
     Settle();
+    hooks.elementUpdated = nullptr;
     if (HasFatalFailure()) return;
+    // An element regenerated twice (a key queued and committed as well) would be two steps.
+    EXPECT_LE(regenerated, 1) << "the edit's source was regenerated more than once";
     const std::u16string after = Source();
     EXPECT_NE(after, before) << "the edit changed nothing";
     ExpectWhole(SourceOnOneLine(after));
