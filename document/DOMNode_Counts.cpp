@@ -3,6 +3,8 @@
 // text node with an index into its data.
 #include "document/DOMNode.h"
 
+#include <unordered_map>
+
 #include "element/EngineCom.h"
 #include "text/HtmlStr.h"
 
@@ -13,10 +15,35 @@ namespace {
 
 enum class Measure { Raw, NonControl, Visible };
 
-int MeasureOf(const CDOMNode& node, Measure measure) {
+// The raw lengths of the elements under the node a search descends from, each summed once.
+// The descent asks for every child's length at each level it passes; summed afresh there, a
+// subtree was walked once for every level above it, and a key in a page of deeply nested
+// elements spent over a second placing the design selection. Lives for one search, while the
+// page does not change.
+class RawLengths {
+ public:
+  int Of(const CDOMNode& node) {
+    if (node.IsText()) return node.GetTextLength();
+    const auto known = m_sums.find(node.m_node.p);
+    if (known != m_sums.end()) return known->second;
+    CComPtr<IHTMLDOMChildrenCollection> children = ChildNodesOf(node.m_node);
+    LONG length = 0;
+    if (children) children->get_length(&length);
+    int sum = 0;
+    for (LONG i = 0; i < length; ++i)
+      if (CComPtr<IHTMLDOMNode> child = ChildNodeAt(children, i)) sum += Of(CDOMNode(child.p));
+    if (length > 0) m_sums.emplace(node.m_node.p, sum);
+    return sum;
+  }
+
+ private:
+  std::unordered_map<IHTMLDOMNode*, int> m_sums;
+};
+
+int MeasureOf(const CDOMNode& node, Measure measure, RawLengths* raw = nullptr) {
   switch (measure) {
     case Measure::Raw:
-      return node.GetTextLength();
+      return raw ? raw->Of(node) : node.GetTextLength();
     case Measure::NonControl:
       return node.CountNonControlChars();
     case Measure::Visible:
@@ -39,12 +66,12 @@ int IndexOf(const CDOMNode& node, int count, Measure measure) {
 
 // The text node holding the count inside the subtree; a count ending at a child's end
 // stays in that child.
-void FindIn(const CDOMNode& node, int count, Measure measure, IHTMLDOMNode** found, int* offset) {
+void FindIn(const CDOMNode& node, int count, Measure measure, RawLengths* raw, IHTMLDOMNode** found, int* offset) {
   CComPtr<IHTMLDOMChildrenCollection> children = ChildNodesOf(node.m_node);
   LONG length = 0;
   if (children) children->get_length(&length);
   if (length < 1) {
-    if (node.IsText() && MeasureOf(node, measure) >= count) {
+    if (node.IsText() && MeasureOf(node, measure, raw) >= count) {
       *found = node.m_node;
       (*found)->AddRef();
       if (offset) *offset = IndexOf(node, count, measure);
@@ -56,9 +83,9 @@ void FindIn(const CDOMNode& node, int count, Measure measure, IHTMLDOMNode** fou
     CComPtr<IHTMLDOMNode> child = ChildNodeAt(children, i);
     if (!child) continue;
     const CDOMNode childNode(child.p);
-    const int size = MeasureOf(childNode, measure);
+    const int size = MeasureOf(childNode, measure, raw);
     if (total + size >= count) {
-      FindIn(childNode, count - total, measure, found, offset);
+      FindIn(childNode, count - total, measure, raw, found, offset);
       return;
     }
     total += size;
@@ -69,7 +96,8 @@ void Find(const CDOMNode& node, int count, Measure measure, IHTMLDOMNode** found
   if (!found) return;
   *found = nullptr;
   if (!node.m_node) return;
-  FindIn(node, count, measure, found, offset);
+  RawLengths raw;
+  FindIn(node, count, measure, measure == Measure::Raw ? &raw : nullptr, found, offset);
 }
 
 // Whole subtrees in document order, from the node on, until one holds the count.

@@ -304,6 +304,38 @@ TEST(NodeCounts, CountsBecomeTextNodesAndOffsets) {
   EXPECT_EQ(offset, 4);
 }
 
+// The raw count descends through nested elements, each level choosing the first child whose
+// text reaches the count; an empty element that reaches a count of 0 holds no text, so nothing
+// is found there. The lengths summed on the way down are kept for the levels below.
+TEST(NodeCounts, RawCountsDescendThroughNesting) {
+  CComPtr<engine::Document> doc =
+      LoadHtml(u"<div id=n><b></b><i><u>ab</u><u></u></i><s>cd<em>e</em></s></div>");
+  const CDOMNode n = Node(doc, u"n");
+  struct Case {
+    int count;
+    const char* text;  // the text node found, quoted; "-" for none
+    int offset;
+  } cases[] = {{0, "-", -1}, {1, "'ab'", 1}, {2, "'ab'", 2}, {3, "'cd'", 1}, {4, "'cd'", 2}, {5, "'e'", 1}, {6, "-", -1}};
+  for (const Case& c : cases) {
+    CComPtr<IHTMLDOMNode> found;
+    int offset = -1;
+    n.FindTextOffsetRaw(c.count, &found, &offset);
+    EXPECT_EQ(Shape(CDOMNode(static_cast<IUnknown*>(found.p))), c.text) << c.count;
+    EXPECT_EQ(offset, c.offset) << c.count;
+  }
+  // 150 levels, each with a text before the next level: the count past all of them reaches
+  // the text at the bottom.
+  std::u16string deep = u"<div id=deep>";
+  for (int i = 0; i < 150; ++i) deep += u"z<span>";
+  deep += u"y";
+  CComPtr<engine::Document> page = LoadHtml(deep.c_str());
+  CComPtr<IHTMLDOMNode> found;
+  int offset = -1;
+  Node(page, u"deep").FindTextOffsetRaw(151, &found, &offset);
+  EXPECT_EQ(Shape(CDOMNode(static_cast<IUnknown*>(found.p))), "'y'");
+  EXPECT_EQ(offset, 1);
+}
+
 TEST(MarkedRuns, TextAndSiblingsUpToTheNextMark) {
   CComPtr<engine::Document> doc = LoadHtml(
       u"<div id=d><span id=n>n</span>T1<b id=x>T2</b><i id=e12>no</i>T3</div>"
