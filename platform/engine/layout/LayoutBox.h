@@ -292,6 +292,10 @@ struct BoxState {
   std::vector<LineBox> lines;
   // Set when the box's children or lines are placed again (computeOverflow), cleared by SnapToPage.
   bool contentPlaced = true;
+  // The pass whose rounding to the page left the box's content as it stood (the box itself
+  // may have moved by whole pixels); 0: the last one placed it again. What hit testing knew of
+  // the box then still holds, moved with it.
+  uint32_t keptPass = 0;
 };
 
 struct LayoutBox {

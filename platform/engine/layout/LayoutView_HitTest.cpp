@@ -88,12 +88,13 @@ HitIndex::Group GroupOf(const std::vector<HitIndex::Child>& children, size_t fro
 // Where a child's entry stands among those known, or SIZE_MAX. It is looked for outward from
 // the child's place among the box's children: the entries are the painted children in order,
 // so in a flow of thousands an edit far down finds it at once rather than after all before it.
-size_t EntryOf(const HitIndex& former, const LayoutBox* c, size_t near) {
+// Only entries within `span` of near are looked at.
+size_t EntryOf(const HitIndex& former, const LayoutBox* c, size_t near, size_t span = SIZE_MAX) {
   const std::vector<HitIndex::Child>& entries = former.children;
   const size_t n = entries.size();
   if (n == 0) return SIZE_MAX;
   near = std::min(near, n - 1);
-  for (size_t d = 0; d <= near || near + d < n; ++d) {
+  for (size_t d = 0; (d <= near || near + d < n) && d <= span; ++d) {
     if (d <= near && entries[near - d].box == c) return near - d;
     if (d > 0 && near + d < n && entries[near + d].box == c) return near + d;
   }
@@ -197,8 +198,29 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     }
     children.push_back({c, 0, 0, 0, 0, 0, 0, 0, 0, false, 0});
   }
-  for (HitIndex::Child& child : children) {
+  // A child whose content the rounding to the page left as it stood in the pass that placed
+  // this box's content (BoxState::keptPass) keeps its former entry, moved as far as it moved:
+  // the flow may have laid out again thousands of children that only moved, and what each can
+  // be hit in is not worked out again. Their entries stand about as far from theirs before as
+  // the last one found.
+  const uint32_t pass = b->stateOrDefault().snappedPass;
+  std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(headEntries);
+  for (size_t j = 0; j < children.size(); ++j) {
+    HitIndex::Child& child = children[j];
     LayoutBox* c = child.box;
+    if (former && pass != 0 && c->placedIn == b && c->stateFields && c->stateFields->keptPass == pass) {
+      const std::ptrdiff_t near = std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(j) + offset);
+      const size_t e = EntryOf(*former, c, static_cast<size_t>(near), HitIndex::kGroup);
+      if (e != SIZE_MAX && !former->children[e].placedElsewhere) {
+        offset = static_cast<std::ptrdiff_t>(e) - static_cast<std::ptrdiff_t>(j);
+        const HitIndex::Child& was = former->children[e];
+        const int dx = c->x + c->relX() - was.dx, dy = c->y + c->relY() - was.dy;
+        child = was;
+        child.dx += dx, child.dy += dy;
+        if (child.left != -kAnywhere) child.left += dx, child.top += dy, child.right += dx, child.bottom += dy;
+        continue;
+      }
+    }
     const HitBounds hits = KnowHits(view, c, walk);
     child = {c, c->x + c->relX(), c->y + c->relY(), -kAnywhere, -kAnywhere, kAnywhere, kAnywhere, 0, 0, c->placedIn != b,
              hits.paintReach};

@@ -201,10 +201,15 @@ std::string HitDifferences(LayoutView& view) {
   return out;
 }
 
-// The box tree, then the answers that read a box's own lines: each element's client
-// rectangles and the place of the start, middle and end of each text.
+// The box tree, the layers in painting order, then the answers that read a box's own lines:
+// each element's client rectangles and the place of the start, middle and end of each text.
 std::string Dump(LayoutView& view, Document* doc) {
-  std::string out = DumpBoxTree(view);
+  std::string out = DumpBoxTree(view) + "layers:";
+  for (const LayoutView::Layer& layer : view.layers()) {
+    const Element* e = layer.box->nearestElement();
+    out += " " + (e ? Narrow(e->localName()) : std::string("-")) + " z" + std::to_string(layer.z);
+  }
+  out += "\n";
   for (Element* e : ElementsUnder(doc->body())) {
     out += Narrow(e->localName());
     for (const RECT& r : view.clientRects(e)) out += " " + RectText(r);
@@ -525,8 +530,12 @@ TEST(LayoutRelayout, AChangeBetweenTwoBlocksMakesOnlyTheBoxesOfItsRunAgain) {
       {"a key into the white space between two paragraphs", u"", u"main", RunEdit::TypeIntoSpace, true},
       {"that white space given as a new text with the key", u"", u"main", RunEdit::ReplaceSpace, true},
       {"an inline element into it", u"", u"main", RunEdit::InsertInline, true},
+      {"a relatively placed inline element into it", u"#main > span{position:relative;top:3px}", u"main",
+       RunEdit::InsertInline, true},
       {"a block into it", u"", u"main", RunEdit::InsertBlock, true},
       {"the text between two paragraphs taken out", u"", u"main", RunEdit::RemoveText, true},
+      {"that text taken out with a relatively placed element in it", u"i{position:relative;left:3px}", u"main",
+       RunEdit::RemoveText, true},
       {"a paragraph taken out, the runs around it joined", u"", u"main", RunEdit::RemoveBlock, true},
       {"a paragraph moved to the front", u"", u"main", RunEdit::MoveBlock, true},
       {"a float into the run", u"", u"main", RunEdit::InsertFloat, false},
@@ -1141,5 +1150,7 @@ TEST(LayoutRelayout, AnEditAnywhereInAWideFlowKeepsTheBoxesAndHitsOfAFreshLayout
     }
   }
 }
+
+
 
 }  // namespace
