@@ -250,6 +250,16 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     std::copy(children.begin(), children.end(), all.begin() + static_cast<std::ptrdiff_t>(kept));
     children.swap(all);
     head = keptFrom < b->children.size() ? kept + made : children.size();
+    // The kept children the flow moved (FlowMemory::tailShift) are hit as far from where they
+    // stand now: their entries move with them, and what the entries come to is made again.
+    if (const int dy = keptFrom < b->children.size() ? b->stateOrDefault().flowMemory->tailShift : 0) {
+      for (size_t i = head; i < children.size(); ++i) {
+        HitIndex::Child& c = children[i];
+        c.dy += dy;
+        if (c.left != -kAnywhere) c.top += dy, c.bottom += dy;
+      }
+      head = children.size();
+    }
   }
   // The groups of entries: those wholly among the kept entries, which stand where they stood
   // when as many new ones took the place of the old, are what they were; the others are made
