@@ -277,12 +277,11 @@ bool BlockFormattingContext::stopsAt(Flow& flow, size_t i) {
 
 void BlockFormattingContext::moveTail(Flow& flow, size_t i, int dy) {
   FlowMemory* memory = flow.memory;
-  for (size_t j = i; j < flow.count; ++j) {
-    LayoutBox* c = flow.b->children[j].get();
-    c->y += dy;
-    // Where the rounding to the page placed it moves with it, as placing it again would.
-    if (BoxState* state = c->stateFields.get()) state->snappedExact += dy, state->snappedWhole += dy;
-  }
+  // Where the rounding to the page last placed each (BoxState::snappedExact) is left as it
+  // stands, as it is for what each holds: it is read only for the fraction of a pixel the box
+  // stood at, which a whole pixel's move keeps, and for whether the box stands exactly where
+  // it stood, which then says no and costs a walk the box's next change would take anyway.
+  for (size_t j = i; j < flow.count; ++j) flow.b->children[j]->y += dy;
   for (size_t j = i; j <= flow.count; ++j) memory->entries[j].exactCursor += dy, memory->entries[j].cursor += dy;
   // They reach as far past where they stand as before; what those from each on reach
   // together is worked out again from there (LayoutPass::computeOverflow).
