@@ -262,9 +262,13 @@ bool BlockFormattingContext::stopsAt(Flow& flow, size_t i) {
       (!flow.fc || flow.fc->floats.empty())) {
     const FlowMemory::State& was = memory->entries[i];
     const long long dy = static_cast<long long>(now.cursor) - was.cursor;
-    const bool moved = dy != 0 && std::abs(dy) < INT_MAX / 4 && was.exactCursor + static_cast<double>(dy) == now.exactCursor &&
-                       was.exactPending == now.exactPending && was.pending == now.pending && was.atTop == now.atTop &&
-                       was.lastQuirk == now.lastQuirk;
+    // Lengths stand on the layout grid (ToLayoutGrid), whose sums a double holds exactly: where
+    // the flow stands is on it, and each later child's place moved by whole pixels is the
+    // place the flow would reach.
+    const bool moved = dy != 0 && std::abs(dy) < INT_MAX / 4 && ToLayoutGrid(now.exactCursor) == now.exactCursor &&
+                       ToLayoutGrid(now.exactPending) == now.exactPending &&
+                       was.exactCursor + static_cast<double>(dy) == now.exactCursor && was.exactPending == now.exactPending &&
+                       was.pending == now.pending && was.atTop == now.atTop && was.lastQuirk == now.lastQuirk;
     if (was == now || moved) {
       if (moved) moveTail(flow, i, static_cast<int>(dy));
       flow.stoppedAt = i;
