@@ -986,6 +986,19 @@ std::string AllHitEntries(LayoutView& view) {
   return out;
 }
 
+// The view's places, answers, extents and hit entries are those of a fresh layout of the page.
+void ExpectAFreshLayout(LayoutView& view, Document* doc, const std::string& where) {
+  LayoutView fresh(doc);
+  fresh.setTextMeasurer(CreateFixedMetricMeasurer());
+  fresh.setViewportSize(kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+  fresh.update();
+  ASSERT_EQ(Geometry(view), Geometry(fresh)) << where;
+  ASSERT_EQ(Dump(view, doc), Dump(fresh, doc)) << where;
+  ASSERT_EQ(Extents(view, doc), Extents(fresh, doc)) << where;
+  ASSERT_EQ(AllHitEntries(view), AllHitEntries(fresh)) << where;
+  ASSERT_EQ(HitDifferences(view), "") << where;
+}
+
 // Pages whose flows hold many children, each child of the remembered flow named e0, e1, ...:
 // the flow laid out again after an edit must give what a fresh layout gives wherever the
 // edit is, whether the child grows (what follows moves) or not, and whatever stands before it.
@@ -1120,15 +1133,7 @@ TEST(LayoutRelayout, AnEditAnywhereInAWideFlowKeepsTheBoxesAndHitsOfAFreshLayout
           if (!inserted)
             EXPECT_EQ(flow->stateOrDefault().flowMemory->startedAt, static_cast<size_t>(std::min(at, page.plainUntil)))
                 << where;
-          LayoutView fresh(doc);
-          fresh.setTextMeasurer(CreateFixedMetricMeasurer());
-          fresh.setViewportSize(kLayoutRelayoutWidth, kLayoutRelayoutHeight);
-          fresh.update();
-          ASSERT_EQ(Geometry(view), Geometry(fresh)) << where;
-          ASSERT_EQ(Dump(view, doc), Dump(fresh, doc)) << where;
-          ASSERT_EQ(Extents(view, doc), Extents(fresh, doc)) << where;
-          ASSERT_EQ(AllHitEntries(view), AllHitEntries(fresh)) << where;
-          ASSERT_EQ(HitDifferences(view), "") << where;
+          ASSERT_NO_FATAL_FAILURE(ExpectAFreshLayout(view, doc, where));
         }
       }
       // Then random edits, of text, styles and the tree, anywhere.
@@ -1206,15 +1211,7 @@ TEST(LayoutRelayout, AFlowMovesTheChildrenAfterATallerChildByWholePixelsWithoutL
         ASSERT_TRUE(flow) << where;
         EXPECT_EQ(flow->stoppedAt, c.moved ? 6u : 40u) << where;
         EXPECT_EQ(flow->tailShift, c.moved ? moved : 0) << where;
-        LayoutView fresh(doc);
-        fresh.setTextMeasurer(CreateFixedMetricMeasurer());
-        fresh.setViewportSize(kLayoutRelayoutWidth, kLayoutRelayoutHeight);
-        fresh.update();
-        ASSERT_EQ(Geometry(view), Geometry(fresh)) << where;
-        ASSERT_EQ(Dump(view, doc), Dump(fresh, doc)) << where;
-        ASSERT_EQ(Extents(view, doc), Extents(fresh, doc)) << where;
-        ASSERT_EQ(AllHitEntries(view), AllHitEntries(fresh)) << where;
-        ASSERT_EQ(HitDifferences(view), "") << where;
+        ASSERT_NO_FATAL_FAILURE(ExpectAFreshLayout(view, doc, where));
       }
     }
   }
