@@ -234,6 +234,7 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   // The entries kept from the former list: the first headEntries, and from head on (none:
   // the end), the new ones between them.
   size_t head = SIZE_MAX, kept = 0, formerCount = 0;
+  int moved = 0;
   if (former && (keptFrom < b->children.size() || madeFrom > 0)) {
     formerCount = former->children.size();
     // The kept entries stay where they are in the former list, whose entries between them make
@@ -251,15 +252,17 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     children.swap(all);
     head = keptFrom < b->children.size() ? kept + made : children.size();
     // The kept children the flow moved (FlowMemory::tailShift) are hit as far from where they
-    // stand now: their entries move with them, and what the entries come to is made again.
-    if (const int dy = keptFrom < b->children.size() ? b->stateOrDefault().flowMemory->tailShift : 0) {
+    // stand now: their entries move with them, and so do the least tops and greatest bottoms
+    // around them and their groups (below), but where one may be hit anywhere.
+    moved = keptFrom < b->children.size() ? b->stateOrDefault().flowMemory->tailShift : 0;
+    if (moved != 0)
       for (size_t i = head; i < children.size(); ++i) {
         HitIndex::Child& c = children[i];
-        c.dy += dy;
-        if (c.left != -kAnywhere) c.top += dy, c.bottom += dy;
+        c.dy += moved;
+        if (c.left != -kAnywhere) c.top += moved, c.bottom += moved;
+        if (c.suffixMinTop != -kAnywhere) c.suffixMinTop += moved;
+        if (c.prefixMaxBottom != kAnywhere) c.prefixMaxBottom += moved;
       }
-      head = children.size();
-    }
   }
   // The groups of entries: those wholly among the kept entries, which stand where they stood
   // when as many new ones took the place of the old, are what they were; the others are made
@@ -272,7 +275,8 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     const size_t from = g * HitIndex::kGroup, to = std::min(from + HitIndex::kGroup, children.size());
     const bool unchanged = aligned && (to <= kept || from >= head);
     groups[g] = unchanged ? former->groups[g] : GroupOf(children, from);
-    const HitIndex::Group& group = groups[g];
+    HitIndex::Group& group = groups[g];
+    if (unchanged && from >= head && moved != 0 && group.top != INT_MAX) group.top += moved, group.bottom += moved;
     if (group.unbounded) index->bounded = false;
     take(group.left, group.top, group.right, group.bottom);
     reach = std::max(reach, group.reach);
