@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/engine/dom/Element.h"
@@ -117,7 +118,7 @@ bool FlowMemory::splice(size_t from, size_t to, size_t count, size_t made) {
   if (snapPlainFrom != SIZE_MAX && snapPlainFrom > from) snapPlainFrom = moved(snapPlainFrom);
   firstDirty = std::min(firstDirty, from);
   // What the last pass walked names children by their old places: no pass has walked these.
-  startedAt = stoppedAt = 0, stoppedPass = 0;
+  startedAt = stoppedAt = 0, stoppedPass = 0, tailShift = 0;
   tailKept = headKept = false;
   return true;
 }
@@ -150,6 +151,7 @@ struct BlockFormattingContext::Flow {
   size_t plainFrom = 0;
   size_t start = 0;      // the first child laid out
   size_t stoppedAt = 0;  // the child the flow stopped at, count when it went through
+  int tailShift = 0;     // how far it moved the children from there on (FlowMemory::tailShift)
   size_t plainUntil = 0;
   // The box's own top margin and quirk as the flow found them.
   double ownTop = 0;
@@ -252,15 +254,47 @@ bool BlockFormattingContext::stopsAt(Flow& flow, size_t i) {
   const LayoutBox* c = flow.b->children[i].get();
   const FlowMemory::State now{flow.exactCursor, flow.exactPending, flow.cursor, flow.pending, flow.atTop, flow.lastQuirk};
   // None left to lay out again, and the flow reaches this one as it did: it and those
-  // after it lay out as they did, where they did.
+  // after it lay out as they did, where they did. Reached a whole number of pixels lower or
+  // higher with the same margins pending, they lay out as they did as far below it: they are
+  // moved instead (a key that adds a line halfway down a long page moves the rest down one).
   if (flow.mayStop && flow.unmet == 0 && !flow.atTop && i >= memory->plainFrom && !c->dirty &&
       c->stateOrDefault().laidOutForWidth == flow.cw && c->stateOrDefault().laidOutForHeight == flow.cbHeight &&
-      (!flow.fc || flow.fc->floats.empty()) && memory->entries[i] == now) {
-    flow.stoppedAt = i;
-    return true;
+      (!flow.fc || flow.fc->floats.empty())) {
+    const FlowMemory::State& was = memory->entries[i];
+    const long long dy = static_cast<long long>(now.cursor) - was.cursor;
+    // Lengths stand on the layout grid (ToLayoutGrid), whose sums a double holds exactly: where
+    // the flow stands is on it, and each later child's place moved by whole pixels is the
+    // place the flow would reach.
+    const bool moved = dy != 0 && std::abs(dy) < INT_MAX / 4 && ToLayoutGrid(now.exactCursor) == now.exactCursor &&
+                       ToLayoutGrid(now.exactPending) == now.exactPending &&
+                       was.exactCursor + static_cast<double>(dy) == now.exactCursor && was.exactPending == now.exactPending &&
+                       was.pending == now.pending && was.atTop == now.atTop && was.lastQuirk == now.lastQuirk;
+    if (was == now || moved) {
+      if (moved) moveTail(flow, i, static_cast<int>(dy));
+      flow.stoppedAt = i;
+      return true;
+    }
   }
   memory->entries[i] = now;
   return false;
+}
+
+void BlockFormattingContext::moveTail(Flow& flow, size_t i, int dy) {
+  FlowMemory* memory = flow.memory;
+  // Where the rounding to the page last placed each (BoxState::snappedExact) is left as it
+  // stands, as it is for what each holds: it is read only for the fraction of a pixel the box
+  // stood at, which a whole pixel's move keeps, and for whether the box stands exactly where
+  // it stood, which then says no and costs a walk the box's next change would take anyway.
+  for (size_t j = i; j < flow.count; ++j) flow.b->children[j]->y += dy;
+  for (size_t j = i; j <= flow.count; ++j) memory->entries[j].exactCursor += dy, memory->entries[j].cursor += dy;
+  // They reach as far past where they stand as before; what those from each on reach
+  // together is worked out again from there (LayoutPass::computeOverflow).
+  if (memory->own.size() == flow.count) {
+    for (size_t j = i; j < flow.count; ++j)
+      if (memory->own[j].second != INT_MIN) memory->own[j].second += dy;
+    memory->suffixFrom = flow.count;
+  }
+  flow.tailShift = dy;
 }
 
 void BlockFormattingContext::layoutChild(Flow& flow, size_t i) {
@@ -396,6 +430,7 @@ void BlockFormattingContext::rememberFlow(Flow& flow) {
   memory->ownTop = flow.ownTop, memory->topQuirk = flow.ownTopQuirk, memory->collapseTop = flow.collapseTop;
   memory->collapsedTop = ExactTop(b), memory->sawQuirkTop = flow.sawQuirkTop;
   memory->startedAt = flow.start, memory->stoppedAt = flow.stoppedAt, memory->stoppedPass = m_pass.pass();
+  memory->tailShift = flow.tailShift;
   memory->tailKept = false, memory->headKept = false;
   memory->firstDirty = SIZE_MAX;
   memory->joinedAt = SIZE_MAX;

@@ -40,9 +40,12 @@ class BlockFormattingContext {
   // A flow of many children starts at the first child to lay out again when the clean
   // children before it stand where they stood the last time.
   void resumeFlow(Flow& flow);
-  // Whether the flow may stop before child i, all after it laying out as they did; else
+  // Whether the flow may stop before child i, all after it laying out as they did (or as
+  // they did a whole number of pixels lower or higher, where the flow moves them); else
   // remembers how the flow reached it.
   bool stopsAt(Flow& flow, size_t i);
+  // Moves children i and after, and what the flow remembers of where they began, by dy.
+  void moveTail(Flow& flow, size_t i, int dy);
   // CSS 2.1 §9.4.1: child i in the flow, by its kind: at its static position when it is
   // out of flow (§10.3.7), beside the flow when it floats (§9.5.1), else one under another.
   void layoutChild(Flow& flow, size_t i);

@@ -190,6 +190,10 @@ struct FlowMemory {
   // (children.size(): it went through).
   size_t startedAt = 0, stoppedAt = 0;
   uint32_t stoppedPass = 0;
+  // How far the flow moved the children from stoppedAt on in that pass, without laying them
+  // out: reached that many whole pixels lower (higher) in the same state, they stand as they
+  // stood that much lower. 0: they stand where they stood.
+  int tailShift = 0;
   // The first child marked dirty since the flow last went through it (LayoutView::markDirty);
   // SIZE_MAX: none. The children before it are clean, and the flow learns so without visiting
   // them: on a long page their boxes lie far apart in memory.
@@ -203,8 +207,8 @@ struct FlowMemory {
   // After the last child that holds a box placed above the flow's box, as the rounding to the
   // page last went through them (LayoutPass_Snap.cpp); SIZE_MAX: not yet.
   size_t snapPlainFrom = SIZE_MAX;
-  // The rounding to the page left the children from stoppedAt on, and those before startedAt,
-  // as they stood, in the pass that laid the flow out last.
+  // The rounding to the page left the children from stoppedAt on (moved by tailShift), and
+  // those before startedAt, as they stood, in the pass that laid the flow out last.
   bool tailKept = false, headKept = false;
   // What hit testing knew of the box before that layout, when it knew it: its entries for
   // the children left as they stood are kept (LayoutView_HitTest.cpp).
@@ -292,6 +296,10 @@ struct BoxState {
   std::vector<LineBox> lines;
   // Set when the box's children or lines are placed again (computeOverflow), cleared by SnapToPage.
   bool contentPlaced = true;
+  // The pass whose rounding to the page left the box's content as it stood (the box itself
+  // may have moved by whole pixels); 0: the last one placed it again. What hit testing knew of
+  // the box then still holds, moved with it.
+  uint32_t keptPass = 0;
 };
 
 struct LayoutBox {

@@ -53,9 +53,9 @@ Base BaseOf(const LayoutBox* b, const std::vector<Placed>& stack, bool keptAbove
   return {};
 }
 
-// One box and its lines from where the box it is placed in stands; gives the box's exact
-// page y and its whole page y.
-std::pair<double, long long> SnapBox(LayoutBox* b, const Base& base) {
+// One box from where the box it is placed in stands; gives the box's exact page y and its
+// whole page y.
+std::pair<double, long long> SnapOwn(LayoutBox* b, const Base& base) {
   const double relative = b->y + static_cast<double>(b->yFraction);
   const double exact = base.exact + relative;
   if (std::isfinite(exact) && std::abs(exact) < 1e15) {
@@ -65,8 +65,12 @@ std::pair<double, long long> SnapBox(LayoutBox* b, const Base& base) {
       b->yFraction = static_cast<float>(relative - b->y);
     }
   }
-  const long long ownWhole = base.whole + b->y;
-  // Lines the same way; a box in a line (an inline block, a picture) takes the line's fraction.
+  return {exact, base.whole + b->y};
+}
+
+// The box's lines the same way, from the box's exact and whole page y; a box in a line (an
+// inline block, a picture) takes the line's fraction.
+void SnapLines(LayoutBox* b, double exact, long long ownWhole) {
   for (LineBox& line : b->writableLines()) {
     const double lineRelative = line.y + static_cast<double>(line.yFraction);
     for (Fragment& f : line.fragments)
@@ -79,7 +83,12 @@ std::pair<double, long long> SnapBox(LayoutBox* b, const Base& base) {
       line.yFraction = static_cast<float>(lineRelative - line.y);
     }
   }
-  return {exact, ownWhole};
+}
+
+std::pair<double, long long> SnapBox(LayoutBox* b, const Base& base) {
+  const auto [exact, whole] = SnapOwn(b, base);
+  SnapLines(b, exact, whole);
+  return {exact, whole};
 }
 
 // The children of a block flow that were not laid out again this pass, when rounding them
@@ -132,9 +141,13 @@ void SnapTree(LayoutBox* top, uint32_t pass, bool keptAbove) {
     const double exactBefore = state.snappedExact;  // NaN: never placed
     const long long wholeBefore = state.snappedWhole;
     const double before = exactBefore - static_cast<double>(wholeBefore);
-    const auto [exact, whole] = SnapBox(b, base);
+    const auto [exact, whole] = SnapOwn(b, base);
     const bool keep = !state.contentPlaced && b->kind != BoxKind::Inline && state.snappedPlacedAbove == 0 &&
                       exact - static_cast<double>(whole) == before;
+    // Lines kept at the same fraction of a pixel round as they did: a block a key moved down a
+    // long page keeps them as they stand.
+    if (!keep) SnapLines(b, exact, whole);
+    state.keptPass = keep ? pass : 0;
     const size_t end = keep ? 0 : FlowKept(b, pass, exact, whole, exactBefore, wholeBefore);
     const size_t begin = keep ? 0 : std::min(end, FlowKeptBefore(b, pass, exact, whole, exactBefore, wholeBefore));
     // What hit testing knew of a box whose children and lines were placed again is out of

@@ -866,6 +866,19 @@ bool BarsSplice(const LayoutBox* box) {
   return box->isFloating() || box->isOutOfFlow() || box->style->display == Display::ListItem || ReachesOut(box);
 }
 
+// Whether any of these boxes, or a box inside them, is a layer.
+bool HoldsLayer(const LayoutView& view, std::span<const std::unique_ptr<LayoutBox>> boxes) {
+  std::vector<const LayoutBox*> stack;
+  for (const auto& top : boxes) stack.push_back(top.get());
+  while (!stack.empty()) {
+    const LayoutBox* b = stack.back();
+    stack.pop_back();
+    if (b->kind != BoxKind::Text && view.isLayer(b)) return true;
+    for (const auto& c : b->children) stack.push_back(c.get());
+  }
+  return false;
+}
+
 }  // namespace
 
 bool LayoutView::noteSplice(Element* element, Node* near, NearSide side) {
@@ -931,7 +944,9 @@ bool LayoutView::spliceChanged() {
       continue;
     }
     // Forget the run's old boxes and the styles kept of its elements.
-    forgetBoxesOf(std::span(box->children).subspan(from, to - from));
+    const std::span<const std::unique_ptr<LayoutBox>> old = std::span(box->children).subspan(from, to - from);
+    const bool layersLeave = HoldsLayer(*this, old);
+    forgetBoxesOf(old);
     Node* first = back ? back->nextSibling() : s.element->firstChild();
     for (Node* n = first; n && n != ahead; n = n->nextSibling())
       for (Node* d = n; d; d = d->nextInTree(n))
@@ -965,7 +980,9 @@ bool LayoutView::spliceChanged() {
     std::unique_ptr<FlowMemory> memory = std::move(box->state().flowMemory);
     markDirty(box);
     if (memory && memory->splice(from, to, count, made.size())) box->state().flowMemory = std::move(memory);
-    m_layersKnown = false;
+    // The layers are listed again only when the run took one away or brought one: a key typed
+    // into a long page's text leaves the list as it stands.
+    if (layersLeave || HoldsLayer(*this, std::span(box->children).subspan(from, made.size()))) m_layersKnown = false;
   }
   return true;
 }

@@ -2,7 +2,8 @@
 // The layout of one document: its box tree, laid out for a viewport, kept until a
 // change of the page or of its style invalidates it, and the geometry questions
 // answered from it. A change of text relays out only the blocks on the way from
-// that text to the root (and their clean siblings keep their geometry). A change of
+// that text to the root (and their clean siblings keep their geometry, those after a block
+// that grew or shrank by whole pixels moved as far without being laid out). A change of
 // an element's attributes or children rebuilds the boxes of that element (or of the
 // nearest block that can take new children as they come) and, when selectors read
 // siblings, of its later siblings, and relays out those and the blocks above them;

@@ -88,12 +88,13 @@ HitIndex::Group GroupOf(const std::vector<HitIndex::Child>& children, size_t fro
 // Where a child's entry stands among those known, or SIZE_MAX. It is looked for outward from
 // the child's place among the box's children: the entries are the painted children in order,
 // so in a flow of thousands an edit far down finds it at once rather than after all before it.
-size_t EntryOf(const HitIndex& former, const LayoutBox* c, size_t near) {
+// Only entries within `span` of near are looked at.
+size_t EntryOf(const HitIndex& former, const LayoutBox* c, size_t near, size_t span = SIZE_MAX) {
   const std::vector<HitIndex::Child>& entries = former.children;
   const size_t n = entries.size();
   if (n == 0) return SIZE_MAX;
   near = std::min(near, n - 1);
-  for (size_t d = 0; d <= near || near + d < n; ++d) {
+  for (size_t d = 0; (d <= near || near + d < n) && d <= span; ++d) {
     if (d <= near && entries[near - d].box == c) return near - d;
     if (d > 0 && near + d < n && entries[near + d].box == c) return near + d;
   }
@@ -197,8 +198,29 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     }
     children.push_back({c, 0, 0, 0, 0, 0, 0, 0, 0, false, 0});
   }
-  for (HitIndex::Child& child : children) {
+  // A child whose content the rounding to the page left as it stood in the pass that placed
+  // this box's content (BoxState::keptPass) keeps its former entry, moved as far as it moved:
+  // the flow may have laid out again thousands of children that only moved, and what each can
+  // be hit in is not worked out again. Their entries stand about as far from theirs before as
+  // the last one found.
+  const uint32_t pass = b->stateOrDefault().snappedPass;
+  std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(headEntries);
+  for (size_t j = 0; j < children.size(); ++j) {
+    HitIndex::Child& child = children[j];
     LayoutBox* c = child.box;
+    if (former && pass != 0 && c->placedIn == b && c->stateFields && c->stateFields->keptPass == pass) {
+      const std::ptrdiff_t near = std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(j) + offset);
+      const size_t e = EntryOf(*former, c, static_cast<size_t>(near), HitIndex::kGroup);
+      if (e != SIZE_MAX && !former->children[e].placedElsewhere) {
+        offset = static_cast<std::ptrdiff_t>(e) - static_cast<std::ptrdiff_t>(j);
+        const HitIndex::Child& was = former->children[e];
+        const int dx = c->x + c->relX() - was.dx, dy = c->y + c->relY() - was.dy;
+        child = was;
+        child.dx += dx, child.dy += dy;
+        if (child.left != -kAnywhere) child.left += dx, child.top += dy, child.right += dx, child.bottom += dy;
+        continue;
+      }
+    }
     const HitBounds hits = KnowHits(view, c, walk);
     child = {c, c->x + c->relX(), c->y + c->relY(), -kAnywhere, -kAnywhere, kAnywhere, kAnywhere, 0, 0, c->placedIn != b,
              hits.paintReach};
@@ -212,6 +234,7 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   // The entries kept from the former list: the first headEntries, and from head on (none:
   // the end), the new ones between them.
   size_t head = SIZE_MAX, kept = 0, formerCount = 0;
+  int moved = 0;
   if (former && (keptFrom < b->children.size() || madeFrom > 0)) {
     formerCount = former->children.size();
     // The kept entries stay where they are in the former list, whose entries between them make
@@ -228,6 +251,18 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     std::copy(children.begin(), children.end(), all.begin() + static_cast<std::ptrdiff_t>(kept));
     children.swap(all);
     head = keptFrom < b->children.size() ? kept + made : children.size();
+    // The kept children the flow moved (FlowMemory::tailShift) are hit as far from where they
+    // stand now: their entries move with them, and so do the least tops and greatest bottoms
+    // around them and their groups (below), but where one may be hit anywhere.
+    moved = keptFrom < b->children.size() ? b->stateOrDefault().flowMemory->tailShift : 0;
+    if (moved != 0)
+      for (size_t i = head; i < children.size(); ++i) {
+        HitIndex::Child& c = children[i];
+        c.dy += moved;
+        if (c.left != -kAnywhere) c.top += moved, c.bottom += moved;
+        if (c.suffixMinTop != -kAnywhere) c.suffixMinTop += moved;
+        if (c.prefixMaxBottom != kAnywhere) c.prefixMaxBottom += moved;
+      }
   }
   // The groups of entries: those wholly among the kept entries, which stand where they stood
   // when as many new ones took the place of the old, are what they were; the others are made
@@ -240,7 +275,8 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     const size_t from = g * HitIndex::kGroup, to = std::min(from + HitIndex::kGroup, children.size());
     const bool unchanged = aligned && (to <= kept || from >= head);
     groups[g] = unchanged ? former->groups[g] : GroupOf(children, from);
-    const HitIndex::Group& group = groups[g];
+    HitIndex::Group& group = groups[g];
+    if (unchanged && from >= head && moved != 0 && group.top != INT_MAX) group.top += moved, group.bottom += moved;
     if (group.unbounded) index->bounded = false;
     take(group.left, group.top, group.right, group.bottom);
     reach = std::max(reach, group.reach);

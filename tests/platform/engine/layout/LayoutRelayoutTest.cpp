@@ -201,10 +201,15 @@ std::string HitDifferences(LayoutView& view) {
   return out;
 }
 
-// The box tree, then the answers that read a box's own lines: each element's client
-// rectangles and the place of the start, middle and end of each text.
+// The box tree, the layers in painting order, then the answers that read a box's own lines:
+// each element's client rectangles and the place of the start, middle and end of each text.
 std::string Dump(LayoutView& view, Document* doc) {
-  std::string out = DumpBoxTree(view);
+  std::string out = DumpBoxTree(view) + "layers:";
+  for (const LayoutView::Layer& layer : view.layers()) {
+    const Element* e = layer.box->nearestElement();
+    out += " " + (e ? Narrow(e->localName()) : std::string("-")) + " z" + std::to_string(layer.z);
+  }
+  out += "\n";
   for (Element* e : ElementsUnder(doc->body())) {
     out += Narrow(e->localName());
     for (const RECT& r : view.clientRects(e)) out += " " + RectText(r);
@@ -525,8 +530,12 @@ TEST(LayoutRelayout, AChangeBetweenTwoBlocksMakesOnlyTheBoxesOfItsRunAgain) {
       {"a key into the white space between two paragraphs", u"", u"main", RunEdit::TypeIntoSpace, true},
       {"that white space given as a new text with the key", u"", u"main", RunEdit::ReplaceSpace, true},
       {"an inline element into it", u"", u"main", RunEdit::InsertInline, true},
+      {"a relatively placed inline element into it", u"#main > span{position:relative;top:3px}", u"main",
+       RunEdit::InsertInline, true},
       {"a block into it", u"", u"main", RunEdit::InsertBlock, true},
       {"the text between two paragraphs taken out", u"", u"main", RunEdit::RemoveText, true},
+      {"that text taken out with a relatively placed element in it", u"i{position:relative;left:3px}", u"main",
+       RunEdit::RemoveText, true},
       {"a paragraph taken out, the runs around it joined", u"", u"main", RunEdit::RemoveBlock, true},
       {"a paragraph moved to the front", u"", u"main", RunEdit::MoveBlock, true},
       {"a float into the run", u"", u"main", RunEdit::InsertFloat, false},
@@ -977,6 +986,19 @@ std::string AllHitEntries(LayoutView& view) {
   return out;
 }
 
+// The view's places, answers, extents and hit entries are those of a fresh layout of the page.
+void ExpectAFreshLayout(LayoutView& view, Document* doc, const std::string& where) {
+  LayoutView fresh(doc);
+  fresh.setTextMeasurer(CreateFixedMetricMeasurer());
+  fresh.setViewportSize(kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+  fresh.update();
+  ASSERT_EQ(Geometry(view), Geometry(fresh)) << where;
+  ASSERT_EQ(Dump(view, doc), Dump(fresh, doc)) << where;
+  ASSERT_EQ(Extents(view, doc), Extents(fresh, doc)) << where;
+  ASSERT_EQ(AllHitEntries(view), AllHitEntries(fresh)) << where;
+  ASSERT_EQ(HitDifferences(view), "") << where;
+}
+
 // Pages whose flows hold many children, each child of the remembered flow named e0, e1, ...:
 // the flow laid out again after an edit must give what a fresh layout gives wherever the
 // edit is, whether the child grows (what follows moves) or not, and whatever stands before it.
@@ -1111,15 +1133,7 @@ TEST(LayoutRelayout, AnEditAnywhereInAWideFlowKeepsTheBoxesAndHitsOfAFreshLayout
           if (!inserted)
             EXPECT_EQ(flow->stateOrDefault().flowMemory->startedAt, static_cast<size_t>(std::min(at, page.plainUntil)))
                 << where;
-          LayoutView fresh(doc);
-          fresh.setTextMeasurer(CreateFixedMetricMeasurer());
-          fresh.setViewportSize(kLayoutRelayoutWidth, kLayoutRelayoutHeight);
-          fresh.update();
-          ASSERT_EQ(Geometry(view), Geometry(fresh)) << where;
-          ASSERT_EQ(Dump(view, doc), Dump(fresh, doc)) << where;
-          ASSERT_EQ(Extents(view, doc), Extents(fresh, doc)) << where;
-          ASSERT_EQ(AllHitEntries(view), AllHitEntries(fresh)) << where;
-          ASSERT_EQ(HitDifferences(view), "") << where;
+          ASSERT_NO_FATAL_FAILURE(ExpectAFreshLayout(view, doc, where));
         }
       }
       // Then random edits, of text, styles and the tree, anywhere.
@@ -1137,6 +1151,67 @@ TEST(LayoutRelayout, AnEditAnywhereInAWideFlowKeepsTheBoxesAndHitsOfAFreshLayout
         ASSERT_EQ(Dump(view, doc), Dump(fresh, doc)) << "after:\n" << history;
         ASSERT_EQ(AllHitEntries(view), AllHitEntries(fresh)) << "after:\n" << history;
         ASSERT_EQ(HitDifferences(view), "") << "after:\n" << history;
+      }
+    }
+  }
+}
+
+
+// An edit that makes a child of a long flow taller or shorter by whole pixels moves the children
+// after it as far without laying them out (the flow stops at the first, reached that much lower
+// or higher as it was before): their places, what they reach and their hit entries are a fresh
+// layout's. Moved by a fraction of a pixel, they are laid out again. The children moved hold a
+// relatively placed one (a layer), a transformed one (hit anywhere) and one with a shadow; in the
+// nested page the moved flow is a block's, and BODY's own flow moves its children after that block.
+TEST(LayoutRelayout, AFlowMovesTheChildrenAfterATallerChildByWholePixelsWithoutLayingThemOut) {
+  struct Case {
+    const char* what;
+    const char16_t* rules;
+    bool nested;
+    bool moved;  // the flow moves them, or lays them out
+  };
+  const Case kCases[] = {
+      {"lines of whole pixels", u"", false, true},
+      {"lines of whole pixels in a nested block", u"", true, true},
+      {"lines of a fraction of a pixel", u"#e5{line-height:12.3px}", false, false},
+  };
+  static const char16_t kLong[] = u" and enough words more to run the paragraph over several lines of the page, and on,"
+                                  u" and on, until it wraps a few times over the width of the view";
+  for (bool doctype : {true, false}) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.what) + (doctype ? ", standards mode" : ", quirks mode"));
+      std::u16string h = std::u16string(doctype ? u"<!DOCTYPE html>" : u"") +
+                         u"<html><head><style>p{margin:4px 0;font-size:10px;line-height:12px}" + c.rules +
+                         u"</style></head><body>" + (c.nested ? u"<div id=wrap>" : u"");
+      for (int i = 0; i < 40; ++i) {
+        const std::u16string id = Ids(i);
+        h += i == 20   ? u"<p id=" + id + u" style='position:relative;top:3px'>placed " + id + u"</p>"
+             : i == 25 ? u"<p id=" + id + u" style='transform:translate(3px,2px)'>drawn moved " + id + u"</p>"
+             : i == 30 ? u"<p id=" + id + u" style='box-shadow:4px 4px 9px #888'>with a shadow " + id + u"</p>"
+                       : u"<p id=" + id + u">plain words " + id + u"</p>";
+      }
+      if (c.nested) {
+        h += u"</div>";
+        for (int i = 0; i < 20; ++i) h += u"<p>after the block</p>";
+      }
+      CComPtr<Document> doc = Load(h + u"</body></html>");
+      LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+      view.update();
+      Node* text = doc->elementById(u"e5")->firstChild();
+      for (bool longer : {true, false}) {
+        const std::string where = longer ? "lines more" : "those lines taken out";
+        const int before = view.offsetRect(doc->elementById(u"e6")).top;
+        if (longer) Document::ReplaceData(text, text->data().size(), 0, kLong);
+        else Document::ReplaceData(text, text->data().size() - std::char_traits<char16_t>::length(kLong),
+                                   std::char_traits<char16_t>::length(kLong), u"");
+        view.update();
+        const int moved = view.offsetRect(doc->elementById(u"e6")).top - before;
+        ASSERT_NE(moved, 0) << where;
+        const FlowMemory* flow = view.boxOf(doc->elementById(u"e5"))->parent->stateOrDefault().flowMemory.get();
+        ASSERT_TRUE(flow) << where;
+        EXPECT_EQ(flow->stoppedAt, c.moved ? 6u : 40u) << where;
+        EXPECT_EQ(flow->tailShift, c.moved ? moved : 0) << where;
+        ASSERT_NO_FATAL_FAILURE(ExpectAFreshLayout(view, doc, where));
       }
     }
   }
