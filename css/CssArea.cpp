@@ -222,13 +222,17 @@ int CArea::ScanLoop(int i, int last) {
     if (!parent && m_dic->TakeOverAt(i)) return 0;
     if (!plainChildren && start >= 0 && start <= i && i <= end && end < static_cast<int>(s.size()) &&
         !MayBeginRegion(s[static_cast<std::size_t>(i)])) {
-      if (terminator && s[static_cast<std::size_t>(i)] == terminator) {
-        if (runStart >= 0) CloseRun(runStart, i - 1);
-        end = i;
-        return 0;
+      // The whole stretch of such characters is passed here, reading the text directly.
+      const char16_t* const chars = s.data();
+      const int stop = std::min(last, end);
+      for (; i <= stop && !MayBeginRegion(chars[i]); ++i) {
+        if (terminator && chars[i] == terminator) {
+          if (runStart >= 0) CloseRun(runStart, i - 1);
+          end = i;
+          return 0;
+        }
+        if (makesRuns && runStart < 0) runStart = i;
       }
-      if (makesRuns && runStart < 0) runStart = i;
-      ++i;
       continue;
     }
     const int k = ClassifyAreaStart(i);

@@ -131,7 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
         // declaration.
         TokenCase{"a{/*1*/b:'x;';/*2*/c:url(y;z);d:\"w\";/*3*/e:f}",
                   "111:b 112:'x;' 111:c 112:url(y;z) 111:d 112:\"w\" 111:e 112:f"},
-        TokenCase{"p{x:1;;y:2}", "111:x 112:1 111:y 112:2"}));
+        TokenCase{"p{x:1;;y:2}", "111:x 112:1 111:y 112:2"},
+        // The value begins at the first ':' outside the regions, before the declaration's ';'.
+        TokenCase{"a{b/*:*/c:d}", "111:b/*:*/c 112:d"},
+        TokenCase{"a{b'x:y'c:d;e:f}", "111:b'x:y'c 112:d 111:e 112:f"},
+        TokenCase{"a{b:c:d;e;f:g}", "111:b 112:c:d 111:e 111:f 112:g"},
+        TokenCase{"a{b(c:d)e:f}", "111:b(c:d)e 112:f"},
+        TokenCase{"a{b:'x", "111:b 112:'x"},
+        TokenCase{"a{b 'x", "111:b 'x"}));
 
 TEST(MildCssDeclarations, QuotedAttributeValueDropsItsQuotes) {
   CMildCss css;
