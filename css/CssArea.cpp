@@ -392,7 +392,7 @@ int CArea::ReanalyseRoot(int offset) {
 
 CMildCss::CAreaDic::CSub* CArea::AddPlainToken(int first, int last, int code) {
   CSub* token = new CSub(&m_dic->Text(), first, last, code);
-  tokens.Add(CSubPtr(token));
+  SubTokenGathering::Add(tokens, token);
   return token;
 }
 

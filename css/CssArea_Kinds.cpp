@@ -204,6 +204,7 @@ void Dic::C_sRule::ReadDeclarations() {
   int pos = brace >= 0 ? brace + 1 : start;
   const int last = CharAt(end) == u'}' ? end - 1 : end;
   INT_PTR reached = 0;  // the children before it end before pos
+  const SubTokenGathering gathering(tokens);
   while (pos <= last) {
     reached = FirstChildReaching(*this, pos, reached);
     const int a = SkipBlanksAndComments(*this, pos, reached);
@@ -218,7 +219,7 @@ void Dic::C_sRule::ReadDeclarations() {
       continue;
     }
     AddPlainToken(a, colon - 1, kCssPropertyName);
-    tokens.Add(CSubPtr(new CSub_Val(&m_dic->Text(), colon + 1, declarationLast)));
+    SubTokenGathering::Add(tokens, new CSub_Val(&m_dic->Text(), colon + 1, declarationLast));
   }
 }
 

@@ -157,6 +157,7 @@ void CSub_Val::Parse(int first, int last, int& next) {
   next = last + 1;
   if (last < first) return;
   end = last;
+  const SubTokenGathering gathering(subs);
   int i = m_text->SkipBlanks(first);
   while (i <= last) i = AddSubTokenAt(i, last);
 }
@@ -165,7 +166,7 @@ int CSub_Val::AddSubTokenAt(int i, int last) {
   if (IsColourFunctionAt(i)) return Add<CSub_Rgb>(i, last);
   if (IsUrlAt(i)) {
     int next = last + 1;
-    subs.Add(CSubPtr(new CSub_Url(m_text, i, last, next)));
+    SubTokenGathering::Add(subs, new CSub_Url(m_text, i, last, next));
     return next;
   }
   if (IsFunctionCallAt(i, last)) return Add<CSub_Val_OtherFunc>(i, last);
@@ -231,6 +232,7 @@ void CSub_Val::ParseArguments(int from, int last, int& next) {
     return;
   }
   const NestingLevel level(t_argumentDepth);
+  const SubTokenGathering gathering(subs);
   int i = from;
   while (i <= last) {
     if (Ch(m_text, i) == u')') {
