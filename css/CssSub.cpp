@@ -118,8 +118,9 @@ INT_PTR CSub::CountColourMarks() const {
 }
 
 void CSub::AddColourRanges(ColRangeA& marks) const {
-  marks.AddRange(start, end, code);
-  for (const CSubPtr& s : subs) s->AddColourRanges(marks);
+  marks.AddAround(start, end, code, [&] {
+    for (const CSubPtr& s : subs) s->AddColourRanges(marks);
+  });
 }
 
 void CSub::ListSubTexts(CStrArray& out) const {
