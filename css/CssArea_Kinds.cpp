@@ -1,6 +1,7 @@
 // The region kinds: their scans, detail passes, re-analyses and names.
 #include <algorithm>
 
+#include "css/AsciiSet.h"
 #include "css/CssArea.h"
 #include "platform/base/CharClass.h"
 
@@ -129,6 +130,9 @@ struct DeclarationMarks {
   int colon = -1;
 };
 
+// The characters FindDeclarationMarks looks at; it passes all others.
+constexpr AsciiSet kDeclarationMarks(";:()[]");
+
 DeclarationMarks FindDeclarationMarks(const CArea& block, int from, int last, INT_PTR reached) {
   DeclarationMarks marks;
   const std::u16string& text = block.m_dic->Text().GetText().str();
@@ -152,6 +156,7 @@ DeclarationMarks FindDeclarationMarks(const CArea& block, int from, int last, IN
     }
     for (; i <= stretchLast; ++i) {
       const WCHAR c = text[static_cast<std::size_t>(i)];  // i lies in [0, last], inside the text
+      if (!kDeclarationMarks.Has(c)) continue;
       if (depth == 0) {
         if (c == u';') {
           marks.semicolon = i;
