@@ -3,8 +3,8 @@
 // description at an offset.
 #include <algorithm>
 
-#include "css/AsciiSet.h"
 #include "css/CssArea.h"
+#include "css/SmallCharSet.h"
 #include "css/TextIndex.h"
 
 using Dic = CMildCss::CAreaDic;
@@ -35,7 +35,7 @@ int CArea::IsStopRequested() const { return m_dic->Owner() ? m_dic->Owner()->IsS
 namespace {
 
 // The characters at which a region other than plain text may begin (see ClassifyAreaStart).
-constexpr AsciiSet kRegionStarts("/{\"'@: ");
+constexpr SmallCharSet kRegionStarts(u"/{\"'@: ");
 
 bool MayBeginRegion(WCHAR c) { return kRegionStarts.Has(c); }
 
@@ -219,7 +219,7 @@ int CArea::ScanLoop(int i, int last) {
   const WCHAR terminator = Terminator();
   const bool makesRuns = MakesRuns();
   const bool plainChildren = Accepts(kOther);
-  AsciiSet stops("/{\"'@");
+  SmallCharSet stops(u"/{\"'@");
   const bool wideTerminator = terminator && !stops.Add(terminator);
   while (i <= last) {
     // The root's children tile the text, so where one of them begins the root's scan

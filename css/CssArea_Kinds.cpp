@@ -1,8 +1,8 @@
 // The region kinds: their scans, detail passes, re-analyses and names.
 #include <algorithm>
 
-#include "css/AsciiSet.h"
 #include "css/CssArea.h"
+#include "css/SmallCharSet.h"
 #include "platform/base/CharClass.h"
 
 using Dic = CMildCss::CAreaDic;
@@ -131,7 +131,7 @@ struct DeclarationMarks {
 };
 
 // The characters FindDeclarationMarks looks at; it passes all others.
-constexpr AsciiSet kDeclarationMarks(";:()[]");
+constexpr SmallCharSet kDeclarationMarks(u";:()[]");
 
 DeclarationMarks FindDeclarationMarks(const CArea& block, int from, int last, INT_PTR reached) {
   DeclarationMarks marks;
