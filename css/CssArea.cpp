@@ -219,7 +219,7 @@ int CArea::ScanLoop(int i, int last) {
   const WCHAR terminator = Terminator();
   const bool makesRuns = MakesRuns();
   const bool plainChildren = Accepts(kOther);
-  SmallCharSet stops(u"/{\"'@");
+  SmallCharSet stops = kRegionStarts;
   const bool wideTerminator = terminator && !stops.Add(terminator);
   while (i <= last) {
     // The root's children tile the text, so where one of them begins the root's scan
@@ -237,8 +237,12 @@ int CArea::ScanLoop(int i, int last) {
       if (makesRuns && runStart < 0 && !(terminator && chars[i] == terminator)) runStart = i;
       for (; i <= stop; ++i) {
         const char16_t c = chars[i];
-        if (stops.Has(c) || (wideTerminator && c == terminator)) break;
-        if ((c == u' ' || c == u':') && i + 1 < textLength && (chars[i + 1] | 0x20) == u'u') break;
+        if (!stops.Has(c)) {
+          if (wideTerminator && c == terminator) break;
+          continue;
+        }
+        if ((c != u' ' && c != u':') || c == terminator || (i + 1 < textLength && (chars[i + 1] | 0x20) == u'u'))
+          break;
       }
       if (i <= stop && terminator && chars[i] == terminator && !MayBeginRegion(chars[i])) {
         if (runStart >= 0) CloseRun(runStart, i - 1);
