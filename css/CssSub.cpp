@@ -4,6 +4,7 @@
 #include "css/ColRangeA.h"
 #include "css/CssSub.h"
 #include "css/NestingLevel.h"
+#include "css/SmallCharSet.h"
 #include "css/TextIndex.h"
 #include "text/StrArray.h"
 
@@ -348,27 +349,14 @@ void Dic::CSub_Val_Operator::Parse(int first, int last, int& next) {
 void Dic::CSub_Val_OtherFragment::Parse(int first, int last, int& next) {
   // The search starts after the first character, so a fragment always holds one: a ')'
   // outside any bracket is consumed as a fragment of its own instead of stalling the split.
-  for (int i = first + 1; i <= last; ++i) {
-    switch (Ch(m_text, i)) {
-      case u' ':
-      case u'"':
-      case u'#':
-      case u'&':
-      case u'\'':
-      case u'(':
-      case u')':
-      case u'*':
-      case u'+':
-      case u',':
-      case u'-':
-      case u'/':
-      case u'<':
-      case u'>':
-      case 0xA0:
-        end = i - 1;
-        next = i;
-        return;
-      default: break;
+  static constexpr SmallCharSet kFragmentEnds(u" \"#&'()*+,-/<>\u00A0");
+  const int stop = std::min(last, m_text->GetLength() - 1);
+  const char16_t* const chars = m_text->GetText().GetString();
+  for (int i = std::max(first + 1, 0); i <= stop; ++i) {
+    if (kFragmentEnds.Has(chars[i])) {
+      end = i - 1;
+      next = i;
+      return;
     }
   }
   end = last;
