@@ -6,6 +6,7 @@
 #include "css/ColRangeA.h"
 #include "css/NestingLevel.h"
 #include "css/SelectorSearch.h"
+#include "css/SmallCharSet.h"
 #include "text/StrArray.h"
 
 IMPLEMENT_DYNAMIC(CCascade, CObject)
@@ -13,11 +14,11 @@ IMPLEMENT_DYNAMIC(CCascade, CObject)
 namespace {
 
 // Characters that end an id, class, type or plain pseudo selector.
-constexpr const char16_t* kEndSet = u"#.:[]{}+>~; \u00A0";
+constexpr SmallCharSet kEndSet(u"#.:[]{}+>~; \u00A0");
 // Characters before which an unclosed functional pseudo-class ends.
-constexpr const char16_t* kBreakSet = u"{}[]:;=+>~";
+constexpr SmallCharSet kBreakSet(u"{}[]:;=+>~");
 // Characters that end an attribute selector's name.
-constexpr const char16_t* kAttrNameEnd = u"|~^$*=] \u00A0{};:#.+>\"'";
+constexpr SmallCharSet kAttrNameEnd(u"|~^$*=] \u00A0{};:#.+>\"'");
 
 // How many ":not(" the selector being parsed on this thread is inside; each thread parses its
 // own selectors and keeps its own count.
@@ -29,19 +30,14 @@ WCHAR Ch(const CHtmlStr* text, int i) {
   return (text && i >= 0 && i < text->GetLength()) ? text->GetText().str()[static_cast<std::size_t>(i)] : 0;
 }
 
-bool InSet(WCHAR c, const char16_t* set) {
-  for (const char16_t* p = set; *p; ++p)
-    if (*p == c) return true;
-  return false;
-}
-
 // The first index in [from, last] holding a character of the set; -1 when none.
-int FindAnyIn(const CHtmlStr* text, const char16_t* set, int from, int last) {
+int FindAnyIn(const CHtmlStr* text, const SmallCharSet& set, int from, int last) {
   if (!text) return -1;
   if (from < 0) from = 0;
   last = std::min(last, text->GetLength() - 1);
+  const char16_t* const chars = text->GetText().GetString();
   for (int i = from; i <= last; ++i)
-    if (InSet(Ch(text, i), set)) return i;
+    if (set.Has(chars[i])) return i;
   return -1;
 }
 

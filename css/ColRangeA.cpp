@@ -4,8 +4,7 @@
 
 using ColRangeA = CMildCss::CAreaDic::ColRangeA;
 
-void ColRangeA::AddRange(int first, int last, int code) {
-  if (last < first) return;
+void ColRangeA::AddRangeInOrder(int first, int last, int code) {
   const c_range start{first, last, 1, code};
   InsertSorted(start);
   InsertSorted(start.Opposite());
@@ -30,6 +29,7 @@ void ColRangeA::Shift(int delta) {
 bool ColRangeA::BeginCollecting() {
   if (m_collectedFrom >= 0) return false;
   m_collectedFrom = GetSize();
+  m_disorders = 0;
   return true;
 }
 
@@ -41,7 +41,7 @@ void ColRangeA::EndCollecting() {
   // moving each back past the few later ones before it, in place; then they are merged
   // after the marks that were there before.
   const auto from = static_cast<std::size_t>(m_collectedFrom);
-  for (std::size_t i = from + 1; i < m_data.size(); ++i) {
+  for (std::size_t i = from + 1; m_disorders > 0 && i < m_data.size(); ++i) {
     if (m_data[i - 1].loc <= m_data[i].loc) continue;
     const c_range mark = m_data[i];
     std::size_t j = i;
@@ -57,7 +57,7 @@ void ColRangeA::EndCollecting() {
 
 void ColRangeA::InsertSorted(const c_range& mark) {
   if (m_collectedFrom >= 0) {
-    m_data.push_back(mark);
+    Append(mark);
     return;
   }
   // Walking from the back finds the place at once when marks come in text order, which is

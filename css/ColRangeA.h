@@ -2,6 +2,8 @@
 // The colour marks of a parse: every coloured range (first, last, class code) is held as a
 // start mark and an end mark in one array kept in ascending order of location, marks at one
 // location staying in the order they were added.
+#include <cstddef>
+
 #include "css/CssSel.h"
 #include "css/MildCss.h"
 #include "platform/mfc/Array.h"
@@ -20,7 +22,40 @@ struct CMildCss::CAreaDic::c_range {
 class CMildCss::CAreaDic::ColRangeA : public CArray<CMildCss::CAreaDic::c_range> {
  public:
   // Adds the start and the end mark of [first, last]; nothing when last < first.
-  void AddRange(int first, int last, int code);
+  void AddRange(int first, int last, int code) {
+    if (last < first) return;
+    if (m_collectedFrom < 0) {
+      AddRangeInOrder(first, last, code);
+      return;
+    }
+    Append(c_range{first, last, 1, code});
+    Append(c_range{last, first, 0, code});
+  }
+  // Adds the marks of [first, last] and those `inside` adds, leaving the same order as
+  // AddRange followed by `inside`. While collecting, the end mark is put after the marks
+  // inside that lie before it, so that marks nested in order come in order and the
+  // collection's end has nothing to move.
+  template <typename Inside>
+  void AddAround(int first, int last, int code, Inside inside) {
+    if (m_collectedFrom < 0 || last < first) {
+      AddRange(first, last, code);
+      inside();
+      return;
+    }
+    Append(c_range{first, last, 1, code});
+    const std::size_t from = m_data.size();
+    const INT_PTR disorders = m_disorders;
+    inside();
+    // The marks inside are in order when none came before a mark at a later location: then
+    // all at the end mark's location or beyond are the last ones, and it goes before them,
+    // as it came before them. Otherwise it goes where it came, after the start mark.
+    const bool inOrder = disorders == m_disorders;
+    const c_range endMark{last, first, 0, code};
+    m_data.push_back(endMark);
+    std::size_t at = m_data.size() - 1;
+    for (; at > from && (!inOrder || m_data[at - 1].loc >= last); --at) m_data[at] = m_data[at - 1];
+    m_data[at] = endMark;
+  }
   void AddRange(const context::range& r) { AddRange(r.start, r.end, r.code); }
   void InsertAll(const ColRangeA& other);
   void Shift(int delta);
@@ -36,9 +71,18 @@ class CMildCss::CAreaDic::ColRangeA : public CArray<CMildCss::CAreaDic::c_range>
 
  private:
   void InsertSorted(const c_range& mark);
+  void AddRangeInOrder(int first, int last, int code);
+  // While collecting: appends the mark, counting it when it lies before the last one. Every
+  // mark of a sheet comes through here, and the compiler left it a call of its own.
+  [[gnu::always_inline]] void Append(const c_range& mark) {
+    if (!m_data.empty() && m_data.back().loc > mark.loc) ++m_disorders;
+    m_data.push_back(mark);
+  }
 
   // The first mark appended since BeginCollecting, or -1 when not collecting.
   INT_PTR m_collectedFrom = -1;
+  // How many marks were appended before a mark at a later location since BeginCollecting.
+  INT_PTR m_disorders = 0;
 };
 
 // The class name of a colour class code ("" for codes without one, 0 included).

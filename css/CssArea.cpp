@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "css/CssArea.h"
+#include "css/SmallCharSet.h"
 #include "css/TextIndex.h"
 
 using Dic = CMildCss::CAreaDic;
@@ -33,13 +34,10 @@ int CArea::IsStopRequested() const { return m_dic->Owner() ? m_dic->Owner()->IsS
 
 namespace {
 
-// Whether a region other than plain text may begin at the character (see ClassifyAreaStart).
-bool MayBeginRegion(WCHAR c) {
-  switch (c) {
-    case u'/': case u'{': case u'"': case u'\'': case u'@': case u':': case u' ': return true;
-    default: return false;
-  }
-}
+// The characters at which a region other than plain text may begin (see ClassifyAreaStart).
+constexpr SmallCharSet kRegionStarts(u"/{\"'@: ");
+
+bool MayBeginRegion(WCHAR c) { return kRegionStarts.Has(c); }
 
 }  // namespace
 
@@ -56,17 +54,22 @@ int CArea::ClassifyAreaStart(int index) const {
   if (c == u'/' && index + 1 < length && s[static_cast<std::size_t>(index) + 1] == u'*') return kComment;
   if (c == u'{') return kRule;
   if (c == u'"' || c == u'\'') return kQuote;
+  // The character after it tells which one name it may begin (ASCII letters alone match
+  // their other case).
+  const WCHAR next = index + 1 < length ? static_cast<WCHAR>(s[static_cast<std::size_t>(index) + 1] | 0x20) : 0;
   if (c == u'@') {
-    if (text.StartsWithAt(index, u"@media")) return kMedia;
-    if (text.StartsWithAt(index, u"@page")) return kPage;
-    if (text.StartsWithAt(index, u"@font-face")) return kFontface;
-    if (text.StartsWithAt(index, u"@import")) return kImport;
-    if (text.StartsWithAt(index, u"@charset")) return kCharset;
-    if (text.StartsWithAt(index, u"@namespace")) return kNamespace;
-    if (text.StartsWithAt(index, u"@keyframes")) return kKeyframes;
-    return kOther;
+    switch (next) {
+      case u'm': return text.StartsWithAt(index, u"@media") ? kMedia : kOther;
+      case u'p': return text.StartsWithAt(index, u"@page") ? kPage : kOther;
+      case u'f': return text.StartsWithAt(index, u"@font-face") ? kFontface : kOther;
+      case u'i': return text.StartsWithAt(index, u"@import") ? kImport : kOther;
+      case u'c': return text.StartsWithAt(index, u"@charset") ? kCharset : kOther;
+      case u'n': return text.StartsWithAt(index, u"@namespace") ? kNamespace : kOther;
+      case u'k': return text.StartsWithAt(index, u"@keyframes") ? kKeyframes : kOther;
+      default: return kOther;
+    }
   }
-  if ((c == u':' || c == u' ') && text.StartsWithAt(index + 1, u"url(")) return kUrl;
+  if ((c == u':' || c == u' ') && next == u'u' && text.StartsWithAt(index + 1, u"url(")) return kUrl;
   return kOther;
 }
 
@@ -216,19 +219,36 @@ int CArea::ScanLoop(int i, int last) {
   const WCHAR terminator = Terminator();
   const bool makesRuns = MakesRuns();
   const bool plainChildren = Accepts(kOther);
+  SmallCharSet stops = kRegionStarts;
+  const bool wideTerminator = terminator && !stops.Add(terminator);
   while (i <= last) {
     // The root's children tile the text, so where one of them begins the root's scan
     // depends on nothing before it: from a place a re-parse can take the old regions over.
     if (!parent && m_dic->TakeOverAt(i)) return 0;
     if (!plainChildren && start >= 0 && start <= i && i <= end && end < static_cast<int>(s.size()) &&
         !MayBeginRegion(s[static_cast<std::size_t>(i)])) {
-      if (terminator && s[static_cast<std::size_t>(i)] == terminator) {
+      // The whole stretch of such characters is passed here, reading the text directly: a
+      // run begins at its first character unless that ends the area, and the stretch ends at
+      // the first character that may begin a region or is the terminator. A blank or ':'
+      // begins a region only before "url(", so one before anything but a 'u' is passed too.
+      const char16_t* const chars = s.data();
+      const int textLength = static_cast<int>(s.size());
+      const int stop = std::min(last, end);
+      if (makesRuns && runStart < 0 && !(terminator && chars[i] == terminator)) runStart = i;
+      for (; i <= stop; ++i) {
+        const char16_t c = chars[i];
+        if (!stops.Has(c)) {
+          if (wideTerminator && c == terminator) break;
+          continue;
+        }
+        if ((c != u' ' && c != u':') || c == terminator || (i + 1 < textLength && (chars[i + 1] | 0x20) == u'u'))
+          break;
+      }
+      if (i <= stop && terminator && chars[i] == terminator && !MayBeginRegion(chars[i])) {
         if (runStart >= 0) CloseRun(runStart, i - 1);
         end = i;
         return 0;
       }
-      if (makesRuns && runStart < 0) runStart = i;
-      ++i;
       continue;
     }
     const int k = ClassifyAreaStart(i);
@@ -388,7 +408,7 @@ int CArea::ReanalyseRoot(int offset) {
 
 CMildCss::CAreaDic::CSub* CArea::AddPlainToken(int first, int last, int code) {
   CSub* token = new CSub(&m_dic->Text(), first, last, code);
-  tokens.Add(CSubPtr(token));
+  SubTokenGathering::Add(tokens, token);
   return token;
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "css/CssArea.h"
+#include "css/SmallCharSet.h"
 #include "platform/base/CharClass.h"
 
 using Dic = CMildCss::CAreaDic;
@@ -118,35 +119,58 @@ INT_PTR FirstChildReaching(const CArea& block, int index, INT_PTR from) {
   return next;
 }
 
-// The first index in [from, last] that holds the character outside the block's comments,
-// quoted strings and url references (its child regions) and outside round and square
-// brackets; -1 when there is none. A url region begins with the ':' or blank before "url(",
-// which itself stands outside. The children before `reached` end before `from`.
-int FindOutsideRegions(const CArea& block, WCHAR sought, int from, int last, INT_PTR reached) {
+// Where a declaration of a block ends and where its value begins: the first ';' in
+// [from, last] and the first ':' before it, each outside the block's comments, quoted strings
+// and url references (its child regions) and outside round and square brackets; -1 for
+// either when there is none. A url region begins with the ':' or blank before "url(", which
+// itself stands outside. The children before `reached` end before `from`. One pass finds
+// both, and the text between two regions is read without looking at the regions again.
+struct DeclarationMarks {
+  int semicolon = -1;
+  int colon = -1;
+};
+
+// The characters FindDeclarationMarks looks at; it passes all others.
+constexpr SmallCharSet kDeclarationMarks(u";:()[]");
+
+DeclarationMarks FindDeclarationMarks(const CArea& block, int from, int last, INT_PTR reached) {
+  DeclarationMarks marks;
   const std::u16string& text = block.m_dic->Text().GetText().str();
   last = std::min(last, static_cast<int>(text.size()) - 1);
+  const INT_PTR count = block.children.GetSize();
   INT_PTR next = reached;  // the first child that may hold or follow the index
   int depth = 0;
-  for (int i = std::max(from, 0); i <= last; ++i) {
-    while (next < block.children.GetSize() && block.children[next]->end >= 0 &&
-           block.children[next]->end < i)
-      ++next;
-    if (next < block.children.GetSize()) {
+  for (int i = std::max(from, 0); i <= last;) {
+    while (next < count && block.children[next]->end >= 0 && block.children[next]->end < i) ++next;
+    // The stretch of text from i that no region covers.
+    int stretchLast = last;
+    if (next < count) {
       const CArea& region = *block.children[next];
-      if (region.start <= i && !(region.kind == CArea::kUrl && region.start == i)) {
-        if (region.end < 0) return -1;
-        i = region.end;
+      const bool urlLead = region.kind == CArea::kUrl;
+      if (region.start <= i && !(urlLead && region.start == i)) {
+        if (region.end < 0) return marks;
+        i = region.end + 1;
         continue;
       }
+      stretchLast = std::min(last, urlLead ? region.start : region.start - 1);
     }
-    const WCHAR c = text[static_cast<std::size_t>(i)];  // i lies in [0, last], inside the text
-    if (c == sought && depth == 0) return i;
-    if (c == u'(' || c == u'[')
-      ++depth;
-    else if ((c == u')' || c == u']') && depth > 0)
-      --depth;
+    for (; i <= stretchLast; ++i) {
+      const WCHAR c = text[static_cast<std::size_t>(i)];  // i lies in [0, last], inside the text
+      if (!kDeclarationMarks.Has(c)) continue;
+      if (depth == 0) {
+        if (c == u';') {
+          marks.semicolon = i;
+          return marks;
+        }
+        if (c == u':' && marks.colon < 0) marks.colon = i;
+      }
+      if (c == u'(' || c == u'[')
+        ++depth;
+      else if ((c == u')' || c == u']') && depth > 0)
+        --depth;
+    }
   }
-  return -1;
+  return marks;
 }
 
 // Whether [first, last] keeps any text when trimmed as a text trims all its blanks: white
@@ -185,21 +209,22 @@ void Dic::C_sRule::ReadDeclarations() {
   int pos = brace >= 0 ? brace + 1 : start;
   const int last = CharAt(end) == u'}' ? end - 1 : end;
   INT_PTR reached = 0;  // the children before it end before pos
+  const SubTokenGathering gathering(tokens);
   while (pos <= last) {
     reached = FirstChildReaching(*this, pos, reached);
     const int a = SkipBlanksAndComments(*this, pos, reached);
     if (a > last) break;
-    const int semicolon = FindOutsideRegions(*this, u';', a, last, reached);
-    const int declarationLast = semicolon < 0 ? last : semicolon - 1;
+    const DeclarationMarks marks = FindDeclarationMarks(*this, a, last, reached);
+    const int declarationLast = marks.semicolon < 0 ? last : marks.semicolon - 1;
     pos = declarationLast + 2;
     if (a > declarationLast) continue;  // an empty declaration
-    const int colon = FindOutsideRegions(*this, u':', a, declarationLast, reached);
+    const int colon = marks.colon;
     if (colon < 0) {
       AddPlainToken(a, declarationLast, kCssPropertyName);
       continue;
     }
     AddPlainToken(a, colon - 1, kCssPropertyName);
-    tokens.Add(CSubPtr(new CSub_Val(&m_dic->Text(), colon + 1, declarationLast)));
+    SubTokenGathering::Add(tokens, new CSub_Val(&m_dic->Text(), colon + 1, declarationLast));
   }
 }
 

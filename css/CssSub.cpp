@@ -4,6 +4,7 @@
 #include "css/ColRangeA.h"
 #include "css/CssSub.h"
 #include "css/NestingLevel.h"
+#include "css/SmallCharSet.h"
 #include "css/TextIndex.h"
 #include "text/StrArray.h"
 
@@ -118,8 +119,9 @@ INT_PTR CSub::CountColourMarks() const {
 }
 
 void CSub::AddColourRanges(ColRangeA& marks) const {
-  marks.AddRange(start, end, code);
-  for (const CSubPtr& s : subs) s->AddColourRanges(marks);
+  marks.AddAround(start, end, code, [&] {
+    for (const CSubPtr& s : subs) s->AddColourRanges(marks);
+  });
 }
 
 void CSub::ListSubTexts(CStrArray& out) const {
@@ -157,6 +159,7 @@ void CSub_Val::Parse(int first, int last, int& next) {
   next = last + 1;
   if (last < first) return;
   end = last;
+  const SubTokenGathering gathering(subs);
   int i = m_text->SkipBlanks(first);
   while (i <= last) i = AddSubTokenAt(i, last);
 }
@@ -165,7 +168,7 @@ int CSub_Val::AddSubTokenAt(int i, int last) {
   if (IsColourFunctionAt(i)) return Add<CSub_Rgb>(i, last);
   if (IsUrlAt(i)) {
     int next = last + 1;
-    subs.Add(CSubPtr(new CSub_Url(m_text, i, last, next)));
+    SubTokenGathering::Add(subs, new CSub_Url(m_text, i, last, next));
     return next;
   }
   if (IsFunctionCallAt(i, last)) return Add<CSub_Val_OtherFunc>(i, last);
@@ -231,6 +234,7 @@ void CSub_Val::ParseArguments(int from, int last, int& next) {
     return;
   }
   const NestingLevel level(t_argumentDepth);
+  const SubTokenGathering gathering(subs);
   int i = from;
   while (i <= last) {
     if (Ch(m_text, i) == u')') {
@@ -345,27 +349,14 @@ void Dic::CSub_Val_Operator::Parse(int first, int last, int& next) {
 void Dic::CSub_Val_OtherFragment::Parse(int first, int last, int& next) {
   // The search starts after the first character, so a fragment always holds one: a ')'
   // outside any bracket is consumed as a fragment of its own instead of stalling the split.
-  for (int i = first + 1; i <= last; ++i) {
-    switch (Ch(m_text, i)) {
-      case u' ':
-      case u'"':
-      case u'#':
-      case u'&':
-      case u'\'':
-      case u'(':
-      case u')':
-      case u'*':
-      case u'+':
-      case u',':
-      case u'-':
-      case u'/':
-      case u'<':
-      case u'>':
-      case 0xA0:
-        end = i - 1;
-        next = i;
-        return;
-      default: break;
+  static constexpr SmallCharSet kFragmentEnds(u" \"#&'()*+,-/<>\u00A0");
+  const int stop = std::min(last, m_text->GetLength() - 1);
+  const char16_t* const chars = m_text->GetText().GetString();
+  for (int i = std::max(first + 1, 0); i <= stop; ++i) {
+    if (kFragmentEnds.Has(chars[i])) {
+      end = i - 1;
+      next = i;
+      return;
     }
   }
   end = last;

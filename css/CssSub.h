@@ -5,6 +5,7 @@
 // character references, operators and plain fragments.
 #include "css/MildCss.h"
 #include "css/NodeArena.h"
+#include "css/SubTokenGathering.h"
 #include "platform/mfc/Array.h"
 #include "text/CssClassCode.h"
 
@@ -72,7 +73,7 @@ class CMildCss::CAreaDic::CSub_Val : public CSub {
   template <typename T>
   int Add(int first, int last) {
     int next = last + 1;
-    subs.Add(CSubPtr(new T(m_text, first, last, next)));
+    SubTokenGathering::Add(subs, new T(m_text, first, last, next));
     return next;
   }
 };

@@ -33,11 +33,16 @@ namespace {
 constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
 constexpr std::size_t kAlignment = 16;
 
-// The head of a block: how many objects cut from it are alive, plus one while a thread cuts
-// from it.
+// The head of a block: how many objects cut from it are alive, plus, while a thread cuts
+// from it, one and the cuts that thread has counted in advance and not made yet (so that a
+// cut costs no atomic operation).
 struct alignas(kAlignment) BlockHead {
   std::atomic<std::size_t> live;
 };
+
+// How many cuts the cutting thread counts into a block at once: as many as a block holds of
+// the smallest, so a block is counted into once unless it is started over.
+constexpr std::size_t kCountedCuts = kBlockBytes / kAlignment;
 
 constexpr std::size_t kFirstCut = sizeof(BlockHead);
 
@@ -69,10 +74,11 @@ bool KeepSpare(BlockHead* block) {
   return true;
 }
 
+// A block to cut from, counted as held by its cutter with kCountedCuts cuts in advance.
 BlockHead* NewBlock() {
   if (BlockHead* spare = TakeSpare()) {
     QV_CSS_UNPOISON(spare, sizeof(BlockHead));
-    spare->live.store(1, std::memory_order_relaxed);
+    spare->live.store(1 + kCountedCuts, std::memory_order_relaxed);
     QV_CSS_POISON(CutsOf(spare), kBlockBytes - kFirstCut);
     return spare;
   }
@@ -88,13 +94,14 @@ BlockHead* NewBlock() {
   // Only a hint: without large pages the block works the same.
   ::madvise(block, kBlockBytes, MADV_HUGEPAGE);
   auto* head = new (block) BlockHead{};
-  head->live.store(1, std::memory_order_relaxed);
+  head->live.store(1 + kCountedCuts, std::memory_order_relaxed);
   QV_CSS_POISON(CutsOf(head), kBlockBytes - kFirstCut);
   return head;
 }
 
-void Drop(BlockHead* block) noexcept {
-  if (block->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+// Takes `count` off the block's count; the block goes when nothing is left.
+void Drop(BlockHead* block, std::size_t count) noexcept {
+  if (block->live.fetch_sub(count, std::memory_order_acq_rel) == count) {
     QV_CSS_POISON(block, kBlockBytes);
     if (KeepSpare(block)) return;
     QV_CSS_UNPOISON(block, kBlockBytes);
@@ -106,12 +113,13 @@ void Drop(BlockHead* block) noexcept {
 struct Cutter {
   BlockHead* block = nullptr;
   std::size_t used = 0;
+  std::size_t counted = 0;  // cuts counted into the block's count and not made yet
   Cutter() = default;
   Cutter(const Cutter&) = delete;
   Cutter& operator=(const Cutter&) = delete;
   // Objects still alive keep the block; it goes with the last of them.
   ~Cutter() {
-    if (block) Drop(block);
+    if (block) Drop(block, 1 + counted);
   }
 };
 
@@ -125,18 +133,24 @@ void* Allocate(std::size_t size) {
   if (size > kLargestCut) return ::operator new(size);
   const std::size_t cut = Rounded(size);
   Cutter& c = t_cutter;
-  // Only this thread adds to its block's count, so when the count is its own one alone,
-  // nothing cut from the block is alive and nobody else can touch it: it is started over.
-  if (c.block && c.used > kFirstCut && c.block->live.load(std::memory_order_acquire) == 1) c.used = kFirstCut;
+  // Only this thread adds to its block's count, so when the count is its own alone, nothing
+  // cut from the block is alive and nobody else can touch it: it is started over.
+  if (c.block && c.used > kFirstCut && c.block->live.load(std::memory_order_acquire) == 1 + c.counted)
+    c.used = kFirstCut;
   if (!c.block || kBlockBytes - c.used < cut) {
     BlockHead* fresh = NewBlock();
-    if (c.block) Drop(c.block);
+    if (c.block) Drop(c.block, 1 + c.counted);
     c.block = fresh;
     c.used = kFirstCut;
+    c.counted = kCountedCuts;
+  }
+  if (c.counted == 0) {
+    c.block->live.fetch_add(kCountedCuts, std::memory_order_relaxed);
+    c.counted = kCountedCuts;
   }
   char* p = reinterpret_cast<char*>(c.block) + c.used;
   c.used += cut;
-  c.block->live.fetch_add(1, std::memory_order_relaxed);
+  --c.counted;
   QV_CSS_UNPOISON(p, cut);
   return p;
 }
@@ -148,7 +162,7 @@ void Free(void* p, std::size_t size) noexcept {
     return;
   }
   QV_CSS_POISON(p, Rounded(size));
-  Drop(BlockOf(p));
+  Drop(BlockOf(p), 1);
 }
 
 void GiveBackSpares() noexcept {

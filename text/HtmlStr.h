@@ -425,8 +425,11 @@ class CHtmlStr : public CObject {
   BOOL OccursInAt(LPCWSTR text, int index) const;
   int FindDigit(int start) const;
   int FindDelimitedWord(int start, LPCWSTR word, WCHAR separator) const;
-  static BOOL IsIdentChar(WCHAR ch);
-  static BOOL IsIdentStartChar(WCHAR ch);
+  // Inline: the style-sheet parser asks them of every character of a value.
+  static BOOL IsIdentChar(WCHAR ch) { return ((ch >= u'0' && ch <= u'9') || IsIdentStartChar(ch)) ? TRUE : FALSE; }
+  static BOOL IsIdentStartChar(WCHAR ch) {
+    return ((ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') || ch == u'_') ? TRUE : FALSE;
+  }
   BOOL IsIdentCharAt(int index) const;
   BOOL IsIdentStartAt(int index) const;
   BOOL IsFunctionCallAt(int index, int limit) const;

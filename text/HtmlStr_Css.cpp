@@ -153,14 +153,6 @@ int CHtmlStr::FindDelimitedWord(int start, LPCWSTR word, WCHAR separator) const 
   return -1;
 }
 
-BOOL CHtmlStr::IsIdentChar(WCHAR ch) {
-  return ((ch >= u'0' && ch <= u'9') || IsIdentStartChar(ch)) ? TRUE : FALSE;
-}
-
-BOOL CHtmlStr::IsIdentStartChar(WCHAR ch) {
-  return ((ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') || ch == u'_') ? TRUE : FALSE;
-}
-
 BOOL CHtmlStr::IsIdentCharAt(int index) const {
   return index >= 0 && index < GetLength() && IsIdentChar(At(index));
 }

@@ -50,15 +50,18 @@ int CHtmlStr::FindCase(LPCWSTR sought, BOOL caseSensitive, int start) const {
 }
 
 BOOL CHtmlStr::StartsWithAt(int index, LPCWSTR sought) const {
-  const int n = Len(sought);
-  if (n == 0 || GetLength() == 0 || index < 0 || index + n > GetLength()) return FALSE;
-  // Compared in place, as the needle would, without building one for a few characters.
+  if (!sought || index < 0) return FALSE;
+  // Compared in place, as the needle would, without building one for a few characters, and
+  // without measuring the sought text first: most calls fail at its first character.
   const std::u16string& text = m_text.str();
-  for (int k = 0; k < n; ++k) {
-    const char16_t c = text[index + k];
-    if (c != CharToLower16(sought[k]) && c != CharToUpper16(sought[k])) return FALSE;
+  const std::size_t length = text.size();
+  std::size_t at = static_cast<std::size_t>(index);
+  for (; *sought; ++sought, ++at) {
+    if (at >= length) return FALSE;
+    const char16_t c = text[at];
+    if (c != *sought && c != CharToLower16(*sought) && c != CharToUpper16(*sought)) return FALSE;
   }
-  return TRUE;
+  return at > static_cast<std::size_t>(index);
 }
 
 int CHtmlStr::FindAnyOf(LPCWSTR set, int start, int last) const {

@@ -1,6 +1,8 @@
 // Colour marks and class names; the string pair table.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CssTestUtil.h"
 #include "css/StrPairTable.h"
 
@@ -27,6 +29,51 @@ TEST(ColRangeA, InsertAllKeepsOrder) {
   b.AddRange(5, 6, 3);
   a.InsertAll(b);
   EXPECT_EQ(Marks(a), "+1[0,1] -1[1] +3[5,6] -3[6] +2[10,11] -2[11]");
+}
+
+// A range and the ranges nested in it, as a token and its sub-tokens give them.
+struct Nested {
+  int first;
+  int last;
+  int code;
+  std::vector<Nested> inside;
+};
+
+void AddInOrderOfCall(Dic::ColRangeA& marks, const Nested& range) {
+  marks.AddRange(range.first, range.last, range.code);
+  for (const Nested& child : range.inside) AddInOrderOfCall(marks, child);
+}
+
+void AddAround(Dic::ColRangeA& marks, const Nested& range) {
+  marks.AddAround(range.first, range.last, range.code, [&] {
+    for (const Nested& child : range.inside) AddAround(marks, child);
+  });
+}
+
+// Collected with the end mark put after the marks nested inside, the marks come out as the
+// start and end marks added first and each nested one put in its place: ties at one
+// location keep the order in which the marks were added, also when the nested ranges come
+// out of order, reach past the range or are empty.
+TEST(ColRangeA, MarksAddedAroundNestedOnesComeOutAsAddedInOrder) {
+  const std::vector<Nested> cases = {
+      {0, 10, 112, {}},
+      {0, 10, 112, {{0, 3, 1, {}}, {5, 10, 2, {}}}},
+      {0, 10, 112, {{2, 10, 1, {{2, 10, 2, {}}, {10, 10, 3, {}}}}}},
+      {0, 10, 112, {{5, 10, 1, {}}, {0, 3, 2, {}}, {10, 10, 3, {}}}},
+      {0, 10, 112, {{8, 12, 1, {}}, {10, 14, 2, {}}}},
+      {4, 3, 112, {{0, 4, 1, {}}, {4, 4, 2, {}}}},
+      {0, 10, 112, {{3, 2, 1, {}}, {10, 10, 2, {{12, 11, 3, {}}}}}},
+  };
+  for (const Nested& range : cases) {
+    Dic::ColRangeA expected, collected;
+    expected.AddRange(-5, 20, 7);  // marks before the collection
+    collected.AddRange(-5, 20, 7);
+    AddInOrderOfCall(expected, range);
+    ASSERT_TRUE(collected.BeginCollecting());
+    AddAround(collected, range);
+    collected.EndCollecting();
+    EXPECT_EQ(Marks(collected), Marks(expected)) << range.first << "," << range.last;
+  }
 }
 
 TEST(ColRangeA, ClassNames) {

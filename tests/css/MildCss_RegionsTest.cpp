@@ -54,7 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         RegionCase{"p{color:red", "10[0,0] 2[1,10]"},
         RegionCase{"/* open", "1[0,6]"},
         RegionCase{"p{content:'open}", "10[0,0] 2[1,15]{4[10,15]}"},
-        RegionCase{"@keyframes x", "12[0,11]"}));
+        RegionCase{"@keyframes x", "12[0,11]"},
+        // A blank or ':' before a 'u' that begins no "url(" is plain text of the block, and
+        // one right at the block's end still looks past it.
+        RegionCase{"a{b:u u:urL(x) :Url(y)}", "10[0,0] 2[1,22]{5[7,13]{10[12,12]} 5[15,21]{10[20,20]}}"},
+        RegionCase{"@import:url(a) u;", "8[0,16]{10[1,6] 5[7,13]{10[12,12]} 10[14,15]}"},
+        RegionCase{"@media a{p{x:u}} @Page{y: url(z)}",
+                   "3[0,15]{10[9,9] 2[10,14]} 10[16,16] 6[17,32]{2[22,32]{5[25,31]{10[30,30]}}}"}));
 
 TEST(MildCssScan, RangeOneBeyondTheTextYieldsNoRegions) {
   CMildCss css;
@@ -131,7 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
         // declaration.
         TokenCase{"a{/*1*/b:'x;';/*2*/c:url(y;z);d:\"w\";/*3*/e:f}",
                   "111:b 112:'x;' 111:c 112:url(y;z) 111:d 112:\"w\" 111:e 112:f"},
-        TokenCase{"p{x:1;;y:2}", "111:x 112:1 111:y 112:2"}));
+        TokenCase{"p{x:1;;y:2}", "111:x 112:1 111:y 112:2"},
+        // The value begins at the first ':' outside the regions, before the declaration's ';'.
+        TokenCase{"a{b/*:*/c:d}", "111:b/*:*/c 112:d"},
+        TokenCase{"a{b'x:y'c:d;e:f}", "111:b'x:y'c 112:d 111:e 112:f"},
+        TokenCase{"a{b:c:d;e;f:g}", "111:b 112:c:d 111:e 111:f 112:g"},
+        TokenCase{"a{b(c:d)e:f}", "111:b(c:d)e 112:f"},
+        TokenCase{"a{b:'x", "111:b 112:'x"},
+        TokenCase{"a{b 'x", "111:b 'x"}));
 
 TEST(MildCssDeclarations, QuotedAttributeValueDropsItsQuotes) {
   CMildCss css;

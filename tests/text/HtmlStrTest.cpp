@@ -246,7 +246,16 @@ TEST(HtmlStrSearch, StartsWithAt) {
   EXPECT_TRUE(h.StartsWithAt(1, u"script"));  // remaining text exactly as long
   EXPECT_FALSE(h.StartsWithAt(2, u"script"));
   EXPECT_FALSE(h.StartsWithAt(0, u""));
+  EXPECT_FALSE(h.StartsWithAt(0, nullptr));
+  EXPECT_FALSE(h.StartsWithAt(-1, u"<"));
+  EXPECT_FALSE(h.StartsWithAt(7, u"t"));
   EXPECT_FALSE(CHtmlStr().StartsWithAt(0, u"a"));
+  // The sought text's case is mapped beyond ASCII too; the text's is not (the Kelvin sign is
+  // no 'k').
+  CHtmlStr wide(u"\u00C9t\u00C9 \u212Aey");
+  EXPECT_TRUE(wide.StartsWithAt(0, u"\u00E9T\u00E9"));
+  EXPECT_FALSE(wide.StartsWithAt(4, u"key"));
+  EXPECT_TRUE(wide.StartsWithAt(4, u"\u212AEY"));
 }
 
 TEST(HtmlStrSearch, AnyOfAndNotAnyOf) {
