@@ -60,9 +60,8 @@ bool ReadsAsText(const CETreeNode& node) {
          node.m_tag.CompareNoCase(u"title") != 0;
 }
 
-// The page's run after `child` (or at the start of `element` without one) when it is one text
-// node and nothing else.
-CComPtr<IHTMLDOMTextNode> LoneTextOfRun(IHTMLElement* element, IHTMLElement* child) {
+// The first node of the page's run after `child` (or at the start of `element` without one).
+CComPtr<IHTMLDOMNode> FirstOfRun(IHTMLElement* element, IHTMLElement* child) {
   CComPtr<IHTMLDOMNode> first;
   if (child) {
     CComQIPtr<IHTMLDOMNode> before(child);
@@ -71,6 +70,12 @@ CComPtr<IHTMLDOMTextNode> LoneTextOfRun(IHTMLElement* element, IHTMLElement* chi
     CComQIPtr<IHTMLDOMNode> parent(element);
     if (parent) parent->get_firstChild(&first);
   }
+  return first;
+}
+
+// The page's run when it is one text node and nothing else.
+CComPtr<IHTMLDOMTextNode> LoneTextOfRun(IHTMLElement* element, IHTMLElement* child) {
+  CComPtr<IHTMLDOMNode> first = FirstOfRun(element, child);
   if (!first || !CDOMNode(first.p).IsText()) return nullptr;
   CComPtr<IHTMLDOMNode> next;
   first->get_nextSibling(&next);
@@ -151,8 +156,19 @@ int CViewSync::UpdateDesignFromSourceNodes(int a, int b) {
       return 1;
     }
   }
-  // The run after the child (or at the start of the content) becomes the source's text.
-  CDOMNode(static_cast<IUnknown*>(element.m_element.p)).ReplaceTextAfter(child.m_element.p, parsed);
+  if (parsed.IsEmpty()) {
+    // An emptied run: a fresh reading of the source has no text node there, not an empty one.
+    CComPtr<IHTMLDOMNode> text = FirstOfRun(element.m_element, child.m_element);
+    while (text && CDOMNode(text.p).IsText()) {
+      CComPtr<IHTMLDOMNode> next;
+      text->get_nextSibling(&next);
+      CDOMNode(text.p).Remove();
+      text = next;
+    }
+  } else {
+    // The run after the child (or at the start of the content) becomes the source's text.
+    CDOMNode(static_cast<IUnknown*>(element.m_element.p)).ReplaceTextAfter(child.m_element.p, parsed);
+  }
   tree.TakeSourceRun(a, b);
   return escapes == 0 ? 1 : 0;
 }
