@@ -60,6 +60,18 @@ bool ReadsAsText(const CETreeNode& node) {
          node.m_tag.CompareNoCase(u"title") != 0;
 }
 
+// Whether the parser leaves the run's text where it stands. It keeps only blanks in a table's
+// own structure (TABLE, its row groups, rows and column groups) and in HTML, and moves any other
+// text out: before the table, or into BODY. Such a run goes the way of any edit that the parser
+// rearranges.
+bool TextStaysInPlace(const CETreeNode& node, const CString& parsed) {
+  static constexpr const char16_t* kMovesText[] = {u"table", u"thead", u"tbody", u"tfoot", u"tr", u"colgroup", u"html"};
+  for (const char16_t* name : kMovesText)
+    if (node.m_tag.CompareNoCase(name) == 0)
+      return parsed.str().find_first_not_of(u" \t\n\f\r") == std::u16string::npos;
+  return true;
+}
+
 // The first node of the page's run after `child` (or at the start of `element` without one).
 CComPtr<IHTMLDOMNode> FirstOfRun(IHTMLElement* element, IHTMLElement* child) {
   CComPtr<IHTMLDOMNode> first;
@@ -146,6 +158,7 @@ int CViewSync::UpdateDesignFromSourceNodes(int a, int b) {
   const CString parsed = plain                                ? ParsedText(text, afterPreStart)
                          : CETreeImpl::IsRawTextParent(node) ? LinesAsRead(text, false)
                                                               : Decoded(text);
+  if (!TextStaysInPlace(*node, parsed)) return 0;
   // A key typed in a text: the page's text node takes the change as an edit of its own text. A
   // new node in its place makes the page lay out the run's whole block again, on a large page
   // a pause at every key. The tree's text node keeps its node.

@@ -37,7 +37,7 @@ const char kRunsPage[] =
     "<meta http-equiv=\"x-ua-compatible\" content=\"IE=edge\">\n<title>文字の見本</title>\n</head>\n"
     "<body>\n<div id=\"t\">abc<b>x</b>yz</div>\n<p id=\"a\">りんご</p>\nown text\n"
     "<p id=\"c\">salt &amp; pepper</p>\n<pre id=\"pre\">\nline one\nline two</pre>\n"
-    "<p id=\"e\"><i>i</i></p>\n<p id=\"f\"></p>\n<textarea id=\"ta\">note</textarea>\n<script id=\"s\">var a = \"x &amp; y\";\nvar b = 1;</script>\n</body>\n</html>\n";
+    "<p id=\"e\"><i>i</i></p>\n<p id=\"f\"></p>\n<table id=\"tb\"><tr><td>ce</td><td>ll</td></tr></table>\n<table id=\"tw\"><tr><td>ww</td>\n<td>xx</td></tr></table>\n<textarea id=\"ta\">note</textarea>\n<script id=\"s\">var a = \"x &amp; y\";\nvar b = 1;</script>\n</body>\n</html>\n";
 
 class SourceRunInPlace : public SharedEditorTest {
  protected:
@@ -136,6 +136,8 @@ TEST_F(SourceRunInPlace, AKeyInATextEditsThePagesTextNodeAndThePageIsTheSourcesA
       {"a script's text emptied", u"var b = 1;", 31, u"", nullptr, nullptr, false, -1},
       {"a letter after an element where no text stood", u"<p id=\"e\"><i>i</i>", 0, u"q", nullptr, u"q", false, 1},
       {"a letter before an element at its parent's start", u"<p id=\"e\">", 0, u"q", nullptr, u"q", false, 1},
+      {"a letter between two table cells", u"<td>ce</td>", 0, u"q", nullptr, nullptr, false, -1},
+      {"a letter between two table cells on their own lines", u"<td>ww</td>", 0, u"q", nullptr, nullptr, false, -1},
       {"a letter in an empty paragraph", u"<p id=\"f\">", 0, u"q", nullptr, u"q", false, 1},
       {"a text that gains a tag", u"<p id=\"a\">り", 0, u"<i>", u"りんご", nullptr, false, -1},
       {"a letter in TEXTAREA", u"<textarea id=\"ta\">no", 0, u"q", u"note", u"noqte", false, -1},
@@ -164,8 +166,10 @@ TEST_F(SourceRunInPlace, AKeyInATextEditsThePagesTextNodeAndThePageIsTheSourcesA
     driver->Advance(4000, 50);
     const std::u16string typed = Source();
     ASSERT_NE(typed, source) << "the key changed nothing";
-    if (c.what == std::string_view("a text that gains a tag")) {
-      // Not a text any more: the views say they are out of step until the user's full update.
+    if (c.what == std::string_view("a text that gains a tag") ||
+        std::string_view(c.what).starts_with("a letter between two table cells")) {
+      // Not a text any more, or a text the parser moves out of the table: the views say they
+      // are out of step until the user's full update.
       EXPECT_EQ(driver->SyncState(), 2);
       driver->Command(command::kUpdateAllSourceToDesign);
       ASSERT_TRUE(driver->WaitReady());
