@@ -13,6 +13,7 @@
 #include "foundation/AppNotify.h"
 #include "foundation/AsyncProc.h"
 #include "foundation/HtmlFile.h"
+#include "app/CaretOutsideTag.h"
 #include "app/MainFrame.h"
 #include "app/MainFrame_OpenState.h"
 #include "app/MyStatusBar.h"
@@ -129,23 +130,6 @@ int FindCaretContext(const CRichSView& edit, const CString& context, int before,
     if (at >= 0) return at;
   }
   return -1;
-}
-
-// The offset, or just after the tag it stands inside (between a tag's '<' and its '>').
-int OutsideTag(const CRichSView& edit, int caret) {
-  constexpr int kReach = 4096;
-  const int from = std::max(0, caret - kReach);
-  const CString window = edit.GetRangeText(from, caret + kReach);
-  const int at = caret - from;
-  int open = -1;
-  for (int i = std::min(at, window.GetLength()) - 1; i >= 0 && open < 0; --i) {
-    if (window[i] == u'>') return caret;
-    if (window[i] == u'<') open = i;
-  }
-  if (open < 0) return caret;
-  for (int i = at; i < window.GetLength(); ++i)
-    if (window[i] == u'>') return from + i + 1;
-  return caret;
 }
 
 }  // namespace
@@ -315,7 +299,7 @@ void CMainFrame::RestoreSourceView() {
     // parser rearranged). The offset stands, but never inside a tag, where the next insertion
     // would break the page's markup.
     const int kept = std::min(caret, end);
-    const int outside = OutsideTag(*edit, kept);
+    const int outside = CaretOutsideTag(*GetElementTree(), CETreeNodeView(edit->GetSafeHwnd()), kept);
     if (outside != kept) edit->SetSel(outside, outside);
     return;
   }

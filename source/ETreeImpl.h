@@ -120,7 +120,8 @@ class CETreeImpl : public CObject {
   // The run of node a's content after its child b (from its content's start when b is -1) up
   // to the next element was given to the page as one text: the tree's text node there takes
   // the writing of the page's node there (its own node edited, or a new one) and the run's
-  // whole stretch, and the analyses of the run are dropped.
+  // whole stretch, and the analyses of the run are dropped. A run the page now holds no text
+  // in (it was emptied) loses the tree's text node.
   void TakeSourceRun(int a, int b);
   void ReanalyseNode(const CETreeNodeView& view, int index);
   void ReanalyseTrailingText(const CETreeNodeView& view, CETreeNode* node, CHtmlEscInfo*& slot);

@@ -5,6 +5,7 @@
 #include "source/ETreeImpl.h"
 #include "source/ETreeTextSplice.h"
 
+#include "document/DOMNode.h"
 #include "platform/engine/dom/Node.h"
 #include "source/ETreeNodeView.h"
 #include "source/ETreePieceRewrite.h"
@@ -267,7 +268,8 @@ void CETreeImpl::TakeSourceRun(int a, int b) {
   const int from = child ? child->m_end + 1 : node->m_contStart;
   const int to = next ? next->m_start : node->m_contEnd + 1;
   CETreeNode* text = nullptr;
-  for (int i = child ? node->IndexOfChild(child) + 1 : 0; i < node->GetChildCount(); ++i) {
+  const int first = child ? node->IndexOfChild(child) + 1 : 0;
+  for (int i = first; i < node->GetChildCount(); ++i) {
     CETreeNode* c = node->GetChild(i);
     if (c == next) break;
     // Only a run the tree holds as one text can be carried; any other is read anew at the
@@ -275,7 +277,6 @@ void CETreeImpl::TakeSourceRun(int a, int b) {
     if (text || c->type != CETreeNode::kText) return;
     text = c;
   }
-  if (!text) return;
   // The page now holds the run as one text node right there, its own node edited in place or
   // a new one: the tree's node takes its writing, and the whole stretch, also what was typed at
   // the text's edges, which an edit there left outside it. Else a later writing of the text
@@ -288,12 +289,28 @@ void CETreeImpl::TakeSourceRun(int a, int b) {
     CComQIPtr<IHTMLDOMNode> element(node->m_elem.m_element);
     if (element) element->get_firstChild(&page);
   }
+  // The tree's children stay the page's child nodes one for one: a run emptied (the page, as a
+  // fresh reading of the source, holds no text there) loses the tree's text node, and a run
+  // that had none (nothing stood between the tags) gains one.
+  if (!page || !CDOMNode(page.p).IsText()) {
+    if (!text) return;
+    m_byIndex.RemoveByIndex(text->m_idx);
+    node->RemoveChild(node->IndexOfChild(text));
+    return;
+  }
   CComPtr<IHTMLDocument2> document;
   node->m_elem.GetDocument(&document);
-  if (!page || !document) return;
+  if (!document) return;
   CETreeNode fresh;
   BuildNode(page, &fresh, document, node);
   if (fresh.type != CETreeNode::kText) return;
+  if (!text) {
+    text = new CETreeNode;
+    text->m_tree = this;
+    text->m_idx = ++m_counter;
+    node->InsertChild(first, text);
+    Register(text);
+  }
   if (text->m_elem.m_element) m_byElement.RemoveByElement(text->m_elem.m_element);
   text->CopyFrom(fresh);
   if (text->m_elem.m_element) m_byElement.SetByElement(text);

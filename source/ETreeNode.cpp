@@ -1,5 +1,6 @@
 #include "source/ETreeNode.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -171,6 +172,24 @@ CETreeNode* CETreeNode::ReplaceChild(CETreeNode* oldNode, CETreeNode* newNode) {
 }
 
 void CETreeNode::DetachChildren() { m_children.Detach(); }
+
+// A child's offsets are read from the base of its run of kChildRun children. When the children
+// from `index` on move one place, only the one that crosses into another run at each run's edge
+// takes that run's base; the others keep theirs.
+void CETreeNode::RemoveChild(int index) {
+  if (index < 0 || index >= m_children.GetSize()) return;
+  m_children.RemoveAt(index);
+  for (int i = index + (kChildRun - 1 - index % kChildRun); i < m_children.GetSize(); i += kChildRun)
+    m_children.GetAt(i)->SetParent(this, i);
+}
+
+void CETreeNode::InsertChild(int index, CETreeNode* child) {
+  index = std::clamp(index, 0, m_children.GetSize());
+  m_children.InsertAt(index, child, 1);
+  child->SetParent(this, index);
+  for (int i = index + (kChildRun - index % kChildRun); i < m_children.GetSize(); i += kChildRun)
+    m_children.GetAt(i)->SetParent(this, i);
+}
 
 
 // ---- Relations and lookups ------------------------------------------------------------------------

@@ -64,6 +64,12 @@ class CETreeNode {
   // their values.
   void SetParent(CETreeNode* parent, int index);
   void DetachChildren();
+  // Takes the child of that index out of the tree's children and deletes it; the later
+  // children keep their offsets.
+  void RemoveChild(int index);
+  // The node becomes this node's child of that index (and the tree's to delete); the later
+  // children keep their offsets.
+  void InsertChild(int index, CETreeNode* child);
 
   // ---- Relations and lookups ----
   CETreeNode* NodeOfIndex(int index) const;

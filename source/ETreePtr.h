@@ -34,6 +34,10 @@ class CETreePtrA {
   void RemoveAll() { m_items.clear(); }
   // The new node takes the slot at the index; the owned flag stays.
   void SetAt(int index, CETreeNode* node) { m_items[index].m_node = node; }
+  // Takes the entry at the index out, deleting an owned node; the later entries move up.
+  void RemoveAt(int index) { m_items.erase(m_items.begin() + index); }
+  // An entry put in at the index (owned when owned is 1); the later entries move down.
+  void InsertAt(int index, CETreeNode* node, int owned) { m_items.emplace(m_items.begin() + index, node, owned); }
 
   void SetParentOfAll(CETreeNode* parent) const;
   // Position of the node pointer; -1 when absent.

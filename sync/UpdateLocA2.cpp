@@ -171,8 +171,11 @@ int CUpdateLocA2::QueueLocPair(const CElemLoc& start, const CElemLoc& end) {
   CUpdateLoc2 b;
   LocToEntry(start, a);
   LocToEntry(end, b);
-  if (!a.domNode && !b.domNode) return 0;
-  if (engine_com::SameObject(a.domNode, b.domNode)) {
+  // A run the page holds no node in (nothing stands between the tags, or its text was emptied)
+  // is named by the tree's nodes alone.
+  const bool sameEmptyRun = !a.domNode && !b.domNode && a.node >= 0 && a.node == b.node && a.child == b.child;
+  if (!a.domNode && !b.domNode && !sameEmptyRun) return 0;
+  if (sameEmptyRun || engine_com::SameObject(a.domNode, b.domNode)) {
     m_locs.Add(a);
     return start.visible >= 0 && end.visible >= 0 ? 1 : 0;
   }

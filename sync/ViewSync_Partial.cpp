@@ -60,9 +60,20 @@ bool ReadsAsText(const CETreeNode& node) {
          node.m_tag.CompareNoCase(u"title") != 0;
 }
 
-// The page's run after `child` (or at the start of `element` without one) when it is one text
-// node and nothing else.
-CComPtr<IHTMLDOMTextNode> LoneTextOfRun(IHTMLElement* element, IHTMLElement* child) {
+// Whether the parser leaves the run's text where it stands. It keeps only blanks in a table's
+// own structure (TABLE, its row groups, rows and column groups) and in HTML, and moves any other
+// text out: before the table, or into BODY. Such a run goes the way of any edit that the parser
+// rearranges.
+bool TextStaysInPlace(const CETreeNode& node, const CString& parsed) {
+  static constexpr const char16_t* kMovesText[] = {u"table", u"thead", u"tbody", u"tfoot", u"tr", u"colgroup", u"html"};
+  for (const char16_t* name : kMovesText)
+    if (node.m_tag.CompareNoCase(name) == 0)
+      return parsed.str().find_first_not_of(u" \t\n\f\r") == std::u16string::npos;
+  return true;
+}
+
+// The first node of the page's run after `child` (or at the start of `element` without one).
+CComPtr<IHTMLDOMNode> FirstOfRun(IHTMLElement* element, IHTMLElement* child) {
   CComPtr<IHTMLDOMNode> first;
   if (child) {
     CComQIPtr<IHTMLDOMNode> before(child);
@@ -71,6 +82,12 @@ CComPtr<IHTMLDOMTextNode> LoneTextOfRun(IHTMLElement* element, IHTMLElement* chi
     CComQIPtr<IHTMLDOMNode> parent(element);
     if (parent) parent->get_firstChild(&first);
   }
+  return first;
+}
+
+// The page's run when it is one text node and nothing else.
+CComPtr<IHTMLDOMTextNode> LoneTextOfRun(IHTMLElement* element, IHTMLElement* child) {
+  CComPtr<IHTMLDOMNode> first = FirstOfRun(element, child);
   if (!first || !CDOMNode(first.p).IsText()) return nullptr;
   CComPtr<IHTMLDOMNode> next;
   first->get_nextSibling(&next);
@@ -141,6 +158,7 @@ int CViewSync::UpdateDesignFromSourceNodes(int a, int b) {
   const CString parsed = plain                                ? ParsedText(text, afterPreStart)
                          : CETreeImpl::IsRawTextParent(node) ? LinesAsRead(text, false)
                                                               : Decoded(text);
+  if (!TextStaysInPlace(*node, parsed)) return 0;
   // A key typed in a text: the page's text node takes the change as an edit of its own text. A
   // new node in its place makes the page lay out the run's whole block again, on a large page
   // a pause at every key. The tree's text node keeps its node.
@@ -151,8 +169,19 @@ int CViewSync::UpdateDesignFromSourceNodes(int a, int b) {
       return 1;
     }
   }
-  // The run after the child (or at the start of the content) becomes the source's text.
-  CDOMNode(static_cast<IUnknown*>(element.m_element.p)).ReplaceTextAfter(child.m_element.p, parsed);
+  if (parsed.IsEmpty()) {
+    // An emptied run: a fresh reading of the source has no text node there, not an empty one.
+    CComPtr<IHTMLDOMNode> text = FirstOfRun(element.m_element, child.m_element);
+    while (text && CDOMNode(text.p).IsText()) {
+      CComPtr<IHTMLDOMNode> next;
+      text->get_nextSibling(&next);
+      CDOMNode(text.p).Remove();
+      text = next;
+    }
+  } else {
+    // The run after the child (or at the start of the content) becomes the source's text.
+    CDOMNode(static_cast<IUnknown*>(element.m_element.p)).ReplaceTextAfter(child.m_element.p, parsed);
+  }
   tree.TakeSourceRun(a, b);
   return escapes == 0 ? 1 : 0;
 }

@@ -92,6 +92,53 @@ TEST(DRangeTest, ComparisonsOfStarts) {
   EXPECT_FALSE(Make(one, 0, At(page, u"p1"), 1).EndsInTextNodes());
 }
 
+// A range at a page's own level is left unplaced when its page goes (it no longer keeps the page
+// alive). It compares with nothing: neither equal to, nor before, nor within another range, which
+// an engine that answered "equal" for ranges it could not compare made it, and it changes nothing.
+TEST(DRangeTest, ARangeWhosePageWentComparesWithNothingAndChangesNothing) {
+  auto page = LoadHtml(kDRangePage);
+  CDOMNode one = At(page, u"p1", {0});
+  const DRange other = Make(one, 1, one, 3);
+  for (const LONG end : {0, 2}) {
+    SCOPED_TRACE(end == 0 ? "a caret" : "a selection over the page's children");
+    DRange gone;
+    {
+      auto going = LoadHtml(u"<body><p>gone</p></body>");
+      gone.CreateForDocument(Doc(going));
+      CComQIPtr<IDispatch> level(Doc(going));
+      gone->setStart(level, 0);
+      gone->setEnd(level, end);
+    }
+    CComPtr<IHTMLDOMNode> node;
+    gone.GetStartContainer(&node);
+    ASSERT_EQ(node, nullptr) << "the page is still alive";
+    EXPECT_FALSE(gone.StartEquals(other));
+    EXPECT_FALSE(gone.Equals(other));
+    EXPECT_FALSE(gone.StartIsAfter(other));
+    EXPECT_FALSE(gone.StartLiesWithin(other));
+    EXPECT_FALSE(other.StartLiesWithin(gone));
+    EXPECT_FALSE(gone.StartIsNotAfter(other));
+    EXPECT_FALSE(gone.EndsJustBefore(NodeById(page, u"b")));
+    EXPECT_FALSE(gone.HasText());
+    EXPECT_EQ(gone.GetNestingKind(), -1);
+    CString text = u"x";
+    gone.ToString(text);
+    EXPECT_EQ(text, u"");
+    CElementPtr element;
+    gone.GetCommonAncestorElement(element);
+    EXPECT_TRUE(element.IsEmpty());
+    const std::string before = Shape(Body(page));
+    gone.DeleteContents();
+    gone.InsertText(u"q", TRUE);
+    gone.InsertHtml(u"<i>q</i>");
+    EXPECT_EQ(Shape(Body(page)), before);
+    // Placed again on a page, it works there.
+    gone.SetStart(DPoint(one, 1));
+    gone.Collapse(true);
+    EXPECT_TRUE(gone.StartEquals(Caret(one, 1)));
+  }
+}
+
 TEST(DRangeTest, ExtendToIncludeGivesTheSmallestRangeHoldingBoth) {
   auto page = LoadHtml(kDRangePage);
   CDOMNode one = At(page, u"p1", {0});

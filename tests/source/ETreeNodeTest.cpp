@@ -141,6 +141,78 @@ TEST(ETreeNodeChildren, ReplaceDetachAndOwnership) {
   EXPECT_EQ(parent.GetChildCount(), 0);
 }
 
+// A child taken out of (or put in among) a parent's many children moves every later child one
+// place, across the runs their offsets are kept in: each keeps its offsets, and a shift after it
+// moves each of them once, whichever run each now stands in.
+TEST(ETreeNodeChildren, RemovedAndInsertedChildrenLeaveTheOthersOffsetsAsTheyWere) {
+  constexpr int kRun = CETreeNode::kChildRun;
+  const struct {
+    const char* what;
+    int removed;   // the index of the child taken out (-1: none)
+    int inserted;  // the index a new child is put in at (-1: none)
+  } cases[] = {
+      {"the first child out", 0, -1},
+      {"a child in the first run out", 5, -1},
+      {"the last child of a run out", kRun - 1, -1},
+      {"the first child of a later run out", kRun, -1},
+      {"the last child out", 3 * kRun, -1},
+      {"a child put in first", -1, 0},
+      {"a child put in at a run's edge", -1, kRun},
+      {"a child put in after the last", -1, 3 * kRun + 1},
+      {"one out and one in", kRun + 3, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // In a tree in step with its text, a shift moves the children after the edit's place by
+    // their runs' bases.
+    CETreeImpl tree;
+    CETreeNode parent;
+    parent.m_tree = &tree;
+    Set(parent, {100, 105, 100 + 10 * (3 * kRun + 1) + 4, 100 + 10 * (3 * kRun + 1) + 9});
+    std::vector<CETreeNode*> children;
+    for (int i = 0; i <= 3 * kRun; ++i) {
+      CETreeNode* child = parent.AddChild(new CETreeNode);
+      const int at = 105 + 10 * i;
+      Set(*child, {at, at + 3, at + 5, at + 9});
+      children.push_back(child);
+    }
+    // Letters put in early move the later runs by their bases, so that each run reads its
+    // children's offsets from a base of its own.
+    parent.Shift(children[2]->m_start, 7);
+    std::vector<Offsets> expected;
+    for (CETreeNode* child : children) expected.push_back(Of(*child));
+    if (c.removed >= 0) {
+      parent.RemoveChild(c.removed);
+      children.erase(children.begin() + c.removed);
+      expected.erase(expected.begin() + c.removed);
+    }
+    if (c.inserted >= 0) {
+      // A node that occupies no text yet, where the child before it ends.
+      const int at = c.inserted == 0 ? 105 : expected[static_cast<size_t>(c.inserted - 1)].end + 1;
+      auto* added = new CETreeNode;
+      Set(*added, {at, at, at - 1, at - 1});
+      parent.InsertChild(c.inserted, added);
+      children.insert(children.begin() + c.inserted, added);
+      expected.insert(expected.begin() + c.inserted, Offsets{at, at, at - 1, at - 1});
+      EXPECT_EQ(added->m_parent, &parent);
+    }
+    ASSERT_EQ(parent.GetChildCount(), static_cast<int>(children.size()));
+    for (size_t i = 0; i < children.size(); ++i) {
+      EXPECT_EQ(parent.GetChild(static_cast<int>(i)), children[i]) << i;
+      EXPECT_EQ(Of(*children[i]), expected[i]) << i;
+    }
+    // Three letters put in before the second child move every child from there on, each once,
+    // whichever run it now stands in.
+    const int at = children[1]->m_start;
+    parent.Shift(at, 3);
+    for (size_t i = 0; i < children.size(); ++i) {
+      const Offsets o = expected[i];
+      const Offsets moved{o.start + 3, o.contStart + 3, o.contEnd + 3, o.end + 3};
+      EXPECT_EQ(Of(*children[i]), o.start >= at ? moved : o) << i;
+    }
+  }
+}
+
 // Nodes come from slots of a pool: trees built, partly freed and built again across several of
 // its blocks must never get a slot another live node holds, and every node keeps what it was
 // given (a slot handed out twice shows as a node whose index another node overwrote).

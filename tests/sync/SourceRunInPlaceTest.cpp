@@ -16,12 +16,15 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/engine/dom/Node.h"
 #include "platform/engine/host/DocumentView.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
+#include "source/ETreeImpl.h"
+#include "source/ETreeNode.h"
 #include "source/RichSView.h"
 #include "tests/app/EndToEndTree.h"
 #include "tests/dialogs/SharedEditorTest.h"
@@ -34,7 +37,7 @@ const char kRunsPage[] =
     "<meta http-equiv=\"x-ua-compatible\" content=\"IE=edge\">\n<title>文字の見本</title>\n</head>\n"
     "<body>\n<div id=\"t\">abc<b>x</b>yz</div>\n<p id=\"a\">りんご</p>\nown text\n"
     "<p id=\"c\">salt &amp; pepper</p>\n<pre id=\"pre\">\nline one\nline two</pre>\n"
-    "<textarea id=\"ta\">note</textarea>\n<script id=\"s\">var a = \"x &amp; y\";\nvar b = 1;</script>\n</body>\n</html>\n";
+    "<p id=\"e\"><i>i</i></p>\n<p id=\"f\"></p>\n<table id=\"tb\"><tr><td>ce</td><td>ll</td></tr></table>\n<table id=\"tw\"><tr><td>ww</td>\n<td>xx</td></tr></table>\n<textarea id=\"ta\">note</textarea>\n<script id=\"s\">var a = \"x &amp; y\";\nvar b = 1;</script>\n</body>\n</html>\n";
 
 class SourceRunInPlace : public SharedEditorTest {
  protected:
@@ -59,6 +62,37 @@ class SourceRunInPlace : public SharedEditorTest {
     const auto at = std::find(page.begin(), page.end(), text);
     if (at == page.end() || page.size() != fresh.size()) return u"(no such text in the fresh reading)";
     return fresh[static_cast<size_t>(at - page.begin())]->data();
+  }
+
+  // The nodes under the node as names, a text as "#text" and an empty one as "#empty": the
+  // comparison of whole pages passes over empty texts, which a fresh reading never makes. Blank
+  // texts are left out, as that comparison leaves them: the source's line breaks between blocks.
+  static std::u16string Shape(const engine::Node* node) {
+    std::u16string shape;
+    for (const engine::Node* c = node ? node->firstChild() : nullptr; c; c = c->nextSibling()) {
+      if (c->kind() == engine::NodeKind::Text) {
+        const std::u16string& data = c->data();
+        if (data.empty())
+          shape += u"#empty ";
+        else if (data.find_first_not_of(u" \t\r\n") != std::u16string::npos)
+          shape += u"#text ";
+      } else
+        shape += c->nodeName() + u"(" + Shape(c) + u") ";
+    }
+    return shape;
+  }
+
+  // The first element of the element tree whose children are not its page node's child nodes
+  // one for one, named; empty when every one's are.
+  static std::string TreeUnlikePage(const CETreeNode& node) {
+    engine::Node* page = node.m_elem.m_element ? engine::Node::FromUnknown(node.m_elem.m_element) : nullptr;
+    if (node.type != CETreeNode::kElement || !page) return {};
+    if (static_cast<size_t>(node.GetChildCount()) != page->childCount())
+      return Utf16ToUtf8(page->nodeName()) + ": " + std::to_string(node.GetChildCount()) + " nodes in the tree, " +
+             std::to_string(page->childCount()) + " in the page";
+    for (int i = 0; i < node.GetChildCount(); ++i)
+      if (std::string unlike = TreeUnlikePage(*node.GetChild(i)); !unlike.empty()) return unlike;
+    return {};
   }
 
   // The design view's caret into the text node at the offset, the design pane active.
@@ -97,6 +131,14 @@ TEST_F(SourceRunInPlace, AKeyInATextEditsThePagesTextNodeAndThePageIsTheSourcesA
       {"a text next to a reference", u"pepp", 0, u"q", u"salt & pepper", u"salt & peppqer", true, -1},
       {"a letter in PRE's first line", u"line", 0, u"q", u"line one", u"lineq one", true, -1},
       {"a text emptied", u"<p id=\"a\">りんご", 3, u"", u"りんご", nullptr, false, -1},
+      {"a text after an inline element emptied", u"<b>x</b>yz", 2, u"", nullptr, nullptr, false, -1},
+      {"PRE's lines emptied, its first line break left", u"line two", 17, u"", nullptr, nullptr, false, -1},
+      {"a script's text emptied", u"var b = 1;", 31, u"", nullptr, nullptr, false, -1},
+      {"a letter after an element where no text stood", u"<p id=\"e\"><i>i</i>", 0, u"q", nullptr, u"q", false, 1},
+      {"a letter before an element at its parent's start", u"<p id=\"e\">", 0, u"q", nullptr, u"q", false, 1},
+      {"a letter between two table cells", u"<td>ce</td>", 0, u"q", nullptr, nullptr, false, -1},
+      {"a letter between two table cells on their own lines", u"<td>ww</td>", 0, u"q", nullptr, nullptr, false, -1},
+      {"a letter in an empty paragraph", u"<p id=\"f\">", 0, u"q", nullptr, u"q", false, 1},
       {"a text that gains a tag", u"<p id=\"a\">り", 0, u"<i>", u"りんご", nullptr, false, -1},
       {"a letter in TEXTAREA", u"<textarea id=\"ta\">no", 0, u"q", u"note", u"noqte", false, -1},
   };
@@ -124,8 +166,10 @@ TEST_F(SourceRunInPlace, AKeyInATextEditsThePagesTextNodeAndThePageIsTheSourcesA
     driver->Advance(4000, 50);
     const std::u16string typed = Source();
     ASSERT_NE(typed, source) << "the key changed nothing";
-    if (c.what == std::string_view("a text that gains a tag")) {
-      // Not a text any more: the views say they are out of step until the user's full update.
+    if (c.what == std::string_view("a text that gains a tag") ||
+        std::string_view(c.what).starts_with("a letter between two table cells")) {
+      // Not a text any more, or a text the parser moves out of the table: the views say they
+      // are out of step until the user's full update.
       EXPECT_EQ(driver->SyncState(), 2);
       driver->Command(command::kUpdateAllSourceToDesign);
       ASSERT_TRUE(driver->WaitReady());
@@ -133,6 +177,10 @@ TEST_F(SourceRunInPlace, AKeyInATextEditsThePagesTextNodeAndThePageIsTheSourcesA
     EXPECT_EQ(driver->SyncState(), 0) << "the views are not in step: " << SourceOnOneLine(typed);
     EXPECT_EQ(CanonicalBody(driver->DesignDocument()), CanonicalBodyOfText(typed))
         << "the design page is not the source's: " << SourceOnOneLine(typed);
+    CComPtr<engine::Document> fresh = engine::Document::Create();
+    fresh->loadFromString(typed);
+    EXPECT_EQ(Utf16ToUtf8(Shape(driver->DesignDocument()->body())), Utf16ToUtf8(Shape(fresh->body())));
+    EXPECT_EQ(TreeUnlikePage(Frame()->GetElementTree()->Root()), "");
     if (!c.after) continue;
     engine::Node* text = TextHolding(c.after);
     ASSERT_NE(text, nullptr) << "no text of the page holds " << Utf16ToUtf8(c.after);

@@ -143,7 +143,6 @@ HRESULT DomRange::selectNodeContents(IDispatch* node) {
 
 HRESULT DomRange::compareBoundaryPoints(short how, IDispatch* sourceRange, LONG* result) {
   if (!result) return E_POINTER;
-  *result = 0;
   DomRange* source = FromUnknown(sourceRange);
   if (!source) return E_INVALIDARG;
   Boundary mine, theirs;
@@ -154,8 +153,10 @@ HRESULT DomRange::compareBoundaryPoints(short how, IDispatch* sourceRange, LONG*
     case END_TO_START: mine = start(); theirs = source->end(); break;
     default: return E_INVALIDARG;
   }
+  // Ranges of different trees, or an end left unplaced when its page went, compare as nothing:
+  // the result is left as the caller had it, never "equal".
   int order = 0;
-  if (!CompareBoundaries(mine, theirs, order)) return E_INVALIDARG;  // ranges of different trees
+  if (!CompareBoundaries(mine, theirs, order)) return E_INVALIDARG;
   *result = order;
   return S_OK;
 }

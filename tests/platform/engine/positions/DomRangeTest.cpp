@@ -74,7 +74,55 @@ TEST(DomRange, CompareBoundaryPoints) {
   EXPECT_EQ(a->compareBoundaryPoints(7, b, &c), E_INVALIDARG);
   auto other = Load(u"<body>x</body>");
   auto far = NewRange(other);
+  c = 9;
   EXPECT_EQ(a->compareBoundaryPoints(START_TO_START, far, &c), E_INVALIDARG);
+  EXPECT_EQ(c, 9) << "ranges of two pages are not equal";
+}
+
+// A range at a page's own level does not keep its page alive: when the page goes its ends are
+// left unplaced. It then answers as a range of no page: nothing to compare, read or change,
+// until it is placed again.
+TEST(DomRange, ARangeAtThePagesLevelIsUnplacedWhenThePageGoes) {
+  auto doc = Load(u"<body><p id=p>ab</p></body>");
+  auto live = NewRange(doc);
+  live->selectNodeContents(D(doc->elementById(u"p")));
+  CComPtr<IHTMLDOMRange> r;
+  {
+    auto going = Load(u"<body><p>gone</p></body>");
+    r = NewRange(going);
+    r->setEnd(D(going), 1);
+  }
+  CComPtr<IHTMLDOMNode> node;
+  r->get_startContainer(&node);
+  EXPECT_EQ(node, nullptr);
+  r->get_endContainer(&node);
+  EXPECT_EQ(node, nullptr);
+  r->get_commonAncestorContainer(&node);
+  EXPECT_EQ(node, nullptr);
+  EXPECT_EQ(Str(r), "");
+  LONG c = 9;
+  EXPECT_EQ(r->compareBoundaryPoints(START_TO_START, live, &c), E_INVALIDARG);
+  EXPECT_EQ(live->compareBoundaryPoints(END_TO_START, r, &c), E_INVALIDARG);
+  EXPECT_EQ(c, 9);
+  EXPECT_EQ(r->deleteContents(), E_UNEXPECTED);
+  CComPtr<IHTMLDOMNode> fragment;
+  EXPECT_EQ(r->extractContents(&fragment), E_UNEXPECTED);
+  EXPECT_EQ(r->cloneContents(&fragment), E_UNEXPECTED);
+  auto text = doc->createTextNode(u"x");
+  EXPECT_EQ(r->insertNode(D(text)), E_UNEXPECTED);
+  EXPECT_EQ(r->surroundContents(D(doc->elementById(u"p"))), E_UNEXPECTED);
+  EXPECT_EQ(BodyHtml(doc), "<p id=\"p\">ab</p>");
+  CComPtr<IHTMLDOMRange> copy;
+  r->cloneRange(&copy);
+  copy->get_startContainer(&node);
+  EXPECT_EQ(node, nullptr);
+  // Placed on a live page, both ends stand there.
+  EXPECT_EQ(r->setStart(D(FindText(doc, u"ab")), 1), S_OK);
+  EXPECT_EQ(Str(r), "");
+  r->get_endContainer(&node);
+  EXPECT_EQ(node, static_cast<IHTMLDOMNode*>(FindText(doc, u"ab")));
+  EXPECT_EQ(r->compareBoundaryPoints(START_TO_START, live, &c), S_OK);
+  EXPECT_EQ(c, 1);
 }
 
 TEST(DomRange, DeleteInsertSurround) {
