@@ -157,32 +157,71 @@ RoundedRect RoundedRect::inflated(double d) const {
   return r;
 }
 
+namespace {
+
+// The centres of a rounded rectangle's corner ellipses, worked out once for all the points
+// asked about.
+struct CornerCentres {
+  explicit CornerCentres(const RoundedRect& r)
+      : x{r.left + r.rx[0], r.right - r.rx[1], r.right - r.rx[2], r.left + r.rx[3]},
+        y{r.top + r.ry[0], r.top + r.ry[1], r.bottom - r.ry[2], r.bottom - r.ry[3]} {}
+  double x[4], y[4];
+};
+
+// Whether a point inside the straight edges lies outside one of the corners' curves.
+bool OutsideACorner(const RoundedRect& r, const CornerCentres& c, double x, double y) {
+  for (int i = 0; i < 4; ++i) {
+    if (r.rx[i] <= 0 || r.ry[i] <= 0) continue;
+    bool outX = (i == 0 || i == 3) ? x < c.x[i] : x > c.x[i];
+    bool outY = (i == 0 || i == 1) ? y < c.y[i] : y > c.y[i];
+    if (!outX || !outY) continue;
+    double dx = (x - c.x[i]) / r.rx[i], dy = (y - c.y[i]) / r.ry[i];
+    if (dx * dx + dy * dy > 1) return true;
+  }
+  return false;
+}
+
+// Where the 4 x 4 samples of a pixel fall along one axis: `first` is the pixel's edge.
+constexpr double SampleAt(int first, int k) { return first + (k + 0.5) / 4; }
+
+}  // namespace
+
 bool RoundedRect::contains(double x, double y) const {
   if (x < left || x >= right || y < top || y >= bottom) return false;
-  // Which corner's ellipse the point may be outside of.
-  const double cxs[4] = {left + rx[0], right - rx[1], right - rx[2], left + rx[3]};
-  const double cys[4] = {top + ry[0], top + ry[1], bottom - ry[2], bottom - ry[3]};
-  for (int i = 0; i < 4; ++i) {
-    if (rx[i] <= 0 || ry[i] <= 0) continue;
-    bool outX = (i == 0 || i == 3) ? x < cxs[i] : x > cxs[i];
-    bool outY = (i == 0 || i == 1) ? y < cys[i] : y > cys[i];
-    if (!outX || !outY) continue;
-    double dx = (x - cxs[i]) / rx[i], dy = (y - cys[i]) / ry[i];
-    if (dx * dx + dy * dy > 1) return false;
-  }
-  return true;
+  return !OutsideACorner(*this, CornerCentres(*this), x, y);
 }
 
 float RoundedRect::coverage(int x, int y) const {
   // Whole pixels well inside the straight edges need no sampling.
   double maxR = 0;
-  for (int i = 0; i < 4; ++i) maxR = std::max({maxR, rx[i], ry[i]});
+  for (int i = 0; i < 4; ++i) maxR = std::max(maxR, std::max(rx[i], ry[i]));
   if (x >= left + maxR && x + 1 <= right - maxR && y >= top && y + 1 <= bottom) return 1;
   if (y >= top + maxR && y + 1 <= bottom - maxR && x >= left && x + 1 <= right) return 1;
   if (x + 1 <= left || x >= right || y + 1 <= top || y >= bottom) return 0;
+  // The samples inside the straight edges, column by column and row by row.
+  int columns = 0, rows = 0;
+  for (int k = 0; k < 4; ++k) {
+    const double sx = SampleAt(x, k), sy = SampleAt(y, k);
+    columns += sx >= left && sx < right;
+    rows += sy >= top && sy < bottom;
+  }
+  // A pixel that no corner's curve reaches is covered by those samples alone.
+  const CornerCentres centres(*this);
+  const double nearX = SampleAt(x, 0), farX = SampleAt(x, 3), nearY = SampleAt(y, 0), farY = SampleAt(y, 3);
+  bool curved = false;
+  for (int i = 0; i < 4 && !curved; ++i) {
+    if (rx[i] <= 0 || ry[i] <= 0) continue;
+    const bool reachesX = (i == 0 || i == 3) ? nearX < centres.x[i] : farX > centres.x[i];
+    const bool reachesY = (i == 0 || i == 1) ? nearY < centres.y[i] : farY > centres.y[i];
+    curved = reachesX && reachesY;
+  }
+  if (!curved) return columns * rows / 16.0f;
   int inside = 0;
   for (int sy = 0; sy < 4; ++sy)
-    for (int sx = 0; sx < 4; ++sx) inside += contains(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
+    for (int sx = 0; sx < 4; ++sx) {
+      const double px = SampleAt(x, sx), py = SampleAt(y, sy);
+      inside += px >= left && px < right && py >= top && py < bottom && !OutsideACorner(*this, centres, px, py);
+    }
   return inside / 16.0f;
 }
 
