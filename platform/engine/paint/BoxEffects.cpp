@@ -219,6 +219,7 @@ void PaintGradientLayers(PixelLayer& layer, const std::vector<GradientLayer>& la
       double ty = y - originY + 0.5;
       if (l.repeatY) ty = std::fmod(std::fmod(ty, tileH) + tileH, tileH);
       else if (ty < 0 || ty >= tileH) continue;
+      uint32_t* row = &layer.at(0, y - layer.bounds().top);
       for (int x = paint.left; x < paint.right; ++x) {
         double tx = x - originX + 0.5;
         if (l.repeatX) tx = std::fmod(std::fmod(tx, tileW) + tileW, tileW);
@@ -226,7 +227,7 @@ void PaintGradientLayers(PixelLayer& layer, const std::vector<GradientLayer>& la
         double t = geometry.at(tx, ty);
         if (!std::isnan(t) && t != seenT) seenT = t, seenColor = line.colorAt(t);
         uint32_t color = std::isnan(t) ? last : seenColor;
-        BlendPixel(layer.at(x - layer.bounds().left, y - layer.bounds().top), color, 1, 1);
+        BlendPixel(row[x - layer.bounds().left], color, 1, 1);
       }
     }
   }
@@ -235,7 +236,14 @@ void PaintGradientLayers(PixelLayer& layer, const std::vector<GradientLayer>& la
 void MaskLayer(PixelLayer& layer, const RoundedRect& keep, const RoundedRect* cut) {
   const RECT& b = layer.bounds();
   for (int y = 0; y < layer.height(); ++y) {
+    // What `keep` covers whole stays as it is, unless a cut may take some of it.
+    int keptFrom = 0, keptTo = 0;
+    if (!cut) keep.wholeColumns(b.top + y, keptFrom, keptTo);
     for (int x = 0; x < layer.width(); ++x) {
+      if (b.left + x >= keptFrom && b.left + x < keptTo) {
+        x = keptTo - b.left - 1;
+        continue;
+      }
       uint32_t& p = layer.at(x, y);
       if (!p) continue;
       double c = keep.coverage(b.left + x, b.top + y);
@@ -343,9 +351,16 @@ void PaintRoundedBorders(HDC dc, const RoundedRect& outer, const RoundedRect& in
   bounds = Intersect(bounds, clip);
   PixelLayer layer(dc, bounds);
   if (!layer.ok()) return;
-  for (int y = 0; y < layer.height(); ++y)
+  for (int y = 0; y < layer.height(); ++y) {
+    // Inside the inner curve there is no border to draw.
+    int openFrom = 0, openTo = 0;
+    inner.wholeColumns(bounds.top + y, openFrom, openTo);
     for (int x = 0; x < layer.width(); ++x) {
       int px = bounds.left + x, py = bounds.top + y;
+      if (px >= openFrom && px < openTo) {
+        x = openTo - bounds.left - 1;
+        continue;
+      }
       double c = outer.coverage(px, py) - inner.coverage(px, py);
       if (c <= 0) continue;
       // The side whose edge is nearest, measured in its own width: the joins run
@@ -367,6 +382,7 @@ void PaintRoundedBorders(HDC dc, const RoundedRect& outer, const RoundedRect& in
       }
       BlendPixel(layer.at(x, y), Premultiplied(colors[side], 1), alphas ? alphas[side] : 1, c);
     }
+  }
   layer.composite(dc, 1);
 }
 

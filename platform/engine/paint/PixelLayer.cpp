@@ -191,10 +191,26 @@ bool RoundedRect::contains(double x, double y) const {
   return !OutsideACorner(*this, CornerCentres(*this), x, y);
 }
 
-float RoundedRect::coverage(int x, int y) const {
-  // Whole pixels well inside the straight edges need no sampling.
+double RoundedRect::largestRadius() const {
   double maxR = 0;
   for (int i = 0; i < 4; ++i) maxR = std::max(maxR, std::max(rx[i], ry[i]));
+  return maxR;
+}
+
+void RoundedRect::wholeColumns(int y, int& from, int& to) const {
+  from = to = 0;
+  if (y < top || y + 1 > bottom) return;
+  // Away from the top and bottom curves a row is covered between the straight edges, else
+  // only between the curves of its side.
+  const double maxR = largestRadius();
+  const bool between = y >= top + maxR && y + 1 <= bottom - maxR;
+  const double first = std::ceil(between ? left : left + maxR), last = std::floor(between ? right : right - maxR);
+  if (first < last) from = static_cast<int>(first), to = static_cast<int>(last);
+}
+
+float RoundedRect::coverage(int x, int y) const {
+  // Whole pixels well inside the straight edges need no sampling.
+  const double maxR = largestRadius();
   if (x >= left + maxR && x + 1 <= right - maxR && y >= top && y + 1 <= bottom) return 1;
   if (y >= top + maxR && y + 1 <= bottom - maxR && x >= left && x + 1 <= right) return 1;
   if (x + 1 <= left || x >= right || y + 1 <= top || y >= bottom) return 0;

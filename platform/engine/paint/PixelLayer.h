@@ -65,6 +65,12 @@ struct RoundedRect {
   // How much of the pixel (x, y) .. (x + 1, y + 1) is inside, 0..1: the share of its 4 x 4
   // samples that lie inside.
   float coverage(int x, int y) const;
+  // The columns [from, to) of pixel row y that the shape covers whole, away from its curves
+  // (to <= from when none): the pixels whose coverage is 1 without sampling.
+  void wholeColumns(int y, int& from, int& to) const;
+
+ private:
+  double largestRadius() const;
 };
 
 }  // namespace engine

@@ -309,6 +309,12 @@ TEST(PaintEffects, APixelsCoverageIsTheShareOfItsSamplesInsideTheShape) {
           for (int sx = 0; sx < 4; ++sx) inside += shape.r.contains(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
         ASSERT_EQ(shape.r.coverage(x, y), inside / 16.0f) << "pixel " << x << ", " << y;
       }
+    // The columns said to be covered whole are.
+    for (int y = -2; y < 34; ++y) {
+      int from = 0, to = 0;
+      shape.r.wholeColumns(y, from, to);
+      for (int x = from; x < to; ++x) ASSERT_EQ(shape.r.coverage(x, y), 1.0f) << "pixel " << x << ", " << y;
+    }
   }
 }
 
