@@ -221,17 +221,34 @@ float RoundedRect::coverage(int x, int y) const {
     columns += sx >= left && sx < right;
     rows += sy >= top && sy < bottom;
   }
-  // A pixel that no corner's curve reaches is covered by those samples alone.
+  // The corners whose curves reach the pixel's samples: a sample farthest out towards a
+  // corner lies beyond its centre on both axes.
   const CornerCentres centres(*this);
-  const double nearX = SampleAt(x, 0), farX = SampleAt(x, 3), nearY = SampleAt(y, 0), farY = SampleAt(y, 3);
-  bool curved = false;
-  for (int i = 0; i < 4 && !curved; ++i) {
+  const double minX = SampleAt(x, 0), maxX = SampleAt(x, 3), minY = SampleAt(y, 0), maxY = SampleAt(y, 3);
+  int curve = -1, curves = 0;
+  for (int i = 0; i < 4; ++i) {
     if (rx[i] <= 0 || ry[i] <= 0) continue;
-    const bool reachesX = (i == 0 || i == 3) ? nearX < centres.x[i] : farX > centres.x[i];
-    const bool reachesY = (i == 0 || i == 1) ? nearY < centres.y[i] : farY > centres.y[i];
-    curved = reachesX && reachesY;
+    const bool reachesX = (i == 0 || i == 3) ? minX < centres.x[i] : maxX > centres.x[i];
+    const bool reachesY = (i == 0 || i == 1) ? minY < centres.y[i] : maxY > centres.y[i];
+    if (reachesX && reachesY) curve = i, ++curves;
   }
-  if (!curved) return columns * rows / 16.0f;
+  // A pixel that no curve reaches is covered by the samples inside the straight edges.
+  if (curves == 0) return columns * rows / 16.0f;
+  if (curves == 1) {
+    // Towards one corner only, the samples lie no farther out than the outermost one and no
+    // nearer in than the innermost: when the outermost is inside the curve they all are, and
+    // when the innermost lies beyond the centre on both axes and outside the curve, none is.
+    const bool left = curve == 0 || curve == 3, top = curve == 0 || curve == 1;
+    const double cx = centres.x[curve], cy = centres.y[curve];
+    auto beyondCurve = [&](double px, double py) {
+      const double dx = (px - cx) / rx[curve], dy = (py - cy) / ry[curve];
+      return dx * dx + dy * dy > 1;
+    };
+    if (!beyondCurve(left ? minX : maxX, top ? minY : maxY)) return columns * rows / 16.0f;
+    const double innerX = left ? maxX : minX, innerY = top ? maxY : minY;
+    const bool innerBeyondCentre = (left ? innerX < cx : innerX > cx) && (top ? innerY < cy : innerY > cy);
+    if (innerBeyondCentre && beyondCurve(innerX, innerY)) return 0;
+  }
   int inside = 0;
   for (int sy = 0; sy < 4; ++sy)
     for (int sx = 0; sx < 4; ++sx) {
