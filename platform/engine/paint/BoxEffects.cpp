@@ -25,6 +25,11 @@ uint32_t Premultiplied(uint32_t colorref, double alpha) {
 void BlendPixel(uint32_t& dest, uint32_t color, double alpha, double coverage) {
   double a = alpha * coverage;
   if (a <= 0) return;
+  // An opaque colour laid on in full is the pixel, as the sums below give it.
+  if (a == 1 && (color >> 24) == 0xFF) {
+    dest = color;
+    return;
+  }
   uint32_t out = 0;
   double srcA = ((color >> 24) & 0xFF) / 255.0 * a;
   for (int ch = 0; ch < 4; ++ch) {
@@ -63,12 +68,13 @@ RoundedRect PaddingShape(const RoundedRect& b, const int (&w)[4]) {
   return r;
 }
 
-uint32_t GradientColorAt(const Gradient& g, double length, double t) {
+GradientLine::GradientLine(const Gradient& g, double length) : m_repeating(g.repeating) {
   // CSS Images 3, section 3.4.3: stop positions along the line, missing first and last
   // at 0% and 100%, each at least the one before, the missing ones spread evenly.
   const size_t n = g.stops.size();
-  if (n == 0) return 0;
-  std::vector<double> pos(n, NAN);
+  if (n == 0) return;
+  std::vector<double>& pos = m_positions;
+  pos.assign(n, NAN);
   for (size_t i = 0; i < n; ++i)
     if (!g.stops[i].position.isAuto())
       pos[i] = g.stops[i].position.resolveExact(length);
@@ -84,21 +90,28 @@ uint32_t GradientColorAt(const Gradient& g, double length, double t) {
     for (size_t k = i; k < j; ++k) pos[k] = pos[i - 1] + (pos[j] - pos[i - 1]) * double(k - i + 1) / double(j - i + 1);
     i = j;
   }
+  m_colors.reserve(n);
+  for (const ColorStop& stop : g.stops) m_colors.push_back(Premultiplied(stop.color.color, stop.color.alpha));
+}
+
+uint32_t GradientLine::colorAt(double t) const {
+  const std::vector<double>& pos = m_positions;
+  const size_t n = pos.size();
+  if (n == 0) return 0;
   // Section 3.3: a repeating gradient repeats the span between its first and last stop.
-  if (g.repeating) {
+  if (m_repeating) {
     double period = pos[n - 1] - pos[0];
-    if (period <= 1e-6) return Premultiplied(g.stops[n - 1].color.color, g.stops[n - 1].color.alpha);
+    if (period <= 1e-6) return m_colors[n - 1];
     t = pos[0] + std::fmod(std::fmod(t - pos[0], period) + period, period);
   }
-  auto colorOf = [&](size_t i) { return Premultiplied(g.stops[i].color.color, g.stops[i].color.alpha); };
-  if (t <= pos[0]) return colorOf(0);
-  if (t >= pos[n - 1]) return colorOf(n - 1);
+  if (t <= pos[0]) return m_colors[0];
+  if (t >= pos[n - 1]) return m_colors[n - 1];
   size_t i = 1;
   while (i < n - 1 && t > pos[i]) ++i;
   double span = pos[i] - pos[i - 1];
   double f = span <= 0 ? 1 : (t - pos[i - 1]) / span;
   // Interpolated premultiplied (section 3.4.4).
-  uint32_t a = colorOf(i - 1), b = colorOf(i), out = 0;
+  uint32_t a = m_colors[i - 1], b = m_colors[i], out = 0;
   for (int ch = 0; ch < 4; ++ch) {
     double v = ((a >> (ch * 8)) & 0xFF) * (1 - f) + ((b >> (ch * 8)) & 0xFF) * f;
     out |= static_cast<uint32_t>(std::lround(v)) << (ch * 8);
@@ -196,18 +209,25 @@ void PaintGradientLayers(PixelLayer& layer, const std::vector<GradientLayer>& la
     int originY = area.top + l.position[1].resolve(areaH - tileH);
     GradientGeometry geometry(l.gradient, tileW, tileH);
     const Gradient& g = l.gradient;
+    const GradientLine line(g, geometry.length);
     uint32_t last = g.stops.empty() ? 0 : Premultiplied(g.stops.back().color.color, g.stops.back().color.alpha);
+    // Neighbouring pixels often stand at the same place on the line (a whole row of a
+    // gradient that runs down): its colour is worked out once for them.
+    double seenT = NAN;
+    uint32_t seenColor = 0;
     for (int y = paint.top; y < paint.bottom; ++y) {
       double ty = y - originY + 0.5;
       if (l.repeatY) ty = std::fmod(std::fmod(ty, tileH) + tileH, tileH);
       else if (ty < 0 || ty >= tileH) continue;
+      uint32_t* row = &layer.at(0, y - layer.bounds().top);
       for (int x = paint.left; x < paint.right; ++x) {
         double tx = x - originX + 0.5;
         if (l.repeatX) tx = std::fmod(std::fmod(tx, tileW) + tileW, tileW);
         else if (tx < 0 || tx >= tileW) continue;
         double t = geometry.at(tx, ty);
-        uint32_t color = std::isnan(t) ? last : GradientColorAt(g, geometry.length, t);
-        BlendPixel(layer.at(x - layer.bounds().left, y - layer.bounds().top), color, 1, 1);
+        if (!std::isnan(t) && t != seenT) seenT = t, seenColor = line.colorAt(t);
+        uint32_t color = std::isnan(t) ? last : seenColor;
+        BlendPixel(row[x - layer.bounds().left], color, 1, 1);
       }
     }
   }
@@ -216,7 +236,14 @@ void PaintGradientLayers(PixelLayer& layer, const std::vector<GradientLayer>& la
 void MaskLayer(PixelLayer& layer, const RoundedRect& keep, const RoundedRect* cut) {
   const RECT& b = layer.bounds();
   for (int y = 0; y < layer.height(); ++y) {
+    // What `keep` covers whole stays as it is, unless a cut may take some of it.
+    int keptFrom = 0, keptTo = 0;
+    if (!cut) keep.wholeColumns(b.top + y, keptFrom, keptTo);
     for (int x = 0; x < layer.width(); ++x) {
+      if (b.left + x >= keptFrom && b.left + x < keptTo) {
+        x = keptTo - b.left - 1;
+        continue;
+      }
       uint32_t& p = layer.at(x, y);
       if (!p) continue;
       double c = keep.coverage(b.left + x, b.top + y);
@@ -324,9 +351,16 @@ void PaintRoundedBorders(HDC dc, const RoundedRect& outer, const RoundedRect& in
   bounds = Intersect(bounds, clip);
   PixelLayer layer(dc, bounds);
   if (!layer.ok()) return;
-  for (int y = 0; y < layer.height(); ++y)
+  for (int y = 0; y < layer.height(); ++y) {
+    // Inside the inner curve there is no border to draw.
+    int openFrom = 0, openTo = 0;
+    inner.wholeColumns(bounds.top + y, openFrom, openTo);
     for (int x = 0; x < layer.width(); ++x) {
       int px = bounds.left + x, py = bounds.top + y;
+      if (px >= openFrom && px < openTo) {
+        x = openTo - bounds.left - 1;
+        continue;
+      }
       double c = outer.coverage(px, py) - inner.coverage(px, py);
       if (c <= 0) continue;
       // The side whose edge is nearest, measured in its own width: the joins run
@@ -348,6 +382,7 @@ void PaintRoundedBorders(HDC dc, const RoundedRect& outer, const RoundedRect& in
       }
       BlendPixel(layer.at(x, y), Premultiplied(colors[side], 1), alphas ? alphas[side] : 1, c);
     }
+  }
   layer.composite(dc, 1);
 }
 

@@ -21,8 +21,19 @@ void BlendPixel(uint32_t& dest, uint32_t color, double alpha, double coverage);
 // positioning area (the padding box), the last layer at the bottom.
 void PaintGradientLayers(PixelLayer& layer, const std::vector<GradientLayer>& layers, const RECT& positioningArea,
                          const RECT& paintingArea);
-// The colour at a distance t (pixels) along a gradient line of the length, into premultiplied ARGB.
-uint32_t GradientColorAt(const Gradient& gradient, double lineLength, double t);
+// A gradient's stops placed along a gradient line of one length, with their colours
+// premultiplied: worked out once for all the pixels a layer paints from it.
+class GradientLine {
+ public:
+  GradientLine(const Gradient& gradient, double lineLength);
+  // The colour at a distance t (pixels) along the line, into premultiplied ARGB.
+  uint32_t colorAt(double t) const;
+
+ private:
+  bool m_repeating = false;
+  std::vector<double> m_positions;
+  std::vector<uint32_t> m_colors;
+};
 
 // Keeps what lies inside `keep` (and outside `cut` when given), fading the edges.
 void MaskLayer(PixelLayer& layer, const RoundedRect& keep, const RoundedRect* cut);

@@ -157,32 +157,104 @@ RoundedRect RoundedRect::inflated(double d) const {
   return r;
 }
 
+namespace {
+
+// The centres of a rounded rectangle's corner ellipses, worked out once for all the points
+// asked about.
+struct CornerCentres {
+  explicit CornerCentres(const RoundedRect& r)
+      : x{r.left + r.rx[0], r.right - r.rx[1], r.right - r.rx[2], r.left + r.rx[3]},
+        y{r.top + r.ry[0], r.top + r.ry[1], r.bottom - r.ry[2], r.bottom - r.ry[3]} {}
+  double x[4], y[4];
+};
+
+// Whether a point inside the straight edges lies outside one of the corners' curves.
+bool OutsideACorner(const RoundedRect& r, const CornerCentres& c, double x, double y) {
+  for (int i = 0; i < 4; ++i) {
+    if (r.rx[i] <= 0 || r.ry[i] <= 0) continue;
+    bool outX = (i == 0 || i == 3) ? x < c.x[i] : x > c.x[i];
+    bool outY = (i == 0 || i == 1) ? y < c.y[i] : y > c.y[i];
+    if (!outX || !outY) continue;
+    double dx = (x - c.x[i]) / r.rx[i], dy = (y - c.y[i]) / r.ry[i];
+    if (dx * dx + dy * dy > 1) return true;
+  }
+  return false;
+}
+
+// Where the 4 x 4 samples of a pixel fall along one axis: `first` is the pixel's edge.
+constexpr double SampleAt(int first, int k) { return first + (k + 0.5) / 4; }
+
+}  // namespace
+
 bool RoundedRect::contains(double x, double y) const {
   if (x < left || x >= right || y < top || y >= bottom) return false;
-  // Which corner's ellipse the point may be outside of.
-  const double cxs[4] = {left + rx[0], right - rx[1], right - rx[2], left + rx[3]};
-  const double cys[4] = {top + ry[0], top + ry[1], bottom - ry[2], bottom - ry[3]};
-  for (int i = 0; i < 4; ++i) {
-    if (rx[i] <= 0 || ry[i] <= 0) continue;
-    bool outX = (i == 0 || i == 3) ? x < cxs[i] : x > cxs[i];
-    bool outY = (i == 0 || i == 1) ? y < cys[i] : y > cys[i];
-    if (!outX || !outY) continue;
-    double dx = (x - cxs[i]) / rx[i], dy = (y - cys[i]) / ry[i];
-    if (dx * dx + dy * dy > 1) return false;
-  }
-  return true;
+  return !OutsideACorner(*this, CornerCentres(*this), x, y);
+}
+
+double RoundedRect::largestRadius() const {
+  double maxR = 0;
+  for (int i = 0; i < 4; ++i) maxR = std::max(maxR, std::max(rx[i], ry[i]));
+  return maxR;
+}
+
+void RoundedRect::wholeColumns(int y, int& from, int& to) const {
+  from = to = 0;
+  if (y < top || y + 1 > bottom) return;
+  // Away from the top and bottom curves a row is covered between the straight edges, else
+  // only between the curves of its side.
+  const double maxR = largestRadius();
+  const bool between = y >= top + maxR && y + 1 <= bottom - maxR;
+  const double first = std::ceil(between ? left : left + maxR), last = std::floor(between ? right : right - maxR);
+  if (first < last) from = static_cast<int>(first), to = static_cast<int>(last);
 }
 
 float RoundedRect::coverage(int x, int y) const {
   // Whole pixels well inside the straight edges need no sampling.
-  double maxR = 0;
-  for (int i = 0; i < 4; ++i) maxR = std::max({maxR, rx[i], ry[i]});
+  const double maxR = largestRadius();
   if (x >= left + maxR && x + 1 <= right - maxR && y >= top && y + 1 <= bottom) return 1;
   if (y >= top + maxR && y + 1 <= bottom - maxR && x >= left && x + 1 <= right) return 1;
   if (x + 1 <= left || x >= right || y + 1 <= top || y >= bottom) return 0;
+  // The samples inside the straight edges, column by column and row by row.
+  int columns = 0, rows = 0;
+  for (int k = 0; k < 4; ++k) {
+    const double sx = SampleAt(x, k), sy = SampleAt(y, k);
+    columns += sx >= left && sx < right;
+    rows += sy >= top && sy < bottom;
+  }
+  // The corners whose curves reach the pixel's samples: a sample farthest out towards a
+  // corner lies beyond its centre on both axes.
+  const CornerCentres centres(*this);
+  const double minX = SampleAt(x, 0), maxX = SampleAt(x, 3), minY = SampleAt(y, 0), maxY = SampleAt(y, 3);
+  int curve = -1, curves = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (rx[i] <= 0 || ry[i] <= 0) continue;
+    const bool reachesX = (i == 0 || i == 3) ? minX < centres.x[i] : maxX > centres.x[i];
+    const bool reachesY = (i == 0 || i == 1) ? minY < centres.y[i] : maxY > centres.y[i];
+    if (reachesX && reachesY) curve = i, ++curves;
+  }
+  // A pixel that no curve reaches is covered by the samples inside the straight edges.
+  if (curves == 0) return columns * rows / 16.0f;
+  if (curves == 1) {
+    // Towards one corner only, the samples lie no farther out than the outermost one and no
+    // nearer in than the innermost: when the outermost is inside the curve they all are, and
+    // when the innermost lies beyond the centre on both axes and outside the curve, none is.
+    const bool left = curve == 0 || curve == 3, top = curve == 0 || curve == 1;
+    const double cx = centres.x[curve], cy = centres.y[curve];
+    auto beyondCurve = [&](double px, double py) {
+      const double dx = (px - cx) / rx[curve], dy = (py - cy) / ry[curve];
+      return dx * dx + dy * dy > 1;
+    };
+    if (!beyondCurve(left ? minX : maxX, top ? minY : maxY)) return columns * rows / 16.0f;
+    const double innerX = left ? maxX : minX, innerY = top ? maxY : minY;
+    const bool innerBeyondCentre = (left ? innerX < cx : innerX > cx) && (top ? innerY < cy : innerY > cy);
+    if (innerBeyondCentre && beyondCurve(innerX, innerY)) return 0;
+  }
   int inside = 0;
   for (int sy = 0; sy < 4; ++sy)
-    for (int sx = 0; sx < 4; ++sx) inside += contains(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
+    for (int sx = 0; sx < 4; ++sx) {
+      const double px = SampleAt(x, sx), py = SampleAt(y, sy);
+      inside += px >= left && px < right && py >= top && py < bottom && !OutsideACorner(*this, centres, px, py);
+    }
   return inside / 16.0f;
 }
 

@@ -62,8 +62,15 @@ struct RoundedRect {
   // section 7.1 keeps corners of zero radius sharp when a shadow spreads.
   RoundedRect inflated(double d) const;
   bool contains(double x, double y) const;
-  // How much of the pixel (x, y) .. (x + 1, y + 1) is inside, 0..1.
+  // How much of the pixel (x, y) .. (x + 1, y + 1) is inside, 0..1: the share of its 4 x 4
+  // samples that lie inside.
   float coverage(int x, int y) const;
+  // The columns [from, to) of pixel row y that the shape covers whole, away from its curves
+  // (to <= from when none): the pixels whose coverage is 1 without sampling.
+  void wholeColumns(int y, int& from, int& to) const;
+
+ private:
+  double largestRadius() const;
 };
 
 }  // namespace engine

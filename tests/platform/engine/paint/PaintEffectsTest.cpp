@@ -270,8 +270,9 @@ TEST(PaintEffects, ParsingTable) {
   // Stop positions: missing ones spread evenly, none before an earlier one.
   Gradient stops;
   ASSERT_TRUE(ParseCssGradient(u"linear-gradient(#000000, #ff0000 80%, #00ff00 20%, #0000ff)", ctx, stops));
-  EXPECT_EQ(GradientColorAt(stops, 100, 90), 0xFF008080u);  // the third stop moved up to 80
-  EXPECT_EQ(GradientColorAt(stops, 100, 100) & 0xFFFFFF, 0x0000FFu);
+  const GradientLine line(stops, 100);
+  EXPECT_EQ(line.colorAt(90), 0xFF008080u);  // the third stop moved up to 80
+  EXPECT_EQ(line.colorAt(100) & 0xFFFFFF, 0x0000FFu);
 }
 
 TEST(PaintEffects, RadiiThatOverlapAreScaledTogether) {
@@ -283,6 +284,38 @@ TEST(PaintEffects, RadiiThatOverlapAreScaledTogether) {
   EXPECT_DOUBLE_EQ(r.ry[2], 25);
   EXPECT_FALSE(r.contains(1, 1));
   EXPECT_TRUE(r.contains(50, 25));
+}
+
+TEST(PaintEffects, APixelsCoverageIsTheShareOfItsSamplesInsideTheShape) {
+  // Shapes whose curves reach into pixels from every side: round and elliptic corners, a
+  // square one beside curved ones, edges between pixels, and radii of a whole side.
+  struct Shape {
+    const char* what;
+    RoundedRect r;
+  };
+  const Shape shapes[] = {
+      {"round corners", {2, 3, 40, 30, {8, 8, 8, 8}, {8, 8, 8, 8}}},
+      {"elliptic corners, edges between pixels", {1.25, 0.5, 37.75, 22.4, {12, 3, 6.5, 0}, {5, 9, 6.5, 0}}},
+      {"one square corner", {0, 0, 24, 24, {0, 10, 10, 10}, {0, 10, 10, 10}}},
+      {"radii of a whole side", {3, 3, 23, 13, {10, 10, 10, 10}, {5, 5, 5, 5}}},
+      {"no radius", {0.5, 0.5, 9.5, 6.5, {}, {}}},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    for (int y = -2; y < 34; ++y)
+      for (int x = -2; x < 44; ++x) {
+        int inside = 0;
+        for (int sy = 0; sy < 4; ++sy)
+          for (int sx = 0; sx < 4; ++sx) inside += shape.r.contains(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
+        ASSERT_EQ(shape.r.coverage(x, y), inside / 16.0f) << "pixel " << x << ", " << y;
+      }
+    // The columns said to be covered whole are.
+    for (int y = -2; y < 34; ++y) {
+      int from = 0, to = 0;
+      shape.r.wholeColumns(y, from, to);
+      for (int x = from; x < to; ++x) ASSERT_EQ(shape.r.coverage(x, y), 1.0f) << "pixel " << x << ", " << y;
+    }
+  }
 }
 
 TEST(PaintEffects, FixturePageShowsEveryEffect) {
