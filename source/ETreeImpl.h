@@ -63,7 +63,8 @@ class CETreeImpl : public CObject {
   // no child (after one it is handed as far as it is made); null when either has no node.
   CElemLoc* MapLocToNodes(const CETreeNodeView& view, const CElemLoc& from, CElemLoc& to);
   // The design location of an index into the node's content text (or the child's trailing
-  // text); -1 for an index without a node.
+  // text); -1 for an index without a node. Without the content's analysis the content is read
+  // only up to the index (or to the end of a reference the index stands in).
   int ContentLocOfOffset(int index, int offset, const CETreeNodeView& view, CElemLoc& out);
   int TrailingLocOfOffset(const CETreeNodeView& view, int index, int offset, CETreeNode* child, CElemLoc& out);
 

@@ -68,8 +68,8 @@ int CRichSView::LocOfOffset(int pos, CElemLoc& loc) const {
     if (node->IsTag(u"head")) return 0;
     CETreeNode* child = node->IsTag(u"style") ? nullptr : node->LastElementChildBefore(pos);
     if (!child) {
-      const CString text = node->GetContentTextUpTo(view, pos);
-      return tree->ContentLocOfOffset(index, text.GetLength(), view, loc) == 1 ? 1 : 0;
+      const int offset = pos > node->m_contStart ? pos - node->m_contStart : 0;
+      return tree->ContentLocOfOffset(index, offset, view, loc) == 1 ? 1 : 0;
     }
     // After a child only the text from that child's end is analysed and counted: the count
     // from the element's start would analyse all of its content (megabytes in a large page's

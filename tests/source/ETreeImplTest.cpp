@@ -205,6 +205,52 @@ TEST_F(ETreeTest, LocationsMapThroughTheEscapeAnalyses) {
   EXPECT_EQ(tree.MapLocToNodes(*view, missing, to), nullptr);
 }
 
+// Without the content's analysis a place in a node's content is counted from only the text
+// before it: every index of each content (texts, references, between and inside the children,
+// both ends) gives what the analysis of the whole content gives. Some pages have text typed
+// into the source after they were written: a lone '&' whose reference the whole content
+// closes only inside a later element, or never.
+TEST_F(ETreeTest, ContentLocationsMatchTheWholeContentsAnalysis) {
+  struct Case {
+    const char16_t* page;
+    const char16_t* id;
+    // Typed into the source after the node's first content character; none when empty.
+    const char16_t* typed;
+  } cases[] = {
+      {u"<body id=\"n\">a&amp;b&nbsp; c&#x3042;<p>x&lt;y</p> y &lt;  z<b>w</b></body>", u"n", u""},
+      {u"<body id=\"n\">x<p>one; two</p>end</body>", u"n", u" Tom & Jerry &nbsp "},
+      {u"<body id=\"n\">x<p>no stop</p>at all</body>", u"n", u" a & b "},
+      {u"<body id=\"n\">x<p>a&amp;b</p></body>", u"n", u"&x; & "},
+      {u"<body><pre id=\"n\">a  b\n\n  c&gt;d\n</pre></body>", u"n", u""},
+      {u"<body><p id=\"n\">日本　語&quot;</p></body>", u"n", u"\t&"},
+      {u"<body><p id=\"n\"></p></body>", u"n", u""},
+  };
+  for (const Case& c : cases) {
+    Load(c.page);
+    BuildAndWrite();
+    CETreeNode* node = NodeById(c.id);
+    ASSERT_NE(node, nullptr) << U8(CString(c.page));
+    const CString typed(c.typed);
+    if (!typed.IsEmpty()) {
+      const int at = node->m_contStart + 1;
+      view->SetSel(at, at);
+      view->ReplaceSel(typed);
+      tree.Shift(at, typed.GetLength());
+    }
+    const CString content = node->GetContentText(*view);
+    CHtmlEscInfo whole;
+    whole.Analyze(CHtmlStr(content));
+    for (int i = 0; i <= content.GetLength(); ++i) {
+      CETreeImpl::DropEscInfo(node->m_contInfo);
+      CElemLoc out;
+      ASSERT_EQ(tree.ContentLocOfOffset(node->m_idx, i, *view, out), 1);
+      EXPECT_EQ(out.visible, whole.GetCharOffset(i)) << Shown(content) << " at " << i;
+      EXPECT_EQ(out.blanks, whole.CountUnitsBefore(i)) << Shown(content) << " at " << i;
+      EXPECT_TRUE(CElementPtr(out.element.p).IsSameObject(ById(c.id).m_element));
+    }
+  }
+}
+
 TEST_F(ETreeTest, DocumentWithoutHtmlElementLeavesABareRoot) {
   tree.BuildFromDocument(nullptr);
   EXPECT_EQ(tree.Root().type, CETreeNode::kOther);
