@@ -11,6 +11,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/style/BoxStyle.h"
+#include "platform/engine/style/Animations.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/CssParser.h"
 #include "platform/engine/style/DeclaredValues.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/style/StylePropertyNames.h"
 #include "platform/engine/style/StyleResolver.h"
 #include "tests/platform/engine/EngineTestUtil.h"
+#include "tests/platform/engine/PaintTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -119,6 +121,35 @@ TEST(StyleResolver, PresentationalHintsStayWithinTheirKeysAndTags) {
     if (e->localName() == u"span") span = e;
   ASSERT_TRUE(span);
   EXPECT_FALSE(MayHavePresentationalHints(span));
+}
+
+// An animated element is asked every key, and only those its animations name go through
+// the timeline: each other key must answer as the timeline would.
+TEST(StyleResolver, AnimatedElementsAnswerAsTheTimelineForEveryKey) {
+  painttest::ManualClock clock;
+  auto doc = Load(
+      u"<head><style>"
+      u"@keyframes a { from { opacity: 0; margin: 3px; background-color: red } to { border-left: 2px solid blue } }"
+      u"@keyframes b { 50% { transform: translateX(4px); color: green; padding-inline-start: 2px } }"
+      u"#one { animation: a 1s infinite; width: 5px; margin-top: 1px }"
+      u"#two { animation: a 1s, b 2s infinite; color: red }"
+      u"#three { animation: nothere 1s; display: block }"
+      u"</style></head><body><div id=one>a</div><p id=two align=center class=x>b</p><span id=three>c</span>"
+      u"</body>");
+  clock.advance(250);
+  const std::vector<std::u16string> keys = AllKeys();
+  Cascade& cascade = doc->cascade();
+  int animated = 0;
+  for (Element* e : StyleResolverElementsOf(doc)) {
+    StyleResolver r(cascade, e);
+    AnimationTimeline::ElementState* state = cascade.animations().prepare(r);
+    if (!state) continue;
+    ++animated;
+    for (const auto& key : keys)
+      EXPECT_EQ(Narrow(cascade.animations().value(*state, key, r.cascaded(key))), Narrow(r.get(key)))
+          << Narrow(e->localName()) << " " << Narrow(key);
+  }
+  EXPECT_GE(animated, 2);
 }
 
 TEST(StyleResolver, NormalTextIsTextNormalisingLeavesAsItIs) {
