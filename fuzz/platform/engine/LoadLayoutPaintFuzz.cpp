@@ -33,7 +33,7 @@ DWORD SteppedClock() { return g_now; }
 // the same code.
 constexpr int kFadingElements = 2;
 constexpr int kAnimatedElements = 6;
-// Short names: the sheet is read three times a run (rules, keyframes, font faces).
+// Short names: the sheet is read twice a run (its rules, then its keyframes and font faces).
 constexpr char16_t kAnimationSheet[] =
     u"@keyframes F{from{opacity:0;margin-left:3px}}@keyframes M{from{margin-left:3px}}"
     u"[qvf=f]{animation:F 1s infinite}[qvf=m]{animation:M 1s infinite}";

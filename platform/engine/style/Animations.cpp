@@ -229,6 +229,7 @@ struct KeyframeValue {
 // The keyframes of one @keyframes rule by property key, sorted by offset.
 struct KeyframeSet {
   std::unordered_map<std::u16string, std::vector<KeyframeValue>> byKey;
+  std::vector<size_t> keyHashes;  // StyleKey::HashOf each key of byKey
   std::vector<std::unique_ptr<TimingFunction>> timings;
 };
 
@@ -266,8 +267,10 @@ std::shared_ptr<const KeyframeSet> BuildKeyframes(const CssKeyframes& rule) {
         }
     }
   }
-  for (auto& [key, list] : set->byKey)
+  for (auto& [key, list] : set->byKey) {
     std::stable_sort(list.begin(), list.end(), [](const KeyframeValue& a, const KeyframeValue& b) { return a.offset < b.offset; });
+    set->keyHashes.push_back(StyleKey::HashOf(key));
+  }
   return set;
 }
 
@@ -471,6 +474,17 @@ bool AnimationProgress(const AnimationEntry& entry, int32_t elapsed, double& pro
 }
 
 }  // namespace
+
+bool AnimationTimeline::MayChange(const ElementState& state, size_t keyHash) {
+  // A transition may start for any key (its list may name all), and a running one keeps
+  // the value it last saw of its key.
+  if (!state.transitions.empty() || !state.running.empty()) return true;
+  for (const auto& p : state.playing)
+    if (p.keyframes && std::find(p.keyframes->keyHashes.begin(), p.keyframes->keyHashes.end(), keyHash) !=
+                           p.keyframes->keyHashes.end())
+      return true;
+  return false;
+}
 
 std::u16string AnimationTimeline::value(ElementState& state, const std::u16string& key, const std::u16string& base) {
   DWORD now = timeGetTime();

@@ -87,6 +87,10 @@ class AnimationTimeline final : public MutationObserver {
   // The value the element shows now of a property whose cascaded value is `base`
   // (as StyleResolver::get gives it); base when nothing changes it.
   std::u16string value(ElementState& state, const std::u16string& key, const std::u16string& base);
+  // False when value() answers the base for the key of this hash (StyleKey::hash) whatever
+  // the base: an animated element is asked some two hundred keys, and its animations
+  // change a few of them.
+  static bool MayChange(const ElementState& state, size_t keyHash);
 
   // Whether the element has transitions or animations, running or ended, kept.
   bool hasState(const Element* element) const { return m_states.count(element) != 0; }

@@ -64,9 +64,10 @@ class CssParser {
   // The @keyframes rules of a sheet (those inside @media blocks too), in source
   // order; blocks with no valid offset are dropped.
   static std::vector<CssKeyframes> ParseKeyframes(std::u16string_view text);
-  // The declarations of each @font-face rule of a sheet (those inside @media blocks too), in
-  // source order.
-  static std::vector<CssDeclarations> ParseFontFaces(std::u16string_view text);
+  // The same keyframes, and the declarations of each @font-face rule of the sheet (those
+  // inside @media blocks too) in source order, read in one pass over the text.
+  static void ParseKeyframesAndFontFaces(std::u16string_view text, std::vector<CssKeyframes>& keyframes,
+                                         std::vector<CssDeclarations>& fontFaces);
   // One statement: "selector { declarations }".
   static std::u16string FormatRule(std::u16string_view selector, const CssDeclarations& declarations);
 

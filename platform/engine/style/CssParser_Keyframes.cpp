@@ -93,11 +93,11 @@ std::vector<CssKeyframes> CssParser::ParseKeyframes(std::u16string_view text) {
   return out;
 }
 
-std::vector<CssDeclarations> CssParser::ParseFontFaces(std::u16string_view text) {
-  std::vector<CssKeyframes> keyframes;
-  std::vector<CssDeclarations> faces;
-  Scan(text, 0, text.size(), 0, keyframes, faces);
-  return faces;
+void CssParser::ParseKeyframesAndFontFaces(std::u16string_view text, std::vector<CssKeyframes>& keyframes,
+                                           std::vector<CssDeclarations>& fontFaces) {
+  keyframes.clear();
+  fontFaces.clear();
+  Scan(text, 0, text.size(), 0, keyframes, fontFaces);
 }
 
 }  // namespace engine

@@ -41,7 +41,10 @@ Element* BodyAbove(const Element* e) {
 
 }  // namespace
 
-bool MayHavePresentationalHints(const Element* e) {
+namespace {
+
+// Whether the tag takes hints and the element has attributes they could come from.
+bool TakesHints(const Element* e) {
   const std::u16string& tag = e->localName();
   bool cell = tag == u"td" || tag == u"th";
   // Hints come from the element's own attributes, except a cell's from its table's: the
@@ -53,6 +56,17 @@ bool MayHavePresentationalHints(const Element* e) {
                                                u"h5",     u"h6",     u"hr",     u"iframe",  u"img",   u"input", u"object",
                                                u"p",      u"table",  u"td",     u"th",      u"tr"};
   return std::binary_search(std::begin(kTags), std::end(kTags), std::u16string_view(tag));
+}
+
+}  // namespace
+
+bool MayHavePresentationalHints(const Element* e) {
+  if (!TakesHints(e)) return false;
+  if (e->localName() == u"td" || e->localName() == u"th") return true;
+  // Nor the element whose attributes are all ones no hint reads (class, id, style, ...).
+  for (const Attribute& a : e->attributes())
+    if (IsLowerAscii(a.name) ? HintReadsAttribute(a.name) : HintReadsAttribute(Lower(a.name))) return true;
+  return false;
 }
 
 bool HintReadsAttribute(std::u16string_view name) {
@@ -119,7 +133,7 @@ std::u16string PresentationalHint(Element* e, std::u16string_view key) {
   };
   const std::u16string& tag = e->localName();
   bool cell = tag == u"td" || tag == u"th";
-  if (!MayHavePresentationalHints(e)) return {};
+  if (!TakesHints(e)) return {};
   // An image button is sized by its width and height as a picture is.
   const bool picture = tag == u"img" || (tag == u"input" && Lower(CssParser::NormaliseText(attr(u"type"))) == u"image");
   if (key == k.width && (picture || tag == u"table" || cell || tag == u"col" || tag == u"hr" ||

@@ -14,7 +14,8 @@ class Element;
 // The hint for a property key (PropertyKey); "" when the attributes ask nothing of it.
 std::u16string PresentationalHint(Element* element, std::u16string_view key);
 // Whether any hint can apply to the element: false for tags that take none and for
-// elements without attributes (except table cells, which take their table's).
+// elements without an attribute the hints read (except table cells, which take their
+// table's).
 bool MayHavePresentationalHints(const Element* element);
 // Whether PresentationalHint reads the attribute (of the element itself, or of a cell's
 // table, or of a link's BODY): two elements whose other attributes differ get the same

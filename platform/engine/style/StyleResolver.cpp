@@ -141,7 +141,9 @@ std::u16string StyleResolver::get(const StyleKey& key) const {
   std::u16string v = cascaded(key);
   checkAnimations();
   if (!m_animations) return v;
-  return m_cascade.animations().value(*static_cast<AnimationTimeline::ElementState*>(m_animations), key.str(), v);
+  auto& state = *static_cast<AnimationTimeline::ElementState*>(m_animations);
+  if (!AnimationTimeline::MayChange(state, key.hash())) return v;
+  return m_cascade.animations().value(state, key.str(), v);
 }
 
 bool StyleResolver::maySet(size_t hash) const {
@@ -167,9 +169,9 @@ bool StyleResolver::maySet(size_t hash) const {
 bool StyleResolver::maySetAny(const StyleKeyGroup& group) const {
   // A running transition or animation gives values no declaration of the element sets.
   checkAnimations();
-  if (m_animations) return true;
+  const auto* state = static_cast<const AnimationTimeline::ElementState*>(m_animations);
   for (size_t h : group.hashes())
-    if (maySet(h)) return true;
+    if (maySet(h) || (state && AnimationTimeline::MayChange(*state, h))) return true;
   return false;
 }
 

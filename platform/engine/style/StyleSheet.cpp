@@ -385,8 +385,7 @@ void StyleSheet::parse(std::u16string text, const std::vector<StyleRule*>& keep)
   m_text = std::move(text);
   m_loaded = true;
   std::vector<CssParsedRule> parsed = CssParser::ParseSheet(m_text);
-  m_keyframes = CssParser::ParseKeyframes(m_text);
-  m_fontFaces = CssParser::ParseFontFaces(m_text);
+  CssParser::ParseKeyframesAndFontFaces(m_text, m_keyframes, m_fontFaces);
   std::vector<CComPtr<StyleRule>> rules;
   std::vector<CssParsedRule> imports;
   for (auto& p : parsed) {

@@ -11,6 +11,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/style/BoxStyle.h"
+#include "platform/engine/style/Animations.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/CssParser.h"
 #include "platform/engine/style/DeclaredValues.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/style/StylePropertyNames.h"
 #include "platform/engine/style/StyleResolver.h"
 #include "tests/platform/engine/EngineTestUtil.h"
+#include "tests/platform/engine/PaintTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -119,6 +121,66 @@ TEST(StyleResolver, PresentationalHintsStayWithinTheirKeysAndTags) {
     if (e->localName() == u"span") span = e;
   ASSERT_TRUE(span);
   EXPECT_FALSE(MayHavePresentationalHints(span));
+}
+
+// Only an attribute a hint reads makes an element one that may have hints: each alone,
+// beside others no hint reads, must keep every hint it gives.
+TEST(StyleResolver, EveryAttributeAHintReadsMakesHintsPossible) {
+  const char16_t* read[] = {u"align",  u"background", u"bgcolor", u"border", u"clear",  u"color", u"face",
+                            u"height", u"href",       u"hspace",  u"link",   u"noshade", u"nowrap", u"size",
+                            u"text",   u"type",       u"valign",  u"vspace", u"width"};
+  const char16_t* values[] = {u"center", u"x.png", u"red", u"2", u"left", u"green", u"serif", u"20", u"x", u"4",
+                              u"red",    u"",      u"",    u"3", u"blue", u"image", u"top",   u"5",  u"10"};
+  const char16_t* tags[] = {u"a",  u"body", u"br",    u"caption", u"col",    u"div",   u"embed", u"font", u"h1",
+                            u"hr", u"iframe", u"img", u"input",   u"object", u"p",     u"table", u"tr",   u"canvas"};
+  for (const char16_t* tag : tags)
+    for (size_t i = 0; i < std::size(read); ++i) {
+      auto doc = Load(u"<body link=red><table border=1 cellpadding=2><tr><td>c</td></tr></table></body>");
+      CComPtr<Element> e = doc->createElement(tag);
+      e->setAttribute(u"class", u"c");
+      e->setAttribute(read[i], values[i]);
+      e->setAttribute(u"style", u"color: red");
+      Document::InsertNode(doc->body(), e, nullptr);
+      const bool may = MayHavePresentationalHints(e);
+      for (const auto& key : PresentationalHintKeys())
+        EXPECT_TRUE(may || PresentationalHint(e, key).empty())
+            << Narrow(tag) << " " << Narrow(read[i]) << " " << Narrow(key);
+    }
+  // Attributes no hint reads give none, on any tag but a cell.
+  auto doc = Load(u"<body><p class=a id=b style='color: red' title=t>p</p><div lang=ja>d</div>"
+                  u"<table border=1><tr><td class=c>c</td></tr></table></body>");
+  for (Element* e : StyleResolverElementsOf(doc))
+    if (e->is(u"p") || e->is(u"div")) EXPECT_FALSE(MayHavePresentationalHints(e)) << Narrow(e->localName());
+    else if (e->is(u"td")) EXPECT_TRUE(MayHavePresentationalHints(e));
+}
+
+// An animated element is asked every key, and only those its animations name go through
+// the timeline: each other key must answer as the timeline would.
+TEST(StyleResolver, AnimatedElementsAnswerAsTheTimelineForEveryKey) {
+  painttest::ManualClock clock;
+  auto doc = Load(
+      u"<head><style>"
+      u"@keyframes a { from { opacity: 0; margin: 3px; background-color: red } to { border-left: 2px solid blue } }"
+      u"@keyframes b { 50% { transform: translateX(4px); color: green; padding-inline-start: 2px } }"
+      u"#one { animation: a 1s infinite; width: 5px; margin-top: 1px }"
+      u"#two { animation: a 1s, b 2s infinite; color: red }"
+      u"#three { animation: nothere 1s; display: block }"
+      u"</style></head><body><div id=one>a</div><p id=two align=center class=x>b</p><span id=three>c</span>"
+      u"</body>");
+  clock.advance(250);
+  const std::vector<std::u16string> keys = AllKeys();
+  Cascade& cascade = doc->cascade();
+  int animated = 0;
+  for (Element* e : StyleResolverElementsOf(doc)) {
+    StyleResolver r(cascade, e);
+    AnimationTimeline::ElementState* state = cascade.animations().prepare(r);
+    if (!state) continue;
+    ++animated;
+    for (const auto& key : keys)
+      EXPECT_EQ(Narrow(cascade.animations().value(*state, key, r.cascaded(key))), Narrow(r.get(key)))
+          << Narrow(e->localName()) << " " << Narrow(key);
+  }
+  EXPECT_GE(animated, 2);
 }
 
 TEST(StyleResolver, NormalTextIsTextNormalisingLeavesAsItIs) {
