@@ -252,12 +252,20 @@ TEST(DRangeOffsetsTest, CaretAtAVisibleCharacterOverEveryKindOfContent) {
       {u"v", 6, "'mn'@2..'mn'@2"},
       {u"s", 3, "'var q=1;'@1..'var q=1;'@1"},
       {u"s", 4, "'var q=1;'@2..'var q=1;'@2"},
-      {u"s", 10, "'wx'@2..'wx'@2"},
+      // A script's, style's or title's text is counted inside the element, so the text after
+      // it is reached by the counts past the element's shown characters and not in the next
+      // element.
+      {u"s", 9, "'var q=1;'@8..'var q=1;'@8"},
+      {u"s", 10, "'qr'@1..'qr'@1"},
+      {u"s", 11, "'qr'@2..'qr'@2"},
+      {u"s", 12, "'TT'@2..'TT'@2"},
       {u"st", 3, "'.z{}'@1..'.z{}'@1"},
       {u"st", 4, "'.z{}'@2..'.z{}'@2"},
       {u"hd", 3, "'TT'@1..'TT'@1"},
       {u"hd", 4, "'TT'@2..'TT'@2"},
-      {u"hd", 6, "'AB'@2..'AB'@2"},
+      {u"hd", 5, "'yz'@1..'yz'@1"},
+      {u"hd", 6, "'yz'@2..'yz'@2"},
+      {u"hd", 7, "'CD'@1..'CD'@1"},
       {u"br", 2, "'AB'@2..'AB'@2"},
       {u"br", 3, "'CD'@1..'CD'@1"},
       {u"br", 4, "'CD'@2..'CD'@2"},
