@@ -87,14 +87,20 @@ void DRange::CollapseAtVisibleChar(IHTMLDOMNode* node, int n) {
   if (!node) return;
   if (!m_range) CreateForNode(node);
   if (!m_range || n < 0) return;
-  CComPtr<IHTMLDOMNode> holder;
-  int rest = 0;
-  CDOMNode(static_cast<IUnknown*>(node)).AdvanceByChars(n, &rest, &holder);
-  if (!holder) return;
+  // The children before the place are counted first: counting the whole node would build
+  // the rendered text of all of it (all of BODY's megabytes) only to learn that the place
+  // lies inside. Only a place past the node's children walks on through the document.
   CComPtr<IHTMLDOMNode> text;
   int offset = 0;
-  CDOMNode(static_cast<IUnknown*>(holder.p)).FindTextOffset(rest, &text, &offset);
-  if (!text) return;
+  CDOMNode(static_cast<IUnknown*>(node)).FindTextOffset(n, &text, &offset);
+  if (!text) {
+    CComPtr<IHTMLDOMNode> holder;
+    int rest = 0;
+    CDOMNode(static_cast<IUnknown*>(node)).AdvanceByChars(n, &rest, &holder);
+    if (!holder) return;
+    CDOMNode(static_cast<IUnknown*>(holder.p)).FindTextOffset(rest, &text, &offset);
+    if (!text) return;
+  }
   m_range->setStart(text, offset);
   Collapse(true);
 }

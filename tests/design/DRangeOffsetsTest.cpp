@@ -211,3 +211,86 @@ TEST(DRangeOffsetsTest, SkipBlanksForwardStopsAtTheFirstVisibleCharacter) {
 }
 
 }  // namespace
+
+// The caret placed at the n-th visible character of an element, over the kinds of content
+// whose visible count differs from their text: hidden children, content that is never
+// shown, line breaks, pictures, preformatted text and runs of blanks. "none" where no place
+// is found and the caret stays where it was.
+TEST(DRangeOffsetsTest, CaretAtAVisibleCharacterOverEveryKindOfContent) {
+  auto page = LoadHtml(
+      u"<body><p id=t>ab<b>cd</b>ef</p>"
+      u"<p id=h>gh<span style=\"display:none\">XY</span>ij</p>"
+      u"<p id=v>kl<span style=\"visibility:hidden\">VW</span>mn</p>"
+      u"<p id=s>op<script>var q=1;</script>qr</p>"
+      u"<p id=st>st<style>.z{}</style>uv</p>"
+      u"<div id=hd>wx<title>TT</title>yz</div>"
+      u"<p id=br>AB<br>CD</p>"
+      u"<p id=im>EF<img src=x alt=IMG>GH</p>"
+      u"<pre id=pre>IJ\n  KL  MN</pre>"
+      u"<p id=ws>OP    <i>  QR </i>   ST</p>"
+      u"<p id=end>UV<span style=\"display:none\">HID</span></p>"
+      u"<p id=after>WZ</p></body>");
+  struct Case {
+    const char16_t* id;
+    int n;
+    const char* where;
+  };
+  const Case cases[] = {
+      {u"t", 0, "'ab'@0..'ab'@0"},
+      {u"t", 1, "'ab'@1..'ab'@1"},
+      {u"t", 2, "'ab'@2..'ab'@2"},
+      {u"t", 3, "'cd'@1..'cd'@1"},
+      {u"t", 4, "'cd'@2..'cd'@2"},
+      {u"t", 6, "'ef'@2..'ef'@2"},
+      {u"t", 7, "'gh'@1..'gh'@1"},
+      {u"h", 2, "'gh'@2..'gh'@2"},
+      {u"h", 3, "'XY'@1..'XY'@1"},
+      {u"h", 4, "'XY'@2..'XY'@2"},
+      {u"h", 5, "'ij'@1..'ij'@1"},
+      {u"h", 6, "'ij'@2..'ij'@2"},
+      {u"v", 3, "'VW'@1..'VW'@1"},
+      {u"v", 6, "'mn'@2..'mn'@2"},
+      {u"s", 3, "'var q=1;'@1..'var q=1;'@1"},
+      {u"s", 4, "'var q=1;'@2..'var q=1;'@2"},
+      // A script's, style's or title's text is counted inside the element, so the text after
+      // it is reached by the counts past the element's shown characters and not in the next
+      // element.
+      {u"s", 9, "'var q=1;'@8..'var q=1;'@8"},
+      {u"s", 10, "'qr'@1..'qr'@1"},
+      {u"s", 11, "'qr'@2..'qr'@2"},
+      {u"s", 12, "'TT'@2..'TT'@2"},
+      {u"st", 3, "'.z{}'@1..'.z{}'@1"},
+      {u"st", 4, "'.z{}'@2..'.z{}'@2"},
+      {u"hd", 3, "'TT'@1..'TT'@1"},
+      {u"hd", 4, "'TT'@2..'TT'@2"},
+      {u"hd", 5, "'yz'@1..'yz'@1"},
+      {u"hd", 6, "'yz'@2..'yz'@2"},
+      {u"hd", 7, "'CD'@1..'CD'@1"},
+      {u"br", 2, "'AB'@2..'AB'@2"},
+      {u"br", 3, "'CD'@1..'CD'@1"},
+      {u"br", 4, "'CD'@2..'CD'@2"},
+      {u"im", 2, "'EF'@2..'EF'@2"},
+      {u"im", 3, "'GH'@1..'GH'@1"},
+      {u"im", 4, "'GH'@2..'GH'@2"},
+      {u"pre", 2, "'IJ\n  KL  MN'@3..'IJ\n  KL  MN'@3"},
+      {u"pre", 3, "'IJ\n  KL  MN'@6..'IJ\n  KL  MN'@6"},
+      {u"pre", 6, "'IJ\n  KL  MN'@11..'IJ\n  KL  MN'@11"},
+      {u"ws", 2, "'OP    '@2..'OP    '@2"},
+      {u"ws", 3, "'  QR '@3..'  QR '@3"},
+      {u"ws", 4, "'  QR '@4..'  QR '@4"},
+      {u"ws", 5, "'   ST'@4..'   ST'@4"},
+      {u"ws", 6, "'   ST'@5..'   ST'@5"},
+      {u"end", 2, "'UV'@2..'UV'@2"},
+      {u"end", 3, "'HID'@1..'HID'@1"},
+      {u"end", 5, "'HID'@3..'HID'@3"},
+      {u"end", 6, "'WZ'@1..'WZ'@1"},
+      {u"after", 2, "'WZ'@2..'WZ'@2"},
+      {u"after", 3, "none"},
+  };
+  for (const Case& c : cases) {
+    DRange caret = Caret(Body(page), 0);
+    caret.CollapseAtVisibleChar(NodeById(page, c.id), c.n);
+    const std::string where = Where(caret);
+    EXPECT_EQ(where == "body@0..body@0" ? "none" : where, c.where) << U8(CString(c.id)) << " " << c.n;
+  }
+}
