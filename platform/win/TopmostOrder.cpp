@@ -32,9 +32,10 @@ void KeepTopmostFirstLocked() {
     const HWND* order = tops.data();
     bool moved = false;
     for (size_t i = 0; i < tops.size() && !moved; ++i) {
-      if (!owners[i]) continue;
+      const HWND wanted = owners[i];
+      if (!wanted) continue;
       size_t owner = 0;
-      while (owner < i && order[owner] != owners[i]) ++owner;
+      while (owner < i && order[owner] != wanted) ++owner;
       if (owner == i) continue;  // above it already, or not a sibling
       const HWND lifted = tops[i];
       tops.erase(tops.begin() + static_cast<std::ptrdiff_t>(i));
