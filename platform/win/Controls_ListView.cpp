@@ -19,15 +19,7 @@
 namespace controls::listview {
 
 int RowHeight(HWND hwnd, const ListViewState& s) {
-  if (!s.textHeight) {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, StoredFont(hwnd));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    s.textHeight = metrics.tmHeight;
-  }
+  if (!s.textHeight) s.textHeight = FontHeight(hwnd);
   int height = s.textHeight + 4;
   int cx = 0, cy = 0;
   if (ImageList_GetIconSize(s.images[LVSIL_SMALL], &cx, &cy)) height = std::max(height, cy + 2);

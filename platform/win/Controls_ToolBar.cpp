@@ -43,13 +43,8 @@ std::u16string TextOf(const BarState& s, const Button& b) {
 namespace {
 
 int TextHeight(HWND hwnd) {
-  HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(dc, StoredFont(hwnd));
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  return metrics.tmHeight > 0 ? metrics.tmHeight : 16;
+  const int fontHeight = FontHeight(hwnd);
+  return fontHeight > 0 ? fontHeight : 16;
 }
 
 // Whether the button shows a text, without copying it: every layout asks this of every button.
