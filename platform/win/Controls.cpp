@@ -60,6 +60,16 @@ HFONT StoredFont(HWND hwnd) {
 }
 void StoreFont(HWND hwnd, HFONT font) { SetPropW(hwnd, kFontProperty, font); }
 
+int FontHeight(HWND hwnd) {
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectObject(dc, StoredFont(hwnd));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return metrics.tmHeight;
+}
+
 LRESULT FontMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(GetPropW(hwnd, kFontProperty));
   StoreFont(hwnd, reinterpret_cast<HFONT>(wParam));

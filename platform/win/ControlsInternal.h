@@ -59,6 +59,8 @@ HBRUSH ParentBrush(HWND hwnd, HDC dc, UINT ctlColorMessage);
 // The font the control was given (WM_SETFONT), kept in a window property; the UI font of the
 // look when none was given.
 HFONT StoredFont(HWND hwnd);
+// The height of a line of that font on the window (0 when it cannot be measured).
+int FontHeight(HWND hwnd);
 void StoreFont(HWND hwnd, HFONT font);
 // WM_SETFONT (kept, repainted when asked) and WM_GETFONT, alike for every control.
 LRESULT FontMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -231,13 +231,8 @@ void Paint(HWND hwnd, ComboState& s) {
 // Makes the list and the edit field and lays them out: the window keeps the field's height
 // and the list drops below it, or, for CBS_SIMPLE, lies under the field inside the window.
 int FieldHeightFor(HWND hwnd) {
-  HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(dc, StoredFont(hwnd));
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  return (metrics.tmHeight > 0 ? metrics.tmHeight : 16) + 8;
+  const int fontHeight = FontHeight(hwnd);
+  return (fontHeight > 0 ? fontHeight : 16) + 8;
 }
 
 // A new font gives the field a new height: the window, the edit field and a simple combo's

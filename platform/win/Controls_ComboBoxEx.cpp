@@ -145,13 +145,7 @@ LRESULT ComboBoxExProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MEASUREITEM: {
       auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-      HDC dc = GetDC(hwnd);
-      HGDIOBJ old = SelectObject(dc, StoredFont(hwnd));
-      TEXTMETRICW metrics{};
-      GetTextMetricsW(dc, &metrics);
-      SelectObject(dc, old);
-      ReleaseDC(hwnd, dc);
-      int height = metrics.tmHeight + 2, cx = 0, cy = 0;
+      int height = FontHeight(hwnd) + 2, cx = 0, cy = 0;
       if (ImageList_GetIconSize(s->images, &cx, &cy)) height = std::max(height, cy + 2);
       measure->itemHeight = static_cast<UINT>(height);
       return TRUE;

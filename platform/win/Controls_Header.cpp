@@ -246,13 +246,7 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case HDM_LAYOUT: {
       auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
       if (!layout || !layout->prc || !layout->pwpos) return FALSE;
-      HDC dc = GetDC(hwnd);
-      HGDIOBJ old = SelectObject(dc, StoredFont(hwnd));
-      TEXTMETRICW metrics{};
-      GetTextMetricsW(dc, &metrics);
-      SelectObject(dc, old);
-      ReleaseDC(hwnd, dc);
-      int height = (style & HDS_HIDDEN) ? 0 : metrics.tmHeight + 8;
+      int height = (style & HDS_HIDDEN) ? 0 : FontHeight(hwnd) + 8;
       RECT* r = layout->prc;
       *layout->pwpos = WINDOWPOS{hwnd, nullptr, r->left, r->top, r->right - r->left, height, SWP_NOZORDER};
       r->top += height;

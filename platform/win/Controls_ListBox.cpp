@@ -383,13 +383,8 @@ void KeyTo(HWND hwnd, ListState& s, int index, bool shift, bool control) {
 }
 
 void MeasureFixed(HWND hwnd, ListState& s) {
-  HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(dc, StoredFont(hwnd));
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  s.itemHeight = (metrics.tmHeight > 0 ? metrics.tmHeight : 16) + 2;
+  const int fontHeight = FontHeight(hwnd);
+  s.itemHeight = (fontHeight > 0 ? fontHeight : 16) + 2;
   if (Style(hwnd) & LBS_OWNERDRAWFIXED) {
     MEASUREITEMSTRUCT measure{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), 0, 0,
                               static_cast<UINT>(s.itemHeight), 0};

@@ -19,13 +19,8 @@
 namespace controls::listview {
 
 int RowHeight(HWND hwnd, const ListViewState& s) {
-  HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(dc, StoredFont(hwnd));
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  int height = metrics.tmHeight + 4;
+  if (!s.textHeight) s.textHeight = FontHeight(hwnd);
+  int height = s.textHeight + 4;
   int cx = 0, cy = 0;
   if (ImageList_GetIconSize(s.images[LVSIL_SMALL], &cx, &cy)) height = std::max(height, cy + 2);
   if (s.exStyle & LVS_EX_CHECKBOXES) height = std::max(height, kCheckSize + 4);

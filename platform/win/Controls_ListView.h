@@ -42,6 +42,9 @@ struct ListViewState {
   HWND header = nullptr;
   HWND tooltip = nullptr;
   HIMAGELIST images[3] = {nullptr, nullptr, nullptr};
+  // The line height of the list's font, measured at the first row asked for after the font was
+  // set (0 until then): every row's rectangle and every scroll asks it.
+  mutable int textHeight = 0;
   DWORD exStyle = 0;
   int top = 0;       // first row shown
   int scrollX = 0;   // pixels scrolled to the right

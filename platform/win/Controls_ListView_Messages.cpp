@@ -42,6 +42,7 @@ LRESULT OnEraseBackground(HWND, ListViewState&, UINT, WPARAM, LPARAM) { return 1
 LRESULT OnSetFont(HWND hwnd, ListViewState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   if (s.header) SendMessageW(s.header, WM_SETFONT, wParam, lParam);
   FontMessage(hwnd, message, wParam, lParam);
+  s.textHeight = 0;
   LayoutHeader(hwnd, s);
   return 0;
 }

@@ -43,13 +43,8 @@ BarState* StateOf(HWND hwnd) { return static_cast<BarState*>(GetPropW(hwnd, kSta
 DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
 
 int BarHeight(HWND hwnd, const BarState& s) {
-  HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(dc, StoredFont(hwnd));
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  int text = metrics.tmHeight > 0 ? metrics.tmHeight : 16;
+  const int fontHeight = FontHeight(hwnd);
+  int text = fontHeight > 0 ? fontHeight : 16;
   return std::max({text + 8, 22, s.minHeight});
 }
 

@@ -38,13 +38,7 @@ TabState* StateOf(HWND hwnd) { return static_cast<TabState*>(GetPropW(hwnd, kTab
 int Count(const TabState& s) { return static_cast<int>(s.tabs.size()); }
 
 int RowHeight(HWND hwnd) {
-  HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(dc, StoredFont(hwnd));
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  return metrics.tmHeight + 8;
+  return FontHeight(hwnd) + 8;
 }
 
 RECT TabRect(HWND hwnd, const TabState& s, int index) {

@@ -43,13 +43,8 @@ std::u16string TextOf(const BarState& s, const Button& b) {
 namespace {
 
 int TextHeight(HWND hwnd) {
-  HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(dc, StoredFont(hwnd));
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  return metrics.tmHeight > 0 ? metrics.tmHeight : 16;
+  const int fontHeight = FontHeight(hwnd);
+  return fontHeight > 0 ? fontHeight : 16;
 }
 
 // Whether the button shows a text, without copying it: every layout asks this of every button.
@@ -83,21 +78,41 @@ bool HasArrow(const BarState& s, const Button& b) {
 
 }  // namespace
 
+namespace {
+
+// How wide a shown button is in the row, given the size of a plain one.
+int WidthOf(const BarState& s, const Button& b, SIZE size) {
+  if (IsSeparator(b)) return b.data.iBitmap > 0 ? b.data.iBitmap : kSeparatorWidth;
+  return size.cx + (HasArrow(s, b) ? kArrowWidth : 0);
+}
+
+}  // namespace
+
 std::vector<RECT> Layout(HWND hwnd, const BarState& s) {
   SIZE size = ButtonSize(hwnd, s);
   std::vector<RECT> rects;
+  rects.reserve(s.buttons.size());
   int x = 0;
   for (const Button& b : s.buttons) {
     if (!Visible(b)) {
       rects.push_back(RECT{x, 2, x, 2});
       continue;
     }
-    int width = IsSeparator(b) ? (b.data.iBitmap > 0 ? b.data.iBitmap : kSeparatorWidth)
-                               : size.cx + (HasArrow(s, b) ? kArrowWidth : 0);
+    int width = WidthOf(s, b, size);
     rects.push_back(RECT{x, 2, x + width, 2 + size.cy});
     x += width;
   }
   return rects;
+}
+
+RECT ButtonRect(HWND hwnd, const BarState& s, int index) {
+  SIZE size = ButtonSize(hwnd, s);
+  int x = 0;
+  for (int i = 0; i < index; ++i)
+    if (Visible(s.buttons[i])) x += WidthOf(s, s.buttons[i], size);
+  const Button& b = s.buttons[index];
+  if (!Visible(b)) return RECT{x, 2, x, 2};
+  return RECT{x, 2, x + WidthOf(s, b, size), 2 + size.cy};
 }
 
 namespace {
@@ -254,7 +269,7 @@ NMTOOLBARW ButtonNotice(HWND hwnd, const BarState& s, int index) {
   NMTOOLBARW nm{};
   nm.iItem = s.buttons[index].data.idCommand;
   nm.tbButton = s.buttons[index].data;
-  nm.rcButton = Layout(hwnd, s)[static_cast<size_t>(index)];
+  nm.rcButton = ButtonRect(hwnd, s, index);
   return nm;
 }
 

@@ -62,6 +62,9 @@ std::u16string TextOf(const BarState& s, const Button& b);
 SIZE ButtonSize(HWND hwnd, const BarState& s);
 // Every button's rectangle in one row; hidden buttons are empty.
 std::vector<RECT> Layout(HWND hwnd, const BarState& s);
+// One button's rectangle of that row, without laying out the buttons after it: a frame asks
+// every button's rectangle in turn when it sizes its bars.
+RECT ButtonRect(HWND hwnd, const BarState& s, int index);
 // Along the top of the parent, as wide as it, unless the styles keep the bar where it is.
 void Place(HWND hwnd, BarState& s);
 void Paint(HWND hwnd, BarState& s);

@@ -71,7 +71,7 @@ LRESULT OnLeftButtonDown(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM lParam) {
   int at = ButtonAt(hwnd, s, p);
   if (at < 0 || IsSeparator(s.buttons[at]) || !(s.buttons[at].data.fsState & TBSTATE_ENABLED)) return 0;
   const Button& b = s.buttons[at];
-  RECT r = Layout(hwnd, s)[static_cast<size_t>(at)];
+  RECT r = ButtonRect(hwnd, s, at);
   bool onArrow = (b.data.fsStyle & BTNS_WHOLEDROPDOWN) ||
                  ((b.data.fsStyle & BTNS_DROPDOWN) && (!(s.extended & TBSTYLE_EX_DRAWDDARROWS) || p.x >= r.right - kArrowWidth));
   if (onArrow) {
@@ -312,7 +312,7 @@ LRESULT OnAutoSize(HWND hwnd, BarState& s, UINT, WPARAM, LPARAM) {
 LRESULT OnGetButtonRect(HWND hwnd, BarState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   int index = message == TB_GETRECT ? IndexOfCommand(s, static_cast<int>(wParam)) : static_cast<int>(wParam);
   if (index < 0 || index >= Count(s) || !lParam) return FALSE;
-  *reinterpret_cast<RECT*>(lParam) = Layout(hwnd, s)[static_cast<size_t>(index)];
+  *reinterpret_cast<RECT*>(lParam) = ButtonRect(hwnd, s, index);
   return TRUE;
 }
 

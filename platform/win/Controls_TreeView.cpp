@@ -52,13 +52,7 @@ int RowOf(TreeState& s, HTREEITEM item) {
 
 int ItemHeight(HWND hwnd, const TreeState& s) {
   if (s.itemHeight > 0) return s.itemHeight;
-  HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(dc, StoredFont(hwnd));
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  int height = metrics.tmHeight + 4;
+  int height = FontHeight(hwnd) + 4;
   int cx = 0, cy = 0;
   if (ImageList_GetIconSize(s.images, &cx, &cy)) height = std::max(height, cy + 2);
   return height;

@@ -53,6 +53,17 @@ std::u16string PropKey(LPCWSTR name) {
   return key;
 }
 
+// Whether a stored key is the one PropKey makes of `name`, without making it: controls read
+// their state through a property at every message.
+bool IsPropKey(const std::u16string& key, LPCWSTR name) {
+  if (IS_INTRESOURCE(name))
+    return key.size() == 2 && key[0] == u'#' && key[1] == static_cast<char16_t>(reinterpret_cast<ULONG_PTR>(name));
+  size_t i = 0;
+  for (const char16_t* p = name; *p; ++p, ++i)
+    if (i >= key.size() || key[i] != CharFoldCase(*p)) return false;
+  return i == key.size();
+}
+
 // Parent notifications climb to the top-level window unless a window on the way opts out.
 void NotifyParents(HWND hwnd, UINT event) {
   HWND at = hwnd;
@@ -239,10 +250,8 @@ BOOL DestroyWindow(HWND hwnd) {
     if (w->destroying) return FALSE;
     w->destroying = true;
     child = IsChildStyle(*w);
-    for (HWND other : AllWindowsLocked()) {
-      Window* o = FindLocked(other);
-      if (o && o->owner == hwnd && !o->destroying) owned.push_back(other);
-    }
+    for (HWND other : OwnedWindowsLocked(hwnd))
+      if (!FindLocked(other)->destroying) owned.push_back(other);
   }
   if (child) NotifyParents(hwnd, WM_DESTROY);
   for (HWND other : owned) DestroyWindow(other);
@@ -426,9 +435,8 @@ HANDLE GetPropW(HWND hwnd, LPCWSTR name) {
   Guard guard(Lock());
   Window* w = FindLocked(hwnd);
   if (!w) return nullptr;
-  std::u16string key = PropKey(name);
   for (auto& [k, v] : w->props)
-    if (k == key) return v;
+    if (IsPropKey(k, name)) return v;
   return nullptr;
 }
 
@@ -437,9 +445,8 @@ HANDLE RemovePropW(HWND hwnd, LPCWSTR name) {
   Guard guard(Lock());
   Window* w = FindLocked(hwnd);
   if (!w) return nullptr;
-  std::u16string key = PropKey(name);
   for (size_t i = 0; i < w->props.size(); ++i)
-    if (w->props[i].first == key) {
+    if (IsPropKey(w->props[i].first, name)) {
       HANDLE data = w->props[i].second;
       w->props.erase(w->props.begin() + static_cast<std::ptrdiff_t>(i));
       return data;

@@ -142,6 +142,13 @@ std::vector<HWND> AllWindowsLocked() {
   return all;
 }
 
+std::vector<HWND> OwnedWindowsLocked(HWND owner) {
+  std::vector<HWND> owned;
+  for (auto& [handle, window] : T().windows)
+    if (window->owner == owner && handle != T().desktop) owned.push_back(handle);
+  return owned;
+}
+
 DWORD CurrentThreadId() {
   if (!t_threadId) t_threadId = g_nextThreadId.fetch_add(4);
   return t_threadId;

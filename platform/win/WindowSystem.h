@@ -133,6 +133,8 @@ HWND DesktopLocked();
 Window* NewWindowLocked();  // issues a fresh handle
 void EraseWindowLocked(HWND hwnd);
 std::vector<HWND> AllWindowsLocked();
+// The windows `owner` owns, read from the table without looking each window up again.
+std::vector<HWND> OwnedWindowsLocked(HWND owner);
 
 std::shared_ptr<ThreadQueue> CurrentQueue();  // created on first use
 std::shared_ptr<ThreadQueue> QueueOfThreadLocked(DWORD threadId);

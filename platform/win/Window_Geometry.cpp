@@ -212,6 +212,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (!(pos.flags & SWP_NOZORDER)) {
       Window* parent = FindLocked(w->parent, true);
       auto& siblings = parent->children;
+      const auto placeOf = [&] { return std::find(siblings.begin(), siblings.end(), hwnd) - siblings.begin(); };
+      const auto wasAt = placeOf();
+      const DWORD wasExStyle = w->exStyle;
       siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
       if (insertAfter == HWND_BOTTOM) {
         siblings.push_back(hwnd);
@@ -224,7 +227,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       }
       if (insertAfter == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
       if (insertAfter == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
-      if (topLevel) KeepTopmostFirstLocked();
+      // Raising the window already on top (each activation does) leaves the order as it was.
+      if (topLevel && (placeOf() != wasAt || w->exStyle != wasExStyle)) KeepTopmostFirstLocked();
     }
     if (topLevel && sized) ResizeSurfaceLocked(*w);
     if (pos.flags & SWP_FRAMECHANGED) w->frameNeeded = true;

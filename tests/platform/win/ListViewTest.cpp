@@ -114,6 +114,27 @@ TEST(ListView, ItemsKeepTheirTextsAndDataAsRowsComeAndGo) {
   EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
 }
 
+TEST(ListView, RowsTakeTheHeightOfEachFontSet) {
+  CommonHost host;
+  HWND list = MakeReport(host);
+  Insert(list, 0, u"a");
+  Insert(list, 1, u"b");
+  const RECT before = ItemRect(list, 1);
+  LOGFONTW big{};
+  big.lfHeight = -24;
+  HFONT font = CreateFontIndirectW(&big);
+  SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  const RECT after = ItemRect(list, 1);
+  EXPECT_GT(after.bottom - after.top, before.bottom - before.top + 8);
+  EXPECT_EQ(after.top - ItemRect(list, 0).top, after.bottom - after.top);
+  // Back to the default font, back to the first height.
+  SendMessageW(list, WM_SETFONT, 0, TRUE);
+  const RECT again = ItemRect(list, 1);
+  EXPECT_EQ(again.bottom - again.top, before.bottom - before.top);
+  DestroyWindow(list);
+  DeleteObject(font);
+}
+
 TEST(ListView, ClicksAndKeysSelectAndTellTheParent) {
   CommonHost host;
   HWND list = MakeReport(host, 0);

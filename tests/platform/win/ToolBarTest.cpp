@@ -187,6 +187,31 @@ TEST(ToolBar, InsertionMarksAndHitTests) {
   ReleaseDC(bar, dc);
 }
 
+TEST(ToolBar, EachButtonStartsWhereTheButtonsBeforeItEnd) {
+  ControlHost host;
+  HWND bar = MakeBar(host);
+  SendMessageW(bar, TB_HIDEBUTTON, kItalic, TRUE);
+  const RECT cut = ItemRect(bar, 0);
+  const int plain = cut.right - cut.left;
+  ASSERT_GT(plain, 0);
+  // Separators take their own width, the drop-down its arrow beside it, a hidden button none.
+  const int widths[] = {plain, plain, plain, 8, plain, 0, 8, plain, plain, plain + 14};
+  int x = 0;
+  for (int index = 0; index < static_cast<int>(std::size(widths)); ++index) {
+    const RECT r = ItemRect(bar, index);
+    EXPECT_EQ(r.left, x) << index;
+    EXPECT_EQ(r.right - r.left, widths[index]) << index;
+    EXPECT_EQ(r.top, cut.top) << index;
+    x = r.right;
+  }
+  RECT byCommand{};
+  EXPECT_TRUE(SendMessageW(bar, TB_GETRECT, kColor, reinterpret_cast<LPARAM>(&byCommand)));
+  const RECT color = ItemRect(bar, 9);
+  EXPECT_EQ(byCommand.left, color.left);
+  EXPECT_EQ(byCommand.right, color.right);
+  EXPECT_FALSE(SendMessageW(bar, TB_GETITEMRECT, 10, reinterpret_cast<LPARAM>(&byCommand)));
+}
+
 TEST(ToolBar, StringsNameButtonsAndPicturesComeFromStrips) {
   ControlHost host;
   HWND bar = host.Make(TOOLBARCLASSNAMEW, TBSTYLE_FLAT, kToolBarBar, RECT{0, 0, 10, 10});

@@ -197,6 +197,10 @@ TEST(Windows, TextPropertiesUserDataAndExtraBytes) {
   int marker = 0;
   EXPECT_TRUE(SetPropW(hwnd, u"Owner", &marker));
   EXPECT_EQ(GetPropW(hwnd, u"OWNER"), &marker);
+  // A name is the whole name: neither its beginning nor a longer one finds the property.
+  EXPECT_EQ(GetPropW(hwnd, u"Own"), nullptr);
+  EXPECT_EQ(GetPropW(hwnd, u"Owners"), nullptr);
+  EXPECT_EQ(RemovePropW(hwnd, u"Owne"), nullptr);
   EXPECT_EQ(RemovePropW(hwnd, u"owner"), &marker);
   EXPECT_EQ(GetPropW(hwnd, u"Owner"), nullptr);
 
