@@ -541,6 +541,7 @@ class CHtmlStr : public CObject {
 
   void EnsureColorNames();
   void BuildColorNames();
+  static const CColAr& ColorNamesByValue();
   static void SwapRedBlue(col_name& entry);
   void MakeWebSafePalette();
   void SortColorsByValue();

@@ -462,16 +462,27 @@ void CHtmlStr::EnsureColorNames() {
   if (!m_colorNamesBuilt) BuildColorNames();
 }
 
+// The named colours sorted by value are the same for every string that parses a colour, and
+// panels parse one at every change: they are sorted once per process and copied. Built on first
+// use under the language's guard for local statics; read only afterwards, by any thread.
+const CHtmlStr::CColAr& CHtmlStr::ColorNamesByValue() {
+  static const CColAr sorted = [] {
+    CColAr colors;
+    for (const CssColourName& named : CssColourNames()) {
+      col_name entry;
+      entry.name = named.name;
+      entry.value = named.rgb;
+      SwapRedBlue(entry);
+      colors.InsertSortedByValue(entry);
+    }
+    return colors;
+  }();
+  return sorted;
+}
+
 void CHtmlStr::BuildColorNames() {
   m_colorNamesBuilt = 1;
-  m_colors.RemoveAll();
-  for (const CssColourName& named : CssColourNames()) {
-    col_name entry;
-    entry.name = named.name;
-    entry.value = named.rgb;
-    SwapRedBlue(entry);
-    m_colors.InsertSortedByValue(entry);
-  }
+  m_colors.Copy(ColorNamesByValue());
 }
 
 void CHtmlStr::SwapRedBlue(col_name& entry) { entry.value = ExchangeRedBlue(entry.value); }
