@@ -196,7 +196,7 @@ class CDOMNode {
   void ReplaceWholeText(LPCWSTR text) const;
   // The run of text nodes after the reference child (or at the start of this node when
   // there is none) is replaced by one text node holding the text, whatever kind of node
-  // the reference is.
+  // the reference is; by none when the text is empty.
   void ReplaceTextAfter(IUnknown* reference, LPCWSTR text) const;
   // Every run of adjacent text nodes in the subtree becomes its first node.
   void MergeAdjacentTextNodes() const;

@@ -399,19 +399,31 @@ void CDOMNode::ReplaceWholeText(LPCWSTR text) const {
 
 void CDOMNode::ReplaceTextAfter(IUnknown* reference, LPCWSTR text) const {
   if (!m_node) return;
+  // An empty text leaves no node: a reading of the markup makes none where nothing stands.
+  const bool empty = !text || !*text;
   const CDOMNode after(reference);
   if (after.IsEmpty()) {
     CComPtr<IHTMLDOMNode> first = FirstChildOf(m_node);
-    const CDOMNode firstNode(first.p);
-    if (!first) {
-      AppendNewTextNode(text);
-    } else if (firstNode.IsText()) {
+    CDOMNode firstNode(first.p);
+    if (first && firstNode.IsText()) {
       firstNode.RemoveFollowingTextNodes();
+      if (empty) {
+        firstNode.Remove();
+        return;
+      }
       CComQIPtr<IHTMLDOMTextNode> data(first.p);
       if (data) data->put_data(Text(text));
+    } else if (empty) {
+      return;
+    } else if (!first) {
+      AppendNewTextNode(text);
     } else {
       InsertNewTextNodeFirst(text);
     }
+    return;
+  }
+  if (empty) {
+    after.RemoveFollowingTextNodes();
     return;
   }
   // The new text goes right after the reference whatever its kind, so a text node as

@@ -169,19 +169,9 @@ int CViewSync::UpdateDesignFromSourceNodes(int a, int b) {
       return 1;
     }
   }
-  if (parsed.IsEmpty()) {
-    // An emptied run: a fresh reading of the source has no text node there, not an empty one.
-    CComPtr<IHTMLDOMNode> text = FirstOfRun(element.m_element, child.m_element);
-    while (text && CDOMNode(text.p).IsText()) {
-      CComPtr<IHTMLDOMNode> next;
-      text->get_nextSibling(&next);
-      CDOMNode(text.p).Remove();
-      text = next;
-    }
-  } else {
-    // The run after the child (or at the start of the content) becomes the source's text.
-    CDOMNode(static_cast<IUnknown*>(element.m_element.p)).ReplaceTextAfter(child.m_element.p, parsed);
-  }
+  // The run after the child (or at the start of the content) becomes the source's text; an
+  // emptied run none, as a fresh reading of the source has no text node there.
+  CDOMNode(static_cast<IUnknown*>(element.m_element.p)).ReplaceTextAfter(child.m_element.p, parsed);
   tree.TakeSourceRun(a, b);
   return escapes == 0 ? 1 : 0;
 }

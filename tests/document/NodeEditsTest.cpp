@@ -158,6 +158,23 @@ TEST(NodeEdits, EditsLeaveTheExpectedTree) {
          Node(d, u"s").ReplaceTextAfter(Child(Node(d, u"s"), 0), u"new");
        },
        "<DIV>'s''new'</>"},
+      // An empty text leaves no node where the run stood, as a reading of the markup has none.
+      {"empty text after no reference", u"s",
+       [](NodeEditsPage d) {
+         AddText(d, u"s", u"2");
+         Node(d, u"s").AppendChild(Node(d, u"a"));
+         Node(d, u"s").ReplaceTextAfter(nullptr, u"");
+       },
+       "<DIV><SPAN>'a'</></>"},
+      {"empty text after no reference before an element", u"t",
+       [](NodeEditsPage d) { Node(d, u"t").ReplaceTextAfter(nullptr, u""); }, "<DIV><B>'B'</></>"},
+      {"empty text after an element", u"t",
+       [](NodeEditsPage d) {
+         AddText(d, u"t", u"old");
+         AddText(d, u"t", u"older");
+         Node(d, u"t").ReplaceTextAfter(Child(Node(d, u"t"), 0), u"");
+       },
+       "<DIV><B>'B'</></>"},
   };
   for (const Case& c : cases) {
     CComPtr<engine::Document> doc = LoadHtml(kNodeEditsPage);
