@@ -1,13 +1,18 @@
 // Parse plus serialise of a ~1 MB realistic page by the engine, beside gumbo's bare
-// parse of the same bytes: the ratio says what our tree and serialiser cost.
+// parse of the same bytes: the ratio says what our tree and serialiser cost. Also a
+// one-paragraph page loaded 10,000 times (the engine's fuzz targets load small pages), and
+// the load of the real pages' megabyte in a process that has laid a page out (the layout's
+// memory lies between the parser's and the system's).
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
 
 #include <string>
 
+#include "bench/RealPages.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Serializer.h"
+#include "platform/engine/layout/LayoutView.h"
 
 namespace {
 
@@ -77,8 +82,58 @@ void BM_EngineSerialiseOnly(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Page().size()));
 }
 
+constexpr int kSmallLoads = 10000;
+const std::string kSmallPage = "<p>小さな段落です。 A small paragraph.</p>";
+
+void BM_GumboParseSmallPage(benchmark::State& state) {
+  for (auto _ : state)
+    for (int i = 0; i < kSmallLoads; ++i) {
+      GumboOutput* out = gumbo_parse_with_options(&kGumboDefaultOptions, kSmallPage.data(), kSmallPage.size());
+      benchmark::DoNotOptimize(out);
+      gumbo_destroy_output(&kGumboDefaultOptions, out);
+    }
+}
+
+void BM_EngineLoadSmallPage(benchmark::State& state) {
+  for (auto _ : state)
+    for (int i = 0; i < kSmallLoads; ++i) {
+      auto doc = engine::Document::Create();
+      doc->loadFromString(engine::Document::DecodePage(kSmallPage));
+      std::u16string html = engine::OuterHtml(doc->documentElement());
+      benchmark::DoNotOptimize(html.data());
+    }
+}
+
+constexpr std::size_t kMB = 1u << 20;
+
+void BM_GumboParseRealPages(benchmark::State& state) { benchpages::GumboParse(state); }
+
+// The real pages' megabyte loaded and serialised; with range(0) set, after a layout of the
+// same page that stays loaded meanwhile, as the editor keeps the page it shows.
+void BM_EngineLoadRealPages(benchmark::State& state) {
+  const std::string& page = benchpages::PageUtf8(kMB);
+  CComPtr<engine::Document> shown;
+  if (state.range(0)) {
+    shown = engine::Document::Create();
+    shown->loadFromString(engine::Document::DecodePage(page));
+    shown->layout().setViewportSize(1024, 768);
+    shown->layout().update();
+  }
+  for (auto _ : state) {
+    auto doc = engine::Document::Create();
+    doc->loadFromString(engine::Document::DecodePage(page));
+    std::u16string html = engine::OuterHtml(doc->documentElement());
+    benchmark::DoNotOptimize(html.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_GumboParseSmallPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineLoadSmallPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GumboParseRealPages)->Arg(kMB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineLoadRealPages)->ArgName("afterLayout")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GumboParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineParseAndSerialise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineSerialiseOnly)->Unit(benchmark::kMillisecond);

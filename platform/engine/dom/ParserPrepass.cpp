@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <string>
 #include <utility>
@@ -41,6 +42,22 @@ bool OneOf(std::string_view name, std::initializer_list<std::string_view> names)
     if (n.size() == name.size() && n == name) return true;
   return false;
 }
+
+// The number of no name (a marker of the formatting list, a name not in a table).
+constexpr unsigned kNoId = ~0u;
+
+// The names the rules ask about by number have these numbers.
+enum Known : unsigned {
+  kP, kButton, kLi, kUl, kOl, kDd, kDt, kSelect, kTable, kTemplate, kTbody,
+  kThead, kTfoot, kTr, kForm, kH1, kH2, kH3, kH4, kH5, kH6
+};
+
+// What the rules ask of a name, answered once for each name.
+struct NameKind {
+  bool isVoid, rawText, closesP, reopens, formatting, formattingMarker, breaksOutOfForeign, integrationPoint;
+  bool scopeBoundary;  // an HTML element that bounds the scope of what is open below it
+  bool pageLevel;      // html, head, body, frameset
+};
 
 // A set of lower-case names, asked about each name a page uses: the names are kept by their
 // first and last letters and their length, so that a look mostly compares one name at most
@@ -131,14 +148,110 @@ bool Reopens(std::string_view n) {
 // made a number of elements quadratic in the page.
 inline constexpr size_t kMaxFormattingElements = 3 * 14;
 
+// Names by number: an open-addressed table of number + 1 (0 for a free slot), at most half
+// full, with what the rules ask of each name. The texts stay where they are as names are
+// added, so a name's view is good while the table lives.
+class NameTable {
+ public:
+  unsigned find(std::string_view name) const {
+    for (size_t slot = NameHash(name) >> m_slotShift; m_slots[slot]; slot = (slot + 1) & (m_slots.size() - 1))
+      if (m_names[m_slots[slot] - 1] == name) return m_slots[slot] - 1;
+    return kNoId;
+  }
+  // A name not in the table yet.
+  unsigned add(std::string_view name) {
+    const auto id = static_cast<unsigned>(m_names.size());
+    m_names.push_back(m_nameTexts.emplace_back(name));
+    m_kinds.push_back({IsVoid(name), IsRawText(name), ClosesP(name), Reopens(name), IsFormatting(name),
+                       IsFormattingMarker(name), BreaksOutOfForeign(name), IsIntegrationPoint(name),
+                       OneOf(name, {"applet", "caption", "table", "td", "th", "marquee", "object", "template"}),
+                       OneOf(name, {"html", "head", "body", "frameset"})});
+    if (2 * m_names.size() > m_slots.size()) {
+      m_slots.assign(2 * m_slots.size(), 0);
+      --m_slotShift;
+      for (unsigned i = 0; i < m_names.size(); ++i) place(i);
+    } else {
+      place(id);
+    }
+    return id;
+  }
+  unsigned size() const { return static_cast<unsigned>(m_names.size()); }
+  std::string_view name(unsigned id) const { return m_names[id]; }
+  const NameKind& kind(unsigned id) const { return m_kinds[id]; }
+
+ private:
+  void place(unsigned id) {
+    size_t slot = NameHash(m_names[id]) >> m_slotShift;
+    while (m_slots[slot]) slot = (slot + 1) & (m_slots.size() - 1);
+    m_slots[slot] = id + 1;
+  }
+
+  // Every letter of a name counts, eight at a time, mixed by multiplying (the table takes the
+  // high bits, which every letter reaches). Most names are short: up to eight letters are
+  // read in two or three loads that may overlap, without a loop.
+  static uint64_t NameHash(std::string_view name) {
+    constexpr uint64_t kMix = 0xFF51AFD7ED558CCDu;
+    const char* p = name.data();
+    const size_t n = name.size();
+    uint64_t h = n * 0x9E3779B97F4A7C15u;
+    uint64_t last = 0;
+    if (n >= 8) {
+      for (size_t i = 0; n - i > 8; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        h = (h ^ word) * kMix;
+      }
+      std::memcpy(&last, p + n - 8, 8);
+    } else if (n >= 4) {
+      uint32_t first, end;
+      std::memcpy(&first, p, 4);
+      std::memcpy(&end, p + n - 4, 4);
+      last = static_cast<uint64_t>(first) << 32 | end;
+    } else if (n > 0) {
+      last = static_cast<uint64_t>(static_cast<unsigned char>(p[0])) << 16 |
+             static_cast<unsigned>(static_cast<unsigned char>(p[n / 2])) << 8 | static_cast<unsigned char>(p[n - 1]);
+    }
+    return (h ^ last) * kMix;
+  }
+
+  std::deque<std::string> m_nameTexts;
+  std::vector<std::string_view> m_names;
+  std::vector<NameKind> m_kinds;
+  std::vector<unsigned> m_slots = std::vector<unsigned>(16, 0);
+  unsigned m_slotShift = 64 - 4;
+};
+
+// The names the rules ask about, by the numbers of Known first, then every other name the
+// rules know and the names pages use most, so that a pass only looks them up: made once for
+// the process by whichever thread asks first (a static made under the language's lock), then
+// only read, from any thread.
+const NameTable& KnownNames() {
+  static const NameTable table = [] {
+    NameTable t;
+    for (std::string_view name :
+         {"p", "button", "li", "ul", "ol", "dd", "dt", "select", "table", "template", "tbody", "thead", "tfoot", "tr",
+          "form", "h1", "h2", "h3", "h4", "h5", "h6",
+          // the other names the rules ask about
+          "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track", "wbr",
+          "keygen", "basefont", "bgsound", "frame", "image", "isindex", "script", "style", "xmp", "iframe", "noembed",
+          "noframes", "textarea", "title", "address", "article", "aside", "blockquote", "center", "details", "dialog",
+          "dir", "div", "dl", "fieldset", "figcaption", "figure", "footer", "header", "hgroup", "main", "menu", "nav",
+          "summary", "pre", "listing", "b", "big", "body", "code", "dd", "em", "head", "i", "nobr", "ruby", "s", "small",
+          "span", "strong", "strike", "sub", "sup", "tt", "u", "var", "foreignobject", "desc", "mi", "mo", "mn", "ms",
+          "mtext", "annotation-xml", "a", "font", "applet", "caption", "marquee", "object", "td", "th", "plaintext",
+          "noscript", "colgroup", "html", "frameset", "svg", "math", "option", "optgroup", "rb", "rp", "rt", "rtc",
+          // names pages use often that the rules treat as any other
+          "label", "abbr", "cite", "q", "dfn", "kbd", "samp", "time", "mark", "ins", "del", "picture", "video", "audio",
+          "canvas", "map", "legend", "datalist", "output", "progress", "meter", "section", "thead"})
+      if (t.find(name) == kNoId) t.add(name);
+    return t;
+  }();
+  return table;
+}
+
 class Guard {
  public:
-  Guard(const std::string& html, int depth) : m_html(html), m_depth(static_cast<size_t>(std::max(depth, 1))) {
-    // The names the rules ask about take the first numbers, in the order of Known.
-    for (std::string_view name : {"p", "button", "li", "ul", "ol", "dd", "dt", "select", "table", "template", "tbody",
-                                  "thead", "tfoot", "tr", "form", "h1", "h2", "h3", "h4", "h5", "h6"})
-      idOf(name);
-  }
+  Guard(const std::string& html, int depth) : m_html(html), m_depth(static_cast<size_t>(std::max(depth, 1))) {}
 
   // The changes of the page, in order: [from, to) becomes the text.
   struct Edit {
@@ -180,7 +293,7 @@ class Guard {
         if (!tag.complete) break;
         i = tag.end;
         const unsigned id = tag.id;
-        const NameKind kind = m_kinds[id];
+        const NameKind kind = kindOf(id);
         if (!foreignContext() && kind.reopens && !kind.pageLevel) reopenFormatting(lt);
         if (tag.attributes > kMaxParsedAttributes) takeAttributes(tag);
         if (tag.name == "plaintext") break;  // the rest of the page is its text
@@ -201,7 +314,7 @@ class Guard {
 
  private:
   struct Tag {
-    std::string_view name;  // in lower case, held by m_names
+    std::string_view name;  // in lower case, held by a name table
     unsigned id = 0;        // of the name
     size_t end = 0;  // just after its '>'
     bool selfClosing = false;
@@ -213,6 +326,7 @@ class Guard {
     unsigned id;  // of the name
     bool foreign;
     uint64_t formatting;  // its entry in m_formatting, 0 for none
+    long below;           // the place of the next open element of its name below it, or -1
   };
   // An entry of the parser's list of active formatting elements (a marker when nameId is kNoId).
   struct Formatting {
@@ -242,7 +356,7 @@ class Guard {
       name = m_lowered;
     }
     tag.id = idOf(name);
-    tag.name = m_names[tag.id];
+    tag.name = nameOf(tag.id);
     while (i < n) {
       char c = m_html[i];
       if (c == '>') {
@@ -299,77 +413,27 @@ class Guard {
     return n;
   }
 
-  // Names are looked up by number: a tag's name is looked up once, and the rules ask about
-  // a few names many times for every tag. The names of Known have their numbers from the
-  // start.
-  enum Known : unsigned {
-    kP, kButton, kLi, kUl, kOl, kDd, kDt, kSelect, kTable, kTemplate, kTbody,
-    kThead, kTfoot, kTr, kForm, kH1, kH2, kH3, kH4, kH5, kH6
-  };
-  static constexpr unsigned kNoId = ~0u;  // the name number of a marker
-  // What the rules ask of a name, answered once for each name met.
-  struct NameKind {
-    bool isVoid, rawText, closesP, reopens, formatting, formattingMarker, breaksOutOfForeign, integrationPoint;
-    bool scopeBoundary;  // an HTML element that bounds the scope of what is open below it
-    bool pageLevel;      // html, head, body, frameset
-  };
+  // A tag's name is looked up once; the rules then ask about it by number. The names the
+  // rules know have the numbers of the process's table, the others numbers of this pass's
+  // own after them.
   unsigned idOf(std::string_view name) {
-    size_t slot = NameHash(name) >> m_slotShift;
-    for (; m_slots[slot]; slot = (slot + 1) & (m_slots.size() - 1))
-      if (m_names[m_slots[slot] - 1] == name) return m_slots[slot] - 1;
-    const auto id = static_cast<unsigned>(m_names.size());
-    m_names.push_back(m_nameTexts.emplace_back(name));
-    m_slots[slot] = id + 1;
-    if (2 * m_names.size() > m_slots.size()) growSlots();
-    m_positions.emplace_back();
-    m_kinds.push_back({IsVoid(name), IsRawText(name), ClosesP(name), Reopens(name), IsFormatting(name),
-                       IsFormattingMarker(name), BreaksOutOfForeign(name), IsIntegrationPoint(name),
-                       OneOf(name, {"applet", "caption", "table", "td", "th", "marquee", "object", "template"}),
-                       OneOf(name, {"html", "head", "body", "frameset"})});
-    return id;
+    unsigned id = m_known.find(name);
+    if (id != kNoId) return id;
+    if (!m_others) m_others.emplace();
+    id = m_others->find(name);
+    if (id == kNoId) id = m_others->add(name);
+    return m_known.size() + id;
   }
-
-  // Every letter of a name counts, eight at a time, mixed by multiplying (the table takes the
-  // high bits, which every letter reaches). Most names are short: up to eight letters are
-  // read in two or three loads that may overlap, without a loop.
-  static uint64_t NameHash(std::string_view name) {
-    constexpr uint64_t kMix = 0xFF51AFD7ED558CCDu;
-    const char* p = name.data();
-    const size_t n = name.size();
-    uint64_t h = n * 0x9E3779B97F4A7C15u;
-    uint64_t last = 0;
-    if (n >= 8) {
-      for (size_t i = 0; n - i > 8; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        h = (h ^ word) * kMix;
-      }
-      std::memcpy(&last, p + n - 8, 8);
-    } else if (n >= 4) {
-      uint32_t first, end;
-      std::memcpy(&first, p, 4);
-      std::memcpy(&end, p + n - 4, 4);
-      last = static_cast<uint64_t>(first) << 32 | end;
-    } else if (n > 0) {
-      last = static_cast<uint64_t>(static_cast<unsigned char>(p[0])) << 16 |
-             static_cast<unsigned>(static_cast<unsigned char>(p[n / 2])) << 8 | static_cast<unsigned char>(p[n - 1]);
-    }
-    return (h ^ last) * kMix;
+  std::string_view nameOf(unsigned id) const {
+    return id < m_known.size() ? m_known.name(id) : m_others->name(id - m_known.size());
   }
-  void growSlots() {
-    std::vector<unsigned> slots(2 * m_slots.size(), 0);
-    --m_slotShift;
-    for (unsigned id = 0; id < m_names.size(); ++id) {
-      size_t slot = NameHash(m_names[id]) >> m_slotShift;
-      while (slots[slot]) slot = (slot + 1) & (slots.size() - 1);
-      slots[slot] = id + 1;
-    }
-    m_slots = std::move(slots);
+  const NameKind& kindOf(unsigned id) const {
+    return id < m_known.size() ? m_known.kind(id) : m_others->kind(id - m_known.size());
   }
 
   // The place of the nearest open element of that name, or -1.
   long top(unsigned id) const {
-    return m_positions[id].empty() ? -1 : static_cast<long>(m_positions[id].back());
+    return id < m_tops.size() ? m_tops[id] : -1;
   }
   long topOf(std::initializer_list<unsigned> ids) const {
     long best = -1;
@@ -390,16 +454,17 @@ class Guard {
     return at >= 0 && at >= topOf({kTable, kTemplate});
   }
   bool foreignContext() const {
-    return !m_stack.empty() && m_stack.back().foreign && !m_kinds[m_stack.back().id].integrationPoint;
+    return !m_stack.empty() && m_stack.back().foreign && !kindOf(m_stack.back().id).integrationPoint;
   }
-  bool currentIs(std::string_view name) const { return !m_stack.empty() && m_names[m_stack.back().id] == name; }
+  bool currentIs(std::string_view name) const { return !m_stack.empty() && nameOf(m_stack.back().id) == name; }
 
   void push(unsigned id, bool foreign, uint64_t formatting = 0) {
     size_t at = m_stack.size();
-    m_stack.push_back({id, foreign, formatting});
-    const NameKind& kind = m_kinds[id];
+    if (id >= m_tops.size()) m_tops.resize(std::max<size_t>(id + 1, m_known.size()), -1);
+    m_stack.push_back({id, foreign, formatting, m_tops[id]});
+    m_tops[id] = static_cast<long>(at);
+    const NameKind& kind = kindOf(id);
     if (!foreign && kind.formattingMarker) m_formatting.push_back({kNoId, {}, 0, false});
-    m_positions[id].push_back(at);
     bool boundary = foreign ? kind.integrationPoint : kind.scopeBoundary;
     if (boundary) m_boundaries.push_back(at);
   }
@@ -412,14 +477,14 @@ class Guard {
       if (closing.formatting) {
         for (auto& f : m_formatting)
           if (f.id == closing.formatting) f.open = false;
-      } else if (!closing.foreign && m_kinds[closing.id].formattingMarker) {
+      } else if (!closing.foreign && kindOf(closing.id).formattingMarker) {
         while (!m_formatting.empty()) {
           const bool marker = m_formatting.back().nameId == kNoId;
           m_formatting.pop_back();
           if (marker) break;
         }
       }
-      m_positions[m_stack.back().id].pop_back();
+      m_tops[closing.id] = closing.below;
       if (!m_boundaries.empty() && m_boundaries.back() == i) m_boundaries.pop_back();
       m_stack.pop_back();
     }
@@ -428,7 +493,7 @@ class Guard {
   void startTag(const Tag& tag, unsigned id, bool selfClosing, size_t end) {
     // Compared with many names: a view compares lengths first, without a call.
     const std::string_view name = tag.name;
-    const NameKind kind = m_kinds[id];
+    const NameKind kind = kindOf(id);
     if (kind.pageLevel || kind.isVoid) return;
     if (foreignContext()) {
       if (!kind.breaksOutOfForeign) {
@@ -443,12 +508,12 @@ class Guard {
     }
     if (id == kForm && top(kForm) >= 0) return;  // a FORM in a FORM is dropped
     if (kind.closesP && inScope(kP, {kButton})) popTo(top(kP));
-    if (IsHeading(name) && !m_stack.empty() && IsHeading(m_names[m_stack.back().id])) popTo(static_cast<long>(m_stack.size()) - 1);
+    if (IsHeading(name) && !m_stack.empty() && IsHeading(nameOf(m_stack.back().id))) popTo(static_cast<long>(m_stack.size()) - 1);
     if (id == kLi && inScope(kLi, {kUl, kOl})) popTo(top(kLi));
     if ((id == kDd || id == kDt) && (inScope(kDd) || inScope(kDt))) popTo(topOf({kDd, kDt}));
     if ((name == "a" || name == "nobr" || id == kButton) && inScope(id)) popTo(top(id));
     if ((name == "option" || name == "optgroup") && currentIs("option")) popTo(static_cast<long>(m_stack.size()) - 1);
-    if (OneOf(name, {"rb", "rp", "rt", "rtc"}) && !m_stack.empty() && OneOf(m_names[m_stack.back().id], {"rb", "rp", "rt", "rtc"}))
+    if (OneOf(name, {"rb", "rp", "rt", "rtc"}) && !m_stack.empty() && OneOf(nameOf(m_stack.back().id), {"rb", "rp", "rt", "rtc"}))
       popTo(static_cast<long>(m_stack.size()) - 1);
     if (id == kSelect && top(kSelect) >= 0) {
       popTo(top(kSelect));  // a SELECT in a SELECT ends the first
@@ -523,7 +588,7 @@ class Guard {
     if (waiting > kMaxFormattingElements) {
       std::string ends;
       for (; waiting > kMaxFormattingElements; --waiting) {
-        ends += "</" + std::string(m_names[m_formatting.back().nameId]) + ">";
+        ends += "</" + std::string(nameOf(m_formatting.back().nameId)) + ">";
         m_formatting.pop_back();
       }
       m_edits.push_back({at, at, std::move(ends)});
@@ -558,7 +623,7 @@ class Guard {
       popTo(top(id));
       return;
     }
-    if (m_kinds[id].formatting) {
+    if (kindOf(id).formatting) {
       // The latest entry of that name since the last marker: one no longer open only leaves
       // the list; an open one closes with what is above it.
       for (auto it = m_formatting.rbegin(); it != m_formatting.rend() && it->nameId != kNoId; ++it) {
@@ -594,16 +659,12 @@ class Guard {
   const std::string& m_html;
   const size_t m_depth;
   std::vector<Open> m_stack;
-  // The names met, by number, and the numbers by name: an open-addressed table of
-  // number + 1 (0 for a free slot), at most half full, 2^(64 - m_slotShift) slots. The
-  // texts stay where they are as names are added, so a name's view is good while the pass runs.
-  std::deque<std::string> m_nameTexts;
-  std::vector<std::string_view> m_names;
-  std::vector<unsigned> m_slots = std::vector<unsigned>(64, 0);
-  unsigned m_slotShift = 64 - 6;
+  const NameTable& m_known = KnownNames();
+  std::optional<NameTable> m_others;  // the names met that the process's table does not hold
   std::string m_lowered;  // the last name read that was not in lower case
-  std::vector<std::vector<size_t>> m_positions;  // by name number
-  std::vector<NameKind> m_kinds;                 // by name number
+  // By name number (as far as the names opened reach): the place of the nearest open element
+  // of that name, -1 for none; the others of that name follow from Open::below.
+  std::vector<long> m_tops;
   std::vector<size_t> m_boundaries;  // places of the open scope boundaries
   std::vector<size_t> m_attributeStarts;  // of the last tag read
   std::vector<Edit> m_edits;

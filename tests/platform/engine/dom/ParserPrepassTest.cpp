@@ -72,6 +72,11 @@ TEST(ParserPrepass, ClosesOnlyWhatWouldOpenTooDeep) {
       {2, "<svg><g/><g/><g>", "<svg><g/><g/><g>"},
       {1, "<svg><g>", "<svg><g></g>"},
       {2, "<svg><g><div><div><div>", "<svg><g><div><div><div></div>"},
+      // Names no rule asks about count as elements whatever their spelling, beside names the
+      // rules know, and a name met again is the same element kind.
+      {2, "<foo><Bar><x-baz>t", "<foo><Bar><x-baz></x-baz>t"},
+      {2, "<foo><div><FOO>t</foo></div><span><foo><i>u", "<foo><div><FOO></foo>t</foo></div><span><foo><i></i>u"},
+      {2, "<label><abbr><blink>t", "<label><abbr><blink></blink>t"},
   };
   for (const auto& c : cases) EXPECT_EQ(Guarded(c.html, c.depth), c.expected) << c.html;
 }
