@@ -1,5 +1,6 @@
 #include "platform/engine/dom/Serializer.h"
 
+#include <array>
 #include <vector>
 
 #include "platform/engine/dom/Document.h"
@@ -10,26 +11,38 @@ namespace engine {
 
 namespace {
 
+// The units written as entities, by where they stand: one look-up a unit below U+0100 (all
+// the others stand as they are) instead of a comparison with each of them.
+enum EscapeIn : unsigned char { kInText = 1, kInValue = 2 };
+constexpr std::array<unsigned char, 256> kEscapes = [] {
+  std::array<unsigned char, 256> where{};
+  where[u'&'] = kInText | kInValue;
+  where[0xA0] = kInText | kInValue;
+  where[u'<'] = kInText;
+  where[u'>'] = kInText;
+  where[u'"'] = kInValue;
+  return where;
+}();
+
+const char16_t* Escaped(char16_t c) {
+  switch (c) {
+    case u'&': return u"&amp;";
+    case 0x00A0: return u"&nbsp;";
+    case u'"': return u"&quot;";
+    case u'<': return u"&lt;";
+    default: return u"&gt;";
+  }
+}
+
 template <class Sink>
-void EscapeText(std::u16string_view text, bool attributeMode, Sink& sink) {
+void EscapeText(std::u16string_view text, EscapeIn in, Sink& sink) {
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    if (c > u'>' && c != 0x00A0) continue;  // letters and most else: nothing to replace
-    const char16_t* replacement = nullptr;
-    switch (c) {
-      case u'&': replacement = u"&amp;"; break;
-      case 0x00A0: replacement = u"&nbsp;"; break;
-      case u'"': replacement = attributeMode ? u"&quot;" : nullptr; break;
-      case u'<': replacement = attributeMode ? nullptr : u"&lt;"; break;
-      case u'>': replacement = attributeMode ? nullptr : u"&gt;"; break;
-      default: break;
-    }
-    if (replacement) {
-      sink.text(text.substr(start, i - start));
-      sink.text(replacement);
-      start = i + 1;
-    }
+    if (c >= kEscapes.size() || !(kEscapes[c] & in)) continue;
+    sink.text(text.substr(start, i - start));
+    sink.text(Escaped(c));
+    start = i + 1;
   }
   sink.text(text.substr(start));
 }
@@ -58,7 +71,7 @@ bool Open(const Node* node, Sink& sink) {
       if (ParentKeepsRawText(node))
         sink.text(node->data());
       else
-        EscapeText(node->data(), false, sink);
+        EscapeText(node->data(), kInText, sink);
       return false;
     case NodeKind::Comment:
       sink.text(u"<!--");
@@ -98,7 +111,7 @@ bool Open(const Node* node, Sink& sink) {
         sink.text(u" ");
         sink.text(a.name);
         sink.text(u"=\"");
-        EscapeText(a.value, true, sink);
+        EscapeText(a.value, kInValue, sink);
         sink.text(u"\"");
       }
       sink.text(u">");
@@ -163,13 +176,15 @@ void AppendOuterHtml(const Node* node, std::u16string& out) {
 
 std::u16string OuterHtml(const Node* node) {
   // A length kept from an earlier serialisation reserves the room; without one, a page's
-  // root reserves the length of the text the page was loaded from, and other text is
-  // written as it grows: both cost less than measuring the whole tree first. (The page's
-  // callers copy the text out, so the room it grew past its length is not kept.)
+  // root reserves the length of the text the page was loaded from and a quarter more (the
+  // quotes and end tags a hand-written page leaves out, which made the text grow once, by
+  // copying it whole), and other text is written as it grows: both cost less than measuring
+  // the whole tree first. (The page's callers copy the text out, so the room left over is
+  // not kept.)
   size_t room = node->keptSerialisedLength();
   if (!room && node->isElement())
     if (const Document* doc = node->ownerDocument(); doc && doc->documentElement() == node)
-      room = doc->loadedTextLength();
+      room = doc->loadedTextLength() + doc->loadedTextLength() / 4 + 64;
   std::u16string out;
   out.reserve(room);
   AppendOuterHtml(node, out);

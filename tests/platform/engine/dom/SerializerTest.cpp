@@ -52,6 +52,19 @@ const RoundTrip kRoundTrips[] = {
     {"characters past U+FFFF and entities in attributes and text",
      u"<p title='&#x1F600;&lt;&amp;&gt;\U0001F600' data-x=\"&eacute;t&eacute;\">\U0001F600 &#128512; aaaaaaaa\u00e9aaaaaaa\U0001F600</p>",
      "<p title=\"\U0001F600<&amp;>\U0001F600\" data-x=\"\u00e9t\u00e9\">\U0001F600 \U0001F600 aaaaaaaa\u00e9aaaaaaa\U0001F600</p>"},
+    // Each escaped character where it is kept as it stands (quotes in text, brackets in
+    // values), and characters whose low byte is that of an escaped one: U+0126, U+0122,
+    // U+013C, U+01A0, and the Japanese U+3026, U+3022, U+303C, U+303E.
+    {"what is escaped where, and characters that only look alike in their low byte",
+     u"<p title='a<b>c&amp;d\u00a0\"\u0126\u0122\u013c\u01a0'>\"q\" &lt;&gt;&amp;\u00a0\u0126\u0122\u013c\u01a0\u3026\u3022\u303c\u303e\u00a1\u00ff</p>",
+     "<p title=\"a<b>c&amp;d&nbsp;&quot;\u0126\u0122\u013c\u01a0\">\"q\" &lt;&gt;&amp;&nbsp;\u0126\u0122\u013c\u01a0\u3026\u3022\u303c\u303e\u00a1\u00ff</p>"},
+    {"Japanese text around escapes", u"<p>東京&amp;大阪&lt;京都&gt;「名古屋」&nbsp;</p>", "<p>東京&amp;大阪&lt;京都&gt;「名古屋」&nbsp;</p>"},
+    {"line ends: CR LF and CR become LF", u"<p>a\r\nb\rc\nd</p><p title='1\r\n2'>\r\n</p>", "<p>a\nb\nc\nd</p><p title=\"1\n2\">\n</p>"},
+    // Text the parser moves out of a table lands beside the text before the table: one run.
+    {"text moved out of a table", u"x<table>a<tr><td>1</td></tr>b</table>y",
+     "xab<table><tbody><tr><td>1</td></tr></tbody></table>y"},
+    {"raw text holding markup and entities", u"<style>a<b>&amp;</style><script>x=\"</p>&nbsp;\"</script><xmp><p>&lt;</xmp>",
+     "<style>a<b>&amp;</style><script>x=\"</p>&nbsp;\"</script><xmp><p>&lt;</xmp>"},
 };
 
 }  // namespace
