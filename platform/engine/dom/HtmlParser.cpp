@@ -310,12 +310,12 @@ size_t TextBeforeFormEnd(const GumboText& t, Inside&& inside) {
 }
 
 // Builds the nodes of a gumbo child list: the top-level ones are kept in top(), their
-// descendants are appended below them. Adjacent text runs (gumbo splits them at white-space
-// boundaries) become one node. The walk keeps its own stack, so the page's nesting costs no
-// machine stack, and it can stop after any node and go on later (a very large page is built
-// in pieces between the messages of its view); elements at kMaxNestingDepth get no children
-// and their content follows them in their parent. depth is the nesting level of the
-// top-level nodes. The gumbo tree must live as long as the converter.
+// descendants are appended below them. Adjacent text runs (the parser leaves them where it
+// moves text out of a table) become one node. The walk keeps its own stack, so the page's
+// nesting costs no machine stack, and it can stop after any node and go on later (a very
+// large page is built in pieces between the messages of its view); elements at
+// kMaxNestingDepth get no children and their content follows them in their parent. depth is
+// the nesting level of the top-level nodes. The gumbo tree must live as long as the converter.
 class TreeConverter {
  public:
   TreeConverter(Document* doc, const GumboVector& children, int depth, const TakenAttributes& taken)
@@ -359,19 +359,11 @@ class TreeConverter {
     m_text.clear();
     m_inText = false;
   }
-  // Each list's nodes are counted before they are read (a run of text is one node), so that
-  // the element they go to gets its child list in one piece.
-  static void ReserveFor(Node* target, const GumboVector& list) {
-    size_t count = 0;
-    bool text = false;
-    for (unsigned i = 0; i < list.length; ++i) {
-      const auto type = static_cast<const GumboNode*>(list.data[i])->type;
-      const bool isText = type == GUMBO_NODE_TEXT || type == GUMBO_NODE_WHITESPACE || type == GUMBO_NODE_CDATA;
-      if (!isText || !text) ++count;
-      text = isText;
-    }
-    Document::ReserveNewChildren(target, count);
-  }
+  // The element a list's nodes go to gets room for as many children as the list has nodes,
+  // so that its child list is made in one piece. That is the exact count but where runs of
+  // text join, which the parser leaves side by side only where it moves text out of a table:
+  // counting those first read every node of the list twice, missing the cache both times.
+  static void ReserveFor(Node* target, const GumboVector& list) { Document::ReserveNewChildren(target, list.length); }
 
   void step() {
     Frame& f = m_stack.back();
