@@ -60,15 +60,18 @@ void BM_GumboParseOnly(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
 }
 
+// The page's load and its outerHTML, as the editor opens a page and shows its source.
+void LoadAndSerialise(const std::string& page) {
+  // The engine takes text; decoding the bytes is part of loading a page.
+  auto doc = engine::Document::Create();
+  doc->loadFromString(engine::Document::DecodePage(page));
+  std::u16string html = engine::OuterHtml(doc->documentElement());
+  benchmark::DoNotOptimize(html.data());
+}
+
 void BM_EngineParseAndSerialise(benchmark::State& state) {
   const std::string& page = Page();
-  for (auto _ : state) {
-    // The engine takes text; decoding the bytes is part of loading a page.
-    auto doc = engine::Document::Create();
-    doc->loadFromString(engine::Document::DecodePage(page));
-    std::u16string html = engine::OuterHtml(doc->documentElement());
-    benchmark::DoNotOptimize(html.data());
-  }
+  for (auto _ : state) LoadAndSerialise(page);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
 }
 
@@ -96,12 +99,7 @@ void BM_GumboParseSmallPage(benchmark::State& state) {
 
 void BM_EngineLoadSmallPage(benchmark::State& state) {
   for (auto _ : state)
-    for (int i = 0; i < kSmallLoads; ++i) {
-      auto doc = engine::Document::Create();
-      doc->loadFromString(engine::Document::DecodePage(kSmallPage));
-      std::u16string html = engine::OuterHtml(doc->documentElement());
-      benchmark::DoNotOptimize(html.data());
-    }
+    for (int i = 0; i < kSmallLoads; ++i) LoadAndSerialise(kSmallPage);
 }
 
 constexpr std::size_t kMB = 1u << 20;
@@ -119,12 +117,7 @@ void BM_EngineLoadRealPages(benchmark::State& state) {
     shown->layout().setViewportSize(1024, 768);
     shown->layout().update();
   }
-  for (auto _ : state) {
-    auto doc = engine::Document::Create();
-    doc->loadFromString(engine::Document::DecodePage(page));
-    std::u16string html = engine::OuterHtml(doc->documentElement());
-    benchmark::DoNotOptimize(html.data());
-  }
+  for (auto _ : state) LoadAndSerialise(page);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
 }
 
