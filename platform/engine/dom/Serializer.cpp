@@ -1,6 +1,8 @@
 #include "platform/engine/dom/Serializer.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/engine/dom/Document.h"
@@ -34,15 +36,33 @@ const char16_t* Escaped(char16_t c) {
   }
 }
 
+// Whether none of the four units at p is written as an entity where they stand. Text and
+// values are mostly letters, so they are read four units at a time: a unit equal to c leaves
+// its lane of (word ^ c in every lane) zero, which the borrow of a subtraction finds.
+bool NoneEscaped(const char16_t* p, EscapeIn in) {
+  constexpr std::uint64_t kOnes = 0x0001000100010001u, kHighs = 0x8000800080008000u;
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  auto has = [word](char16_t c) {
+    const std::uint64_t x = word ^ (kOnes * c);
+    return (x - kOnes) & ~x & kHighs;
+  };
+  return !(has(u'&') | has(0xA0) | (in == kInText ? has(u'<') | has(u'>') : has(u'"')));
+}
+
 template <class Sink>
 void EscapeText(std::u16string_view text, EscapeIn in, Sink& sink) {
   size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
+  for (size_t i = 0; i < text.size();) {
+    if (text.size() - i >= 4 && NoneEscaped(text.data() + i, in)) {
+      i += 4;
+      continue;
+    }
+    const char16_t c = text[i++];
     if (c >= kEscapes.size() || !(kEscapes[c] & in)) continue;
-    sink.text(text.substr(start, i - start));
+    sink.text(text.substr(start, i - 1 - start));
     sink.text(Escaped(c));
-    start = i + 1;
+    start = i;
   }
   sink.text(text.substr(start));
 }

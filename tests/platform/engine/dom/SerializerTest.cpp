@@ -58,6 +58,13 @@ const RoundTrip kRoundTrips[] = {
     {"what is escaped where, and characters that only look alike in their low byte",
      u"<p title='a<b>c&amp;d\u00a0\"\u0126\u0122\u013c\u01a0'>\"q\" &lt;&gt;&amp;\u00a0\u0126\u0122\u013c\u01a0\u3026\u3022\u303c\u303e\u00a1\u00ff</p>",
      "<p title=\"a<b>c&amp;d&nbsp;&quot;\u0126\u0122\u013c\u01a0\">\"q\" &lt;&gt;&amp;&nbsp;\u0126\u0122\u013c\u01a0\u3026\u3022\u303c\u303e\u00a1\u00ff</p>"},
+    // Text is read four units at a time: an escaped character at each place of a group and
+    // in the units left over, and characters holding an escaped one's code in their high byte
+    // (U+2600, U+3C00, U+3E00, U+2200, U+A000).
+    {"escapes at each place of a group of four", u"<p title='\"a\"bc\"def\"ghij&'>&amp;a&lt;bc&gt;def\u00a0ghij&amp;</p>"
+     u"<p title='\u2600\u3c00\u3e00\u2200\ua000'>\u2600\u3c00\u3e00\u2200\ua000x</p>",
+     "<p title=\"&quot;a&quot;bc&quot;def&quot;ghij&amp;\">&amp;a&lt;bc&gt;def&nbsp;ghij&amp;</p>"
+     "<p title=\"\u2600\u3c00\u3e00\u2200\ua000\">\u2600\u3c00\u3e00\u2200\ua000x</p>"},
     {"Japanese text around escapes", u"<p>東京&amp;大阪&lt;京都&gt;「名古屋」&nbsp;</p>", "<p>東京&amp;大阪&lt;京都&gt;「名古屋」&nbsp;</p>"},
     {"line ends: CR LF and CR become LF", u"<p>a\r\nb\rc\nd</p><p title='1\r\n2'>\r\n</p>", "<p>a\nb\nc\nd</p><p title=\"1\n2\">\n</p>"},
     // Text the parser moves out of a table lands beside the text before the table: one run.
