@@ -1253,6 +1253,12 @@ TEST(LayoutRelayout, AParagraphMadeAgainKeepsTheLayersAndSiblingStylesOfAFreshLa
          Document::InsertNode(doc->elementById(u"plain"), NewSpan(doc, u"position:absolute;left:4px;z-index:2"),
                               nullptr);
        }},
+      {"a span in a plain paragraph made relative", u"",
+       [](Document* doc) {
+         Document::SetAttribute(doc->elementById(u"word"), u"style", u"position:relative;left:1px");
+       }},
+      {"the relative span made static", u"",
+       [](Document* doc) { Document::SetAttribute(doc->elementById(u"rel"), u"style", u""); }},
       {"the relative span taken out", u"", [](Document* doc) { Document::RemoveNode(doc->elementById(u"rel")); }},
       {"a line break beside the relative span", u"",
        [](Document* doc) {
@@ -1275,12 +1281,15 @@ TEST(LayoutRelayout, AParagraphMadeAgainKeepsTheLayersAndSiblingStylesOfAFreshLa
     CComPtr<Document> doc = Load(std::u16string(u"<!DOCTYPE html><html><head><style>") + c.style +
                                  u"</style></head><body><div style='position:absolute;top:200px'>before</div>"
                                  u"<p id=holder>words <span id=rel style='position:relative;left:2px'>moved</span> "
-                                 u"and more</p><p id=plain>plain words of a paragraph</p><p>after it</p>"
+                                 u"and more</p><p id=plain>plain words <span id=word>of</span> a paragraph</p><p>after it</p>"
                                  u"<p style='position:relative'>a relative paragraph</p></body></html>");
     LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
-    ASSERT_EQ(Dump(view, doc), FreshDump(doc));  // the layers are listed before the edit
+    // The layers are listed before the edit, after the fresh view has come and gone.
+    const std::string fresh = FreshDump(doc);
+    ASSERT_EQ(Dump(view, doc), fresh);
     c.edit(doc);
-    EXPECT_EQ(Dump(view, doc), FreshDump(doc));
+    const std::string relaid = Dump(view, doc);
+    EXPECT_EQ(relaid, FreshDump(doc));
     EXPECT_EQ(HitDifferences(view), "");
   }
 }
