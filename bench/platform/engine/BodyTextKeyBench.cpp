@@ -11,8 +11,9 @@
 // rounds. --page=japanese or --page=log runs one page alone (to profile it).
 // Then a key typed, and taken out, at several places of a 4 MB Japanese page that holds a long
 // PRE and a deeply nested block halfway: BODY's own text near the top, halfway and at the end,
-// a paragraph's text halfway, the PRE's text and a line break in it, the nested block's text
-// and a line break (a BR) put into a paragraph halfway. --page=places runs those alone.
+// BODY's text halfway replaced by a new text, a paragraph's text halfway, the PRE's text and a
+// line break in it, the nested block's text and a line break (a BR) put into a paragraph
+// halfway. --page=places runs those alone.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -163,6 +164,26 @@ void Places() {
   keyInto("BODY's white space near the top", BodyTextAt(doc, 0.02), 0, u"q");
   keyInto("BODY's white space halfway", BodyTextAt(doc, 0.5), 0, u"q");
   keyInto("BODY's white space at the end", BodyTextAt(doc, 1.0), 0, u"q");
+  if (Node* text = BodyTextAt(doc, 0.5)) {
+    // As the design view takes a key typed in the source there: the text node goes and a new
+    // one comes, and back.
+    CComPtr<Node> kept = text;
+    std::vector<double> in, out;
+    for (int round = 0; round < 5; ++round) {
+      CComPtr<Node> typed = static_cast<Node*>(doc->createTextNode(u"q" + kept->data()).p);
+      in.push_back(TimeMs([&] {
+        Document::InsertNode(doc->body(), typed, kept);
+        Document::RemoveNode(kept);
+        view.update();
+      }));
+      out.push_back(TimeMs([&] {
+        Document::InsertNode(doc->body(), kept, typed);
+        Document::RemoveNode(typed);
+        view.update();
+      }));
+    }
+    std::printf("  %-34s %6.2f ms, out %6.2f ms\n", "a new text for BODY's, halfway", Median(in), Median(out));
+  }
   Element* p = ParagraphHalfway(doc);
   keyInto("a paragraph's text halfway", p ? p->firstChild() : nullptr, 3, u"q");
   Node* pre = ById(doc, u"log");
