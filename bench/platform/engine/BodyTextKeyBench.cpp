@@ -44,6 +44,23 @@ Node* BodyTextHalfway(Document* doc) {
   return nullptr;
 }
 
+// BODY's text replaced by a new text holding a key, each with its relayout, and back (the
+// text is held by the caller while it is out of the page).
+void ReplaceAndBack(Document* doc, LayoutView& view, Node* text, std::vector<double>& replaced,
+                    std::vector<double>& back) {
+  CComPtr<Node> typed = static_cast<Node*>(doc->createTextNode(u"q" + text->data()).p);
+  replaced.push_back(TimeMs([&] {
+    Document::InsertNode(doc->body(), typed, text);
+    Document::RemoveNode(text);
+    view.update();
+  }));
+  back.push_back(TimeMs([&] {
+    Document::InsertNode(doc->body(), text, typed);
+    Document::RemoveNode(typed);
+    view.update();
+  }));
+}
+
 void Keys(const char* name, const std::string& bytes) {
   CComPtr<Document> doc = Document::Create();
   doc->loadFromString(Document::DecodePage(bytes));
@@ -69,17 +86,7 @@ void Keys(const char* name, const std::string& bytes) {
       Document::ReplaceData(text, 0, 2, u"");
       view.update();
     }));
-    CComPtr<Node> typed = static_cast<Node*>(doc->createTextNode(u"q" + text->data()).p);
-    replaced.push_back(TimeMs([&] {
-      Document::InsertNode(doc->body(), typed, text);
-      Document::RemoveNode(text);
-      view.update();
-    }));
-    back.push_back(TimeMs([&] {
-      Document::InsertNode(doc->body(), text, typed);
-      Document::RemoveNode(typed);
-      view.update();
-    }));
+    ReplaceAndBack(doc, view, text, replaced, back);
   }
   if (std::getenv("QV_BENCH_ROUNDS"))
     for (size_t i = 0; i < shows.size(); ++i)
@@ -169,19 +176,7 @@ void Places() {
     // one comes, and back.
     CComPtr<Node> kept = text;
     std::vector<double> in, out;
-    for (int round = 0; round < 5; ++round) {
-      CComPtr<Node> typed = static_cast<Node*>(doc->createTextNode(u"q" + kept->data()).p);
-      in.push_back(TimeMs([&] {
-        Document::InsertNode(doc->body(), typed, kept);
-        Document::RemoveNode(kept);
-        view.update();
-      }));
-      out.push_back(TimeMs([&] {
-        Document::InsertNode(doc->body(), kept, typed);
-        Document::RemoveNode(typed);
-        view.update();
-      }));
-    }
+    for (int round = 0; round < 5; ++round) ReplaceAndBack(doc, view, kept, in, out);
     std::printf("  %-34s %6.2f ms, out %6.2f ms\n", "a new text for BODY's, halfway", Median(in), Median(out));
   }
   Element* p = ParagraphHalfway(doc);
