@@ -89,10 +89,11 @@ HRESULT Document::InsertNode(Node* parent, Node* child, Node* before) {
 
   // CanHold let only a node that keeps children through.
   std::vector<CComPtr<Node>>& siblings = *parent->childList();
-  size_t index = before ? before->m_index : siblings.size();
+  size_t index = before ? before->indexInParent() : siblings.size();
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), keep);
   child->m_parent = parent;
-  for (size_t i = index; i < siblings.size(); ++i) siblings[i]->m_index = static_cast<std::uint32_t>(i);
+  // The siblings after it learn their positions when asked (Node::indexInParent).
+  child->m_index = static_cast<std::uint32_t>(index);
   Changed(parent);
   if (doc) doc->notify([&](MutationObserver* o) { o->nodeInserted(parent, child, index); });
   return S_OK;
@@ -103,16 +104,15 @@ HRESULT Document::RemoveNode(Node* child) {
   Node* parent = child->m_parent;
   if (!parent) return E_UNEXPECTED;
   CComPtr<Node> keep(child);
-  size_t index = child->m_index;
+  size_t index = child->indexInParent();
   Document* doc = OwnerOf(parent);
   if (doc) doc->notify([&](MutationObserver* o) { o->nodeWillBeRemoved(parent, child, index); });
   // An observer may have moved the node already; remove it from wherever it is now.
   parent = child->m_parent;
   if (!parent) return S_OK;
-  index = child->m_index;
+  index = child->indexInParent();
   std::vector<CComPtr<Node>>& siblings = *parent->childList();
   siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(index));
-  for (size_t i = index; i < siblings.size(); ++i) siblings[i]->m_index = static_cast<std::uint32_t>(i);
   child->m_parent = nullptr;
   child->m_index = 0;
   Changed(parent);

@@ -103,11 +103,29 @@ Element* Node::parentElement() const {
   return m_parent && m_parent->isElement() ? static_cast<Element*>(m_parent) : nullptr;
 }
 
-Node* Node::previousSibling() const {
-  return m_parent && m_index > 0 ? m_parent->children()[m_index - 1].p : nullptr;
+size_t Node::findIndex() const {
+  const std::vector<CComPtr<Node>>& siblings = m_parent->children();
+  // Edits of the list since the position was known each moved the node by one: a few of them
+  // are undone by looking beside it.
+  constexpr size_t kNear = 16;
+  const size_t was = m_index;
+  for (size_t d = 1; d <= kNear; ++d) {
+    if (was + d < siblings.size() && siblings[was + d].p == this) return m_index = static_cast<std::uint32_t>(was + d);
+    if (d <= was && was - d < siblings.size() && siblings[was - d].p == this)
+      return m_index = static_cast<std::uint32_t>(was - d);
+  }
+  // More edits than that: every sibling learns its position again, once for all of them.
+  for (size_t i = 0; i < siblings.size(); ++i) siblings[i]->m_index = static_cast<std::uint32_t>(i);
+  return m_index;
 }
 
-Node* Node::nextSibling() const { return m_parent ? m_parent->child(m_index + 1) : nullptr; }
+Node* Node::previousSibling() const {
+  if (!m_parent) return nullptr;
+  const size_t at = indexInParent();
+  return at > 0 ? m_parent->children()[at - 1].p : nullptr;
+}
+
+Node* Node::nextSibling() const { return m_parent ? m_parent->child(indexInParent() + 1) : nullptr; }
 
 bool Node::contains(const Node* other) const {
   for (; other; other = other->m_parent)

@@ -77,7 +77,10 @@ class Node : public IHTMLDOMNode, public CRefCounted {
   Node* lastChild() const { return children().empty() ? nullptr : children().back().p; }
   Node* previousSibling() const;
   Node* nextSibling() const;
-  size_t indexInParent() const { return m_index; }
+  // An insertion or removal of a sibling before the node leaves its kept position off: it is
+  // mended here, where it is asked for, so that an edit among BODY's tens of thousands of
+  // children does not renumber all those after it.
+  inline size_t indexInParent() const;
   // True when other is this node or lies below it.
   bool contains(const Node* other) const;
   // The next node in document order within root (pre-order), or null.
@@ -149,8 +152,14 @@ class Node : public IHTMLDOMNode, public CRefCounted {
   // The child list of a node that keeps one (null for the others).
   inline std::vector<CComPtr<Node>>* childList();
 
+  // The position among the parent's children, searched for from where it was last known.
+  size_t findIndex() const;
+
   // First: beside the reference count.
-  std::uint32_t m_index = 0;  // position among the parent's children
+  // The position among the parent's children as last known: an edit of the list before it
+  // moves the node without telling it. Mended by indexInParent() on the
+  // document's thread, which alone touches its nodes.
+  mutable std::uint32_t m_index = 0;
   Node* m_parent = nullptr;
   DocumentLink* m_owner = nullptr;
   // A length that does not fit is kept as the largest that does: it only sizes the text.
@@ -184,6 +193,12 @@ inline const std::vector<CComPtr<Node>> kNoChildren;
 
 inline const std::vector<CComPtr<Node>>& Node::children() const {
   return keepsChildren() ? static_cast<const ParentNode*>(this)->m_children : kNoChildren;
+}
+
+inline size_t Node::indexInParent() const {
+  if (!m_parent) return m_index;
+  const std::vector<CComPtr<Node>>& siblings = m_parent->children();
+  return m_index < siblings.size() && siblings[m_index].p == this ? m_index : findIndex();
 }
 
 inline std::vector<CComPtr<Node>>* Node::childList() {

@@ -196,6 +196,8 @@ void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bo
   // text-transform maps unit for unit, so that shown units keep their source offsets.
   bool wordStart = lastSpace || items.empty();
   auto shown = [&](char16_t c) -> char16_t {
+    // Only capitalising asks where words start (a character class to look up for each unit).
+    if (s.textTransform == TextTransform::None) return c;
     bool starts = wordStart;
     wordStart = !CharIsAlnum(c) && c != u'\'' && c != u'\u2019';
     switch (s.textTransform) {

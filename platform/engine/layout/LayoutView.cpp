@@ -820,6 +820,9 @@ void LayoutView::noteChanged(Node* node, bool childList, Node* near, NearSide si
   if (childList && isHidden(static_cast<Element*>(node)) && !m_document->cascade().mayReadEmptiness()) return;
   if (childList && near && noteSplice(static_cast<Element*>(node), near, side)) return;
   noteBox(static_cast<Element*>(node), false);
+  // Later siblings restyle only through selectors that read earlier siblings: without such a
+  // selector, a change in one of BODY's many children does not visit all those after it.
+  if (!m_document->cascade().mayReadPlaces()) return;
   for (Node* s = node->nextSibling(); s && !m_treeDirty; s = s->nextSibling())
     if (s->kind() == NodeKind::Element) noteBox(static_cast<Element*>(s), true);
 }
@@ -1029,8 +1032,13 @@ bool LayoutView::rebuildChanged() {
     if (ReachesOut(box)) return false;
     outer.push_back({const_cast<LayoutBox*>(box), self, false});
   }
+  // The list of layers holds boxes: it is made again only when a rebuilt part held a layer or
+  // comes to hold one, or a restyled box is one, so that a key typed into a paragraph of a
+  // long page does not walk all of its boxes for it.
+  bool layersChange = false;
   // Forget the old boxes and styles first: a node may have moved from one rebuilt part to another.
   for (const Restyle& r : outer) {
+    layersChange = layersChange || (r.self && isLayer(r.box)) || HoldsLayer(*this, r.box->children);
     std::vector<const LayoutBox*> stack(1, r.box);
     while (!stack.empty()) {
       const LayoutBox* b = stack.back();
@@ -1042,7 +1050,6 @@ bool LayoutView::rebuildChanged() {
     for (Node* n = e->firstChild(); n; n = n->nextInTree(e))
       if (Element* d = n->asElement()) m_styles.erase(d);
   }
-  m_layersKnown = false;
   LayoutBuilder builder(*this);
   for (const Restyle& r : outer) {
     Element* e = r.box->element();
@@ -1050,6 +1057,8 @@ bool LayoutView::rebuildChanged() {
       r.box->style = ComputeBoxStyle(cascade, e, parentStyle(e));
     }
     builder.rebuildChildren(r.box, e);
+    layersChange = layersChange || (r.self && isLayer(r.box)) || HoldsLayer(*this, r.box->children);
+    if (layersChange) m_layersKnown = false;
     if (ReachesOut(r.box)) return false;
     markDirty(r.box);
   }

@@ -41,13 +41,17 @@ size_t HashOf(const FontSpec& f) {
 // Fonts and word widths are kept within fixed bounds, so that a session of ever new pages
 // (faces, sizes, words) cannot grow them: at most kFonts descriptions, the least recently
 // used giving way to a new one, and the widths of short words of all of them in one table
-// made once, each set of kWays words giving its oldest to a new one. Adding a width
-// allocates nothing.
+// made once, each set of kWays words giving its oldest to a new one; longer texts (lines of
+// preformatted text) the same in a second table, whose slots take room for the longest kept
+// text when first used (some 4 MB when all are). Adding a width to a used slot allocates
+// nothing.
 // Not synchronised: a measurer is used by one thread, the one laying out and painting
 // its documents (the UI thread; a test's own thread).
 class FontMeasurer final : public TextMeasurer {
  public:
-  FontMeasurer() : m_dc(CreateCompatibleDC(nullptr)), m_words(kWordSets * kWays) { m_fonts.reserve(kFonts); }
+  FontMeasurer() : m_dc(CreateCompatibleDC(nullptr)), m_words(kWordSets * kWays), m_lines(kLineSets * kWays) {
+    m_fonts.reserve(kFonts);
+  }
   ~FontMeasurer() override {
     if (m_dc) DeleteDC(m_dc);
     for (auto& f : m_fonts) DeleteObject(f.font);
@@ -67,32 +71,27 @@ class FontMeasurer final : public TextMeasurer {
     // The glyphs' advances as without the spacing, and the spacing after each character.
     if (font.letterSpacing != 0) return exactWidth(Unspaced(font), text) + LetterSpacingOf(font, text);
     const Font& f = select(font);
-    // Words repeat: keep the short ones.
-    if (text.size() > kWordChars) return measure(f, text);
+    if (text.size() > kLineChars) return measure(f, text);
+    // Mixed down so that each character's bits reach those that choose the set: a
+    // multiplication carries them upwards only, and the kana of a Japanese page (one word
+    // each) would share a handful of sets and drive each other out.
     uint64_t h = f.id * 0x9e3779b97f4a7c15ull;
     for (char16_t c : text) h = (h ^ c) * 0x100000001b3ull;
-    // A multiplication carries a character's bits upwards only: those of the last one reach
-    // few of the bits that choose the set, and the kana of a Japanese page (one word each)
-    // would share a handful of sets and drive each other out. Mixed down, each bit counts.
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdull;
     h ^= h >> 33;
-    Word* ways = &m_words[h % kWordSets * kWays];
-    for (size_t i = 0; i < kWays; ++i)
-      if (ways[i].font == f.id && std::u16string_view(ways[i].text, ways[i].length) == text) return ways[i].width;
-    const double width = measure(f, text);
-    std::move_backward(ways, ways + kWays - 1, ways + kWays);
-    ways[0].font = f.id;
-    ways[0].width = width;
-    ways[0].length = static_cast<uint8_t>(text.size());
-    std::copy(text.begin(), text.end(), ways[0].text);
-    return width;
+    // Words repeat, and so do the lines of preformatted text, measured whole at each layout of
+    // their block: a key typed into a long PRE measures the line it went into, not all of them.
+    if (text.size() <= kWordChars) return kept(&m_words[h % kWordSets * kWays], f, text);
+    return kept(&m_lines[h % kLineSets * kWays], f, text);
   }
 
  private:
   static constexpr size_t kFonts = 128;
   static constexpr size_t kWordChars = 32;
   static constexpr size_t kWordSets = 4096;
+  static constexpr size_t kLineChars = 256;
+  static constexpr size_t kLineSets = 2048;
   static constexpr size_t kWays = 4;
 
   struct Font {
@@ -108,7 +107,36 @@ class FontMeasurer final : public TextMeasurer {
     double width = 0;
     uint8_t length = 0;
     char16_t text[kWordChars];
+    std::u16string_view view() const { return {text, length}; }
+    void keep(std::u16string_view t) {
+      length = static_cast<uint8_t>(t.size());
+      std::copy(t.begin(), t.end(), text);
+    }
   };
+  struct Line {
+    uint64_t font = 0;
+    double width = 0;
+    std::u16string text;
+    std::u16string_view view() const { return text; }
+    void keep(std::u16string_view t) {
+      text.reserve(kLineChars);
+      text.assign(t);
+    }
+  };
+
+  // The width kept in the set of kWays slots for the text, or measured and kept there in place
+  // of the oldest.
+  template <class Slot>
+  double kept(Slot* ways, const Font& f, std::u16string_view text) {
+    for (size_t i = 0; i < kWays; ++i)
+      if (ways[i].font == f.id && ways[i].view() == text) return ways[i].width;
+    const double width = measure(f, text);
+    std::rotate(ways, ways + kWays - 1, ways + kWays);
+    ways[0].font = f.id;
+    ways[0].width = width;
+    ways[0].keep(text);
+    return width;
+  }
 
   static FontSpec Unspaced(FontSpec font) {
     font.letterSpacing = 0;
@@ -179,6 +207,7 @@ class FontMeasurer final : public TextMeasurer {
   uint64_t m_clock = 0;
   uint64_t m_lastId = 0;
   std::vector<Word> m_words;  // kWordSets sets of kWays, the newest first
+  std::vector<Line> m_lines;  // kLineSets sets of kWays, the newest first
 };
 
 }  // namespace

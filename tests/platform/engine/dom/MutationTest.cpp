@@ -1,9 +1,11 @@
 // Each mutation method, its failure result, and what the mutation core tells observers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
+#include "platform/engine/dom/DocumentFragment.h"
 #include "platform/engine/dom/Serializer.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
@@ -281,6 +283,90 @@ TEST(Mutations, RandomEditsKeepCachesAndLinksSound) {
         ASSERT_EQ(n->child(i)->parent(), n);
         ASSERT_EQ(n->child(i)->indexInParent(), i);
       }
+    }
+  }
+}
+
+// Edits of a wide list of children, mixed with questions of a child's position and siblings
+// in any order (each answer checked against a list kept beside the page): the positions a
+// child keeps after edits before it, a few or many, answer as a fresh count would.
+TEST(Mutations, PositionsInAWideListAnswerAfterEditsBeforeThem) {
+  struct Case {
+    const char* name;
+    int front;  // in 100: edits at the first child, the others anywhere
+    int asks;   // in 100: steps that ask of a child instead of editing
+    bool fragments;  // insertions of five nodes at once
+  };
+  const Case cases[] = {
+      {"edits anywhere, a question after each", 0, 50, false},
+      {"edits at the front, questions now and then", 100, 5, false},
+      {"edits at the front and anywhere, fragments, few questions", 50, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = Load(u"<body></body>");
+    Element* body = doc->body();
+    std::vector<Node*> model;
+    for (int i = 0; i < 300; ++i) {
+      CComPtr<Node> n = i % 2 ? static_cast<Node*>(doc->createElement(u"p").p) : doc->createTextNode(u"t").p;
+      ASSERT_EQ(Document::InsertNode(body, n, nullptr), S_OK);
+      model.push_back(n);
+    }
+    std::vector<CComPtr<Node>> held(model.begin(), model.end());  // nodes taken out live on
+    std::mt19937 rng(7);
+    auto below = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    for (int step = 0; step < 1500; ++step) {
+      if (below(100) < static_cast<size_t>(c.asks)) {
+        const size_t i = below(model.size());
+        ASSERT_EQ(model[i]->indexInParent(), i) << "step " << step;
+        ASSERT_EQ(model[i]->previousSibling(), i > 0 ? model[i - 1] : nullptr) << "step " << step;
+        ASSERT_EQ(model[i]->nextSibling(), i + 1 < model.size() ? model[i + 1] : nullptr) << "step " << step;
+        continue;
+      }
+      const size_t at = below(100) < static_cast<size_t>(c.front) ? 0 : below(model.size());
+      switch (below(3)) {
+        case 0: {
+          if (c.fragments) {
+            CComPtr<DocumentFragment> f = DocumentFragment::Create(doc);
+            std::vector<Node*> made;
+            for (int k = 0; k < 5; ++k) {
+              CComPtr<Node> n = doc->createTextNode(u"f").p;
+              Document::InsertNode(f, n, nullptr);
+              held.push_back(n);
+              made.push_back(n);
+            }
+            ASSERT_EQ(Document::InsertNode(body, f, model[at]), S_OK);
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), made.begin(), made.end());
+          } else {
+            CComPtr<Node> n = static_cast<Node*>(doc->createElement(u"b").p);
+            held.push_back(n);
+            ASSERT_EQ(Document::InsertNode(body, n, model[at]), S_OK);
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), n.p);
+          }
+          break;
+        }
+        case 1:
+          if (model.size() < 50) break;
+          ASSERT_EQ(Document::RemoveNode(model[at]), S_OK);
+          EXPECT_EQ(model[at]->parent(), nullptr);
+          model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+          break;
+        default: {
+          // A child moved before another of the same list, from after it or from before it.
+          Node* moved = model[below(model.size())];
+          Node* before = model[at];
+          if (moved == before) break;
+          ASSERT_EQ(Document::InsertNode(body, moved, before), S_OK);
+          model.erase(std::find(model.begin(), model.end(), moved));
+          model.insert(std::find(model.begin(), model.end(), before), moved);
+          break;
+        }
+      }
+    }
+    ASSERT_EQ(body->childCount(), model.size());
+    for (size_t i = model.size(); i-- > 0;) {
+      ASSERT_EQ(body->child(i), model[i]);
+      ASSERT_EQ(model[i]->indexInParent(), i);
     }
   }
 }

@@ -1217,4 +1217,81 @@ TEST(LayoutRelayout, AFlowMovesTheChildrenAfterATallerChildByWholePixelsWithoutL
   }
 }
 
+// A SPAN outside the page holding a few words, styled so.
+CComPtr<Element> NewSpan(Document* doc, const char16_t* style) {
+  CComPtr<Element> span = doc->createElement(u"span");
+  if (*style) Document::SetAttribute(span, u"style", style);
+  Document::AppendNew(span, doc->createTextNode(u"new words"));
+  return span;
+}
+
+// A paragraph's boxes made again after a change of its children or of its own style keep the
+// list of layers that a fresh layout makes: when the paragraph comes to hold a positioned box
+// or loses one, when it becomes positioned itself, and when nothing of the kind changes, beside
+// and after positioned boxes that stay. Selectors that read earlier siblings restyle the
+// paragraphs after the changed one.
+TEST(LayoutRelayout, AParagraphMadeAgainKeepsTheLayersAndSiblingStylesOfAFreshLayout) {
+  struct Case {
+    const char* name;
+    const char16_t* style;
+    void (*edit)(Document* doc);
+  };
+  const Case cases[] = {
+      {"a line break into a plain paragraph", u"",
+       [](Document* doc) {
+         Element* p = doc->elementById(u"plain");
+         Document::InsertNode(p, doc->createElement(u"br"), p->firstChild());
+       }},
+      {"a plain span into a plain paragraph", u"",
+       [](Document* doc) { Document::InsertNode(doc->elementById(u"plain"), NewSpan(doc, u""), nullptr); }},
+      {"a relative span into a plain paragraph", u"",
+       [](Document* doc) {
+         Document::InsertNode(doc->elementById(u"plain"), NewSpan(doc, u"position:relative;top:3px"), nullptr);
+       }},
+      {"an absolute span into a plain paragraph", u"",
+       [](Document* doc) {
+         Document::InsertNode(doc->elementById(u"plain"), NewSpan(doc, u"position:absolute;left:4px;z-index:2"),
+                              nullptr);
+       }},
+      {"a span in a plain paragraph made relative", u"",
+       [](Document* doc) {
+         Document::SetAttribute(doc->elementById(u"word"), u"style", u"position:relative;left:1px");
+       }},
+      {"the relative span made static", u"",
+       [](Document* doc) { Document::SetAttribute(doc->elementById(u"rel"), u"style", u""); }},
+      {"the relative span taken out", u"", [](Document* doc) { Document::RemoveNode(doc->elementById(u"rel")); }},
+      {"a line break beside the relative span", u"",
+       [](Document* doc) {
+         Element* p = doc->elementById(u"holder");
+         Document::InsertNode(p, doc->createElement(u"br"), p->firstChild());
+       }},
+      {"the paragraph made relative", u"",
+       [](Document* doc) { Document::SetAttribute(doc->elementById(u"plain"), u"style", u"position:relative"); }},
+      {"the relative paragraph given a z-index", u"",
+       [](Document* doc) {
+         Document::SetAttribute(doc->elementById(u"holder"), u"style", u"position:relative;z-index:-1");
+       }},
+      {"a class that the next paragraph's selector reads", u".hot + p{margin-left:30px;position:relative}",
+       [](Document* doc) { Document::SetAttribute(doc->elementById(u"plain"), u"class", u"hot"); }},
+      {"a span into a paragraph before one that a selector reads", u"p ~ p{padding-left:7px}",
+       [](Document* doc) { Document::InsertNode(doc->elementById(u"plain"), NewSpan(doc, u""), nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CComPtr<Document> doc = Load(std::u16string(u"<!DOCTYPE html><html><head><style>") + c.style +
+                                 u"</style></head><body><div style='position:absolute;top:200px'>before</div>"
+                                 u"<p id=holder>words <span id=rel style='position:relative;left:2px'>moved</span> "
+                                 u"and more</p><p id=plain>plain words <span id=word>of</span> a paragraph</p><p>after it</p>"
+                                 u"<p style='position:relative'>a relative paragraph</p></body></html>");
+    LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+    // The layers are listed before the edit, after the fresh view has come and gone.
+    const std::string fresh = FreshDump(doc);
+    ASSERT_EQ(Dump(view, doc), fresh);
+    c.edit(doc);
+    const std::string relaid = Dump(view, doc);
+    EXPECT_EQ(relaid, FreshDump(doc));
+    EXPECT_EQ(HitDifferences(view), "");
+  }
+}
+
 }  // namespace

@@ -50,11 +50,19 @@ std::u16string WordOf(int n) {
   return w;
 }
 
-// Many fonts and words: more than the measurer keeps of either.
+// A line of its own for each number, of 33 to 256 characters.
+std::u16string LineOf(int n) {
+  std::u16string line = WordOf(n);
+  while (line.size() < 33 + static_cast<size_t>(n) % 224) line += u' ' + WordOf(n);
+  return line.substr(0, 33 + static_cast<size_t>(n) % 224);
+}
+
+// Many fonts, words and lines: more than the measurer keeps of each.
 void Churn(TextMeasurer& m, int fonts, int words) {
   for (int i = 0; i < fonts; ++i) m.width(Font(u"serif", 5 + i % 90, 100 + 100 * (i / 90 % 9), i % 2), u"churn");
   FontSpec sans = Font(u"sans-serif", 13);
   for (int i = 0; i < words; ++i) m.width(sans, WordOf(i));
+  for (int i = 0; i < words / 2; ++i) m.width(sans, LineOf(i));
 }
 
 TEST(TextMeasurer, WidthsAreTheSameFromFullAndEmptyKeeping) {
@@ -74,7 +82,12 @@ TEST(TextMeasurer, WidthsAreTheSameFromFullAndEmptyKeeping) {
                                              std::u16string(31, u'i') + u"W",
                                              std::u16string(31, u'i') + u"i",
                                              u"a\U0001F600b",
-                                             u"日本語の文"};
+                                             u"日本語の文",
+                                             std::u16string(200, u'i') + u"W",
+                                             std::u16string(200, u'i') + u"i",
+                                             std::u16string(256, u'W'),
+                                             std::u16string(257, u'W'),
+                                             u"2026-12-12 13:57:35 INFO request handled in 12 ms for /index.html"};
   // The truth: each pair measured once, by a measurer of the font's own, so from nothing kept.
   std::vector<int> truth;
   std::vector<FontMetrics> truthMetrics;
@@ -119,13 +132,14 @@ TEST(TextMeasurer, AFontMadeInAnEvictedFontsPlaceMeasuresItsOwnWidths) {
 TEST(TextMeasurer, KeepingStaysBoundedOverManyFontsAndWords) {
   std::shared_ptr<TextMeasurer> m = CreateFontMeasurer();
   // The drawing layer and font configuration keep what they keep per face the first
-  // time: let them meet every face and size first.
-  Churn(*m, 140, 1000);
+  // time: let them meet every face and size first. The slots of lines take their room when
+  // first used (each set of them has been used by 20,000 lines).
+  Churn(*m, 140, 40000);
   const size_t before = HeapInUse();
   Churn(*m, 140, 30000);
   Churn(*m, 140, 30000);
   const size_t after = HeapInUse();
-  // 30,000 words kept as strings would take some 3 MB.
+  // 30,000 words kept as strings would take some 3 MB, 15,000 lines more.
   EXPECT_LT(after, before + (size_t{1} << 20)) << (after - before) << " bytes more";
 }
 
