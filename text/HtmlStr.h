@@ -557,8 +557,12 @@ class CHtmlStr : public CObject {
   const CColAr& Colors() const { return m_colors; }
 
  protected:
-  // The character at the index; the index equal to the length reads as 0.
-  WCHAR At(int index) const;
+  // The character at the index; the index equal to the length reads as 0. Inline: the
+  // attribute and region scans ask it of every character they pass.
+  WCHAR At(int index) const {
+    const std::u16string& s = m_text.str();
+    return index >= 0 && static_cast<std::size_t>(index) < s.size() ? s[static_cast<std::size_t>(index)] : 0;
+  }
   // The same as the public operations, telling in pathFound whether a relative path could be
   // made at all (a reference to a file is never relative to a folder it shares no root with).
   BOOL MakeRelativeFileReference(LPCWSTR base, LPCWSTR target, CString& out,
