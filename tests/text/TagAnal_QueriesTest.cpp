@@ -107,6 +107,37 @@ TEST(TagAnalAttrs, ColourFunctionPartsWhereverTheirParenthesesFall) {
   }
 }
 
+// The style attribute is known by its name in any case, and only by the whole name; a name
+// beyond ASCII counts when it folds to it ("\u017F" is a long s).
+TEST(TagAnalAttrs, TheStyleAttributeIsKnownByItsWholeNameInAnyCase) {
+  struct Case {
+    const char16_t* tag;
+    int style;  // IsStyleAt of the first record
+  };
+  const Case cases[] = {
+      {u"<p style='color:red'>", 1},
+      {u"<p STYLE='color:red'>", 1},
+      {u"<p StYlE=x>", 1},
+      {u"<p style>", 1},
+      {u"<p styles='x'>", 0},
+      {u"<p styl='x'>", 0},
+      {u"<p xstyle='x'>", 0},
+      {u"<p data-style='x'>", 0},
+      {u"<p st\u00FFle='x'>", 0},
+      {u"<p \u017Ftyle='x'>", 1},
+      {u"<p \uFB05yle='x'>", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(CString(c.tag)));
+    CTagAnal2 anal;
+    anal.AnalyzeText(c.tag, 0);
+    const CTagAnal::CAttrs& attrs = anal.root.ChildAt(0)->attrs;
+    ASSERT_GE(attrs.GetSize(), 1);
+    EXPECT_EQ(attrs.IsStyleAt(0), c.style);
+    EXPECT_EQ(attrs.FindStyleAttr() != nullptr, c.style == 1);
+  }
+}
+
 TEST(TagAnalAttrs, QuotingAndLowerCaseNames) {
   CTagAnal2 anal;
   anal.AnalyzeText(u"<P A=1 B='2' C>x</P>", 0);
