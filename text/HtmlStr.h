@@ -5,6 +5,8 @@
 // extended lazily, only as far as a question needs.
 //
 // Positions are UTF-16 code-unit indexes from 0; -1 stands for "none". Flags are 1 or 0.
+#include <cstddef>
+
 #include "platform/base/Types.h"
 #include "platform/mfc/Array.h"
 #include "platform/mfc/Object.h"
@@ -190,6 +192,9 @@ class CHtmlStr : public CObject {
   void TrimTrailingZeros();
 
   // ---- Plain searches (HtmlStr_Search.cpp) ---------------------------------------------------
+  // The length of a zero-ended text (0 for none), read a block at a time: whole pages are
+  // measured when they are handed over.
+  static std::size_t MeasureText(LPCWSTR text);
   int FindFrom(int start, LPCWSTR sought) const;
   int FindNoCaseInRange(int start, LPCWSTR sought, int last) const;
   // The same with a needle made once, for a pattern sought again and again.

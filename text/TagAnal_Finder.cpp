@@ -592,7 +592,7 @@ void CFinder::MoveBy(int delta) {
 
 void CTagAnal::FindUnchangedTail(LPCWSTR newText) {
   const std::u16string& old = text.GetText().str();
-  const std::size_t newLength = std::char_traits<char16_t>::length(newText);
+  const std::size_t newLength = CHtmlStr::MeasureText(newText);
   const std::size_t common = std::min(old.size(), newLength);
   // From the ends, a block at a time while the blocks are equal, then a character at a time.
   constexpr std::size_t kBlock = 1024;
