@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/base/CharClass.h"
 #include "text/TagAnalConstructs.h"
@@ -145,10 +146,12 @@ int CFinder::FindTagEndFrom(int a) const {
   const int len = Length();
   if (a >= len) return -1;
   const std::u16string& s = Text().str();
+  const std::size_t n = s.size();
   std::size_t p = static_cast<std::size_t>(a);
   for (;;) {
-    p = s.find_first_of(u">\"'", p);
-    if (p == std::u16string::npos) return len - 1;
+    // Compared in place: the general search for any of a set tries each of its characters.
+    while (p < n && s[p] != u'>' && s[p] != u'"' && s[p] != u'\'') ++p;
+    if (p == n) return len - 1;
     if (s[p] == u'>') return static_cast<int>(p);
     const std::size_t close = s.find(s[p], p + 1);
     if (close == std::u16string::npos) return len - 1;  // the quote runs to the end
@@ -279,6 +282,8 @@ CFinder* CFinder::CreateChildAt(int a, int& stopped, int* mode) {
     } else if (!n.IsEmpty()) {
       child = Make<CF_others>(this);
     }
+    // These kinds take the name of their start tag, which is read already.
+    if (child) child->name = std::move(n);
   }
   return Adopt(child, a, stopped, mode);
 }
