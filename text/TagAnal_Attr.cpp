@@ -231,11 +231,26 @@ int CAttrs::ContextAt(int index, int& recordIndex) {
   return c;
 }
 
+namespace {
+
+// Whether the start tag from s to tagLast closes right after the name of `nameLength`
+// characters ("<p>", the most common tag), with no quote before its '>': it holds no
+// attribute, and it need not be copied to be read.
+bool ClosesAfterName(const std::u16string& text, int s, int nameLength, int tagLast) {
+  const int gt = s + nameLength + 1;
+  if (gt > tagLast || text[static_cast<std::size_t>(gt)] != u'>') return false;
+  const auto name = text.begin() + s + 1;
+  return std::none_of(name, name + nameLength, [](char16_t c) { return IsQuoteChar(c); });
+}
+
+}  // namespace
+
 int CAttrs::ParseUntil(int index) {
   const int s = owner->stag.first;
   const int tagLast = owner->stag.last;
   const int L = owner->name.GetLength();
   if (s < 0 || tagLast < s || tagLast >= owner->Length()) return -1;
+  if (IsEmpty() && index > s + L && ClosesAfterName(Text().str(), s, L, tagLast)) return -1;
   CHtmlStr& tag = owner->anal->m_tagText;
   const std::u16string_view tagText = std::u16string_view(Text().str()).substr(
       static_cast<std::size_t>(s), static_cast<std::size_t>(tagLast - s + 1));

@@ -138,6 +138,40 @@ TEST(TagAnalAttrs, TheStyleAttributeIsKnownByItsWholeNameInAnyCase) {
   }
 }
 
+// A tag that closes right after its name holds no attribute, whatever construct it makes; a
+// quote before the '>' makes the '>' part of a quoted region, which the attributes then read.
+TEST(TagAnalAttrs, RecordsOfTagsClosedRightAfterTheirNames) {
+  struct Case {
+    const char16_t* text;
+    const char* names;  // the first node's attribute names, each followed by ';'
+    const char* value;  // its first record's value
+  };
+  const Case cases[] = {
+      {u"<p>x</p>", "", ""},
+      {u"<LI>x", "", ""},
+      {u"<p >x</p>", "", ""},
+      {u"<p a>x</p>", "a;", ""},  // a bare name: an empty value
+      {u"<br/>", "", ""},
+      {u"<?>", "", ""},
+      {u"<!ab>", "", ""},
+      {u"<!'a>b", ">;", ">b"},
+      {u"<p\u3000>x", "\u3000;", ""},  // a wide space is no blank of a tag
+      {u"<\u65E5\u672C>x", "", ""},
+      {u"<\u65E5\u672C a=1>x", "a;", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(CString(c.text)));
+    CTagAnal2 anal;
+    anal.AnalyzeText(c.text, 0);
+    ASSERT_GE(anal.root.ChildCount(), 1);
+    const CTagAnal::CAttrs& attrs = anal.root.ChildAt(0)->attrs;
+    std::string names;
+    for (INT_PTR i = 0; i < attrs.GetSize(); ++i) names += Utf8(attrs.GetNameAt(static_cast<int>(i))) + ";";
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(attrs.IsEmpty() ? "" : Utf8(attrs.GetRawValueAt(0)), c.value);
+  }
+}
+
 TEST(TagAnalAttrs, QuotingAndLowerCaseNames) {
   CTagAnal2 anal;
   anal.AnalyzeText(u"<P A=1 B='2' C>x</P>", 0);
