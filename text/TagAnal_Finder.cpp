@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/base/CharClass.h"
+#include "text/AsciiSet.h"
 #include "text/TagAnalConstructs.h"
 #include "text/TagRest.h"
 
@@ -116,7 +117,8 @@ CString CFinder::GetConstructName(int a) const {
     return CString(s.substr(static_cast<std::size_t>(a) + 1, c - a - 1));
   }
   // A tab or a line break ends the name as a blank does.
-  const int c = h.FindAnyOf(u"> /<?'\"\t\r\n", a + 1);
+  static constexpr CAsciiSet kNameEnd(u"> /<?'\"\t\r\n");
+  const int c = kNameEnd.FindIn(s, a + 1);
   if (c < 0) return CString();
   CString n(std::u16string_view(s).substr(static_cast<std::size_t>(a) + 1, static_cast<std::size_t>(c - a - 1)));
   if (MayEndInSpace(n)) n.Trim();
