@@ -9,6 +9,7 @@
 // the dictionary of HTML attributes and CSS properties (attrsinfo), both filled once from
 // tables compiled into the program (text/TagAnal_TagTable.cpp, text/TagAnal_AttrTable.cpp).
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -587,9 +588,15 @@ class CTagAnal {
     // tag it meets. Rows added after Load are found by the plain scan.
     std::vector<std::pair<std::u16string, int>> m_index;
     // The same names hashed, for the lookups, which hand a view of a name lowered on the stack.
+    // Names are a few letters long: a character at a time (FNV-1a) costs them less than the
+    // library's hash of the bytes, made for long keys.
     struct NameHash {
       using is_transparent = void;
-      std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
+      std::size_t operator()(std::u16string_view name) const {
+        std::uint64_t h = 0xcbf29ce484222325u;
+        for (const char16_t c : name) h = (h ^ c) * 0x100000001b3u;
+        return static_cast<std::size_t>(h);
+      }
     };
     static constexpr std::size_t kLongestIndexedName = 64;
     std::unordered_map<std::u16string, int, NameHash, std::equal_to<>> m_lookup;
