@@ -9,12 +9,10 @@
 // the dictionary of HTML attributes and CSS properties (attrsinfo), both filled once from
 // tables compiled into the program (text/TagAnal_TagTable.cpp, text/TagAnal_AttrTable.cpp).
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -587,19 +585,12 @@ class CTagAnal {
     // Lower-case names with their rows, sorted, made by Load: the analyser looks up every
     // tag it meets. Rows added after Load are found by the plain scan.
     std::vector<std::pair<std::u16string, int>> m_index;
-    // The same names hashed, for the lookups, which hand a view of a name lowered on the stack.
-    // Names are a few letters long: a character at a time (FNV-1a) costs them less than the
-    // library's hash of the bytes, made for long keys.
-    struct NameHash {
-      using is_transparent = void;
-      std::size_t operator()(std::u16string_view name) const {
-        std::uint64_t h = 0xcbf29ce484222325u;
-        for (const char16_t c : name) h = (h ^ c) * 0x100000001b3u;
-        return static_cast<std::size_t>(h);
-      }
-    };
+    // The same names in an open table of a power-of-two size, found by a hash of the name:
+    // each slot holds an index into m_index, -1 when empty. The lookups hand a view of a name
+    // lowered on the stack; an index of a few slots per name needs no division to place it.
+    static std::size_t HashName(std::u16string_view name);
     static constexpr std::size_t kLongestIndexedName = 64;
-    std::unordered_map<std::u16string, int, NameHash, std::equal_to<>> m_lookup;
+    std::vector<int> m_slots;
     std::size_t m_longestName = 0;
   };
 
