@@ -37,11 +37,6 @@ void CHtmlStr::ClearAnalysis() {
   m_tasks.RemoveAll();
 }
 
-WCHAR CHtmlStr::At(int index) const {
-  if (index < 0 || index >= GetLength()) return 0;
-  return m_text.str()[static_cast<std::size_t>(index)];
-}
-
 CString CHtmlStr::GetCharAt(int index) const {
   const WCHAR ch = At(index);
   return ch ? CString(ch) : CString();

@@ -5,6 +5,8 @@
 // extended lazily, only as far as a question needs.
 //
 // Positions are UTF-16 code-unit indexes from 0; -1 stands for "none". Flags are 1 or 0.
+#include <cstddef>
+
 #include "platform/base/Types.h"
 #include "platform/mfc/Array.h"
 #include "platform/mfc/Object.h"
@@ -190,6 +192,9 @@ class CHtmlStr : public CObject {
   void TrimTrailingZeros();
 
   // ---- Plain searches (HtmlStr_Search.cpp) ---------------------------------------------------
+  // The length of a zero-ended text (0 for none), read a block at a time: whole pages are
+  // measured when they are handed over.
+  static std::size_t MeasureText(LPCWSTR text);
   int FindFrom(int start, LPCWSTR sought) const;
   int FindNoCaseInRange(int start, LPCWSTR sought, int last) const;
   // The same with a needle made once, for a pattern sought again and again.
@@ -557,8 +562,12 @@ class CHtmlStr : public CObject {
   const CColAr& Colors() const { return m_colors; }
 
  protected:
-  // The character at the index; the index equal to the length reads as 0.
-  WCHAR At(int index) const;
+  // The character at the index; the index equal to the length reads as 0. Inline: the
+  // attribute and region scans ask it of every character they pass.
+  WCHAR At(int index) const {
+    const std::u16string& s = m_text.str();
+    return index >= 0 && static_cast<std::size_t>(index) < s.size() ? s[static_cast<std::size_t>(index)] : 0;
+  }
   // The same as the public operations, telling in pathFound whether a relative path could be
   // made at all (a reference to a file is never relative to a folder it shares no root with).
   BOOL MakeRelativeFileReference(LPCWSTR base, LPCWSTR target, CString& out,

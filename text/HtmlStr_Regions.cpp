@@ -7,6 +7,7 @@
 // the tag analyser's script and style rules rely on exactly this sharing.
 #include <algorithm>
 
+#include "text/AsciiSet.h"
 #include "text/HtmlStr.h"
 #include "text/HtmlStr_Match.h"
 
@@ -72,9 +73,10 @@ int CHtmlStr::CParseCom::CSkipQuote::FindEnd(int start) const {
 int CHtmlStr::CParseCom::CSkipStyle::FindEnd(int start) const {
   const CHtmlStr& t = Text();
   const CString& s = t.GetText();
+  static constexpr CAsciiSet kMarks(u"/<");
   int p = start;
   for (;;) {
-    const int a = t.FindAnyOf(u"/<", p);
+    const int a = kMarks.FindIn(s.str(), p);
     if (a < 0) return -1;
     if (s.GetAt(a) == u'/' && t.At(a + 1) == u'*') {
       // A CSS comment hides a "</style>" written in it; "/*/" is a whole comment.
@@ -91,9 +93,10 @@ int CHtmlStr::CParseCom::CSkipStyle::FindEnd(int start) const {
 
 int CHtmlStr::CParseCom::CSkipOther::FindEnd(int start) const {
   const CHtmlStr& t = Text();
+  static constexpr CAsciiSet kOpeners(u"<\"'");
   int p = start;
   for (;;) {
-    const int a = t.FindAnyOf(u"<\"'", p);
+    const int a = kOpeners.FindIn(t.GetText().str(), p);
     if (a < 0) return -1;
     // A quote or a '<' that opens a region ends the stretch of other text.
     if (Classify(t, a) != kOther) return a - 1;
@@ -102,7 +105,8 @@ int CHtmlStr::CParseCom::CSkipOther::FindEnd(int start) const {
 }
 
 int CHtmlStr::CParseCom::CSkipOther::FindEndBeforeQuote(int start) const {
-  const int a = Text().FindAnyOf(u"\"'", start);
+  static constexpr CAsciiSet kQuotes(u"\"'");
+  const int a = kQuotes.FindIn(Text().GetText().str(), start);
   return a < 0 ? -1 : a - 1;
 }
 

@@ -2,12 +2,39 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "text/HtmlStr.h"
 #include "text/HtmlStr_Match.h"
 
 using htmlstr_detail::InSet;
 using htmlstr_detail::Len;
+
+// The blocks are aligned, so a load never reaches into a page the text does not; the last one
+// may read past the terminating zero within its block, which the address checker would
+// report, so it does not look at this function.
+__attribute__((no_sanitize("address"))) std::size_t CHtmlStr::MeasureText(LPCWSTR text) {
+  if (!text) return 0;
+  const char16_t* p = text;
+#if defined(__SSE2__)
+  while (reinterpret_cast<std::uintptr_t>(p) % sizeof(__m128i) != 0) {
+    if (*p == 0) return static_cast<std::size_t>(p - text);
+    ++p;
+  }
+  const __m128i zero = _mm_setzero_si128();
+  for (;; p += sizeof(__m128i) / sizeof(char16_t)) {
+    const __m128i block = _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+    const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi16(block, zero));
+    if (zeros != 0)
+      return static_cast<std::size_t>(p - text) + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(zeros))) / 2;
+  }
+#else
+  while (*p) ++p;
+  return static_cast<std::size_t>(p - text);
+#endif
+}
 
 int CHtmlStr::FindFrom(int start, LPCWSTR sought) const {
   const int length = GetLength();

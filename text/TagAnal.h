@@ -13,7 +13,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -586,13 +585,12 @@ class CTagAnal {
     // Lower-case names with their rows, sorted, made by Load: the analyser looks up every
     // tag it meets. Rows added after Load are found by the plain scan.
     std::vector<std::pair<std::u16string, int>> m_index;
-    // The same names hashed, for the lookups, which hand a view of a name lowered on the stack.
-    struct NameHash {
-      using is_transparent = void;
-      std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
-    };
+    // The same names in an open table of a power-of-two size, found by a hash of the name:
+    // each slot holds an index into m_index, -1 when empty. The lookups hand a view of a name
+    // lowered on the stack; an index of a few slots per name needs no division to place it.
+    static std::size_t HashName(std::u16string_view name);
     static constexpr std::size_t kLongestIndexedName = 64;
-    std::unordered_map<std::u16string, int, NameHash, std::equal_to<>> m_lookup;
+    std::vector<int> m_slots;
     std::size_t m_longestName = 0;
   };
 

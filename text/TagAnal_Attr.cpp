@@ -3,7 +3,9 @@
 // context codes at an index, quoting, and the tree walks over attributes.
 #include <algorithm>
 #include <span>
+#include <string_view>
 
+#include "platform/base/CharClass.h"
 #include "text/IPageNodeServices.h"
 #include "text/TagAnalConstructs.h"
 #include "text/ITagCssParser.h"
@@ -59,7 +61,21 @@ int CTagAnal::CRangeA::GetKindAt(int index) const {
 // ---- One record ---------------------------------------------------------------------------------
 
 int CAttr::IsStyle(const CString& text) const {
-  return GetName(text).CompareNoCase(u"style") == 0 ? 1 : 0;
+  // Asked of every attribute a page holds: a plain ASCII name is compared in place, without
+  // a copy. Beyond ASCII a name may fold to "style" from another length, so such a name is
+  // compared as a whole.
+  const int a = std::max(name.first, 0);
+  const int b = std::min(name.last, text.GetLength() - 1);
+  if (name.first < 0 || b < a) return 0;
+  const std::u16string_view n = std::u16string_view(text.str()).substr(static_cast<std::size_t>(a),
+                                                                       static_cast<std::size_t>(b - a + 1));
+  if (std::any_of(n.begin(), n.end(), [](char16_t c) { return c >= 0x80; }))
+    return GetName(text).CompareNoCase(u"style") == 0 ? 1 : 0;
+  constexpr std::u16string_view kStyle = u"style";
+  if (n.size() != kStyle.size()) return 0;
+  for (std::size_t i = 0; i < n.size(); ++i)
+    if (CharToLower16(n[i]) != kStyle[i]) return 0;
+  return 1;
 }
 
 int CAttr::HasEquals(const CString& text) const {
@@ -215,14 +231,32 @@ int CAttrs::ContextAt(int index, int& recordIndex) {
   return c;
 }
 
+namespace {
+
+// Whether the start tag from s to tagLast closes right after the name of `nameLength`
+// characters ("<p>", the most common tag), with no quote before its '>': it holds no
+// attribute, and it need not be copied to be read.
+bool ClosesAfterName(const std::u16string& text, int s, int nameLength, int tagLast) {
+  const int gt = s + nameLength + 1;
+  if (gt > tagLast || text[static_cast<std::size_t>(gt)] != u'>') return false;
+  const auto name = text.begin() + s + 1;
+  return std::none_of(name, name + nameLength, [](char16_t c) { return IsQuoteChar(c); });
+}
+
+}  // namespace
+
 int CAttrs::ParseUntil(int index) {
   const int s = owner->stag.first;
   const int tagLast = owner->stag.last;
   const int L = owner->name.GetLength();
   if (s < 0 || tagLast < s || tagLast >= owner->Length()) return -1;
+  if (IsEmpty() && index > s + L && ClosesAfterName(Text().str(), s, L, tagLast)) return -1;
   CHtmlStr& tag = owner->anal->m_tagText;
-  tag.AssignText(std::u16string_view(Text().str()).substr(static_cast<std::size_t>(s),
-                                                          static_cast<std::size_t>(tagLast - s + 1)));
+  const std::u16string_view tagText = std::u16string_view(Text().str()).substr(
+      static_cast<std::size_t>(s), static_cast<std::size_t>(tagLast - s + 1));
+  tag.AssignText(tagText);
+  // Room for the records at once, one an equals sign, rather than growing the array by each.
+  if (IsEmpty()) m_data.reserve(static_cast<std::size_t>(std::count(tagText.begin(), tagText.end(), u'=')));
   for (;;) {
     int p;
     if (IsEmpty()) {
@@ -234,11 +268,11 @@ int CAttrs::ParseUntil(int index) {
     }
     int nf = -1, nl = -1, vf = -1, vl = -1, next = -1;
     const int r = tag.ParseAttributeToken(p - s + 1, nf, nl, vf, vl, next);
-    CAttr record;
-    FindValueParts(tag, s, vf, vl, record.parts);
     if (r == -2 || r == -3) return -1;
     // A record that does not move past the last one would be read again for ever.
     if (vl + s <= p || nf < 0) return -1;
+    CAttr record;
+    FindValueParts(tag, s, vf, vl, record.parts);
     record.name.first = nf + s;
     record.name.last = nl + s;
     record.value.first = vf + s;

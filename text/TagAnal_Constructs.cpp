@@ -150,7 +150,7 @@ int CTagAnal::CF_DTD::Parse(int a, int*) {
 
 int CTagAnal::CF_type2::Parse(int a, int*) {
   if (!BeginAt(a)) return -1;
-  name = GetConstructName(a);
+  if (name.IsEmpty()) name = GetConstructName(a);
   return ParseToUnquotedGt(*this, a);
 }
 
@@ -175,14 +175,16 @@ int CTagAnal::CF_closeTagOnly::Parse(int a, int*) {
 
 // ---- Elements -----------------------------------------------------------------------------------
 
+// The dispatcher hands a new node the name it read from the start tag; a node parsed again
+// after an edit keeps its name unless the edit reached into its start tag, which empties it.
 int CTagAnal::CF_type1::Parse(int a, int* mode) {
-  name = GetConstructName(a);
+  if (name.IsEmpty()) name = GetConstructName(a);
   return ParseElement(a, mode);
 }
 
 int CTagAnal::CF_others::Parse(int a, int* mode) {
   if (!BeginAt(a)) return -1;
-  name = GetConstructName(a);
+  if (name.IsEmpty()) name = GetConstructName(a);
   int e = 0;
   if (!FindStartTag(a, e)) return 0;
   return ParseElement(a, mode);

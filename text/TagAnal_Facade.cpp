@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "text/TagAnalConstructs.h"
 #include "text/ITagCssParser.h"
@@ -43,8 +44,13 @@ ITagCssParser* CTagAnal2::NewCssParser() {
 
 int CTagAnal::SetTextIfChanged(LPCWSTR newText) {
   LoadDictionary();
-  if (text.GetText() == (newText ? newText : u"")) return 1;
-  text.SetText(newText ? newText : u"");
+  // The page is measured once for the comparison and the copy: texts are whole pages.
+  const std::u16string_view given(newText ? newText : u"", CHtmlStr::MeasureText(newText));
+  const std::u16string& held = text.GetText().str();
+  if (held.size() == given.size() &&
+      (given.empty() || std::memcmp(held.data(), given.data(), given.size() * sizeof(char16_t)) == 0))
+    return 1;
+  text.AssignText(given);
   m_treeIsFull = false;  // until the new text is parsed
   return 0;
 }
@@ -135,7 +141,7 @@ bool KeptAt(CFinder& node, int index, int x) {
 void CTagAnal::UpdateText(LPCWSTR newText) {
   const char16_t* s = newText ? newText : u"";
   const std::u16string& old = text.GetText().str();
-  const std::size_t newLength = std::char_traits<char16_t>::length(s);
+  const std::size_t newLength = CHtmlStr::MeasureText(s);
   const std::size_t common = std::min(old.size(), newLength);
   const std::size_t prefix = CommonPrefix(old.data(), s, common);
   if (prefix == common && old.size() == newLength && newLength > 0) {

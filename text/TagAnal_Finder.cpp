@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/base/CharClass.h"
+#include "text/AsciiSet.h"
 #include "text/TagAnalConstructs.h"
 #include "text/TagRest.h"
 
@@ -115,7 +117,8 @@ CString CFinder::GetConstructName(int a) const {
     return CString(s.substr(static_cast<std::size_t>(a) + 1, c - a - 1));
   }
   // A tab or a line break ends the name as a blank does.
-  const int c = h.FindAnyOf(u"> /<?'\"\t\r\n", a + 1);
+  static constexpr CAsciiSet kNameEnd(u"> /<?'\"\t\r\n");
+  const int c = kNameEnd.FindIn(s, a + 1);
   if (c < 0) return CString();
   CString n(std::u16string_view(s).substr(static_cast<std::size_t>(a) + 1, static_cast<std::size_t>(c - a - 1)));
   if (MayEndInSpace(n)) n.Trim();
@@ -145,10 +148,12 @@ int CFinder::FindTagEndFrom(int a) const {
   const int len = Length();
   if (a >= len) return -1;
   const std::u16string& s = Text().str();
+  const std::size_t n = s.size();
   std::size_t p = static_cast<std::size_t>(a);
   for (;;) {
-    p = s.find_first_of(u">\"'", p);
-    if (p == std::u16string::npos) return len - 1;
+    // Compared in place: the general search for any of a set tries each of its characters.
+    while (p < n && s[p] != u'>' && s[p] != u'"' && s[p] != u'\'') ++p;
+    if (p == n) return len - 1;
     if (s[p] == u'>') return static_cast<int>(p);
     const std::size_t close = s.find(s[p], p + 1);
     if (close == std::u16string::npos) return len - 1;  // the quote runs to the end
@@ -279,6 +284,8 @@ CFinder* CFinder::CreateChildAt(int a, int& stopped, int* mode) {
     } else if (!n.IsEmpty()) {
       child = Make<CF_others>(this);
     }
+    // These kinds take the name of their start tag, which is read already.
+    if (child) child->name = std::move(n);
   }
   return Adopt(child, a, stopped, mode);
 }
@@ -592,7 +599,7 @@ void CFinder::MoveBy(int delta) {
 
 void CTagAnal::FindUnchangedTail(LPCWSTR newText) {
   const std::u16string& old = text.GetText().str();
-  const std::size_t newLength = std::char_traits<char16_t>::length(newText);
+  const std::size_t newLength = CHtmlStr::MeasureText(newText);
   const std::size_t common = std::min(old.size(), newLength);
   // From the ends, a block at a time while the blocks are equal, then a character at a time.
   constexpr std::size_t kBlock = 1024;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/base/CharClass.h"
@@ -98,12 +99,27 @@ void CTagAnal::tagsinfo::Load() {
   // The first row of a name wins, as in the scan.
   std::stable_sort(m_index.begin(), m_index.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  m_lookup.clear();
+  // At least two slots a name, so that the probes stay short.
+  std::size_t slots = 16;
+  while (slots < 2 * m_index.size()) slots *= 2;
+  m_slots.assign(slots, -1);
   m_longestName = 0;
-  for (const auto& [key, row] : m_index) {
-    m_lookup.emplace(key, row);  // the first of equal names stays
+  for (std::size_t k = 0; k < m_index.size(); ++k) {
+    const std::u16string& key = m_index[k].first;
     m_longestName = std::max(m_longestName, key.size());
+    if (k > 0 && m_index[k - 1].first == key) continue;  // the first of equal names stays
+    std::size_t h = HashName(key) & (slots - 1);
+    while (m_slots[h] >= 0) h = (h + 1) & (slots - 1);
+    m_slots[h] = static_cast<int>(k);
   }
+}
+
+std::size_t CTagAnal::tagsinfo::HashName(std::u16string_view name) {
+  // FNV-1a a character at a time: names are a few letters long, too short for the library's
+  // hash of the bytes. Its high half is folded in, as the table takes the low bits.
+  std::uint64_t h = 0xcbf29ce484222325u;
+  for (const char16_t c : name) h = (h ^ c) * 0x100000001b3u;
+  return static_cast<std::size_t>(h ^ (h >> 32));
 }
 
 const CTagAnal::tag_info* CTagAnal::tagsinfo::FindRow(LPCWSTR name) const {
@@ -117,8 +133,14 @@ const CTagAnal::tag_info* CTagAnal::tagsinfo::FindRow(LPCWSTR name) const {
       const char16_t c = sought[i];
       key[i] = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
     }
-    const auto it = m_lookup.find(std::u16string_view(key, sought.size()));
-    return it != m_lookup.end() ? &GetAt(it->second) : nullptr;
+    const std::u16string_view lowered(key, sought.size());
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t h = HashName(lowered) & mask;; h = (h + 1) & mask) {
+      const int k = m_slots[h];
+      if (k < 0) return nullptr;
+      const auto& [indexed, row] = m_index[static_cast<std::size_t>(k)];
+      if (indexed == lowered) return &GetAt(row);
+    }
   }
   for (const tag_info& info : *this)
     if (info.name.CompareNoCase(OrEmpty(name)) == 0) return &info;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -238,6 +240,26 @@ TEST(HtmlStrSearch, RangesAndStops) {
   EXPECT_EQ(c.FindCase(u"word", TRUE, 0), 5);
   EXPECT_EQ(c.FindCase(u"word", FALSE, 0), 0);
   EXPECT_EQ(c.FindCase(nullptr, FALSE, 0), -1);
+}
+
+// A text is measured to its first zero character wherever it starts in memory and whatever
+// its length, a character with a zero byte (U+0100, 'A') ending nothing.
+TEST(HtmlStrSearch, MeasureTextStopsAtTheFirstZeroCharacterOnly) {
+  EXPECT_EQ(CHtmlStr::MeasureText(nullptr), 0u);
+  const std::u16string pieces[] = {u"", u"a", u"\u0100", u"A\u0100A", u"\u65E5\u672C\u8A9E<p>",
+                                   u"\r\n\t &amp; \u3042"};
+  alignas(16) char16_t buffer[128];
+  for (const std::u16string& piece : pieces)
+    for (std::size_t repeat : {1, 3, 9})
+      for (std::size_t offset = 0; offset < 8; ++offset) {
+        std::u16string text;
+        for (std::size_t i = 0; i < repeat; ++i) text += piece;
+        ASSERT_LT(offset + text.size() + 8, std::size(buffer));
+        std::fill(std::begin(buffer), std::end(buffer), u'x');
+        std::copy(text.begin(), text.end(), buffer + offset);
+        buffer[offset + text.size()] = 0;
+        EXPECT_EQ(CHtmlStr::MeasureText(buffer + offset), text.size()) << offset << " " << repeat;
+      }
 }
 
 TEST(HtmlStrSearch, StartsWithAt) {

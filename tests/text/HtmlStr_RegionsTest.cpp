@@ -86,6 +86,11 @@ TEST(HtmlStrRegions, FullDivisionOfAPage) {
       {u"a=\"open", {{0, 1, 10}, {2, 6, 4}}},
       // Other '<' do not end other text.
       {u"<p><b>t</b>", {{0, 10, 10}}},
+      // Characters beyond ASCII whose low byte is a '<', a quote or a '/' open nothing, and
+      // Japanese text and line breaks are other text up to a quote.
+      {u"\u013C\u0122\u0127 \u65E5\r\n<p>x", {{0, 10, 10}}},
+      {u"<style>a\u012F*b</style>x", {{0, 18, 5}, {19, 19, 10}}},
+      {u"\u65E5'\u672C'x", {{0, 0, 10}, {1, 3, 4}, {4, 4, 10}}},
   };
   for (auto& c : cases) {
     CHtmlStr h(c.text.c_str());

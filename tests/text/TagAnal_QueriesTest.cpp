@@ -107,6 +107,71 @@ TEST(TagAnalAttrs, ColourFunctionPartsWhereverTheirParenthesesFall) {
   }
 }
 
+// The style attribute is known by its name in any case, and only by the whole name; a name
+// beyond ASCII counts when it folds to it ("\u017F" is a long s).
+TEST(TagAnalAttrs, TheStyleAttributeIsKnownByItsWholeNameInAnyCase) {
+  struct Case {
+    const char16_t* tag;
+    int style;  // IsStyleAt of the first record
+  };
+  const Case cases[] = {
+      {u"<p style='color:red'>", 1},
+      {u"<p STYLE='color:red'>", 1},
+      {u"<p StYlE=x>", 1},
+      {u"<p style>", 1},
+      {u"<p styles='x'>", 0},
+      {u"<p styl='x'>", 0},
+      {u"<p xstyle='x'>", 0},
+      {u"<p data-style='x'>", 0},
+      {u"<p st\u00FFle='x'>", 0},
+      {u"<p \u017Ftyle='x'>", 1},
+      {u"<p \uFB05yle='x'>", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(CString(c.tag)));
+    CTagAnal2 anal;
+    anal.AnalyzeText(c.tag, 0);
+    const CTagAnal::CAttrs& attrs = anal.root.ChildAt(0)->attrs;
+    ASSERT_GE(attrs.GetSize(), 1);
+    EXPECT_EQ(attrs.IsStyleAt(0), c.style);
+    EXPECT_EQ(attrs.FindStyleAttr() != nullptr, c.style == 1);
+  }
+}
+
+// A tag that closes right after its name holds no attribute, whatever construct it makes; a
+// quote before the '>' makes the '>' part of a quoted region, which the attributes then read.
+TEST(TagAnalAttrs, RecordsOfTagsClosedRightAfterTheirNames) {
+  struct Case {
+    const char16_t* text;
+    const char* names;  // the first node's attribute names, each followed by ';'
+    const char* value;  // its first record's value
+  };
+  const Case cases[] = {
+      {u"<p>x</p>", "", ""},
+      {u"<LI>x", "", ""},
+      {u"<p >x</p>", "", ""},
+      {u"<p a>x</p>", "a;", ""},  // a bare name: an empty value
+      {u"<br/>", "", ""},
+      {u"<?>", "", ""},
+      {u"<!ab>", "", ""},
+      {u"<!'a>b", ">;", ">b"},
+      {u"<p\u3000>x", "\u3000;", ""},  // a wide space is no blank of a tag
+      {u"<\u65E5\u672C>x", "", ""},
+      {u"<\u65E5\u672C a=1>x", "a;", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(CString(c.text)));
+    CTagAnal2 anal;
+    anal.AnalyzeText(c.text, 0);
+    ASSERT_GE(anal.root.ChildCount(), 1);
+    const CTagAnal::CAttrs& attrs = anal.root.ChildAt(0)->attrs;
+    std::string names;
+    for (INT_PTR i = 0; i < attrs.GetSize(); ++i) names += Utf8(attrs.GetNameAt(static_cast<int>(i))) + ";";
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(attrs.IsEmpty() ? "" : Utf8(attrs.GetRawValueAt(0)), c.value);
+  }
+}
+
 TEST(TagAnalAttrs, QuotingAndLowerCaseNames) {
   CTagAnal2 anal;
   anal.AnalyzeText(u"<P A=1 B='2' C>x</P>", 0);

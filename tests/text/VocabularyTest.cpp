@@ -49,6 +49,26 @@ TEST(TagDictionary, LoadsOnceWithEveryRowDescribed) {
   EXPECT_EQ(names[108].str(), u"wbr");
 }
 
+// Every row is found by its name in either case, a name held twice by its first row; no name
+// is found by the empty one.
+TEST(TagDictionary, EveryRowIsFoundByItsNameInEitherCase) {
+  for (const CTagAnal::tag_info& row : Tags()) {
+    SCOPED_TRACE(row.name.ToUtf8());
+    const CTagAnal::tag_info* first = nullptr;
+    for (const CTagAnal::tag_info& other : Tags())
+      if (!first && other.name.CompareNoCase(row.name) == 0) first = &other;
+    for (CString name : {CString(row.name).MakeLower(), CString(row.name).MakeUpper()}) {
+      CString desc;
+      int rule = 0, display = 0;
+      ASSERT_EQ(Tags().GetInfo(name, desc, rule, display), 1);
+      EXPECT_EQ(rule, first->rule);
+      EXPECT_EQ(display, first->display);
+      EXPECT_EQ(desc, first->desc);
+    }
+  }
+  EXPECT_EQ(Tags().GetEndTagRule(u""), -1);
+}
+
 TEST(TagDictionary, RulesDisplaysAndFlags) {
   struct Case { const char16_t* name; int rule; int display; int flag; const char16_t* desc; };
   const Case cases[] = {
