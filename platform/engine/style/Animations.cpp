@@ -228,6 +228,7 @@ struct KeyframeValue {
 
 // The keyframes of one @keyframes rule by property key, sorted by offset.
 struct KeyframeSet {
+  CssKeyframes source;  // the rule they were built from
   std::unordered_map<std::u16string, std::vector<KeyframeValue>> byKey;
   std::vector<size_t> keyHashes;  // StyleKey::HashOf each key of byKey
   std::vector<std::unique_ptr<TimingFunction>> timings;
@@ -235,6 +236,7 @@ struct KeyframeSet {
 
 std::shared_ptr<const KeyframeSet> BuildKeyframes(const CssKeyframes& rule) {
   auto set = std::make_shared<KeyframeSet>();
+  set->source = rule;
   static const std::u16string timingKey = PropertyKey(u"animation-timing-function");
   for (const auto& frame : rule.frames) {
     const TimingFunction* timing = nullptr;
@@ -437,8 +439,11 @@ AnimationTimeline::ElementState* AnimationTimeline::prepare(const StyleResolver&
       p.pausedAt = now;
     }
     p.entry = entry;
-    if (const CssKeyframes* rule = FindKeyframes(m_cascade.sheets(), entry.name, 0)) p.keyframes = BuildKeyframes(*rule);
-    else p.keyframes = nullptr;
+    // Every restyle of a running animation comes here: the keyframes it built before serve
+    // while the rule reads the same, however its sheet was read again or edited meanwhile.
+    const CssKeyframes* rule = FindKeyframes(m_cascade.sheets(), entry.name, 0);
+    if (!rule) p.keyframes = nullptr;
+    else if (!p.keyframes || !(p.keyframes->source == *rule)) p.keyframes = BuildKeyframes(*rule);
     playing.push_back(std::move(p));
   }
   state.playing = std::move(playing);

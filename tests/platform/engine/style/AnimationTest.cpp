@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "platform/engine/dom/Element.h"
@@ -276,6 +277,55 @@ TEST(Animations, KeyframeAnimationTable) {
     EXPECT_NEAR(doc->layout().styleOf(doc->elementById(u"b"))->width.value, s.b, 0.01) << "after +" << s.advance;
     EXPECT_NEAR(doc->layout().styleOf(doc->elementById(u"c"))->width.value, s.c, 0.01) << "after +" << s.advance;
     EXPECT_NEAR(doc->layout().styleOf(doc->elementById(u"d"))->width.value, s.d, 0.01) << "after +" << s.advance;
+  }
+}
+
+// A running animation keeps its keyframes from one moment to the next only while its rule
+// reads the same: each edit below lands between two moments, and the next moment shows the
+// rule as it reads then.
+TEST(Animations, KeyframesEditedWhileRunningShowAtTheNextMoment) {
+  const std::u16string sheet = u"@keyframes grow { from { width: 0px } to { width: 200px } }";
+  struct Case {
+    const char* name;
+    std::function<void(Document*)> edit;
+    double width;  // at the half of the 1 s animation
+  } cases[] = {
+      {"nothing", [](Document*) {}, 100},
+      {"the rule's end rewritten in place",
+       [&](Document* d) {
+         Node* text = d->elementById(u"s")->firstChild();
+         const size_t at = text->data().find(u"200px");
+         Document::ReplaceData(text, at, 5, u"600px");
+       },
+       300},
+      {"an offset rewritten, same length",
+       [&](Document* d) {
+         Node* text = d->elementById(u"s")->firstChild();
+         Document::ReplaceData(text, text->data().find(u"from"), 4, u"50% ");
+       },
+       0},
+      {"a later rule of the name",
+       [](Document* d) {
+         CComPtr<Element> style = d->createElement(u"style");
+         Document::InsertNode(style, d->createTextNode(u"@keyframes grow { to { width: 20px } }"), nullptr);
+         Document::InsertNode(d->body(), style, nullptr);
+       },
+       30},
+      {"the rule gone",
+       [](Document* d) { Document::RemoveNode(d->elementById(u"s")); }, 40},
+  };
+  for (const auto& c : cases) {
+    ManualClock clock;
+    CComPtr<Document> doc = enginetest::Load(u"<style id=s>" + sheet +
+                                             u"</style><style>#a { width: 40px; animation: grow 1000ms linear }</style>"
+                                             u"<div id=a></div>");
+    doc->layout().update();
+    clock.advance(250);
+    doc->layout().update();
+    c.edit(doc);
+    clock.advance(250);
+    doc->layout().update();
+    EXPECT_NEAR(doc->layout().styleOf(doc->elementById(u"a"))->width.value, c.width, 0.01) << c.name;
   }
 }
 
