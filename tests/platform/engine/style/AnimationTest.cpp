@@ -329,6 +329,36 @@ TEST(Animations, KeyframesEditedWhileRunningShowAtTheNextMoment) {
   }
 }
 
+// An element's animation values are read again only when they change between restyles: each
+// change below lands at a quarter of the run, and the value at the half shows it.
+TEST(Animations, AnimationValuesChangedWhileRunningShowAtTheNextMoment) {
+  struct Case {
+    const char16_t* style;
+    double width;
+  } cases[] = {
+      {u"width: 40px; animation: grow 1000ms linear", 100},
+      {u"width: 40px; animation: grow 2000ms linear", 50},
+      {u"width: 40px; animation: grow 1000ms linear; animation-play-state: paused", 50},
+      {u"width: 40px; animation: grow 1000ms linear; animation-timing-function: step-start", 200},
+      {u"width: 40px; animation: grow 1000ms linear; animation-name: none", 40},
+      {u"width: 40px; transition: width 1000ms linear", 40},
+  };
+  for (const auto& c : cases) {
+    ManualClock clock;
+    CComPtr<Document> doc = enginetest::Load(
+        u"<style>@keyframes grow { from { width: 0px } to { width: 200px } }</style>"
+        u"<div id=a style='width: 40px; animation: grow 1000ms linear'></div>");
+    doc->layout().update();
+    clock.advance(250);
+    doc->layout().update();
+    Document::SetAttribute(doc->elementById(u"a"), u"style", c.style);
+    doc->layout().update();
+    clock.advance(250);
+    doc->layout().update();
+    EXPECT_NEAR(doc->layout().styleOf(doc->elementById(u"a"))->width.value, c.width, 0.01) << Narrow(c.style);
+  }
+}
+
 TEST(Animations, HostileValuesRunWithoutHarm) {
   ManualClock clock;
   CComPtr<Document> doc = enginetest::Load(
