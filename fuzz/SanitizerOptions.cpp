@@ -10,6 +10,12 @@
 // until a quarter gigabyte had gone by, which cost the page target two thirds of its runs.
 // 32 MB is more than a run of these input sizes frees, so a use after free within a run, or
 // from one run into the next, is still caught.
+//
+// Each allocation and free records ten frames of its stack instead of thirty: the sanitizer
+// walks and stores that stack at every one of them, and the engine's targets make thousands
+// a run. Ten frames still reach from the allocator, through the standard library's containers,
+// to the code of ours that asked and its callers; the stack of the faulty access itself is
+// reported in full.
 extern "C" const char* __asan_default_options() {
-  return "allocator_release_to_os_interval_ms=-1:quarantine_size_mb=32";
+  return "allocator_release_to_os_interval_ms=-1:quarantine_size_mb=32:malloc_context_size=10";
 }

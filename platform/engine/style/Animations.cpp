@@ -1,6 +1,7 @@
 #include "platform/engine/style/Animations.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -228,6 +229,7 @@ struct KeyframeValue {
 
 // The keyframes of one @keyframes rule by property key, sorted by offset.
 struct KeyframeSet {
+  CssKeyframes source;  // the rule they were built from
   std::unordered_map<std::u16string, std::vector<KeyframeValue>> byKey;
   std::vector<size_t> keyHashes;  // StyleKey::HashOf each key of byKey
   std::vector<std::unique_ptr<TimingFunction>> timings;
@@ -235,6 +237,7 @@ struct KeyframeSet {
 
 std::shared_ptr<const KeyframeSet> BuildKeyframes(const CssKeyframes& rule) {
   auto set = std::make_shared<KeyframeSet>();
+  set->source = rule;
   static const std::u16string timingKey = PropertyKey(u"animation-timing-function");
   for (const auto& frame : rule.frames) {
     const TimingFunction* timing = nullptr;
@@ -338,7 +341,10 @@ struct AnimationTimeline::ElementState {
     DWORD pausedAt = 0;
     std::shared_ptr<const KeyframeSet> keyframes;
   };
+  // The element's transition-* and animation-* values as cascaded, and the lists read from them.
+  std::array<std::u16string, 14> written;
   std::vector<TransitionEntry> transitions;
+  std::vector<AnimationEntry> animations;
   std::unordered_map<std::u16string, std::u16string> seen;  // the last after-change value of each property
   std::unordered_map<std::u16string, Running> running;
   std::vector<Playing> playing;
@@ -401,30 +407,35 @@ AnimationTimeline::ElementState* AnimationTimeline::prepare(const StyleResolver&
     return nullptr;
   }
   if (!inPage()) return nullptr;
-  std::vector<TransitionEntry> transitions =
-      ParseTransitions(transition, property, duration, r.cascaded(k.delay), r.cascaded(k.timing));
-  AnimationLonghands longhands;
-  std::u16string aDuration = r.cascaded(k.aDuration), aDelay = r.cascaded(k.aDelay), aTiming = r.cascaded(k.aTiming),
-                 iterations = r.cascaded(k.iterations), direction = r.cascaded(k.direction),
-                 fill = r.cascaded(k.fill), playState = r.cascaded(k.playState);
-  longhands.name = name, longhands.duration = aDuration, longhands.delay = aDelay, longhands.timing = aTiming;
-  longhands.iterations = iterations, longhands.direction = direction, longhands.fill = fill;
-  longhands.playState = playState;
-  std::vector<AnimationEntry> animations = ParseAnimations(animation, longhands);
-  if (transitions.empty() && animations.empty()) {
-    if (found != m_states.end()) m_states.erase(found);
-    return nullptr;
+  std::array<std::u16string, 14> written = {
+      std::move(transition), std::move(property), std::move(duration), r.cascaded(k.delay), r.cascaded(k.timing),
+      std::move(animation), std::move(name), r.cascaded(k.aDuration), r.cascaded(k.aDelay), r.cascaded(k.aTiming),
+      r.cascaded(k.iterations), r.cascaded(k.direction), r.cascaded(k.fill), r.cascaded(k.playState)};
+  // Every restyle of a running animation comes here: lists read from the same values serve again.
+  if (found == m_states.end() || found->second->written != written) {
+    std::vector<TransitionEntry> transitions = ParseTransitions(written[0], written[1], written[2], written[3], written[4]);
+    AnimationLonghands longhands;
+    longhands.name = written[6], longhands.duration = written[7], longhands.delay = written[8];
+    longhands.timing = written[9], longhands.iterations = written[10], longhands.direction = written[11];
+    longhands.fill = written[12], longhands.playState = written[13];
+    std::vector<AnimationEntry> animations = ParseAnimations(written[5], longhands);
+    if (transitions.empty() && animations.empty()) {
+      if (found != m_states.end()) m_states.erase(found);
+      return nullptr;
+    }
+    if (found == m_states.end()) found = m_states.emplace(element, std::make_unique<ElementState>()).first;
+    found->second->transitions = std::move(transitions);
+    found->second->animations = std::move(animations);
+    found->second->written = std::move(written);
   }
-  if (found == m_states.end()) found = m_states.emplace(element, std::make_unique<ElementState>()).first;
   ElementState& state = *found->second;
-  state.transitions = std::move(transitions);
   state.custom = r.customProperties();
 
   // CSS Animations 1, section 3: an animation starts when its name first applies and
   // keeps its start while it stays in the list; a paused one keeps its moment.
   DWORD now = timeGetTime();
   std::vector<ElementState::Playing> playing;
-  for (const auto& entry : animations) {
+  for (const auto& entry : state.animations) {
     auto same = std::find_if(state.playing.begin(), state.playing.end(),
                              [&](const ElementState::Playing& p) { return p.entry.name == entry.name; });
     ElementState::Playing p;
@@ -437,8 +448,11 @@ AnimationTimeline::ElementState* AnimationTimeline::prepare(const StyleResolver&
       p.pausedAt = now;
     }
     p.entry = entry;
-    if (const CssKeyframes* rule = FindKeyframes(m_cascade.sheets(), entry.name, 0)) p.keyframes = BuildKeyframes(*rule);
-    else p.keyframes = nullptr;
+    // Every restyle of a running animation comes here: the keyframes it built before serve
+    // while the rule reads the same, however its sheet was read again or edited meanwhile.
+    const CssKeyframes* rule = FindKeyframes(m_cascade.sheets(), entry.name, 0);
+    if (!rule) p.keyframes = nullptr;
+    else if (!p.keyframes || !(p.keyframes->source == *rule)) p.keyframes = BuildKeyframes(*rule);
     playing.push_back(std::move(p));
   }
   state.playing = std::move(playing);

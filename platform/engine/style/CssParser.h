@@ -15,6 +15,7 @@ struct CssDeclaration {
   std::u16string name;   // lower case
   std::u16string value;  // without "!important"
   bool important = false;
+  bool operator==(const CssDeclaration&) const = default;
 };
 using CssDeclarations = std::vector<CssDeclaration>;
 
@@ -42,10 +43,12 @@ struct CssParsedRule {
 struct CssKeyframe {
   std::vector<double> offsets;
   CssDeclarations declarations;
+  bool operator==(const CssKeyframe&) const = default;
 };
 struct CssKeyframes {
   std::u16string name;  // as written, unquoted
   std::vector<CssKeyframe> frames;
+  bool operator==(const CssKeyframes&) const = default;
 };
 
 class CssParser {

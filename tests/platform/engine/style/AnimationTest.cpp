@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "platform/engine/dom/Element.h"
@@ -276,6 +277,85 @@ TEST(Animations, KeyframeAnimationTable) {
     EXPECT_NEAR(doc->layout().styleOf(doc->elementById(u"b"))->width.value, s.b, 0.01) << "after +" << s.advance;
     EXPECT_NEAR(doc->layout().styleOf(doc->elementById(u"c"))->width.value, s.c, 0.01) << "after +" << s.advance;
     EXPECT_NEAR(doc->layout().styleOf(doc->elementById(u"d"))->width.value, s.d, 0.01) << "after +" << s.advance;
+  }
+}
+
+// A running animation keeps its keyframes from one moment to the next only while its rule
+// reads the same: each edit below lands between two moments, and the next moment shows the
+// rule as it reads then.
+TEST(Animations, KeyframesEditedWhileRunningShowAtTheNextMoment) {
+  const std::u16string sheet = u"@keyframes grow { from { width: 0px } to { width: 200px } }";
+  struct Case {
+    const char* name;
+    std::function<void(Document*)> edit;
+    double width;  // at the half of the 1 s animation
+  } cases[] = {
+      {"nothing", [](Document*) {}, 100},
+      {"the rule's end rewritten in place",
+       [&](Document* d) {
+         Node* text = d->elementById(u"s")->firstChild();
+         const size_t at = text->data().find(u"200px");
+         Document::ReplaceData(text, at, 5, u"600px");
+       },
+       300},
+      {"an offset rewritten, same length",
+       [&](Document* d) {
+         Node* text = d->elementById(u"s")->firstChild();
+         Document::ReplaceData(text, text->data().find(u"from"), 4, u"50% ");
+       },
+       0},
+      {"a later rule of the name",
+       [](Document* d) {
+         CComPtr<Element> style = d->createElement(u"style");
+         Document::InsertNode(style, d->createTextNode(u"@keyframes grow { to { width: 20px } }"), nullptr);
+         Document::InsertNode(d->body(), style, nullptr);
+       },
+       30},
+      {"the rule gone",
+       [](Document* d) { Document::RemoveNode(d->elementById(u"s")); }, 40},
+  };
+  for (const auto& c : cases) {
+    ManualClock clock;
+    CComPtr<Document> doc = enginetest::Load(u"<style id=s>" + sheet +
+                                             u"</style><style>#a { width: 40px; animation: grow 1000ms linear }</style>"
+                                             u"<div id=a></div>");
+    doc->layout().update();
+    clock.advance(250);
+    doc->layout().update();
+    c.edit(doc);
+    clock.advance(250);
+    doc->layout().update();
+    EXPECT_NEAR(doc->layout().styleOf(doc->elementById(u"a"))->width.value, c.width, 0.01) << c.name;
+  }
+}
+
+// An element's animation values are read again only when they change between restyles: each
+// change below lands at a quarter of the run, and the value at the half shows it.
+TEST(Animations, AnimationValuesChangedWhileRunningShowAtTheNextMoment) {
+  struct Case {
+    const char16_t* style;
+    double width;
+  } cases[] = {
+      {u"width: 40px; animation: grow 1000ms linear", 100},
+      {u"width: 40px; animation: grow 2000ms linear", 50},
+      {u"width: 40px; animation: grow 1000ms linear; animation-play-state: paused", 50},
+      {u"width: 40px; animation: grow 1000ms linear; animation-timing-function: step-start", 200},
+      {u"width: 40px; animation: grow 1000ms linear; animation-name: none", 40},
+      {u"width: 40px; transition: width 1000ms linear", 40},
+  };
+  for (const auto& c : cases) {
+    ManualClock clock;
+    CComPtr<Document> doc = enginetest::Load(
+        u"<style>@keyframes grow { from { width: 0px } to { width: 200px } }</style>"
+        u"<div id=a style='width: 40px; animation: grow 1000ms linear'></div>");
+    doc->layout().update();
+    clock.advance(250);
+    doc->layout().update();
+    Document::SetAttribute(doc->elementById(u"a"), u"style", c.style);
+    doc->layout().update();
+    clock.advance(250);
+    doc->layout().update();
+    EXPECT_NEAR(doc->layout().styleOf(doc->elementById(u"a"))->width.value, c.width, 0.01) << Narrow(c.style);
   }
 }
 
