@@ -259,7 +259,7 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // A panel's style change: on its target element, or over the own selection (the selected
   // text, or the blocks it covers); gives the element whose source must be regenerated. With
   // `start` and `end`, they receive the own selection as it then stands, which the source
-  // selection follows: false when it could not be read.
+  // selection follows: false when it could not be read. The page is painted anew afterwards.
   bool SetStyleChange(const StyleChange& change, IHTMLElement** element, CElemLoc* start, CElemLoc* end);
   void OnClearStyle(IHTMLElement** element = nullptr);
   void OnClearClass(IHTMLElement** element = nullptr);

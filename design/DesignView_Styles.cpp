@@ -116,6 +116,9 @@ bool CDesignView::SetStyleChange(const StyleChange& change, IHTMLElement** eleme
   } else {
     SetStyleOfSelection(change.property, change.value, element);
   }
+  // The change reached the page's elements, not its window: painted here, the edit road need
+  // not come back to the view for it.
+  RepaintPage();
   return start && end && GetSelection(*start, *end) == 0;
 }
 

@@ -65,6 +65,9 @@ struct CEditCommit {
   // selection follows only a selection given here.
   const CElemLoc* designStart = nullptr;
   const CElemLoc* designEnd = nullptr;
+  // With a design edit of Follow::Element or Follow::ElementLive, the view that made the edit
+  // has asked for its page to be painted anew itself: the road does not ask it again.
+  bool pageRepainted = false;
 };
 
 // Where the message loop hands every key press and mouse button press before any window

@@ -80,7 +80,7 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
     }
     case CEditCommit::Follow::ElementLive: {
       BeginEdit(outcome);
-      RepaintPage();
+      if (!edit.pageRepainted) RepaintPage();
       CETreeImpl::CDesignPass pass;
       pass.places = {CElementPtr(edit.element)};
       PassAndStep(pass, nullptr);
@@ -88,7 +88,7 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
     }
     case CEditCommit::Follow::Element: {
       BeginEdit(outcome);
-      RepaintPage();
+      if (!edit.pageRepainted) RepaintPage();
       CETreeImpl::CDesignPass pass;
       pass.places = {CElementPtr(edit.element)};
       bool carryLater = false;

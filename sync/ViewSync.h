@@ -120,9 +120,10 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
   // A style change already set on the page: the changed element's source regenerated, its
   // undo step taken now, or, for one of a run of changes (`live`: a slider dragged, a panel
   // stepped), when the panel hides. The source selection follows the design selection
-  // `start`..`end` when given, else the one the design view has.
+  // `start`..`end` when given, else the one the design view has. `repainted` when the design
+  // view painted its page anew itself.
   void CommitStyleChange(IHTMLElement* changed, bool live, const CElemLoc* start = nullptr,
-                         const CElemLoc* end = nullptr);
+                         const CElemLoc* end = nullptr, bool repainted = false);
 
   // ---- Selections carried over (ViewSync_Selection.cpp) ----
   // The delayers' steps: the design selection selected in the source text, and the source
