@@ -13,6 +13,7 @@
 #include "platform/mfc/String.h"
 
 #include <memory>
+#include <string>
 
 #include "document/IMainDesignView.h"
 #include "element/ElementViewServices.h"
@@ -87,6 +88,10 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // What GetSourceText's text holds in front of its first "<html" (any case), from the page's
   // nodes in front of the html element alone; empty when "<html" is missing or first.
   CString GetPrologText() const;
+  // The same for an edit's commit to carry, kept while the page's html element and charset
+  // stay (a typed key never changes the nodes in front of it); null when the page's first
+  // element is not html, whose prolog only the whole page's text tells.
+  const CString* PrologToCarry() const;
   // Replaces the whole content of the document's markup container by the HTML.
   void ReplaceDocumentContent(LPCWSTR html);
   // Appends the names of every attribute an element of the tag has, specified or not.
@@ -307,6 +312,11 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
 
   FrameRoles m_roles;
   bool m_rolePartsMade = false;  // the panels made with the first roles handed
+  // The prolog PrologToCarry last read, with the html element and the charset it was read
+  // under (the element held, so that no later element can take its address).
+  mutable CComPtr<IUnknown> m_prologRoot;
+  mutable std::string m_prologCharset;
+  mutable CString m_prolog;
   CElemLocLog* m_locationLog = nullptr;
 
   // ---- hosting: members ----

@@ -29,7 +29,11 @@ namespace {
 // painted again here.
 void CommitTyping(CDesignView& view) {
   view.RepaintPage();
-  if (IViewSync* sync = view.Roles().sync) sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Typing, nullptr, u""});
+  IViewSync* sync = view.Roles().sync;
+  if (!sync) return;
+  CEditCommit commit{true, CEditCommit::Follow::Typing, nullptr, u""};
+  commit.prolog = view.PrologToCarry();
+  sync->CommitEdit(commit);
 }
 
 // The same for a typed character, whose commit also carries the caret it left to the source
@@ -40,6 +44,7 @@ void CommitTypedCharacter(CDesignView& view) {
   IViewSync* sync = view.Roles().sync;
   if (!sync) return;
   CEditCommit commit{true, CEditCommit::Follow::Typing, nullptr, u""};
+  commit.prolog = view.PrologToCarry();
   CElemLoc start, end;
   if (view.IsFramesView() && view.GetSelection(start, end) == 0) {
     commit.designStart = &start;

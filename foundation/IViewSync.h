@@ -68,6 +68,10 @@ struct CEditCommit {
   // With a design edit of Follow::Element or Follow::ElementLive, the view that made the edit
   // has asked for its page to be painted anew itself: the road does not ask it again.
   bool pageRepainted = false;
+  // With a design edit of Follow::Typing, the page's text in front of its html element as the
+  // view that made the edit reads it: the document's owner keeps the page whole with it
+  // instead of asking the view. Null when the view could not tell it cheaply.
+  const CString* prolog = nullptr;
 };
 
 // Where the message loop hands every key press and mouse button press before any window

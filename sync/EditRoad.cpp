@@ -59,6 +59,7 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
       // follow-up writes.
       if (!edit.fromDesign && m_pendingInSource) SettlePendingStep();
       outcome.modified = true;
+      if (edit.prolog) outcome.designProlog = *edit.prolog;
       // The source caret follows the caret a design key left, which the view hands.
       if (edit.fromDesign && edit.designStart && edit.designEnd) FollowTypedCaret(*edit.designStart, *edit.designEnd);
       return;

@@ -11,6 +11,7 @@
 //
 // Threads: UI thread only.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "element/ElementPtr.h"
@@ -41,6 +42,8 @@ struct CEditOutcome {
   CTextChanges textChanges;
   // The elements regenerated, in order (windows that mirror the element tree follow them).
   std::vector<Regenerated> regenerated;
+  // The design page's text in front of its html element, when the edit's view handed it.
+  std::optional<CString> designProlog;
 };
 
 // The document's owner (the frame): hears what each commit did, once.
