@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "design/DesignPageMutations.h"
 #include "document/IMainDesignView.h"
 #include "element/ElementViewServices.h"
 #include "foundation/FrameRoles.h"
@@ -92,6 +93,9 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // stay (a typed key never changes the nodes in front of it); null when the page's first
   // element is not html, whose prolog only the whole page's text tells.
   const CString* PrologToCarry() const;
+  // The changes of the page since the last call, for an edit's commit to hand on; listening
+  // begins with the page's load.
+  CPageMutations TakePageMutations();
   // Replaces the whole content of the document's markup container by the HTML.
   void ReplaceDocumentContent(LPCWSTR html);
   // Appends the names of every attribute an element of the tag has, specified or not.
@@ -265,7 +269,9 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // text, or the blocks it covers); gives the element whose source must be regenerated. With
   // `start` and `end`, they receive the own selection as it then stands, which the source
   // selection follows: false when it could not be read. The page is painted anew afterwards.
-  bool SetStyleChange(const StyleChange& change, IHTMLElement** element, CElemLoc* start, CElemLoc* end);
+  // `heard` receives the page's changes since the last ones handed (TakePageMutations).
+  bool SetStyleChange(const StyleChange& change, IHTMLElement** element, CElemLoc* start, CElemLoc* end,
+                      CPageMutations* heard = nullptr);
   void OnClearStyle(IHTMLElement** element = nullptr);
   void OnClearClass(IHTMLElement** element = nullptr);
   // The HTML after the last child of HEAD, when that child is an element.
@@ -317,6 +323,7 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   mutable CComPtr<IUnknown> m_prologRoot;
   mutable std::string m_prologCharset;
   mutable CString m_prolog;
+  CDesignPageMutations m_pageMutations;
   CElemLocLog* m_locationLog = nullptr;
 
   // ---- hosting: members ----

@@ -213,6 +213,11 @@ CString CDesignView::GetPrologText() const {
   return PrologOf(text);
 }
 
+CPageMutations CDesignView::TakePageMutations() {
+  engine::DocumentView* page = GetDocumentView();
+  return m_pageMutations.Take(page ? page->document() : nullptr);
+}
+
 const CString* CDesignView::PrologToCarry() const {
   engine::Document* page = GetDocumentView() ? GetDocumentView()->document() : nullptr;
   if (!page) return nullptr;

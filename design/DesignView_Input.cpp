@@ -33,6 +33,8 @@ void CommitTyping(CDesignView& view) {
   if (!sync) return;
   CEditCommit commit{true, CEditCommit::Follow::Typing, nullptr, u""};
   commit.prolog = view.PrologToCarry();
+  const CPageMutations heard = view.TakePageMutations();
+  commit.pageMutations = &heard;
   sync->CommitEdit(commit);
 }
 
@@ -45,6 +47,8 @@ void CommitTypedCharacter(CDesignView& view) {
   if (!sync) return;
   CEditCommit commit{true, CEditCommit::Follow::Typing, nullptr, u""};
   commit.prolog = view.PrologToCarry();
+  const CPageMutations heard = view.TakePageMutations();
+  commit.pageMutations = &heard;
   CElemLoc start, end;
   if (view.IsFramesView() && view.GetSelection(start, end) == 0) {
     commit.designStart = &start;
@@ -62,9 +66,13 @@ void ReanalyseAndCommitTyping(CDesignView& view) {
 
 // A chosen element was removed from its parent: the parent's source is regenerated once and
 // the removal is one undo step.
-void CommitElementRemoval(const CDesignView& view, IHTMLElement* parent) {
-  if (IViewSync* sync = view.Roles().sync)
-    sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, parent, u"文字削除(Design)"});
+void CommitElementRemoval(CDesignView& view, IHTMLElement* parent) {
+  IViewSync* sync = view.Roles().sync;
+  if (!sync) return;
+  CEditCommit commit{true, CEditCommit::Follow::Element, parent, u"文字削除(Design)"};
+  const CPageMutations heard = view.TakePageMutations();
+  commit.pageMutations = &heard;
+  sync->CommitEdit(commit);
 }
 
 // The frame's command, as its menu sends it.

@@ -9,6 +9,7 @@
 struct IHTMLElement;
 class CElemLoc;
 class CElementPtr;
+struct CPageMutations;
 
 // One edit of the page, described by the part that made it once it is done: where it was
 // made, how the other view follows, and the name of its undo step.
@@ -72,6 +73,9 @@ struct CEditCommit {
   // view that made the edit reads it: the document's owner keeps the page whole with it
   // instead of asking the view. Null when the view could not tell it cheaply.
   const CString* prolog = nullptr;
+  // With a design edit, the changes of the page the view heard since its last commit that
+  // handed them (null: none handed), for the element tree to learn what the edit changed.
+  const CPageMutations* pageMutations = nullptr;
 };
 
 // Where the message loop hands every key press and mouse button press before any window

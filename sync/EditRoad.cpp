@@ -42,6 +42,8 @@ void CEditRoad::Commit(const CEditCommit& edit) {
   CEditOutcome outcome;
   // Written from the page, or the user's own text.
   outcome.textChanges.fromPage = edit.fromDesign;
+  // The page's changes the view heard reach the element tree with the next pass.
+  if (edit.pageMutations) m_sync.m_pageMutations.Append(*edit.pageMutations);
   Apply(edit, outcome);
   // The owner hears once the edit's work is done and its state set: an edit left to the full
   // update has turned the signal by then, so the crash journal keeps the page that holds it.

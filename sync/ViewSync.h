@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/IViewSync.h"
+#include "foundation/PageMutations.h"
 #include "foundation/StyleChange.h"
 #include "platform/win/WinTypes.h"
 #include "source/ETreeImpl.h"
@@ -162,6 +163,9 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
   CRichSView* m_sourceEdit = nullptr;
   Hooks m_hooks;
   std::vector<CEditOutcome::Regenerated> m_regenerated;
+  // The design page's changes edits handed since the last pass, which hands them to the
+  // element tree.
+  CPageMutations m_pageMutations;
   CRichTextChangeHold m_textChanges;
   // The source edit's window the batch observes, null for none.
   HWND m_observedWindow = nullptr;

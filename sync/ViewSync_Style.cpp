@@ -17,7 +17,9 @@ void CViewSync::ApplyStyleChange(const StyleChange& change) {
   bool located = false;
   // The design view paints its page after the change; without a view there is none to paint.
   if (CDesignView* view = GetDesignView()) {
-    located = view->SetStyleChange(change, &changed, carryNow ? &start : nullptr, carryNow ? &end : nullptr);
+    CPageMutations heard;
+    located = view->SetStyleChange(change, &changed, carryNow ? &start : nullptr, carryNow ? &end : nullptr, &heard);
+    m_pageMutations.Append(heard);
   } else if (change.target) {
     CElementPtr(change.target.p).SetStyleValueChecked(change.property, change.value);
     changed = change.target;
