@@ -108,6 +108,15 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
   // as children of the view keep their own keys and characters.
   engine::DocumentView* page = GetDocumentView();
   if (msg->hwnd != GetSafeHwnd() && !(page && msg->hwnd == page->window())) return CHtmlView::PreTranslateMessage(msg);
+  // The design queue's flush is a timer of this window: its run goes to the edit road with the
+  // selection read here, so that the road need not come back to the view for it.
+  if (msg->message == WM_TIMER && msg->lParam && msg->hwnd == GetSafeHwnd()) {
+    if (IViewSync* sync = m_roles.sync) {
+      CElemLoc start, end;
+      const bool located = GetSelection(start, end) == 0;
+      if (sync->OnDesignTimer(msg, located ? &start : nullptr, located ? &end : nullptr)) return TRUE;
+    }
+  }
   // The view takes most input before the page's window sees it, and a large page still being
   // made in pieces would refuse it (no caret on it yet): the rest of the page is made first,
   // as the page's window does for the input it gets.

@@ -115,4 +115,8 @@ class IViewSync : public IInputRoute {
   // is none), and whether an element is chosen. Keys for the view's other windows come
   // through OnInputSeen.
   virtual void OnDesignKey(UINT key, const CElementPtr& common, bool chosen) = 0;
+  // A timer message of the design view's window, handed by the view before it is dispatched
+  // with the view's selection as it stands (`start` and `end`, both or neither): TRUE when it
+  // was the design queue's flush, which then ran with that selection and the message is done.
+  virtual bool OnDesignTimer(const MSG* msg, const CElemLoc* start, const CElemLoc* end) = 0;
 };

@@ -228,14 +228,14 @@ void CEditRoad::FollowTypedCaret(const CElemLoc& start, const CElemLoc& end) {
   });
 }
 
-void CEditRoad::CommitDesignRun(const std::vector<CElementPtr>& places) {
+void CEditRoad::CommitDesignRun(const std::vector<CElementPtr>& places, const CElemLoc* start, const CElemLoc* end) {
   CHeldTextChanges held(*this);
   // The run's step is taken also when nothing was queued: the run ended.
   CETreeImpl::CDesignPass pass;
   pass.places = places;
   // The source's selection follows the design selection in the regenerated text.
   pass.selectOnlyWhenWhole = true;
-  const bool carryLater = !places.empty() && !FollowDesignSelection(pass, nullptr, nullptr);
+  const bool carryLater = !places.empty() && !FollowDesignSelection(pass, start, end);
   const bool whole = PassAndStep(pass, u"文字編集(D)");
   if (carryLater && whole) m_sync.OnDelayedDesignToSource();
   CEditOutcome outcome;

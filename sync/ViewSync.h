@@ -77,6 +77,7 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
   void SelectElementInSource(IHTMLElement* element) override;
   void CommitEdit(const CEditCommit& edit) override;
   void OnDesignKey(UINT key, const CElementPtr& common, bool chosen) override;
+  bool OnDesignTimer(const MSG* msg, const CElemLoc* start, const CElemLoc* end) override;
 
   // The one road of an edit, built with the unit.
   CEditRoad& GetEditRoad() { return *m_road; }
