@@ -26,22 +26,10 @@ namespace {
 // A key typed on the page: the design queue carries it to the source and takes the run's undo
 // step; the road marks the document. The engine repaints only what the caret and the
 // highlight ask for, so the text the key moved (the rest of the line, the lines below) is
-// painted again here.
-void CommitTyping(CDesignView& view) {
-  view.RepaintPage();
-  IViewSync* sync = view.Roles().sync;
-  if (!sync) return;
-  CEditCommit commit{true, CEditCommit::Follow::Typing, nullptr, u""};
-  commit.prolog = view.PrologToCarry();
-  const CPageMutations heard = view.TakePageMutations();
-  commit.pageMutations = &heard;
-  sync->CommitEdit(commit);
-}
-
-// The same for a typed character, whose commit also carries the caret it left to the source
-// view: the commit hands the view's selection, the place the frame's design view has just
+// painted again here. The commit of a typed character (`withCaret`) also carries the caret it
+// left to the source view: the view's selection, the place the frame's design view has just
 // recorded in its history (measured again here).
-void CommitTypedCharacter(CDesignView& view) {
+void CommitTyping(CDesignView& view, bool withCaret = false) {
   view.RepaintPage();
   IViewSync* sync = view.Roles().sync;
   if (!sync) return;
@@ -50,7 +38,7 @@ void CommitTypedCharacter(CDesignView& view) {
   const CPageMutations heard = view.TakePageMutations();
   commit.pageMutations = &heard;
   CElemLoc start, end;
-  if (view.IsFramesView() && view.GetSelection(start, end) == 0) {
+  if (withCaret && view.IsFramesView() && view.GetSelection(start, end) == 0) {
     commit.designStart = &start;
     commit.designEnd = &end;
   }
@@ -143,7 +131,7 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
       // A typed character's commit carries the caret to the source itself.
       if (range) SetSelectionRange(range, typed ? 0 : 1);
       controller->PlaceImeWindow();
-      if (typed) CommitTypedCharacter(*this);
+      if (typed) CommitTyping(*this, true);
       return TRUE;
     }
     case WM_LBUTTONDOWN:
