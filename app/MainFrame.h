@@ -110,9 +110,11 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner, 
   void ClearModified() { m_modified = 0; JournalModified(); }
   // Every edit marks the page through the edit road (OnEditCommitted), which tells whether
   // design keys wait for the source text.
-  void MarkModified(bool designKeysWaiting = false) {
+  // `designProlog` is the design page's text in front of its html element when the edit
+  // handed it.
+  void MarkModified(bool designKeysWaiting = false, const CString* designProlog = nullptr) {
     m_modified = 1;
-    JournalModified(designKeysWaiting);
+    JournalModified(designKeysWaiting, designProlog);
   }
 
   // Text of a status-bar part; nothing before the bar exists.
@@ -679,7 +681,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner, 
   // ---- crash journal: members ----
   // The mark told to the journal; while the source text does not hold every edit of the page
   // (design keys wait for it, or the views are out of step after one) the page as well.
-  void JournalModified(bool designKeysWaiting = false);
+  void JournalModified(bool designKeysWaiting = false, const CString* designProlog = nullptr);
   // The source text's changes one edit of the page made, told at its end.
   void JournalTextChanges(const CTextChanges& changes);
   void JournalDocument();

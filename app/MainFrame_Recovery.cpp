@@ -62,7 +62,7 @@ void CMainFrame::JournalTextChanges(const CTextChanges& changes) {
   if (m_crashJournal && changes.text) m_crashJournal->OnTextBatch(*changes.text, changes);
 }
 
-void CMainFrame::JournalModified(bool designKeysWaiting) {
+void CMainFrame::JournalModified(bool designKeysWaiting, const CString* designProlog) {
   if (!m_crashJournal) return;
   m_crashJournal->NoteModified(m_modified != 0);
   // Typing in the design view reaches the source text only after a pause of the keys (the
@@ -72,8 +72,11 @@ void CMainFrame::JournalModified(bool designKeysWaiting) {
   if (!m_modified || (m_syncState != 1 && !designKeysWaiting)) return;
   CDesignView* view = GetDesignView();
   if (!view) return;
-  m_crashJournal->NoteDesignDocument(view->GetDocumentView() ? view->GetDocumentView()->document() : nullptr,
-                                     [view] { return view->GetPrologText().str(); });
+  // The prolog is asked for within the call, only when the page is written whole; the edit
+  // that handed it is still under way.
+  m_crashJournal->NoteDesignDocument(
+      view->GetDocumentView() ? view->GetDocumentView()->document() : nullptr,
+      [view, designProlog] { return designProlog ? designProlog->str() : view->GetPrologText().str(); });
 }
 
 void CMainFrame::JournalRewriteFromPage(bool begins) {

@@ -166,7 +166,8 @@ void CMainFrame::MakeViewSync() {
 void CMainFrame::OnEditCommitted(const CEditOutcome& outcome) {
   // The journal's text holds the edit before the mark offers it back.
   JournalTextChanges(outcome.textChanges);
-  if (outcome.modified) MarkModified(outcome.designKeysWaiting);
+  if (outcome.modified)
+    MarkModified(outcome.designKeysWaiting, outcome.designProlog ? &*outcome.designProlog : nullptr);
   // The analysis window's tree follows the regenerated elements.
   for (const CEditOutcome::Regenerated& node : outcome.regenerated)
     AnalysisAfterElementUpdate(node.newIndex, node.oldIndex);

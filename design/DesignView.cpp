@@ -94,6 +94,8 @@ LRESULT CDesignView::OnInitialUpdateMessage(WPARAM wParam, LPARAM lParam) {
 void CDesignView::OnDocumentComplete(LPCWSTR url) {
   CHtmlView::OnDocumentComplete(url);
   SetRegisterAsDropTarget(FALSE);
+  // Every change of the new page from now on is known to the edits that hand them on.
+  TakePageMutations();
 }
 
 void CDesignView::OnSetFocus(CWnd* oldWnd) {

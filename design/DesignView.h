@@ -13,7 +13,9 @@
 #include "platform/mfc/String.h"
 
 #include <memory>
+#include <string>
 
+#include "design/DesignPageMutations.h"
 #include "document/IMainDesignView.h"
 #include "element/ElementViewServices.h"
 #include "foundation/FrameRoles.h"
@@ -87,6 +89,13 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // What GetSourceText's text holds in front of its first "<html" (any case), from the page's
   // nodes in front of the html element alone; empty when "<html" is missing or first.
   CString GetPrologText() const;
+  // The same for an edit's commit to carry, kept while the page's html element and charset
+  // stay (a typed key never changes the nodes in front of it); null when the page's first
+  // element is not html, whose prolog only the whole page's text tells.
+  const CString* PrologToCarry() const;
+  // The changes of the page since the last call, for an edit's commit to hand on; listening
+  // begins with the page's load.
+  CPageMutations TakePageMutations();
   // Replaces the whole content of the document's markup container by the HTML.
   void ReplaceDocumentContent(LPCWSTR html);
   // Appends the names of every attribute an element of the tag has, specified or not.
@@ -259,8 +268,10 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // A panel's style change: on its target element, or over the own selection (the selected
   // text, or the blocks it covers); gives the element whose source must be regenerated. With
   // `start` and `end`, they receive the own selection as it then stands, which the source
-  // selection follows: false when it could not be read.
-  bool SetStyleChange(const StyleChange& change, IHTMLElement** element, CElemLoc* start, CElemLoc* end);
+  // selection follows: false when it could not be read. The page is painted anew afterwards.
+  // `heard` receives the page's changes since the last ones handed (TakePageMutations).
+  bool SetStyleChange(const StyleChange& change, IHTMLElement** element, CElemLoc* start, CElemLoc* end,
+                      CPageMutations* heard = nullptr);
   void OnClearStyle(IHTMLElement** element = nullptr);
   void OnClearClass(IHTMLElement** element = nullptr);
   // The HTML after the last child of HEAD, when that child is an element.
@@ -307,6 +318,12 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
 
   FrameRoles m_roles;
   bool m_rolePartsMade = false;  // the panels made with the first roles handed
+  // The prolog PrologToCarry last read, with the html element and the charset it was read
+  // under (the element held, so that no later element can take its address).
+  mutable CComPtr<IUnknown> m_prologRoot;
+  mutable std::string m_prologCharset;
+  mutable CString m_prolog;
+  CDesignPageMutations m_pageMutations;
   CElemLocLog* m_locationLog = nullptr;
 
   // ---- hosting: members ----

@@ -195,13 +195,47 @@ void CDesignView::GetSourceText(CString& text) const {
   text = prolog + outer;
 }
 
-CString CDesignView::GetPrologText() const {
-  CString text;
-  if (!GetPrologAndHtmlTag(text)) GetSourceText(text);
+namespace {
+
+// What a page's text holds in front of its first "<html" (any case).
+CString PrologOf(const CString& text) {
   CString lower = text;
   lower.MakeLower();
   const int html = lower.Find(u"<html");
   return html > 0 ? text.Left(html) : CString();
+}
+
+}  // namespace
+
+CString CDesignView::GetPrologText() const {
+  CString text;
+  if (!GetPrologAndHtmlTag(text)) GetSourceText(text);
+  return PrologOf(text);
+}
+
+CPageMutations CDesignView::TakePageMutations() {
+  engine::DocumentView* page = GetDocumentView();
+  return m_pageMutations.Take(page ? page->document() : nullptr);
+}
+
+const CString* CDesignView::PrologToCarry() const {
+  engine::Document* page = GetDocumentView() ? GetDocumentView()->document() : nullptr;
+  if (!page) return nullptr;
+  IUnknown* root = nullptr;
+  for (const auto& child : page->children()) {
+    if (child->kind() == engine::NodeKind::Element) {
+      root = static_cast<IUnknown*>(child.p);
+      break;
+    }
+  }
+  if (root && m_prologRoot.p == root && m_prologCharset == page->charset()) return &m_prolog;
+  m_prologRoot.Release();
+  CString text;
+  if (!root || !GetPrologAndHtmlTag(text)) return nullptr;
+  m_prolog = PrologOf(text);
+  m_prologRoot = root;
+  m_prologCharset = page->charset();
+  return &m_prolog;
 }
 
 // GetSourceText's prolog followed by "<html>", which is where GetSourceText's outer HTML of the

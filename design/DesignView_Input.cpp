@@ -26,22 +26,19 @@ namespace {
 // A key typed on the page: the design queue carries it to the source and takes the run's undo
 // step; the road marks the document. The engine repaints only what the caret and the
 // highlight ask for, so the text the key moved (the rest of the line, the lines below) is
-// painted again here.
-void CommitTyping(CDesignView& view) {
-  view.RepaintPage();
-  if (IViewSync* sync = view.Roles().sync) sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Typing, nullptr, u""});
-}
-
-// The same for a typed character, whose commit also carries the caret it left to the source
-// view: the commit hands the view's selection, the place the frame's design view has just
+// painted again here. The commit of a typed character (`withCaret`) also carries the caret it
+// left to the source view: the view's selection, the place the frame's design view has just
 // recorded in its history (measured again here).
-void CommitTypedCharacter(CDesignView& view) {
+void CommitTyping(CDesignView& view, bool withCaret = false) {
   view.RepaintPage();
   IViewSync* sync = view.Roles().sync;
   if (!sync) return;
   CEditCommit commit{true, CEditCommit::Follow::Typing, nullptr, u""};
+  commit.prolog = view.PrologToCarry();
+  const CPageMutations heard = view.TakePageMutations();
+  commit.pageMutations = &heard;
   CElemLoc start, end;
-  if (view.IsFramesView() && view.GetSelection(start, end) == 0) {
+  if (withCaret && view.IsFramesView() && view.GetSelection(start, end) == 0) {
     commit.designStart = &start;
     commit.designEnd = &end;
   }
@@ -57,9 +54,13 @@ void ReanalyseAndCommitTyping(CDesignView& view) {
 
 // A chosen element was removed from its parent: the parent's source is regenerated once and
 // the removal is one undo step.
-void CommitElementRemoval(const CDesignView& view, IHTMLElement* parent) {
-  if (IViewSync* sync = view.Roles().sync)
-    sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, parent, u"文字削除(Design)"});
+void CommitElementRemoval(CDesignView& view, IHTMLElement* parent) {
+  IViewSync* sync = view.Roles().sync;
+  if (!sync) return;
+  CEditCommit commit{true, CEditCommit::Follow::Element, parent, u"文字削除(Design)"};
+  const CPageMutations heard = view.TakePageMutations();
+  commit.pageMutations = &heard;
+  sync->CommitEdit(commit);
 }
 
 // The frame's command, as its menu sends it.
@@ -95,6 +96,15 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
   // as children of the view keep their own keys and characters.
   engine::DocumentView* page = GetDocumentView();
   if (msg->hwnd != GetSafeHwnd() && !(page && msg->hwnd == page->window())) return CHtmlView::PreTranslateMessage(msg);
+  // The design queue's flush is a timer of this window: its run goes to the edit road with the
+  // selection read here, so that the road need not come back to the view for it.
+  if (msg->message == WM_TIMER && msg->lParam && msg->hwnd == GetSafeHwnd()) {
+    if (IViewSync* sync = m_roles.sync) {
+      CElemLoc start, end;
+      const bool located = GetSelection(start, end) == 0;
+      if (sync->OnDesignTimer(msg, located ? &start : nullptr, located ? &end : nullptr)) return TRUE;
+    }
+  }
   // The view takes most input before the page's window sees it, and a large page still being
   // made in pieces would refuse it (no caret on it yet): the rest of the page is made first,
   // as the page's window does for the input it gets.
@@ -121,7 +131,7 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
       // A typed character's commit carries the caret to the source itself.
       if (range) SetSelectionRange(range, typed ? 0 : 1);
       controller->PlaceImeWindow();
-      if (typed) CommitTypedCharacter(*this);
+      if (typed) CommitTyping(*this, true);
       return TRUE;
     }
     case WM_LBUTTONDOWN:

@@ -106,7 +106,8 @@ void CDesignView::SetStyleOfSelection(LPCWSTR property, LPCWSTR value, IHTMLElem
   page.SetStyleOfSelection(property, value, element);
 }
 
-bool CDesignView::SetStyleChange(const StyleChange& change, IHTMLElement** element, CElemLoc* start, CElemLoc* end) {
+bool CDesignView::SetStyleChange(const StyleChange& change, IHTMLElement** element, CElemLoc* start, CElemLoc* end,
+                                 CPageMutations* heard) {
   if (element) *element = nullptr;
   if (change.target) {
     CElementPtr(change.target.p).SetStyleValueChecked(change.property, change.value);
@@ -116,6 +117,10 @@ bool CDesignView::SetStyleChange(const StyleChange& change, IHTMLElement** eleme
   } else {
     SetStyleOfSelection(change.property, change.value, element);
   }
+  // The change reached the page's elements, not its window: painted here, the edit road need
+  // not come back to the view for it.
+  RepaintPage();
+  if (heard) *heard = TakePageMutations();
   return start && end && GetSelection(*start, *end) == 0;
 }
 

@@ -36,8 +36,11 @@ void CommitDesignDrop(IViewSync* sync, CDesignView* view, IHTMLElement* changed,
     view->NoteOwnDragDroppedOnPage();
     return;
   }
-  if (sync)
-    sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, changed, label});
+  if (!sync) return;
+  CEditCommit commit{true, CEditCommit::Follow::Element, changed, label};
+  const CPageMutations heard = view ? view->TakePageMutations() : CPageMutations{};
+  commit.pageMutations = &heard;
+  sync->CommitEdit(commit);
 }
 
 // A drop in the source text: the page waits for the full update, the text is one undo step.

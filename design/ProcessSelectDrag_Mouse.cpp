@@ -313,7 +313,10 @@ void CProcessSelectDrag::EndPositionDrag() {
   IViewSync* sync = Sync();
   if (!sync) return;
   // As the 2-D Edit window's own edits: the page alone would lose the move on saving.
-  sync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, element.m_element, u"StyleEdit"});
+  CEditCommit commit{true, CEditCommit::Follow::Element, element.m_element, u"StyleEdit"};
+  const CPageMutations heard = view ? view->TakePageMutations() : CPageMutations{};
+  commit.pageMutations = &heard;
+  sync->CommitEdit(commit);
   // The source selection and the 2-D Edit window follow the element to its new place.
   TellViewSyncSelected(element);
 }

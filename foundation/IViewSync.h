@@ -9,6 +9,7 @@
 struct IHTMLElement;
 class CElemLoc;
 class CElementPtr;
+struct CPageMutations;
 
 // One edit of the page, described by the part that made it once it is done: where it was
 // made, how the other view follows, and the name of its undo step.
@@ -65,6 +66,16 @@ struct CEditCommit {
   // selection follows only a selection given here.
   const CElemLoc* designStart = nullptr;
   const CElemLoc* designEnd = nullptr;
+  // With a design edit of Follow::Element or Follow::ElementLive, the view that made the edit
+  // has asked for its page to be painted anew itself: the road does not ask it again.
+  bool pageRepainted = false;
+  // With a design edit of Follow::Typing, the page's text in front of its html element as the
+  // view that made the edit reads it: the document's owner keeps the page whole with it
+  // instead of asking the view. Null when the view could not tell it cheaply.
+  const CString* prolog = nullptr;
+  // With a design edit, the changes of the page the view heard since its last commit that
+  // handed them (null: none handed), for the element tree to learn what the edit changed.
+  const CPageMutations* pageMutations = nullptr;
 };
 
 // Where the message loop hands every key press and mouse button press before any window
@@ -104,4 +115,8 @@ class IViewSync : public IInputRoute {
   // is none), and whether an element is chosen. Keys for the view's other windows come
   // through OnInputSeen.
   virtual void OnDesignKey(UINT key, const CElementPtr& common, bool chosen) = 0;
+  // A timer message of the design view's window, handed by the view before it is dispatched
+  // with the view's selection as it stands (`start` and `end`, both or neither): TRUE when it
+  // was the design queue's flush, which then ran with that selection and the message is done.
+  virtual bool OnDesignTimer(const MSG* msg, const CElemLoc* start, const CElemLoc* end) = 0;
 };

@@ -1,16 +1,18 @@
 #pragma once
 // CETreeChangeLog: the nodes of the design page whose own state changed since the element tree
-// last read them (an attribute, a text's characters, a child list), heard from the page's
-// mutation core. It lets the tree tell, without reading an element's whole subtree again, that
-// the only change inside it is the text of one of its children, as a key typed in the design
-// view makes. Only a few changes are kept: past that, or before the first reading of a page, it
-// knows nothing and every element is read anew.
+// last read them (an attribute, a text's characters, a child list), as the design view heard
+// them from the page's mutation core and the edits handed them on (Hear). It lets the tree
+// tell, without reading an element's whole subtree again, that the only change inside it is the
+// text of one of its children, as a key typed in the design view makes. The page's version
+// says whether every change so far was handed: while one was not, or past a few, or before the
+// first reading of a page, it knows nothing and every element is read anew.
 //
-// Threads: UI thread only, like the page it listens to and the tree that asks.
+// Threads: UI thread only, like the page it reads of and the tree that asks.
+#include <cstdint>
 #include <vector>
 
+#include "foundation/PageMutations.h"
 #include "platform/com/ComPtr.h"
-#include "platform/engine/dom/MutationObserver.h"
 
 namespace engine {
 class Document;
@@ -19,42 +21,36 @@ class Node;
 struct IHTMLDocument2;
 struct IUnknown;
 
-class CETreeChangeLog : public engine::MutationObserver {
+class CETreeChangeLog {
  public:
   CETreeChangeLog() = default;
-  ~CETreeChangeLog() override;
   CETreeChangeLog(const CETreeChangeLog&) = delete;
   CETreeChangeLog& operator=(const CETreeChangeLog&) = delete;
 
-  // The whole page is read from now on: changes are heard from that document, none so far.
+  // The whole page is read from now on: its changes from now are the ones to learn, none so far.
   void Listen(IHTMLDocument2* document);
+  // Changes of the page, handed on in the order they came. Changes before the reading only
+  // name nodes the tree read as they are, which costs a reading of their element at most.
+  void Hear(const CPageMutations& heard);
   // The text node, a child of the element, that is the only node changed inside the element
   // since its subtree was read; null when there is none, more, or the log cannot tell.
   engine::Node* SoleChangedText(IUnknown* element) const;
   // The element's subtree has been read anew: changes inside it are known to the tree.
   void Forget(IUnknown* element);
 
-  void nodeInserted(engine::Node* parent, engine::Node* child, size_t index) override;
-  void nodeWillBeRemoved(engine::Node* parent, engine::Node* child, size_t index) override;
-  void attributeChanged(engine::Element* element, const std::u16string& name) override;
-  void dataReplaced(engine::Node* node, size_t offset, size_t removed, size_t inserted) override;
-
  private:
-  // More changes than this between two readings of the places they are in: the log gives up
-  // until the next whole reading, rather than walk up from each of them at every key.
-  static constexpr size_t kMostKept = 256;
-
   void Add(engine::Node* node);
-  void StopListening();
-  // The page heard from while it is alive; null once it has gone.
+  // The page read while it is alive; null once it has gone.
   engine::Document* LivePage() const;
 
-  // The page heard from, and one of its nodes, held so that the log can tell whether the page
-  // still is (its nodes outlive it): the page itself is not held, which would keep it, and the
+  // The page read, and one of its nodes, held so that the log can tell whether the page still
+  // is (its nodes outlive it): the page itself is not held, which would keep it, and the
   // program objects it calls, alive past their owners.
   engine::Document* m_document = nullptr;
   CComPtr<engine::Node> m_anchor;
   std::vector<CComPtr<engine::Node>> m_changed;
-  // True while the log knows every change since the page was read.
+  // The page's version up to which every change is known.
+  std::uint64_t m_version = 0;
+  // True while the log knows every change up to m_version since the page was read.
   bool m_complete = false;
 };

@@ -110,7 +110,12 @@ class CETreeImpl : public CObject {
   struct CDesignPassDone {
     CRegeneration regeneration;
   };
-  CDesignPassDone TakeDesignPass(const CDesignPass& pass, CETreeNodeView& view, CRichSView& edit);
+  // `heard`: the design page's changes the edits handed since the last pass, which the change
+  // log learns first (as HearPageMutations).
+  // The design page's changes handed on since the last ones, for the change log to learn.
+  void HearPageMutations(const CPageMutations& heard) { m_changes.Hear(heard); }
+  CDesignPassDone TakeDesignPass(const CDesignPass& pass, CETreeNodeView& view, CRichSView& edit,
+                                 const CPageMutations& heard);
   // `change` characters were put in at `offset`, or, when negative, `-change` characters
   // taken out from `offset` on: the nodes and the caret history move from the end of what
   // was taken out, so a node whose first characters went keeps its start.

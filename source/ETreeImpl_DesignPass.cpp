@@ -30,7 +30,8 @@ bool MapDesignLoc(CETreeImpl& tree, const CETreeNodeView& view, const CElemLoc& 
 }  // namespace
 
 CETreeImpl::CDesignPassDone CETreeImpl::TakeDesignPass(const CDesignPass& pass, CETreeNodeView& view,
-                                                       CRichSView& edit) {
+                                                       CRichSView& edit, const CPageMutations& heard) {
+  m_changes.Hear(heard);
   CDesignPassDone done;
   done.regeneration = RegenerateEach(pass.places, view);
   if (pass.selectOnlyWhenWhole && !done.regeneration.whole) return done;

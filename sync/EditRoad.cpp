@@ -42,6 +42,8 @@ void CEditRoad::Commit(const CEditCommit& edit) {
   CEditOutcome outcome;
   // Written from the page, or the user's own text.
   outcome.textChanges.fromPage = edit.fromDesign;
+  // The page's changes the view heard reach the element tree with the next pass.
+  if (edit.pageMutations) m_sync.m_pageMutations.Append(*edit.pageMutations);
   Apply(edit, outcome);
   // The owner hears once the edit's work is done and its state set: an edit left to the full
   // update has turned the signal by then, so the crash journal keeps the page that holds it.
@@ -59,6 +61,7 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
       // follow-up writes.
       if (!edit.fromDesign && m_pendingInSource) SettlePendingStep();
       outcome.modified = true;
+      if (edit.prolog) outcome.designProlog = *edit.prolog;
       // The source caret follows the caret a design key left, which the view hands.
       if (edit.fromDesign && edit.designStart && edit.designEnd) FollowTypedCaret(*edit.designStart, *edit.designEnd);
       return;
@@ -80,7 +83,7 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
     }
     case CEditCommit::Follow::ElementLive: {
       BeginEdit(outcome);
-      RepaintPage();
+      if (!edit.pageRepainted) RepaintPage();
       CETreeImpl::CDesignPass pass;
       pass.places = {CElementPtr(edit.element)};
       PassAndStep(pass, nullptr);
@@ -88,7 +91,7 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
     }
     case CEditCommit::Follow::Element: {
       BeginEdit(outcome);
-      RepaintPage();
+      if (!edit.pageRepainted) RepaintPage();
       CETreeImpl::CDesignPass pass;
       pass.places = {CElementPtr(edit.element)};
       bool carryLater = false;
@@ -225,14 +228,14 @@ void CEditRoad::FollowTypedCaret(const CElemLoc& start, const CElemLoc& end) {
   });
 }
 
-void CEditRoad::CommitDesignRun(const std::vector<CElementPtr>& places) {
+void CEditRoad::CommitDesignRun(const std::vector<CElementPtr>& places, const CElemLoc* start, const CElemLoc* end) {
   CHeldTextChanges held(*this);
   // The run's step is taken also when nothing was queued: the run ended.
   CETreeImpl::CDesignPass pass;
   pass.places = places;
   // The source's selection follows the design selection in the regenerated text.
   pass.selectOnlyWhenWhole = true;
-  const bool carryLater = !places.empty() && !FollowDesignSelection(pass, nullptr, nullptr);
+  const bool carryLater = !places.empty() && !FollowDesignSelection(pass, start, end);
   const bool whole = PassAndStep(pass, u"文字編集(D)");
   if (carryLater && whole) m_sync.OnDelayedDesignToSource();
   CEditOutcome outcome;

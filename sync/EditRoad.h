@@ -11,6 +11,7 @@
 //
 // Threads: UI thread only.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "element/ElementPtr.h"
@@ -41,6 +42,8 @@ struct CEditOutcome {
   CTextChanges textChanges;
   // The elements regenerated, in order (windows that mirror the element tree follow them).
   std::vector<Regenerated> regenerated;
+  // The design page's text in front of its html element, when the edit's view handed it.
+  std::optional<CString> designProlog;
 };
 
 // The document's owner (the frame): hears what each commit did, once.
@@ -91,7 +94,10 @@ class CEditRoad {
   // as one undo step (taken also when nothing was queued: the run ended); the source caret
   // follows the design caret. A place that cannot be regenerated leaves the source out of
   // step, which the signal shows, and the places after it to the full update.
-  void CommitDesignRun(const std::vector<CElementPtr>& places);
+  // The design selection `start`..`end` (both or neither), when the design view handed it,
+  // is the one the source selection follows; else the road reads the design view's.
+  void CommitDesignRun(const std::vector<CElementPtr>& places, const CElemLoc* start = nullptr,
+                       const CElemLoc* end = nullptr);
   // Typing in the source view, which the source queue carries to the design page: its undo
   // step is taken once its colours came, so that a run of keys is one step (or by the
   // follow-up of an edit that still waits for it). A text that is the newest snapshot, or the

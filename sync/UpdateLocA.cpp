@@ -9,6 +9,7 @@
 #include "platform/engine/positions/MarkupInterfaces.h"
 #include "platform/win/Input.h"
 #include "platform/win/Keys.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Timer.h"
 #include "sync/EditRoad.h"
 #include "sync/ViewSync.h"
@@ -68,7 +69,15 @@ void CUpdateLocA::StartTimer() {
 
 void CUpdateLocA::OnTimer(HWND, UINT, UINT_PTR id, DWORD) { reinterpret_cast<CUpdateLocA*>(id)->OnTimerFired(); }
 
-void CUpdateLocA::OnTimerFired() {
+bool CUpdateLocA::FlushOnTimer(const MSG& msg, const CElemLoc* start, const CElemLoc* end) {
+  if (msg.message != WM_TIMER || !m_timerWindow || msg.hwnd != m_timerWindow || msg.wParam != TimerId() ||
+      msg.lParam != reinterpret_cast<LPARAM>(&CUpdateLocA::OnTimer))
+    return false;
+  OnTimerFired(start, end);
+  return true;
+}
+
+void CUpdateLocA::OnTimerFired(const CElemLoc* start, const CElemLoc* end) {
   // On the window it was armed on, which need not be the design view's window of now.
   KillOwnTimer();
   // Each element once, in the order its first key queued it.
@@ -79,7 +88,7 @@ void CUpdateLocA::OnTimerFired() {
     RemoveElement(element);
   }
   // The run of keys is one undo step, also when it queued nothing.
-  m_sync.GetEditRoad().CommitDesignRun(places);
+  m_sync.GetEditRoad().CommitDesignRun(places, start, end);
 }
 
 void CUpdateLocA::RemoveElement(IHTMLElement* element) {

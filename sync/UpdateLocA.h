@@ -10,6 +10,7 @@
 #include "platform/mfc/Array.h"
 #include "platform/win/WinTypes.h"
 
+class CElemLoc;
 class CViewSync;
 
 class CUpdateLoc {
@@ -40,8 +41,12 @@ class CUpdateLocA {
   // how the timer procedure finds the queue it flushes.
   void StartTimer();
   static void OnTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
-  // Hands the queued places to the edit road as one run.
-  void OnTimerFired();
+  // Hands the queued places to the edit road as one run; the source selection follows the
+  // design selection `start`..`end` when given (both or neither), else the design view's.
+  void OnTimerFired(const CElemLoc* start = nullptr, const CElemLoc* end = nullptr);
+  // The flush, when `msg` is the flush's timer message (which is then done): the design view
+  // hands it with its selection before the message reaches the timer procedure.
+  bool FlushOnTimer(const MSG& msg, const CElemLoc* start, const CElemLoc* end);
   // Removes every entry that holds the same page object as the element.
   void RemoveElement(IHTMLElement* element);
   void MarkDesignChanged();

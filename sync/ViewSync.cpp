@@ -120,6 +120,10 @@ void CViewSync::OnDesignKey(UINT key, const CElementPtr& common, bool chosen) {
   m_designQueue->OnKey(key, common, chosen);
 }
 
+bool CViewSync::OnDesignTimer(const MSG* msg, const CElemLoc* start, const CElemLoc* end) {
+  return msg && m_designQueue->FlushOnTimer(*msg, start, end);
+}
+
 void CViewSync::QueueDesignCaret() { m_designQueue->QueueNow(); }
 
 void CViewSync::QueueSourceSelection() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/IViewSync.h"
+#include "foundation/PageMutations.h"
 #include "foundation/StyleChange.h"
 #include "platform/win/WinTypes.h"
 #include "source/ETreeImpl.h"
@@ -76,6 +77,7 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
   void SelectElementInSource(IHTMLElement* element) override;
   void CommitEdit(const CEditCommit& edit) override;
   void OnDesignKey(UINT key, const CElementPtr& common, bool chosen) override;
+  bool OnDesignTimer(const MSG* msg, const CElemLoc* start, const CElemLoc* end) override;
 
   // The one road of an edit, built with the unit.
   CEditRoad& GetEditRoad() { return *m_road; }
@@ -120,9 +122,10 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
   // A style change already set on the page: the changed element's source regenerated, its
   // undo step taken now, or, for one of a run of changes (`live`: a slider dragged, a panel
   // stepped), when the panel hides. The source selection follows the design selection
-  // `start`..`end` when given, else the one the design view has.
+  // `start`..`end` when given, else the one the design view has. `repainted` when the design
+  // view painted its page anew itself.
   void CommitStyleChange(IHTMLElement* changed, bool live, const CElemLoc* start = nullptr,
-                         const CElemLoc* end = nullptr);
+                         const CElemLoc* end = nullptr, bool repainted = false);
 
   // ---- Selections carried over (ViewSync_Selection.cpp) ----
   // The delayers' steps: the design selection selected in the source text, and the source
@@ -161,6 +164,9 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
   CRichSView* m_sourceEdit = nullptr;
   Hooks m_hooks;
   std::vector<CEditOutcome::Regenerated> m_regenerated;
+  // The design page's changes edits handed since the last pass, which hands them to the
+  // element tree.
+  CPageMutations m_pageMutations;
   CRichTextChangeHold m_textChanges;
   // The source edit's window the batch observes, null for none.
   HWND m_observedWindow = nullptr;

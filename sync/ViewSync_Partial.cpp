@@ -125,7 +125,9 @@ CETreeImpl::CDesignPassDone CViewSync::PassToSource(const CETreeImpl::CDesignPas
     none.regeneration.whole = pass.places.empty();
     return none;
   }
-  CETreeImpl::CDesignPassDone done = m_links.tree.TakeDesignPass(pass, *view, *edit);
+  // The changes the edits handed reach the tree with the pass, whatever it regenerates.
+  const CPageMutations heard = std::exchange(m_pageMutations, CPageMutations{});
+  CETreeImpl::CDesignPassDone done = m_links.tree.TakeDesignPass(pass, *view, *edit, heard);
   for (const CETreeImpl::CRegeneration::Node& node : done.regeneration.nodes) {
     if (m_hooks.elementUpdated) m_hooks.elementUpdated(node.start, node.end);
     m_regenerated.push_back(CEditOutcome::Regenerated{node.newIndex, node.oldIndex});

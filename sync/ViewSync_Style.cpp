@@ -15,18 +15,23 @@ void CViewSync::ApplyStyleChange(const StyleChange& change) {
   const bool carryNow = !change.live && !m_designToSource->IsDelayed() && !TypingInSource();
   CElemLoc start, end;
   bool located = false;
+  // The design view paints its page after the change; without a view there is none to paint.
   if (CDesignView* view = GetDesignView()) {
-    located = view->SetStyleChange(change, &changed, carryNow ? &start : nullptr, carryNow ? &end : nullptr);
+    CPageMutations heard;
+    located = view->SetStyleChange(change, &changed, carryNow ? &start : nullptr, carryNow ? &end : nullptr, &heard);
+    m_pageMutations.Append(heard);
   } else if (change.target) {
     CElementPtr(change.target.p).SetStyleValueChecked(change.property, change.value);
     changed = change.target;
   }
-  CommitStyleChange(changed, change.live, located ? &start : nullptr, located ? &end : nullptr);
+  CommitStyleChange(changed, change.live, located ? &start : nullptr, located ? &end : nullptr, true);
 }
 
-void CViewSync::CommitStyleChange(IHTMLElement* changed, bool live, const CElemLoc* start, const CElemLoc* end) {
+void CViewSync::CommitStyleChange(IHTMLElement* changed, bool live, const CElemLoc* start, const CElemLoc* end,
+                                  bool repainted) {
   CEditCommit commit{true, live ? CEditCommit::Follow::ElementLive : CEditCommit::Follow::Element, changed, u"スタイル"};
   commit.designStart = start;
   commit.designEnd = end;
+  commit.pageRepainted = repainted;
   m_road->Commit(commit);
 }

@@ -433,6 +433,7 @@ class CountingSync : public IViewSync {
   void SelectElementInSource(IHTMLElement*) override {}
   void CommitEdit(const CEditCommit&) override { ++commits; }
   void OnDesignKey(UINT, const CElementPtr&, bool) override {}
+  bool OnDesignTimer(const MSG*, const CElemLoc*, const CElemLoc*) override { return false; }
   int commits = 0;
 };
 

@@ -181,7 +181,7 @@ TEST_F(DesignView, SourceTextKeepsTheDoctypeOfAPageInEveryEncoding) {
 
 // The prolog alone is what the whole source text holds in front of its first "<html": the
 // same text, read without serialising the page, in every charset and whatever the nodes in
-// front of the html element hold.
+// front of the html element hold; the same for the copy a commit carries.
 TEST_F(DesignView, PrologTextIsWhatTheSourceTextHoldsBeforeItsHtmlElement) {
   auto before = [](const CString& text) {
     CString lower = text;
@@ -215,6 +215,11 @@ TEST_F(DesignView, PrologTextIsWhatTheSourceTextHoldsBeforeItsHtmlElement) {
     const CString expected = before(SourceText());
     EXPECT_EQ(Utf16ToUtf8(view->GetPrologText().str()), Utf16ToUtf8(expected.str()));
     EXPECT_EQ(expected.IsEmpty(), c.empty);
+    // The copy a typed key's commit carries follows each page the view loads, not the one
+    // read before it.
+    const CString* carried = view->PrologToCarry();
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(Utf16ToUtf8(carried->str()), Utf16ToUtf8(expected.str()));
   }
 }
 

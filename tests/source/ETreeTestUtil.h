@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "design/DesignPageMutations.h"
 #include "element/ElementPtr.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
@@ -85,6 +86,8 @@ class ETreeTest : public ::testing::Test {
   void BuildAndWrite() {
     tree.BuildFromDocument(Doc());
     tree.WriteSource(*view);
+    // The page's changes from now on are heard as the design view hears them.
+    heard.Take(doc.p);
   }
   CString Text() const { return view->GetRangeText(0, 1 << 30); }
   std::string ShownText() const { return Shown(Text()); }
@@ -109,6 +112,7 @@ class ETreeTest : public ::testing::Test {
   // ancestor the tree knows): 1 with the replaced node's index and its new one's, else 0 with
   // the indexes left as they were.
   int Regenerate(IUnknown* element, int& oldIndex, int& newIndex) {
+    tree.HearPageMutations(heard.Take(doc.p));
     const CETreeImpl::CRegeneration run = tree.RegenerateEach({CElementPtr(element)}, *view);
     if (!run.whole || run.nodes.size() != 1) return 0;
     oldIndex = run.nodes[0].oldIndex;
@@ -131,6 +135,8 @@ class ETreeTest : public ::testing::Test {
   std::unique_ptr<CETreeNodeView> view;
   CETreeImpl tree;
   CComPtr<engine::Document> doc;
+  // The design view's ear on the page, whose changes each regeneration hands to the tree first.
+  CDesignPageMutations heard;
   CString prolog;
   int xml = 0;
 };

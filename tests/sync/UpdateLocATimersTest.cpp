@@ -76,4 +76,44 @@ TEST_F(UpdateLocATimers, TheDesignQueueStopsItsTimerOnTheViewItWasArmedOn) {
   EXPECT_FALSE(Armed(view->GetSafeHwnd(), reinterpret_cast<UINT_PTR>(&queue)));
 }
 
+// The design view hands every timer message of its window to the unit before it is dispatched:
+// only the queue's own flush may be taken there, any other timer must still reach its own
+// procedure.
+TEST_F(UpdateLocATimers, TheDesignViewHandsOnlyTheQueuesOwnFlushToTheUnit) {
+  CDesignView* view = Frame()->GetDesignView();
+  ASSERT_NE(view, nullptr);
+  const HWND window = view->GetSafeHwnd();
+  const LPARAM flush = reinterpret_cast<LPARAM>(&CUpdateLocA::OnTimer);
+  const struct {
+    const char* name;
+    UINT message;
+    bool ownWindow;
+    UINT_PTR idOffset;  // added to the queue's id
+    bool withProcedure;
+    bool taken;
+  } cases[] = {
+      {"the flush", WM_TIMER, true, 0, true, true},
+      {"another timer of the window", WM_TIMER, true, 1, true, false},
+      {"the queue's id on another window", WM_TIMER, false, 0, true, false},
+      {"a timer the window handles itself", WM_TIMER, true, 0, false, false},
+      {"another message", WM_PAINT, true, 0, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CViewSync unit = MakeUnit();
+    unit.SetViews(view, nullptr);
+    CUpdateLocA& queue = unit.GetDesignUpdateQueue();
+    const UINT_PTR id = reinterpret_cast<UINT_PTR>(&queue);
+    queue.StartTimer();
+    MSG msg{};
+    msg.hwnd = c.ownWindow ? window : Frame()->GetSafeHwnd();
+    msg.message = c.message;
+    msg.wParam = id + c.idOffset;
+    msg.lParam = c.withProcedure ? flush : 0;
+    EXPECT_EQ(unit.OnDesignTimer(&msg, nullptr, nullptr), c.taken);
+    // The flush stops its timer; any other message leaves it armed.
+    EXPECT_EQ(Armed(window, id), !c.taken);
+  }
+}
+
 }  // namespace
