@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 std::u16string HtmlStrS(const CHtmlStr& h) { return h.GetText().str(); }
@@ -260,6 +263,24 @@ TEST(HtmlStrSearch, MeasureTextStopsAtTheFirstZeroCharacterOnly) {
         buffer[offset + text.size()] = 0;
         EXPECT_EQ(CHtmlStr::MeasureText(buffer + offset), text.size()) << offset << " " << repeat;
       }
+}
+
+// A text whose zero is the last character before memory the process may not read is
+// measured without reading past it, whatever its length and however it lies in its block.
+TEST(HtmlStrSearch, MeasureTextReadsNothingPastThePageTheTextEndsIn) {
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  void* mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  char* base = static_cast<char*>(mapped);
+  ASSERT_EQ(mprotect(base + page, page, PROT_NONE), 0);
+  char16_t* const end = reinterpret_cast<char16_t*>(base + page);  // just past the readable page
+  for (std::size_t length : {0, 1, 2, 6, 7, 8, 9, 15, 16, 17, 100}) {
+    char16_t* text = end - length - 1;
+    std::fill(text, end - 1, u'a');
+    end[-1] = 0;
+    EXPECT_EQ(CHtmlStr::MeasureText(text), length);
+  }
+  munmap(mapped, 2 * page);
 }
 
 TEST(HtmlStrSearch, StartsWithAt) {

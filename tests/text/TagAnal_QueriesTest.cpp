@@ -158,6 +158,13 @@ TEST(TagAnalAttrs, RecordsOfTagsClosedRightAfterTheirNames) {
       {u"<p\u3000>x", "\u3000;", ""},  // a wide space is no blank of a tag
       {u"<\u65E5\u672C>x", "", ""},
       {u"<\u65E5\u672C a=1>x", "a;", "1"},
+      // A '/' before the '>' and a '>' inside a quote: the tag does not close after its name.
+      {u"<P>x", "", ""},
+      {u"<p/>x", "", ""},
+      {u"<br />", "", ""},
+      {u"<p title='a>b'>x", "title;", "'a>b'"},
+      {u"<p a='>'/>x", "a;", "'>'"},
+      {u"<p a=\">\">x", "a;", "\">\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(CString(c.text)));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,37 @@ TEST(TagDictionary, EveryRowIsFoundByItsNameInEitherCase) {
     }
   }
   EXPECT_EQ(Tags().GetEndTagRule(u""), -1);
+}
+
+// Names near the rows' (one letter more or less, longer than any row, beyond ASCII) are
+// found exactly when a row holds them, as a scan of the rows finds them; a row added after
+// the table of names was made is found too.
+TEST(TagDictionary, NamesBesideTheRowsAreFoundOnlyWhereARowHoldsThem) {
+  auto scanned = [](const CString& name) {
+    for (const CTagAnal::tag_info& row : Tags())
+      if (row.name.CompareNoCase(name) == 0) return row.rule;
+    return -1;
+  };
+  std::vector<CString> names = {CString(std::u16string(65, u'a').c_str()), CString(std::u16string(1000, u'B').c_str()),
+                                u"\u65E5\u672C", u"di\u0301v", u"a\u00A0"};
+  std::size_t longest = 0;
+  for (const CTagAnal::tag_info& row : Tags()) {
+    longest = std::max<std::size_t>(longest, row.name.str().size());
+    names.push_back(row.name + u"x");
+    names.push_back(CString(u"x") + row.name);
+    if (row.name.GetLength() > 1) names.push_back(row.name.Left(row.name.GetLength() - 1));
+  }
+  names.push_back(CString(std::u16string(longest + 1, u'p').c_str()));
+  for (const CString& name : names) EXPECT_EQ(Tags().GetEndTagRule(name), scanned(name)) << name.ToUtf8();
+
+  CTagAnal::tagsinfo local;
+  local.Load();
+  CTagAnal::tag_info added;
+  added.name = u"qvtag";
+  added.rule = CTagAnal::tag_info::kNoEndTag;
+  local.Add(added);
+  EXPECT_EQ(local.GetEndTagRule(u"QVTAG"), CTagAnal::tag_info::kNoEndTag);
+  EXPECT_EQ(local.GetEndTagRule(u"div"), CTagAnal::tag_info::kEndTagRequired);
 }
 
 TEST(TagDictionary, RulesDisplaysAndFlags) {

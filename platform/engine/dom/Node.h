@@ -196,7 +196,8 @@ inline const std::vector<CComPtr<Node>>& Node::children() const {
 }
 
 inline size_t Node::indexInParent() const {
-  if (!m_parent) return m_index;
+  // A node out of any list stands first, also when its parent went while it was held.
+  if (!m_parent) return 0;
   const std::vector<CComPtr<Node>>& siblings = m_parent->children();
   return m_index < siblings.size() && siblings[m_index].p == this ? m_index : findIndex();
 }

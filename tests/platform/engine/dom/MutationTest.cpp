@@ -371,6 +371,35 @@ TEST(Mutations, PositionsInAWideListAnswerAfterEditsBeforeThem) {
   }
 }
 
+// A node out of any list stands first and has no siblings, however it left its list: by a
+// removal, by its parent's children being replaced, or by its parent going while the node is
+// held. Each was the last of several children, so a kept position would be past 0.
+TEST(Mutations, ANodeWithoutAParentIsAtPositionZero) {
+  struct Case {
+    const char* how;
+    void (*takeOut)(CComPtr<Document>& doc, Element* parent, Node* child);
+  };
+  const Case cases[] = {
+      {"removed", [](CComPtr<Document>&, Element*, Node* child) { Document::RemoveNode(child); }},
+      {"removed by the node's own call",
+       [](CComPtr<Document>&, Element*, Node* child) { static_cast<IHTMLDOMNode*>(child)->removeNode(VARIANT_TRUE, nullptr); }},
+      {"parent's children replaced", [](CComPtr<Document>&, Element* parent, Node*) { parent->setInnerHtml(u"<i>n</i>"); }},
+      {"parent's text replaced", [](CComPtr<Document>&, Element* parent, Node*) { parent->setInnerText(u"t"); }},
+      {"the page went", [](CComPtr<Document>& doc, Element*, Node*) { doc.Release(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    CComPtr<Document> doc = Load(u"<body><div id=d><p>a</p><p>b</p><p>c</p><b id=last>d</b></div></body>");
+    CComPtr<Node> child = doc->elementById(u"last");
+    ASSERT_EQ(child->indexInParent(), 3u);
+    c.takeOut(doc, doc->elementById(u"d"), child);
+    EXPECT_EQ(child->parent(), nullptr);
+    EXPECT_EQ(child->indexInParent(), 0u);
+    EXPECT_EQ(child->previousSibling(), nullptr);
+    EXPECT_EQ(child->nextSibling(), nullptr);
+  }
+}
+
 TEST(Mutations, NodesOutliveTheirDocumentSafely) {
   CComPtr<IHTMLElement> kept;
   {

@@ -77,6 +77,11 @@ TEST(ParserPrepass, ClosesOnlyWhatWouldOpenTooDeep) {
       {2, "<foo><Bar><x-baz>t", "<foo><Bar><x-baz></x-baz>t"},
       {2, "<foo><div><FOO>t</foo></div><span><foo><i>u", "<foo><div><FOO></foo>t</foo></div><span><foo><i></i>u"},
       {2, "<label><abbr><blink>t", "<label><abbr><blink></blink>t"},
+      // An end tag closes the nearest open element of its name, and the one of that name below
+      // it is the nearest again: mis-nested, prefixed in any case, and lists in lists.
+      {2, "<div><span><div><span></div>x<div><span>y", "<div><span><div></div><span></span></div>x<div><span>y"},
+      {2, "<o:p><v:rect><O:P>t</o:p><v:rect><o:p>u", "<o:p><v:rect><O:P></o:p>t</o:p><v:rect><o:p>u"},
+      {3, "<li><ul><li><ul><li>a</ul><li>b<li>c", "<li><ul><li><ul></ul><li>a</ul><li>b<li>c"},
   };
   for (const auto& c : cases) EXPECT_EQ(Guarded(c.html, c.depth), c.expected) << c.html;
 }

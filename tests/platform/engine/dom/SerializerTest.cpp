@@ -87,6 +87,42 @@ TEST(Serializer, RoundTripsOfTypicalMarkup) {
   }
 }
 
+// Texts and values of every length up to two groups of four and a few over, with one unit
+// at each place: those written as entities where they stand come out as entities, all
+// others (NUL, a surrogate pair's halves, units whose high byte is that of a mark) as they
+// are, up to the last unit of the text.
+TEST(Serializer, EscapesAtEveryPlaceOfShortTextsAndValues) {
+  const struct {
+    char16_t unit;
+    const char16_t* inText;   // null: kept as it is
+    const char16_t* inValue;
+  } units[] = {
+      {u'&', u"&amp;", u"&amp;"},  {0x00A0, u"&nbsp;", u"&nbsp;"}, {u'<', u"&lt;", nullptr},
+      {u'>', u"&gt;", nullptr},    {u'"', nullptr, u"&quot;"},     {0x0000, nullptr, nullptr},
+      {0xD83D, nullptr, nullptr},  {0xDE00, nullptr, nullptr},     {0x2600, nullptr, nullptr},
+      {0xA03C, nullptr, nullptr},  {0x0126, nullptr, nullptr},
+  };
+  auto doc = Load(u"<body></body>");
+  for (const auto& u : units)
+    for (size_t length = 1; length <= 11; ++length)
+      for (size_t at = 0; at < length; ++at) {
+        std::u16string text(length, u'a');
+        text[at] = u.unit;
+        // Surrounded by the other half where the unit is half of a pair.
+        if (u.unit == 0xD83D && at + 1 < length) text[at + 1] = 0xDE00;
+        auto written = [&](const char16_t* entity) {
+          std::u16string out = text;
+          if (entity) out.replace(at, 1, entity);
+          return out;
+        };
+        SCOPED_TRACE(std::to_string(u.unit) + " at " + std::to_string(at) + " of " + std::to_string(length));
+        CComPtr<Element> p = doc->createElement(u"p");
+        p->setAttribute(u"title", text);
+        ASSERT_EQ(Document::InsertNode(p, doc->createTextNode(text), nullptr), S_OK);
+        EXPECT_TRUE(OuterHtml(p) == u"<p title=\"" + written(u.inValue) + u"\">" + written(u.inText) + u"</p>");
+      }
+}
+
 TEST(Serializer, WholeDocumentWithDoctypeAndHead) {
   auto doc = Load(u"<!DOCTYPE html>\n<html lang=ja><head><meta charset=utf-8><title>題</title></head><body>x</body></html>");
   EXPECT_EQ(Narrow(OuterHtml(doc)),
