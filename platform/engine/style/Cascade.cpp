@@ -515,8 +515,7 @@ void Cascade::MatchBuckets(const Buckets& buckets, Element* element, std::vector
     for (const auto& r : *list)
       if (Selector::Matches(*r.selector, element)) matches.push_back({&r, r.selector->specificity});
   };
-  auto find = [](const std::unordered_map<std::u16string, std::vector<IndexedRule>>& map,
-                 const std::u16string& key) -> const std::vector<IndexedRule>* {
+  auto find = [](const RuleLists& map, const std::u16string& key) -> const std::vector<IndexedRule>* {
     if (map.empty()) return nullptr;
     auto it = map.find(key);
     return it == map.end() ? nullptr : &it->second;
@@ -601,8 +600,7 @@ void Cascade::match(Element* element, std::vector<Match>& matches, bool winnersO
   // losers, the page's overridden ones.
   const RuleIndex& builtIn = BuiltInIndex();
   const Buckets* const sets[] = {&builtIn.rules, &m_index.rules, winnersOnly ? nullptr : &m_index.overridden};
-  auto lookup = [&](std::unordered_map<std::u16string, std::vector<IndexedRule>> Buckets::*map,
-                    const std::u16string& key) {
+  auto lookup = [&](RuleLists Buckets::*map, std::u16string_view key) {
     for (const Buckets* set : sets) {
       if (!set) continue;
       const auto& m = set->*map;
@@ -620,19 +618,23 @@ void Cascade::match(Element* element, std::vector<Match>& matches, bool winnersO
     else if (!classValue && EqualNoCase(a.name, u"class")) classValue = &a.value;
   }
   if (id && !id->empty()) lookup(&Buckets::byId, *id);
+  // Each class name once (a name written twice would match its rules twice), looked up as it
+  // stands in the attribute's value.
   const std::u16string_view classes = classValue ? std::u16string_view(*classValue) : std::u16string_view();
-  std::set<std::u16string> seen;
+  m_classes.clear();
   size_t pos = 0;
   while (pos < classes.size()) {
-    while (pos < classes.size() && (classes[pos] == u' ' || classes[pos] == u'\t' || classes[pos] == u'\n' || classes[pos] == u'\r' || classes[pos] == u'\f')) ++pos;
+    while (pos < classes.size() && IsHtmlSpace(classes[pos])) ++pos;
     size_t end = pos;
-    while (end < classes.size() && !(classes[end] == u' ' || classes[end] == u'\t' || classes[end] == u'\n' || classes[end] == u'\r' || classes[end] == u'\f')) ++end;
-    if (end > pos) {
-      std::u16string c(classes.substr(pos, end - pos));
-      if (seen.insert(c).second) lookup(&Buckets::byClass, c);
-    }
+    while (end < classes.size() && !IsHtmlSpace(classes[end])) ++end;
+    if (end > pos) m_classes.push_back(classes.substr(pos, end - pos));
     pos = end;
   }
+  if (m_classes.size() > 1) {
+    std::sort(m_classes.begin(), m_classes.end());
+    m_classes.erase(std::unique(m_classes.begin(), m_classes.end()), m_classes.end());
+  }
+  for (std::u16string_view c : m_classes) lookup(&Buckets::byClass, c);
   std::u16string lowered;
   lookup(&Buckets::byTag, LowerOf(element->localName(), lowered));
   if (std::any_of(std::begin(sets), std::end(sets), [](const Buckets* set) { return set && !set->byAttribute.empty(); }))

@@ -177,9 +177,16 @@ class Cascade final : public MutationObserver {
     bool builtIn;
     uint32_t group;  // of the rules whose selector reads the same
   };
+  // Hashes a name held or only viewed alike, so that a look-up of a class read out of an
+  // attribute's value makes no string for it.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
+  };
+  using RuleLists = std::unordered_map<std::u16string, std::vector<IndexedRule>, NameHash, std::equal_to<>>;
   // Rules by the id, class or tag their rightmost compound asks for.
   struct Buckets {
-    std::unordered_map<std::u16string, std::vector<IndexedRule>> byId, byClass, byTag, byAttribute;
+    RuleLists byId, byClass, byTag, byAttribute;
     std::vector<IndexedRule> universal;
   };
   // The rules and what their selectors look at besides the element and its ancestors.
@@ -284,6 +291,7 @@ class Cascade final : public MutationObserver {
   // Forgotten with every kept cascade.
   std::unordered_map<std::string, std::shared_ptr<const ElementStyle>> m_shared;
   std::vector<Match> m_matches;  // reused by styleOf
+  std::vector<std::u16string_view> m_classes;  // reused by match: the element's class names
   std::string m_signature;       // reused by styleOf
 
   uint64_t m_generation = 0;

@@ -293,3 +293,37 @@ TEST(Cascade, LaterDeclarationsOfALongRuleWin) {
   ASSERT_EQ(applied.size(), 2u);
   EXPECT_EQ(Narrow(applied[0].value), "green");
 }
+
+// An element's class names are looked up as they stand in its attribute, each once however
+// often it is written and whatever white space parts them: a rule applies once, and a name is
+// never taken for another that it begins or ends.
+TEST(Cascade, EachClassNameOfAnElementMatchesOnce) {
+  struct Case {
+    const char16_t* classes;
+    size_t marginLeftRules;  // declarations listed for margin-left
+    const char* marginLeft;
+    const char* marginRight;
+    const char* paddingLeft;
+  };
+  const Case cases[] = {
+      {u"a a a", 1, "1px", "", ""},
+      {u"ab", 1, "2px", "", ""},
+      {u"b a ab b", 2, "2px", "3px", "5px"},
+      {u"a\fb\ta\nb\ra", 1, "1px", "3px", "5px"},
+      {u"xa bx", 0, "", "", ""},
+      {u" \t ", 0, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    auto doc = Load(u"<style>.a { margin-left: 1px } .ab { margin-left: 2px } .b { margin-right: 3px }"
+                    u" .b.a { padding-left: 5px }</style><body><p id=p>p</p>");
+    Element* p = doc->elementById(u"p");
+    p->setAttribute(u"class", c.classes);
+    Cascade& cascade = doc->cascade();
+    const std::string row = Narrow(c.classes);
+    EXPECT_EQ(cascade.appliedDeclarations(p, u"margin-left").size(), c.marginLeftRules) << row;
+    EXPECT_EQ(Narrow(cascade.currentValue(p, u"margin-left")), c.marginLeft) << row;
+    EXPECT_EQ(Narrow(cascade.currentValue(p, u"margin-right")), c.marginRight) << row;
+    EXPECT_EQ(Narrow(cascade.currentValue(p, u"padding-left")), c.paddingLeft) << row;
+    EXPECT_EQ(cascade.appliedDeclarations(p, u"padding-left").size(), c.paddingLeft[0] ? 1u : 0u) << row;
+  }
+}
