@@ -1157,6 +1157,46 @@ TEST(LayoutRelayout, AnEditAnywhereInAWideFlowKeepsTheBoxesAndHitsOfAFreshLayout
 }
 
 
+// A child edited and another put in or taken out further down meet in one relayout: the flow
+// goes on past the edited child, which it reaches as before, to the place the children
+// changed, so that those after it move as they do in a fresh layout.
+TEST(LayoutRelayout, AnEditAndAChangeOfChildrenFurtherDownMeetInOneRelayout) {
+  enum class Change { RemoveLater, InsertLater, RemoveEarlier, RemoveEdited };
+  struct Case {
+    const char* what;
+    Change change;
+  };
+  const Case kCases[] = {{"a paragraph further down taken out", Change::RemoveLater},
+                         {"a paragraph put in further down", Change::InsertLater},
+                         {"a paragraph above the edited one taken out", Change::RemoveEarlier},
+                         {"the edited paragraph taken out", Change::RemoveEdited}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::u16string page = u"<!DOCTYPE html><style>p{margin:0.4em 0;font-size:13.5px;line-height:1.37}</style>";
+    for (int i = 0; i < 40; ++i) page += u"<p id=" + Ids(i) + u">Paragraph of a few words</p>";
+    CComPtr<Document> doc = Load(page);
+    LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+    view.update();
+    Element* edited = doc->elementById(Ids(10));
+    Document::ReplaceData(edited->firstChild(), 3, 2, u"word ");
+    switch (c.change) {
+      case Change::RemoveLater: ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(doc->elementById(Ids(20))))); break;
+      case Change::InsertLater: {
+        CComPtr<Element> made = doc->createElement(u"p");
+        Document::AppendNew(made, doc->createTextNode(u"a new paragraph"));
+        ASSERT_TRUE(SUCCEEDED(Document::InsertNode(doc->body(), made, doc->elementById(Ids(20)))));
+        break;
+      }
+      case Change::RemoveEarlier: ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(doc->elementById(Ids(5))))); break;
+      case Change::RemoveEdited: ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(edited))); break;
+    }
+    const uint64_t full = view.fullLayoutCount();
+    view.update();
+    EXPECT_EQ(view.fullLayoutCount(), full);
+    EXPECT_EQ(Dump(view, doc), FreshDump(doc));
+  }
+}
+
 // An edit that makes a child of a long flow taller or shorter by whole pixels moves the children
 // after it as far without laying them out (the flow stops at the first, reached that much lower
 // or higher as it was before): their places, what they reach and their hit entries are a fresh
