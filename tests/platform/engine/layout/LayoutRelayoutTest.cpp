@@ -236,6 +236,14 @@ std::string FreshDump(Document* doc) {
   return Dump(fresh, doc);
 }
 
+// Brings the view up to date; says whether that made its whole box tree again, as a relayout
+// that the tests compare with a fresh layout must not.
+bool LaidOutFully(LayoutView& view) {
+  const uint64_t full = view.fullLayoutCount();
+  view.update();
+  return view.fullLayoutCount() != full;
+}
+
 class LayoutRelayoutEditor {
  public:
   LayoutRelayoutEditor(Document* doc, unsigned seed) : m_doc(doc), m_random(seed) {}
@@ -324,6 +332,9 @@ TEST(LayoutRelayout, RandomEditsKeepTheBoxTreeOfAFreshLayoutAndItsHits) {
       // Now and then two edits meet in one relayout.
       if (step % 4 == 3) continue;
       ASSERT_EQ(Dump(view, doc), FreshDump(doc)) << "seed " << seed << " after:\n" << history;
+      // Some edits make the whole tree again (a text where none showed, a float in a run); the
+      // fresh layout beside the view is none of them.
+      ASSERT_FALSE(LaidOutFully(view)) << "seed " << seed << " after:\n" << history;
       ASSERT_EQ(HitDifferences(view), "") << "seed " << seed << " after:\n" << history;
       // Scrolled down, the fixed box stays and the rest moves (the page is laid out unscrolled:
       // a fixed box without offsets takes its place from the scroll when laid out).
@@ -331,6 +342,32 @@ TEST(LayoutRelayout, RandomEditsKeepTheBoxTreeOfAFreshLayoutAndItsHits) {
       view.scrollDocumentTo(0, 30);
       ASSERT_EQ(HitDifferences(view), "") << "scrolled, seed " << seed << " after:\n" << history;
       view.scrollDocumentTo(0, 0);
+    }
+  }
+}
+
+// A second view of the page (a fresh layout beside it, as for printing) leaves the first one's
+// styles alone unless the page measures lengths by the face (ch, ex): a key typed after it lays
+// out only what the key changes.
+TEST(LayoutRelayout, ASecondViewOfThePageLeavesTheFirstOnesLayoutAlone) {
+  struct Case {
+    const char* what;
+    const char16_t* rules;
+    bool laysOutAgain;
+  };
+  const Case kCases[] = {{"no length by the face", u"", false},
+                         {"a width in ch", u"#p1{width:30ch}", true},
+                         {"a margin in ex", u"#p1{margin-left:2ex}", true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    CComPtr<Document> doc = Load(std::u16string(u"<!DOCTYPE html><style>") + c.rules +
+                                 u"</style><p id=p1>first words</p><p id=p2>second words</p>");
+    LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+    view.update();
+    for (int twice = 0; twice < 2; ++twice) {
+      ASSERT_EQ(Dump(view, doc), FreshDump(doc)) << twice;
+      Document::ReplaceData(doc->elementById(u"p2")->firstChild(), 0, 0, u"x");
+      EXPECT_EQ(LaidOutFully(view), c.laysOutAgain) << twice;
     }
   }
 }
@@ -643,9 +680,10 @@ TEST(LayoutRelayout, AChangeBetweenTwoBlocksMakesOnlyTheBoxesOfItsRunAgain) {
           ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(doc->elementById(u"p2")->nextSibling())));
           break;
       }
+      const bool full = LaidOutFully(view);
       const std::string after = Dump(view, doc);
-      // Asked before a fresh layout of the page is made beside it, which makes this one's anew.
       EXPECT_EQ(view.boxOf(doc->elementById(u"far")) == far, c.farKept) << "edit " << twice;
+      if (c.farKept) EXPECT_FALSE(full) << "edit " << twice;
       // The flow of a block of many children that kept its others took up the run where it
       // stands, walking none of the children before it (a block moved to the front has none).
       if (c.farKept && in == doc->elementById(u"main") && c.edit != RunEdit::MoveBlock) {
@@ -802,6 +840,7 @@ TEST(LayoutRelayout, AWideFlowStopsWhereItStandsAsBeforeAndKeepsAFreshLayout) {
     // placed from the flow stands before it: the flow goes through what holds one).
     Element* typed = doc->elementById(u"after");
     Document::ReplaceData(typed->firstChild(), 0, 0, u"x");
+    EXPECT_FALSE(LaidOutFully(view));
     LayoutBox* body = view.boxOf(doc->body());
     ASSERT_TRUE(body->state().flowMemory);
     size_t index = 0;
@@ -820,6 +859,7 @@ TEST(LayoutRelayout, AWideFlowStopsWhereItStandsAsBeforeAndKeepsAFreshLayout) {
         if (step % 4 == 3) continue;
         ASSERT_EQ(Dump(view, doc), FreshDump(doc)) << "seed " << seed << " after:\n" << history;
         ASSERT_EQ(Extents(view, doc), FreshExtents(doc)) << "seed " << seed << " after:\n" << history;
+        ASSERT_FALSE(LaidOutFully(view)) << "seed " << seed << " after:\n" << history;
         ASSERT_EQ(HitDifferences(view), "") << "seed " << seed << " after:\n" << history;
       }
     }
@@ -997,6 +1037,7 @@ void ExpectAFreshLayout(LayoutView& view, Document* doc, const std::string& wher
   ASSERT_EQ(Extents(view, doc), Extents(fresh, doc)) << where;
   ASSERT_EQ(AllHitEntries(view), AllHitEntries(fresh)) << where;
   ASSERT_EQ(HitDifferences(view), "") << where;
+  ASSERT_FALSE(LaidOutFully(view)) << where;
 }
 
 // Pages whose flows hold many children, each child of the remembered flow named e0, e1, ...:
@@ -1125,8 +1166,9 @@ TEST(LayoutRelayout, AnEditAnywhereInAWideFlowKeepsTheBoxesAndHitsOfAFreshLayout
           Document::ReplaceData(text, size - std::min(size, edit.removed), std::min(size, edit.removed), edit.typed);
           // Now and then a second edit further down meets the first in one relayout.
           if (at == 1 && edit.typed == kLong) Document::ReplaceData(TextsUnder(doc->elementById(Ids(n - 1))).front(), 0, 0, u"y");
-          view.update();
+          const bool full = LaidOutFully(view);
           const std::string where = "e" + std::to_string(at) + ": " + edit.what;
+          if (!inserted) EXPECT_FALSE(full) << where;
           // The flow started at the edited child, or at the first that is not plain before it.
           const LayoutBox* flow = view.boxOf(child)->parent;
           ASSERT_TRUE(flow->stateOrDefault().flowMemory) << where;
@@ -1150,6 +1192,7 @@ TEST(LayoutRelayout, AnEditAnywhereInAWideFlowKeepsTheBoxesAndHitsOfAFreshLayout
         ASSERT_EQ(Geometry(view), Geometry(fresh)) << "after:\n" << history;
         ASSERT_EQ(Dump(view, doc), Dump(fresh, doc)) << "after:\n" << history;
         ASSERT_EQ(AllHitEntries(view), AllHitEntries(fresh)) << "after:\n" << history;
+        ASSERT_FALSE(LaidOutFully(view)) << "after:\n" << history;
         ASSERT_EQ(HitDifferences(view), "") << "after:\n" << history;
       }
     }
@@ -1190,9 +1233,7 @@ TEST(LayoutRelayout, AnEditAndAChangeOfChildrenFurtherDownMeetInOneRelayout) {
       case Change::RemoveEarlier: ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(doc->elementById(Ids(5))))); break;
       case Change::RemoveEdited: ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(edited))); break;
     }
-    const uint64_t full = view.fullLayoutCount();
-    view.update();
-    EXPECT_EQ(view.fullLayoutCount(), full);
+    EXPECT_FALSE(LaidOutFully(view));
     EXPECT_EQ(Dump(view, doc), FreshDump(doc));
   }
 }
