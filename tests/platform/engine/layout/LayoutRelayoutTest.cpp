@@ -1238,6 +1238,47 @@ TEST(LayoutRelayout, AnEditAndAChangeOfChildrenFurtherDownMeetInOneRelayout) {
   }
 }
 
+// Keys typed into a long preformatted block, each laid out again on the layout the one before
+// left: its lines, the places in its text and what stands below it are a fresh layout's, and no
+// key makes the whole tree again. A wrapping block (pre-wrap) rewraps the lines after a key.
+TEST(LayoutRelayout, KeysInALongPreformattedBlockKeepAFreshLayout) {
+  struct Key {
+    const char* what;
+    double share;  // where in the text, as a share of its length
+    size_t removed;
+    const char16_t* typed;
+  };
+  const Key kKeys[] = {{"a key at the start", 0, 0, u"q"},
+                       {"a key halfway", 0.5, 0, u"q"},
+                       {"a key at the end", 1, 0, u"q"},
+                       {"a line break halfway", 0.5, 0, u"\n"},
+                       {"that line break taken out", 0.5, 1, u""},
+                       {"a tab halfway", 0.5, 0, u"\t"},
+                       {"words that make a line wrap", 0.25, 0, u" and a good many words more to make it wrap"},
+                       {"those words taken out", 0.25, 43, u""}};
+  for (const char16_t* space : {u"pre", u"pre-wrap"}) {
+    SCOPED_TRACE(Narrow(space));
+    std::u16string lines;
+    for (int i = 0; i < 60; ++i)
+      lines += u"2026-12-12 13:57:" + Utf8ToUtf16(std::to_string(10 + i % 50)) + u" INFO request " +
+               std::u16string(static_cast<size_t>(i % 7), u'w') + u" handled\n";
+    CComPtr<Document> doc = Load(u"<!DOCTYPE html><style>#log{white-space:" + std::u16string(space) +
+                                 u";width:300px;tab-size:4}</style><p>above</p><pre id=log>" + lines +
+                                 u"</pre><p id=below>below</p>");
+    LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+    view.update();
+    Node* text = doc->elementById(u"log")->firstChild();
+    for (const Key& k : kKeys) {
+      const size_t size = text->data().size();
+      const size_t at = std::min(size - std::min(size, k.removed), static_cast<size_t>(k.share * static_cast<double>(size)));
+      Document::ReplaceData(text, at, k.removed, k.typed);
+      EXPECT_FALSE(LaidOutFully(view)) << k.what;
+      ASSERT_EQ(Dump(view, doc), FreshDump(doc)) << k.what;
+      ASSERT_EQ(HitDifferences(view), "") << k.what;
+    }
+  }
+}
+
 // An edit that makes a child of a long flow taller or shorter by whole pixels moves the children
 // after it as far without laying them out (the flow stops at the first, reached that much lower
 // or higher as it was before): their places, what they reach and their hit entries are a fresh
