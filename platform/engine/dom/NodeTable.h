@@ -61,9 +61,12 @@ class NodeTable {
     }
   }
 
-  // Moves the entries into the fewest slots that keep the table at most 70 % full.
+  // Moves the entries into the fewest slots that keep the table at most 70 % full with room
+  // for a sixty-fourth more (at least 64): the few boxes the next edits make then fit without
+  // doubling the array, which for a large page costs the first key a copy of the whole table.
   void fit() {
-    const size_t want = std::max<size_t>(kLeast, m_size * 10 / 7 + 1);
+    const size_t room = m_size / 64 + 64;
+    const size_t want = std::max<size_t>(kLeast, (m_size + room) * 10 / 7 + 1);
     if (want < m_slots.size()) rehash(want);
   }
 

@@ -117,6 +117,7 @@ bool FlowMemory::splice(size_t from, size_t to, size_t count, size_t made) {
   plainUntil = std::min(plainUntil, from);
   if (snapPlainFrom != SIZE_MAX && snapPlainFrom > from) snapPlainFrom = moved(snapPlainFrom);
   firstDirty = std::min(firstDirty, from);
+  splicedUntil = std::max(splicedUntil < from ? splicedUntil : moved(splicedUntil), from + made);
   // What the last pass walked names children by their old places: no pass has walked these.
   startedAt = stoppedAt = 0, stoppedPass = 0, tailShift = 0;
   tailKept = headKept = false;
@@ -257,8 +258,8 @@ bool BlockFormattingContext::stopsAt(Flow& flow, size_t i) {
   // after it lay out as they did, where they did. Reached a whole number of pixels lower or
   // higher with the same margins pending, they lay out as they did as far below it: they are
   // moved instead (a key that adds a line halfway down a long page moves the rest down one).
-  if (flow.mayStop && flow.unmet == 0 && !flow.atTop && i >= memory->plainFrom && !c->dirty &&
-      c->stateOrDefault().laidOutForWidth == flow.cw && c->stateOrDefault().laidOutForHeight == flow.cbHeight &&
+  if (flow.mayStop && flow.unmet == 0 && !flow.atTop && i >= memory->plainFrom && i >= memory->splicedUntil &&
+      !c->dirty && c->stateOrDefault().laidOutForWidth == flow.cw && c->stateOrDefault().laidOutForHeight == flow.cbHeight &&
       (!flow.fc || flow.fc->floats.empty())) {
     const FlowMemory::State& was = memory->entries[i];
     const long long dy = static_cast<long long>(now.cursor) - was.cursor;
@@ -433,6 +434,7 @@ void BlockFormattingContext::rememberFlow(Flow& flow) {
   memory->tailShift = flow.tailShift;
   memory->tailKept = false, memory->headKept = false;
   memory->firstDirty = SIZE_MAX;
+  memory->splicedUntil = 0;
   memory->joinedAt = SIZE_MAX;
 }
 

@@ -198,6 +198,10 @@ struct FlowMemory {
   // SIZE_MAX: none. The children before it are clean, and the flow learns so without visiting
   // them: on a long page their boxes lie far apart in memory.
   size_t firstDirty = SIZE_MAX;
+  // The first child from which on the children were neither put in nor taken out since the
+  // flow last went through (0: none changed). The flow lays out at least up to it: a clean
+  // child before it that the flow reaches as before says nothing of a run changed further on.
+  size_t splicedUntil = 0;
   // The right and bottom extents each child reaches (as computeOverflow takes them, INT_MIN:
   // none), from the flow's own places; and those the children from each on reach
   // (extents[children.size()] none), known from suffixFrom on, and the children before

@@ -827,7 +827,7 @@ void Cascade::setViewportSize(double width, double height) {
 
 void Cascade::setFontUnits(std::shared_ptr<FontUnitsSource> source) {
   m_fontUnits = std::move(source);
-  invalidate();
+  if (m_faceUnitsUsed) invalidate();
 }
 
 std::u16string Cascade::drawnFamilies(std::u16string_view written) {

@@ -120,7 +120,7 @@ class Cascade final : public MutationObserver {
   double viewportWidth() const { return m_viewportWidth; }
   double viewportHeight() const { return m_viewportHeight; }
   // What measures the faces that ch and ex refer to (null: half an em each); a change
-  // restyles the page.
+  // restyles the page only when some value used ch or ex.
   void setFontUnits(std::shared_ptr<FontUnitsSource> source);
   FontUnitsSource* fontUnits() const { return m_fontUnits.get(); }
   // The family list as text is drawn with it: the page's own faces in place of the families
@@ -128,6 +128,8 @@ class Cascade final : public MutationObserver {
   std::u16string drawnFamilies(std::u16string_view written);
   // Called by whoever reads a value with viewport units.
   void noteViewportUnits() { m_viewportUnitsUsed = true; }
+  // Called by whoever reads a value with ch or ex.
+  void noteFaceUnits() { m_faceUnitsUsed = true; }
 
   // Counts invalidate() calls (sheet and runtime-style changes) and text edits that
   // make an element empty or no longer empty under a sheet asking :empty, for
@@ -299,6 +301,7 @@ class Cascade final : public MutationObserver {
   std::shared_ptr<FontUnitsSource> m_fontUnits;
   std::unique_ptr<WebFonts> m_webFonts;  // the page's @font-face faces, read with the rule index
   bool m_viewportUnitsUsed = false;
+  bool m_faceUnitsUsed = false;
   bool m_mediaSizeAsked = false;  // a media query of the page asked about the view's size
   uint64_t animationFrame() const;
   std::shared_ptr<AnimationTimeline> m_animations;

@@ -129,6 +129,16 @@ bool HasViewportUnit(const std::u16string& v) {
   return false;
 }
 
+// Whether a number in the value is in ch or ex, which the face's own measures decide.
+bool HasFaceUnit(const std::u16string& v) {
+  for (size_t i = 1; i + 1 < v.size(); ++i) {
+    const char16_t before = v[i - 1], a = v[i] | 0x20, b = v[i + 1] | 0x20;
+    if (((before >= u'0' && before <= u'9') || before == u'.') && ((a == u'c' && b == u'h') || (a == u'e' && b == u'x')))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void StyleResolver::checkAnimations() const {
@@ -208,6 +218,7 @@ std::u16string StyleResolver::cascaded(const StyleKey& key) const {
     v = std::move(substituted);
   }
   if (HasViewportUnit(v)) m_cascade.noteViewportUnits();
+  if (HasFaceUnit(v)) m_cascade.noteFaceUnits();
   // Declarations are kept normalised already: most values need no copy.
   if (CssParser::IsNormalText(v)) return v;
   return CssParser::NormaliseText(v);

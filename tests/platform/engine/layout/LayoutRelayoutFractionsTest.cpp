@@ -99,6 +99,10 @@ TEST(LayoutRelayoutFractions, EditsLeaveTheBoxesOfAFreshLayout) {
     const size_t at = e.at < 0 ? text->data().size() : static_cast<size_t>(e.at);
     Document::ReplaceData(text, at, e.removed, e.typed);
     history += std::string(e.what) + "\n";
+    // A relayout, not the whole tree made again, is what the fresh layout is compared with.
+    const uint64_t full = view.fullLayoutCount();
+    view.update();
+    ASSERT_EQ(view.fullLayoutCount(), full) << "after:\n" << history;
     ASSERT_EQ(FractionsDump(view, doc), FractionsFreshDump(doc)) << "after:\n" << history;
   }
 }

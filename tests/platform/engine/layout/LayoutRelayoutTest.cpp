@@ -236,6 +236,14 @@ std::string FreshDump(Document* doc) {
   return Dump(fresh, doc);
 }
 
+// Brings the view up to date; says whether that made its whole box tree again, as a relayout
+// that the tests compare with a fresh layout must not.
+bool LaidOutFully(LayoutView& view) {
+  const uint64_t full = view.fullLayoutCount();
+  view.update();
+  return view.fullLayoutCount() != full;
+}
+
 class LayoutRelayoutEditor {
  public:
   LayoutRelayoutEditor(Document* doc, unsigned seed) : m_doc(doc), m_random(seed) {}
@@ -324,6 +332,9 @@ TEST(LayoutRelayout, RandomEditsKeepTheBoxTreeOfAFreshLayoutAndItsHits) {
       // Now and then two edits meet in one relayout.
       if (step % 4 == 3) continue;
       ASSERT_EQ(Dump(view, doc), FreshDump(doc)) << "seed " << seed << " after:\n" << history;
+      // Some edits make the whole tree again (a text where none showed, a float in a run); the
+      // fresh layout beside the view is none of them.
+      ASSERT_FALSE(LaidOutFully(view)) << "seed " << seed << " after:\n" << history;
       ASSERT_EQ(HitDifferences(view), "") << "seed " << seed << " after:\n" << history;
       // Scrolled down, the fixed box stays and the rest moves (the page is laid out unscrolled:
       // a fixed box without offsets takes its place from the scroll when laid out).
@@ -331,6 +342,32 @@ TEST(LayoutRelayout, RandomEditsKeepTheBoxTreeOfAFreshLayoutAndItsHits) {
       view.scrollDocumentTo(0, 30);
       ASSERT_EQ(HitDifferences(view), "") << "scrolled, seed " << seed << " after:\n" << history;
       view.scrollDocumentTo(0, 0);
+    }
+  }
+}
+
+// A second view of the page (a fresh layout beside it, as for printing) leaves the first one's
+// styles alone unless the page measures lengths by the face (ch, ex): a key typed after it lays
+// out only what the key changes.
+TEST(LayoutRelayout, ASecondViewOfThePageLeavesTheFirstOnesLayoutAlone) {
+  struct Case {
+    const char* what;
+    const char16_t* rules;
+    bool laysOutAgain;
+  };
+  const Case kCases[] = {{"no length by the face", u"", false},
+                         {"a width in ch", u"#p1{width:30ch}", true},
+                         {"a margin in ex", u"#p1{margin-left:2ex}", true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    CComPtr<Document> doc = Load(std::u16string(u"<!DOCTYPE html><style>") + c.rules +
+                                 u"</style><p id=p1>first words</p><p id=p2>second words</p>");
+    LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+    view.update();
+    for (int twice = 0; twice < 2; ++twice) {
+      ASSERT_EQ(Dump(view, doc), FreshDump(doc)) << twice;
+      Document::ReplaceData(doc->elementById(u"p2")->firstChild(), 0, 0, u"x");
+      EXPECT_EQ(LaidOutFully(view), c.laysOutAgain) << twice;
     }
   }
 }
@@ -643,9 +680,10 @@ TEST(LayoutRelayout, AChangeBetweenTwoBlocksMakesOnlyTheBoxesOfItsRunAgain) {
           ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(doc->elementById(u"p2")->nextSibling())));
           break;
       }
+      const bool full = LaidOutFully(view);
       const std::string after = Dump(view, doc);
-      // Asked before a fresh layout of the page is made beside it, which makes this one's anew.
       EXPECT_EQ(view.boxOf(doc->elementById(u"far")) == far, c.farKept) << "edit " << twice;
+      if (c.farKept) EXPECT_FALSE(full) << "edit " << twice;
       // The flow of a block of many children that kept its others took up the run where it
       // stands, walking none of the children before it (a block moved to the front has none).
       if (c.farKept && in == doc->elementById(u"main") && c.edit != RunEdit::MoveBlock) {
@@ -802,6 +840,7 @@ TEST(LayoutRelayout, AWideFlowStopsWhereItStandsAsBeforeAndKeepsAFreshLayout) {
     // placed from the flow stands before it: the flow goes through what holds one).
     Element* typed = doc->elementById(u"after");
     Document::ReplaceData(typed->firstChild(), 0, 0, u"x");
+    EXPECT_FALSE(LaidOutFully(view));
     LayoutBox* body = view.boxOf(doc->body());
     ASSERT_TRUE(body->state().flowMemory);
     size_t index = 0;
@@ -820,6 +859,7 @@ TEST(LayoutRelayout, AWideFlowStopsWhereItStandsAsBeforeAndKeepsAFreshLayout) {
         if (step % 4 == 3) continue;
         ASSERT_EQ(Dump(view, doc), FreshDump(doc)) << "seed " << seed << " after:\n" << history;
         ASSERT_EQ(Extents(view, doc), FreshExtents(doc)) << "seed " << seed << " after:\n" << history;
+        ASSERT_FALSE(LaidOutFully(view)) << "seed " << seed << " after:\n" << history;
         ASSERT_EQ(HitDifferences(view), "") << "seed " << seed << " after:\n" << history;
       }
     }
@@ -997,6 +1037,7 @@ void ExpectAFreshLayout(LayoutView& view, Document* doc, const std::string& wher
   ASSERT_EQ(Extents(view, doc), Extents(fresh, doc)) << where;
   ASSERT_EQ(AllHitEntries(view), AllHitEntries(fresh)) << where;
   ASSERT_EQ(HitDifferences(view), "") << where;
+  ASSERT_FALSE(LaidOutFully(view)) << where;
 }
 
 // Pages whose flows hold many children, each child of the remembered flow named e0, e1, ...:
@@ -1125,8 +1166,9 @@ TEST(LayoutRelayout, AnEditAnywhereInAWideFlowKeepsTheBoxesAndHitsOfAFreshLayout
           Document::ReplaceData(text, size - std::min(size, edit.removed), std::min(size, edit.removed), edit.typed);
           // Now and then a second edit further down meets the first in one relayout.
           if (at == 1 && edit.typed == kLong) Document::ReplaceData(TextsUnder(doc->elementById(Ids(n - 1))).front(), 0, 0, u"y");
-          view.update();
+          const bool full = LaidOutFully(view);
           const std::string where = "e" + std::to_string(at) + ": " + edit.what;
+          if (!inserted) EXPECT_FALSE(full) << where;
           // The flow started at the edited child, or at the first that is not plain before it.
           const LayoutBox* flow = view.boxOf(child)->parent;
           ASSERT_TRUE(flow->stateOrDefault().flowMemory) << where;
@@ -1150,12 +1192,92 @@ TEST(LayoutRelayout, AnEditAnywhereInAWideFlowKeepsTheBoxesAndHitsOfAFreshLayout
         ASSERT_EQ(Geometry(view), Geometry(fresh)) << "after:\n" << history;
         ASSERT_EQ(Dump(view, doc), Dump(fresh, doc)) << "after:\n" << history;
         ASSERT_EQ(AllHitEntries(view), AllHitEntries(fresh)) << "after:\n" << history;
+        ASSERT_FALSE(LaidOutFully(view)) << "after:\n" << history;
         ASSERT_EQ(HitDifferences(view), "") << "after:\n" << history;
       }
     }
   }
 }
 
+
+// A child edited and another put in or taken out further down meet in one relayout: the flow
+// goes on past the edited child, which it reaches as before, to the place the children
+// changed, so that those after it move as they do in a fresh layout.
+TEST(LayoutRelayout, AnEditAndAChangeOfChildrenFurtherDownMeetInOneRelayout) {
+  enum class Change { RemoveLater, InsertLater, RemoveEarlier, RemoveEdited };
+  struct Case {
+    const char* what;
+    Change change;
+  };
+  const Case kCases[] = {{"a paragraph further down taken out", Change::RemoveLater},
+                         {"a paragraph put in further down", Change::InsertLater},
+                         {"a paragraph above the edited one taken out", Change::RemoveEarlier},
+                         {"the edited paragraph taken out", Change::RemoveEdited}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::u16string page = u"<!DOCTYPE html><style>p{margin:0.4em 0;font-size:13.5px;line-height:1.37}</style>";
+    for (int i = 0; i < 40; ++i) page += u"<p id=" + Ids(i) + u">Paragraph of a few words</p>";
+    CComPtr<Document> doc = Load(page);
+    LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+    view.update();
+    Element* edited = doc->elementById(Ids(10));
+    Document::ReplaceData(edited->firstChild(), 3, 2, u"word ");
+    switch (c.change) {
+      case Change::RemoveLater: ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(doc->elementById(Ids(20))))); break;
+      case Change::InsertLater: {
+        CComPtr<Element> made = doc->createElement(u"p");
+        Document::AppendNew(made, doc->createTextNode(u"a new paragraph"));
+        ASSERT_TRUE(SUCCEEDED(Document::InsertNode(doc->body(), made, doc->elementById(Ids(20)))));
+        break;
+      }
+      case Change::RemoveEarlier: ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(doc->elementById(Ids(5))))); break;
+      case Change::RemoveEdited: ASSERT_TRUE(SUCCEEDED(Document::RemoveNode(edited))); break;
+    }
+    EXPECT_FALSE(LaidOutFully(view));
+    EXPECT_EQ(Dump(view, doc), FreshDump(doc));
+  }
+}
+
+// Keys typed into a long preformatted block, each laid out again on the layout the one before
+// left: its lines, the places in its text and what stands below it are a fresh layout's, and no
+// key makes the whole tree again. A wrapping block (pre-wrap) rewraps the lines after a key.
+TEST(LayoutRelayout, KeysInALongPreformattedBlockKeepAFreshLayout) {
+  struct Key {
+    const char* what;
+    double share;  // where in the text, as a share of its length
+    size_t removed;
+    const char16_t* typed;
+  };
+  const Key kKeys[] = {{"a key at the start", 0, 0, u"q"},
+                       {"a key halfway", 0.5, 0, u"q"},
+                       {"a key at the end", 1, 0, u"q"},
+                       {"a line break halfway", 0.5, 0, u"\n"},
+                       {"that line break taken out", 0.5, 1, u""},
+                       {"a tab halfway", 0.5, 0, u"\t"},
+                       {"words that make a line wrap", 0.25, 0, u" and a good many words more to make it wrap"},
+                       {"those words taken out", 0.25, 43, u""}};
+  for (const char16_t* space : {u"pre", u"pre-wrap"}) {
+    SCOPED_TRACE(Narrow(space));
+    std::u16string lines;
+    for (int i = 0; i < 60; ++i)
+      lines += u"2026-12-12 13:57:" + Utf8ToUtf16(std::to_string(10 + i % 50)) + u" INFO request " +
+               std::u16string(static_cast<size_t>(i % 7), u'w') + u" handled\n";
+    CComPtr<Document> doc = Load(u"<!DOCTYPE html><style>#log{white-space:" + std::u16string(space) +
+                                 u";width:300px;tab-size:4}</style><p>above</p><pre id=log>" + lines +
+                                 u"</pre><p id=below>below</p>");
+    LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+    view.update();
+    Node* text = doc->elementById(u"log")->firstChild();
+    for (const Key& k : kKeys) {
+      const size_t size = text->data().size();
+      const size_t at = std::min(size - std::min(size, k.removed), static_cast<size_t>(k.share * static_cast<double>(size)));
+      Document::ReplaceData(text, at, k.removed, k.typed);
+      EXPECT_FALSE(LaidOutFully(view)) << k.what;
+      ASSERT_EQ(Dump(view, doc), FreshDump(doc)) << k.what;
+      ASSERT_EQ(HitDifferences(view), "") << k.what;
+    }
+  }
+}
 
 // An edit that makes a child of a long flow taller or shorter by whole pixels moves the children
 // after it as far without laying them out (the flow stops at the first, reached that much lower
