@@ -14,7 +14,9 @@
 #include "source/ETreeMapper.h"
 #include "source/ETreeNodeView.h"
 #include "source/RichSView.h"
-#include "source/UndoStore.h"
+#include "sync/EditRoad.h"
+#include "sync/UndoStore.h"
+#include "sync/ViewSync.h"
 
 namespace {
 
@@ -164,7 +166,7 @@ void CMainFrame::RunUpdateSlice(bool toTheEnd) {
   } else if (!slices.mapper || slices.mapper->IsWriting()) {
     // The text the slices wrote so far is copied along for the update's undo snapshot, so that
     // its taking at the end copies only the last slice's text, not the whole page in one step.
-    slices.edit->GetUndoStore().PrepareCopy(*slices.edit);
+    m_viewSync->GetEditRoad().GetUndoStore().PrepareCopy(*slices.edit);
   }
   if (slices.mapper && !slices.mapper->IsWriting()) {
     // Laying the tree over a large page's text takes a second: it pauses between nodes too.

@@ -407,8 +407,8 @@ void CMainFrame::CompleteFullUpdate(CRichSView* edit) {
   const bool sourceKept = std::exchange(OpenSlices().sourceKept, false);
   if (!m_viewSync->GetEditRoad().OnWholeSourceWritten(*edit, m_openInProgress) && !sourceKept) {
     ClearCaretHistories();
-    edit->ResetUndoSnapshots();
-    JournalUndoFolder(edit->GetUndoStore().GetFolder());
+    m_viewSync->GetEditRoad().ResetHistory();
+    JournalUndoFolder(m_viewSync->GetEditRoad().GetUndoStore().GetFolder());
     m_viewSync->GetEditRoad().BeginHistory();
   }
   ReloadCssSheets();
@@ -559,12 +559,12 @@ void CMainFrame::OnEditRedo() {
 
 void CMainFrame::OnUpdateEditUndo(CCmdUI* cmdUI) {
   CRichSView* edit = GetSourceEdit();
-  cmdUI->Enable(edit && edit->CanUndo());
+  cmdUI->Enable(edit && m_viewSync->GetEditRoad().CanUndo());
 }
 
 void CMainFrame::OnUpdateEditRedo(CCmdUI* cmdUI) {
   CRichSView* edit = GetSourceEdit();
-  cmdUI->Enable(edit && edit->CanRedo());
+  cmdUI->Enable(edit && m_viewSync->GetEditRoad().CanRedo());
 }
 
 // ---- Command states -----------------------------------------------------------------------------

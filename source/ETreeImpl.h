@@ -93,8 +93,8 @@ class CETreeImpl : public CObject {
   };
   CRegeneration RegenerateEach(const std::vector<CElementPtr>& elements, CETreeNodeView& view);
   // What one edit of the design page asks of the source view, done in one call
-  // (ETreeImpl_DesignPass.cpp): the edit's places regenerated, then its undo step taken in
-  // the source edit, then the source selection placed. The edit road decides each part.
+  // (ETreeImpl_DesignPass.cpp): the edit's places regenerated, then the source selection
+  // placed. The edit road decides each part, and takes the undo step itself.
   struct CDesignPass {
     // The places regenerated one after the other, as RegenerateEach does.
     std::vector<CElementPtr> places;
@@ -109,6 +109,9 @@ class CETreeImpl : public CObject {
   };
   struct CDesignPassDone {
     CRegeneration regeneration;
+    // The source view's text revision the pass left, which the road's undo step compares
+    // with the one its newest step holds.
+    unsigned textRevision = 0;
   };
   // `heard`: the design page's changes the edits handed since the last pass, which the change
   // log learns first (as HearPageMutations).

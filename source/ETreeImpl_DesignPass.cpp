@@ -34,6 +34,8 @@ CETreeImpl::CDesignPassDone CETreeImpl::TakeDesignPass(const CDesignPass& pass, 
   m_changes.Hear(heard);
   CDesignPassDone done;
   done.regeneration = RegenerateEach(pass.places, view);
+  done.textRevision = edit.GetTextRevision();
+  // Placing the selection leaves the text as it is: the revision stands.
   if (pass.selectOnlyWhenWhole && !done.regeneration.whole) return done;
   switch (pass.select) {
     case CDesignPass::Select::None:

@@ -31,7 +31,6 @@
 #include "platform/mfc/String.h"
 #include "source/SourceEdits.h"
 #include "source/SourcePieces.h"
-#include "source/UndoStore.h"
 
 class CBinderArray2;
 class CColJob;
@@ -149,25 +148,9 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   // The design element of the tree's node of that index (the tree's answer; 0 without a tree).
   int ElementOfIndex(int index, CElementPtr& element);
 
-  // ---- snapshot undo (the text as a whole; the tree waits for the next full update) ----
-  // Undo reads the snapshot before the text back (the edit road first keeps a text changed
-  // since the newest snapshot as a step of its own, so that redo can bring it back); redo is
-  // refused once the text changed after the step it would continue. Both keep the caret and
-  // the first visible line where they were, as far as the restored text reaches.
-  BOOL Undo();
-  BOOL Redo();
-  BOOL TakeUndoSnapshot(LPCWSTR label);
-  // The text as it is now in place of the newest snapshot: the program's own addition to the
-  // text that step wrote (after undo steps, a new snapshot).
-  BOOL AmendUndoSnapshot();
-  BOOL CanUndo() const;
-  BOOL CanRedo() const { return !m_changedSinceSnapshot && m_undo.CanRedo() ? TRUE : FALSE; }
-  // The text changed since the newest snapshot was taken or restored.
-  BOOL ChangedSinceSnapshot() const { return m_changedSinceSnapshot ? TRUE : FALSE; }
-  // Empties the snapshots, under the setting BackupFolder; the main frame calls it when a
-  // document is opened or created, and nothing is taken before the first call.
-  void ResetUndoSnapshots();
-  CUndoStore& GetUndoStore() { return m_undo; }
+  // Counts the text's changes the control told of: a caller that kept the count sees whether
+  // the text changed since.
+  unsigned GetTextRevision() const { return m_textRevision; }
 
   // ---- view state ----
   void SaveViewState();
@@ -382,12 +365,9 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   void AnnounceEdit();
   CHARRANGE Selection() const;
   void Select(int a, int b);
-  // Reads the older (undo) or newer (redo) snapshot back; FALSE when there was none to read.
-  BOOL RestoreSnapshot(BOOL older);
 
   IRichSViewHost* m_host = nullptr;
   CETreeImpl* m_tree = nullptr;
-  CUndoStore m_undo;
   int m_savedCaret = 0;
   int m_savedFirstLine = 0;
   int m_writePos = 0;
@@ -395,10 +375,6 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   int m_compositionEnd = 0;
   int m_compositionResultLength = 0;
   int m_textChanged = 0;
-  // The text changed since the newest undo snapshot was taken or restored.
-  bool m_changedSinceSnapshot = false;
-  // A snapshot was taken since the store was last emptied.
-  bool m_hasSnapshot = false;
   // Counts the changes the control told of (EN_CHANGE).
   unsigned m_textRevision = 0;
   // The text FindText searches (a paragraph end as one character), read at m_findRevision and

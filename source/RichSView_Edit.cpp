@@ -244,53 +244,8 @@ void CRichSView::OnImeResult(LPCWSTR text) {
   AnnounceEdit();
 }
 
-BOOL CRichSView::TakeUndoSnapshot(LPCWSTR label) {
-  const BOOL taken = m_undo.TakeNamed(*this, label);
-  if (taken) {
-    m_changedSinceSnapshot = false;
-    m_hasSnapshot = true;
-  }
-  return taken;
-}
-
-BOOL CRichSView::AmendUndoSnapshot() {
-  const BOOL taken = m_undo.ReplaceNewest(*this);
-  if (taken) {
-    m_changedSinceSnapshot = false;
-    m_hasSnapshot = true;
-  }
-  return taken;
-}
-
-BOOL CRichSView::CanUndo() const {
-  // A changed text becomes a snapshot of its own first, so any snapshot is one to go back to.
-  return m_undo.CountSnapshots() != 0 || (m_changedSinceSnapshot && m_hasSnapshot) ? TRUE : FALSE;
-}
-
-BOOL CRichSView::RestoreSnapshot(BOOL older) {
-  const CHARRANGE sel = Selection();
-  const int firstLine = GetFirstVisibleLine();
-  if (!(older ? m_undo.RestoreOlder(*this) : m_undo.RestoreNewer(*this))) return FALSE;
-  m_changedSinceSnapshot = false;
-  // The control shows the restored text from its start; the user stays where the step was
-  // asked, as far as the restored text reaches.
-  LineScroll(firstLine - GetFirstVisibleLine());
-  Select(sel.cpMin, sel.cpMax);
-  return TRUE;
-}
-
-BOOL CRichSView::Undo() { return RestoreSnapshot(TRUE); }
-
-BOOL CRichSView::Redo() {
-  // A snapshot newer than the text shown was undone before the text changed again: bringing
-  // it back would throw the change away.
-  if (m_changedSinceSnapshot) return FALSE;
-  return RestoreSnapshot(FALSE);
-}
-
 void CRichSView::OnTextChanged() {
   ++m_textRevision;
-  m_changedSinceSnapshot = true;
   if (!m_ownEdit) {
     if (m_imeAnnounced)
       m_edits.Record(m_imeEdit.first, m_imeEdit.removed, m_imeEdit.inserted, GetTextLength());

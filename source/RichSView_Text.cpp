@@ -4,7 +4,6 @@
 
 #include "platform/base/Utf.h"
 #include "platform/win/Paint.h"
-#include "foundation/Settings.h"
 #include "source/PasteAttr.h"
 #include "source/RichSView.h"
 
@@ -144,9 +143,4 @@ BOOL CRichSView::StreamInFromFile(LPCWSTR path) {
   StreamIn(SF_RTF, stream);
   std::fclose(file);
   return stream.dwError == 0 ? TRUE : FALSE;
-}
-
-void CRichSView::ResetUndoSnapshots() {
-  m_undo.Reset(GetSettings().GetBackupFolder());
-  m_hasSnapshot = false;
 }

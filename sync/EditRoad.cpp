@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "design/DesignView.h"
+#include "foundation/Settings.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
 #include "source/ETreeImpl.h"
@@ -78,7 +79,7 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
       // do nothing.
       SettlePendingStep();
       CRichSView* source = m_sync.GetSourceEdit();
-      if (!source || source->ChangedSinceSnapshot()) TakeStep(edit.label);
+      if (!source || ChangedSinceStep(*source)) TakeStep(edit.label);
       return;
     }
     case CEditCommit::Follow::ElementLive: {
@@ -170,10 +171,10 @@ void CEditRoad::BeginEdit(CEditOutcome& outcome) {
 void CEditRoad::AddToUpdate(LPCWSTR label) {
   // Written here, because whether it joins the update's step depends on the text before it.
   CRichSView* source = m_sync.GetSourceEdit();
-  const bool untouched = source && !source->ChangedSinceSnapshot();
+  const bool untouched = source && !ChangedSinceStep(*source);
   if (!source || !source->InsertCompatibilityMeta()) return;
   if (untouched)
-    source->AmendUndoSnapshot();
+    AmendStep(*source);
   else
     TakeStep(label);
 }
@@ -192,7 +193,7 @@ bool CEditRoad::PassAndStep(const CETreeImpl::CDesignPass& pass, LPCWSTR stepLab
     LeftToUpdate();
   }
   // The step is taken also when nothing could be regenerated: the edit ends there all the same.
-  if (stepLabel) TakeStep(stepLabel);
+  if (stepLabel) TakeStep(stepLabel, done.textRevision);
   return whole;
 }
 
@@ -299,7 +300,7 @@ void CEditRoad::CommitSourceTyping() {
   // at, and come or not as the colouring thread is quick.
   if (m_followsPending > 0) return;
   CRichSView* edit = m_sync.GetSourceEdit();
-  if (edit && edit->ChangedSinceSnapshot()) TakeStep(u"文字の編集");
+  if (edit && ChangedSinceStep(*edit)) TakeStep(u"文字の編集");
 }
 
 void CEditRoad::LeftToUpdate() {
@@ -331,32 +332,73 @@ BOOL CEditRoad::OnWholeSourceWritten(CRichSView& edit, bool pageOpened) {
     if (!left) return FALSE;
     // The text written from the page is what the edits made of the page: one step with them,
     // so that undo goes back to the text before them byte for byte.
-    if (edit.ChangedSinceSnapshot()) {
+    if (ChangedSinceStep(edit)) {
       if (m_stepSinceLeft)
-        edit.AmendUndoSnapshot();
+        AmendStep(edit);
       else
-        edit.TakeUndoSnapshot(u"全更新");
+        Snapshot(edit, u"全更新", edit.GetTextRevision());
     }
     return TRUE;
   }
   --m_followsPending;
   if (!m_pendingStepTaken) {
-    edit.TakeUndoSnapshot(m_pendingLabel);
+    Snapshot(edit, m_pendingLabel, edit.GetTextRevision());
     m_pendingStepTaken = true;
-  } else if (edit.ChangedSinceSnapshot()) {
+  } else if (ChangedSinceStep(edit)) {
     // The step was taken before (an undo came first): the text written now from the page the
     // refresh showed is the one undo must come back to.
-    edit.TakeUndoSnapshot(u"全更新");
+    Snapshot(edit, u"全更新", edit.GetTextRevision());
   }
   PlaceDesignCaretAtSource();
   return TRUE;
 }
 
-BOOL CEditRoad::Undo() { return HistoryStep(&CRichSView::Undo, true); }
+BOOL CEditRoad::Undo() { return HistoryStep(true); }
 
-BOOL CEditRoad::Redo() { return HistoryStep(&CRichSView::Redo, false); }
+BOOL CEditRoad::Redo() { return HistoryStep(false); }
 
-BOOL CEditRoad::HistoryStep(BOOL (CRichSView::*step)(), bool keepChangedText) {
+void CEditRoad::ResetHistory() {
+  m_undo.Reset(GetSettings().GetBackupFolder());
+  m_hasStep = false;
+}
+
+BOOL CEditRoad::CanUndo() const {
+  const CRichSView* edit = m_sync.GetSourceEdit();
+  return m_undo.CountSnapshots() != 0 || (edit && m_hasStep && ChangedSinceStep(*edit)) ? TRUE : FALSE;
+}
+
+BOOL CEditRoad::CanRedo() const {
+  const CRichSView* edit = m_sync.GetSourceEdit();
+  return m_undo.CanRedo() && !(edit && ChangedSinceStep(*edit)) ? TRUE : FALSE;
+}
+
+bool CEditRoad::ChangedSinceStep(const CRichSView& edit) const { return edit.GetTextRevision() != m_stepRevision; }
+
+BOOL CEditRoad::Snapshot(CRichSView& edit, LPCWSTR label, unsigned revision) {
+  if (!m_undo.TakeNamed(edit, label)) return FALSE;
+  m_stepRevision = revision;
+  m_hasStep = true;
+  return TRUE;
+}
+
+BOOL CEditRoad::AmendStep(CRichSView& edit) {
+  if (!m_undo.ReplaceNewest(edit)) return FALSE;
+  m_stepRevision = edit.GetTextRevision();
+  m_hasStep = true;
+  return TRUE;
+}
+
+BOOL CEditRoad::RestoreStep(CRichSView& edit, bool older) {
+  const int firstLine = edit.GetFirstVisibleLine();
+  if (!(older ? m_undo.RestoreOlder(edit) : m_undo.RestoreNewer(edit))) return FALSE;
+  m_stepRevision = edit.GetTextRevision();
+  // The control shows the restored text from its start; the user stays where the step was
+  // asked, as far as the restored text reaches.
+  edit.LineScroll(firstLine - edit.GetFirstVisibleLine());
+  return TRUE;
+}
+
+BOOL CEditRoad::HistoryStep(bool older) {
   CRichSView* edit = m_sync.GetSourceEdit();
   if (!edit) return FALSE;
   SettlePendingStep();
@@ -369,8 +411,10 @@ BOOL CEditRoad::HistoryStep(BOOL (CRichSView::*step)(), bool keepChangedText) {
   // A text changed since the newest step (an edit no colouring followed, a replacement) is a
   // step of its own before undo leaves it, so that redo can bring it back. Undo leaves that
   // text, so the step holds no edit the full update must keep.
-  if (keepChangedText && edit->ChangedSinceSnapshot()) edit->TakeUndoSnapshot(u"元に戻す前");
-  const BOOL restored = (edit->*step)();
+  if (older && ChangedSinceStep(*edit)) Snapshot(*edit, u"元に戻す前", edit->GetTextRevision());
+  // A step newer than the text shown was undone before the text changed again: bringing it
+  // back would throw the change away.
+  const BOOL restored = (older || !ChangedSinceStep(*edit)) && RestoreStep(*edit, older) ? TRUE : FALSE;
   if (restored) {
     m_sync.GetSourceUpdateQueue().Discard();
     // The page shows the text before the step until the user's full update, which must keep
@@ -386,8 +430,12 @@ BOOL CEditRoad::HistoryStep(BOOL (CRichSView::*step)(), bool keepChangedText) {
 }
 
 void CEditRoad::TakeStep(LPCWSTR label) {
+  if (CRichSView* edit = m_sync.GetSourceEdit()) TakeStep(label, edit->GetTextRevision());
+}
+
+void CEditRoad::TakeStep(LPCWSTR label, unsigned revision) {
   CRichSView* edit = m_sync.GetSourceEdit();
-  if (edit && edit->TakeUndoSnapshot(label) && m_leftToUpdate) m_stepSinceLeft = true;
+  if (edit && Snapshot(*edit, label, revision) && m_leftToUpdate) m_stepSinceLeft = true;
 }
 
 void CEditRoad::SettlePendingStep() {

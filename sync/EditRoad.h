@@ -3,7 +3,10 @@
 // page commits what it did (where, how the other view follows, its undo step's name); the
 // road marks the document, brings the other view in step (now, or after the refresh delay as
 // the timing of that kind of edit wants), takes exactly one undo step, places both carets and
-// repaints. Undo and redo are steps of the same road.
+// repaints. Undo and redo are steps of the same road: the road keeps the history of the source
+// text (snapshots of the source control in a CUndoStore) and takes, amends, restores and empties
+// its steps itself. Whether the text changed since the newest step is told by the source view's
+// text revision, which the road keeps with each step (a design edit's pass hands it along).
 //
 // An edit whose other view follows after the refresh delay takes its undo step when the
 // source is written anew from the design page: the step then holds the text the user will go
@@ -19,6 +22,7 @@
 #include "platform/mfc/String.h"
 #include "source/ETreeImpl.h"
 #include "sync/TextChanges.h"
+#include "sync/UndoStore.h"
 
 class CRichSView;
 class CViewSync;
@@ -125,9 +129,20 @@ class CEditRoad {
   void BeginHistory() { TakeStep(u"全更新"); }
   // A full update to come follows an edit.
   bool AwaitsFollowUp() const { return m_followsPending > 0; }
-  // Undo and redo of the source text; TRUE when a snapshot was read back.
+  // Undo and redo of the source text; TRUE when a snapshot was read back. Both keep the caret
+  // and the first visible line where they were, as far as the restored text reaches. Redo is
+  // refused once the text changed after the step it would continue.
   BOOL Undo();
   BOOL Redo();
+  // Empties the history, under the setting BackupFolder; the main frame calls it when a page is
+  // opened or created, and no step is taken before the first call.
+  void ResetHistory();
+  // The states of the undo and redo commands. A text changed since the newest step becomes a
+  // step of its own before undo, so any step is one to go back to.
+  BOOL CanUndo() const;
+  BOOL CanRedo() const;
+  // The snapshots of the history (their folder, the copy a sliced writing prepares).
+  CUndoStore& GetUndoStore() { return m_undo; }
 
  private:
   // The commit's own work; what the owner keeps goes into `outcome`.
@@ -163,13 +178,25 @@ class CEditRoad {
   // carrying it over is slow, after the delayer's wait.
   void FollowTypedCaret(const CElemLoc& start, const CElemLoc& end);
   // One undo step of the source text as it is now; one taken after edits left to the full
-  // update holds them.
+  // update holds them. `revision` is the source view's text revision, when the caller has it.
   void TakeStep(LPCWSTR label);
+  void TakeStep(LPCWSTR label, unsigned revision);
+  // The snapshot of the source text (at `revision`) as the newest step, named `label` for the
+  // reader; FALSE when it could not be made.
+  BOOL Snapshot(CRichSView& edit, LPCWSTR label, unsigned revision);
+  // The text as it is now in place of the newest step: the program's own addition to the text
+  // that step wrote (after undo steps, a new step).
+  BOOL AmendStep(CRichSView& edit);
+  // The source text changed since the newest step was taken or restored.
+  bool ChangedSinceStep(const CRichSView& edit) const;
+  // Reads the older (undo) or newer (redo) step back, keeping the first visible line; FALSE
+  // when there was none to read.
+  BOOL RestoreStep(CRichSView& edit, bool older);
   // One undo or redo step of the source text. The caret stays where the first of a run of
   // steps found it, as far as each restored text reaches: a step back to a shorter text must
   // not leave it at that text's end for the step forward.
-  // Undo keeps a text changed since the newest step first (`keepChangedText`).
-  BOOL HistoryStep(BOOL (CRichSView::*step)(), bool keepChangedText);
+  // Undo (`older`) keeps a text changed since the newest step first.
+  BOOL HistoryStep(bool older);
   // Before a history step: an edit waiting for its follow-up takes its undo step now, so that
   // the follow-up neither drops what redo would bring back nor adds a step.
   void SettlePendingStep();
@@ -193,6 +220,12 @@ class CEditRoad {
 
   CViewSync& m_sync;
   CEditRoadLinks m_links;
+  // The source text's history.
+  CUndoStore m_undo;
+  // The source view's text revision the newest step holds (taken, amended or restored).
+  unsigned m_stepRevision = 0;
+  // A step was taken since the history was last emptied.
+  bool m_hasStep = false;
   // Full updates still to come that follow an edit (a round trip writes the source twice).
   int m_followsPending = 0;
   // The pending edit's undo step: its name, and whether it was already taken.

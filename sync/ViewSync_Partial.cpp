@@ -123,6 +123,7 @@ CETreeImpl::CDesignPassDone CViewSync::PassToSource(const CETreeImpl::CDesignPas
   if (!view || !edit) {
     CETreeImpl::CDesignPassDone none;
     none.regeneration.whole = pass.places.empty();
+    if (edit) none.textRevision = edit->GetTextRevision();
     return none;
   }
   // The changes the edits handed reach the tree with the pass, whatever it regenerates.

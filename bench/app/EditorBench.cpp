@@ -22,6 +22,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "source/RichSView.h"
+#include "sync/UndoStore.h"
 #include "sync/UpdateLocA2.h"
 #include "text/StrArray.h"
 
@@ -143,7 +144,7 @@ void BM_TypedCharSourceToDesign(benchmark::State& state) {
   // before the place to type is found, and the undo writer writes their snapshots in the
   // seconds a person takes before typing.
   driver.Advance(1000);
-  driver.SourceEdit()->GetUndoStore().Flush();
+  driver.UndoStore().Flush();
   DWORD clock = 0;
   double cpu = 0;
   // Where to type is found before the clock starts: reading the whole source is no part of a
@@ -160,7 +161,7 @@ void BM_TypedCharSourceToDesign(benchmark::State& state) {
     for (int key = 0; key < keys; ++key) {
       // The writer has long written the snapshot of the key before, as it would have in the
       // second a person takes between keys (the clock jumps over it).
-      if (key > 0) driver.SourceEdit()->GetUndoStore().Flush();
+      if (key > 0) driver.UndoStore().Flush();
       driver.SourceEdit()->SetSel(at, at);
       const DWORD start = CHeadlessDriver::Now();
       const double startCpu = ThreadCpuMs();

@@ -40,6 +40,7 @@
 #include "source/KeyResult.h"
 #include "source/RichSView.h"
 #include "source/TipWinThread2.h"
+#include "sync/UndoStore.h"
 #include "sync/UpdateLocA2.h"
 
 namespace {
@@ -166,13 +167,13 @@ int KeysPerIteration() {
 // taken as an undo step: false when the colours never came. Kept out of line under its own name,
 // so that bench/source/keystroke-instructions.sh can count the instructions of this work alone.
 __attribute__((noinline)) bool TypeOneKeyUntilItsColours(CHeadlessDriver& driver, CRichSView* edit, int at) {
-  const int before = edit->GetUndoStore().CountSnapshots();
+  const int before = driver.UndoStore().CountSnapshots();
   edit->SetSel(at, at);
   const auto start = std::chrono::steady_clock::now();
   // "=" starts a completion job as well as a colouring request.
   driver.TypeText(driver.SourceWindow(), u"=");
   driver.Advance(CUpdateLocA2::kDelay, 10);
-  while (edit->GetUndoStore().CountSnapshots() == before &&
+  while (driver.UndoStore().CountSnapshots() == before &&
          std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
     MSG waiting;
     if (::PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE))
@@ -180,7 +181,7 @@ __attribute__((noinline)) bool TypeOneKeyUntilItsColours(CHeadlessDriver& driver
     else  // a short nap: a spin would count as the UI thread's work
       std::this_thread::sleep_for(std::chrono::microseconds(20));
   }
-  return edit->GetUndoStore().CountSnapshots() != before;
+  return driver.UndoStore().CountSnapshots() != before;
 }
 
 void BM_KeystrokeToColour(benchmark::State& state) {
@@ -206,7 +207,7 @@ void BM_KeystrokeToColour(benchmark::State& state) {
       // In the program a second passes between a key and its colours, in which the undo writer
       // has long written the snapshot of the key before; here the clock jumps over that second,
       // so the writer is given its time before the key.
-      edit->GetUndoStore().Flush();
+      driver.UndoStore().Flush();
       const auto start = std::chrono::steady_clock::now();
       const double startCpu = ThreadCpuMs();
       const DWORD startClock = CHeadlessDriver::Now();

@@ -36,7 +36,7 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
-#include "source/UndoStore.h"
+#include "sync/UndoStore.h"
 #include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
@@ -76,7 +76,7 @@ class EndToEnd2DEdit : public EndToEndSharedPageTest {
     if (Frame()->GetDesignDocument(&document) == 0) document->queryCommandState(CComBSTR(u"2D-Position"), &state);
     return state == VARIANT_TRUE;
   }
-  int Snapshots() const { return driver->SourceEdit()->GetUndoStore().CountSnapshots(); }
+  int Snapshots() const { return driver->UndoStore().CountSnapshots(); }
   // Selects the element as the design view's keys do, and lets the frame follow.
   void Select(const char16_t* id) {
     View()->SelectElement(El(id));

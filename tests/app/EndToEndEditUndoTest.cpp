@@ -19,7 +19,7 @@
 #include "platform/win/MessageBox.h"
 #include "source/FindDlg.h"
 #include "source/RichSView.h"
-#include "source/UndoStore.h"
+#include "sync/UndoStore.h"
 #include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
@@ -42,7 +42,7 @@ class EndToEndEditUndo : public EndToEndSharedPageTest {
   }
 
   CRichSView* Edit() const { return driver->SourceEdit(); }
-  int Snapshots() const { return Edit()->GetUndoStore().CountSnapshots(); }
+  int Snapshots() const { return driver->UndoStore().CountSnapshots(); }
   LONG At(const std::u16string& part) const {
     const size_t at = Source().find(part);
     EXPECT_NE(at, std::u16string::npos) << Utf16ToUtf8(part);

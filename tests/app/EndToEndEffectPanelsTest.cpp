@@ -46,6 +46,7 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
+#include "sync/UndoStore.h"
 #include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
@@ -157,7 +158,7 @@ class EndToEndEffectPanels : public EndToEndSharedPageTest {
     ::SetWindowTextW(edit, text);
     driver->Pump();
   }
-  int Snapshots() const { return driver->SourceEdit()->GetUndoStore().CountSnapshots(); }
+  int Snapshots() const { return driver->UndoStore().CountSnapshots(); }
   BOOL Enabled(UINT id) {
     CTestCmdUI ui;
     ui.m_nID = id;

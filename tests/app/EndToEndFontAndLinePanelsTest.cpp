@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/DlgWrap.h"
+#include "sync/UndoStore.h"
 #include "tests/dialogs/WhenModal.h"
 #include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
@@ -272,10 +273,10 @@ TEST_F(EndToEndFontAndLinePanels, TheColumnsPanelShowsAndWritesCountFillGapAndRu
     EXPECT_NE(tag.find(expected), std::string::npos) << expected << " in " << tag;
   EXPECT_EQ(Frame()->IsModified(), 1);
   // Hiding the panel records its changes as one undo step.
-  const int snapshots = driver->SourceEdit()->GetUndoStore().CountSnapshots();
+  const int snapshots = driver->UndoStore().CountSnapshots();
   columns->HidePanel();
   driver->Pump();
-  EXPECT_EQ(driver->SourceEdit()->GetUndoStore().CountSnapshots(), snapshots + 1);
+  EXPECT_EQ(driver->UndoStore().CountSnapshots(), snapshots + 1);
 }
 
 // The preview panel's window: the page it shows and the zoom of its body.

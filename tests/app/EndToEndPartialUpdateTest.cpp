@@ -13,6 +13,7 @@
 #include "platform/engine/dom/Element.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
+#include "sync/UndoStore.h"
 #include "tests/app/EndToEndPage.h"
 
 namespace {
@@ -48,11 +49,11 @@ TEST_F(EndToEndPartialUpdate, TheElementAroundTheOwnSelectionIsWrittenIntoTheSou
     Retitle(u"a", titles[i][0]);
     Retitle(u"b", titles[i][1]);
     SelectInDesign(c.selected, c.from, c.to);
-    const int snapshots = driver->SourceEdit()->GetUndoStore().CountSnapshots();
+    const int snapshots = driver->UndoStore().CountSnapshots();
     driver->Command(command::kPartialDesignToSource);
     EXPECT_TRUE(SourceHas(c.written)) << Utf16ToUtf8(Source());
     EXPECT_FALSE(SourceHas(c.left)) << Utf16ToUtf8(Source());
-    EXPECT_EQ(driver->SourceEdit()->GetUndoStore().CountSnapshots(), snapshots + 1);
+    EXPECT_EQ(driver->UndoStore().CountSnapshots(), snapshots + 1);
   }
 }
 

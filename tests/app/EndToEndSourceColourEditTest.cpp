@@ -19,7 +19,7 @@
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/RichSView.h"
-#include "source/UndoStore.h"
+#include "sync/UndoStore.h"
 #include "tests/app/EndToEndPage.h"
 
 namespace {
@@ -122,13 +122,13 @@ TEST_F(EndToEndSourceColourEdit, ColoursAfterAKeyAreThoseOfTheWholePageColouredA
     const int at = static_cast<int>(found + (c.after ? c.anchor.size() : 0));
     Edit()->SetSel(at, at);
     ::SetFocus(driver->SourceWindow());
-    const int snapshots = Edit()->GetUndoStore().CountSnapshots();
+    const int snapshots = driver->UndoStore().CountSnapshots();
     driver->TypeText(driver->SourceWindow(), c.typed);
     // The editor's delay, then its colouring thread: a result set is one more undo step. A
     // key no element holds (at the page's end) gets none, so the wait has a limit.
     driver->Advance(1500, 10);
     const auto waitStart = std::chrono::steady_clock::now();
-    while (Edit()->GetUndoStore().CountSnapshots() == snapshots &&
+    while (driver->UndoStore().CountSnapshots() == snapshots &&
            std::chrono::steady_clock::now() - waitStart < std::chrono::seconds(3)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
       driver->Pump();

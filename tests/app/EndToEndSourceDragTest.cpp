@@ -11,6 +11,7 @@
 #include <string>
 
 #include "foundation/DataObj.h"
+#include "sync/UndoStore.h"
 #include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/InterDropTarget.h"
@@ -116,7 +117,7 @@ TEST_F(EndToEndSourceDrag, DragsMoveForwardAndBackwardCopyWithCtrlAndLeaveTheTex
     const LONG s = Find(c.dragged);
     const LONG n = static_cast<LONG>(std::u16string(c.dragged).size());
     Edit()->SetSel(s, s + n);
-    const int before = Edit()->GetUndoStore().CountSnapshots();
+    const int before = driver->UndoStore().CountSnapshots();
     DragSelectionTo(ScreenPointOf(Find(c.dropBefore)), c.control);
     EXPECT_EQ(Edit()->IsOwnDragging(), 0);
     LONG a = 0, b = 0;
@@ -128,7 +129,7 @@ TEST_F(EndToEndSourceDrag, DragsMoveForwardAndBackwardCopyWithCtrlAndLeaveTheTex
     EXPECT_EQ(text.substr(static_cast<size_t>(a) - left.size(), left.size()), left) << Utf16ToUtf8(text);
     for (LONG i = 0; i < static_cast<LONG>(text.size()); ++i)
       ASSERT_NE(BackColourAt(i), 0x0000FFFFu) << "no yellow left at " << i;
-    EXPECT_EQ(Edit()->GetUndoStore().CountSnapshots(), before + c.snapshots);
+    EXPECT_EQ(driver->UndoStore().CountSnapshots(), before + c.snapshots);
     EXPECT_EQ(driver->SyncState(), 2);
     driver->Command(kSourceDragSourceToDesign);
     ASSERT_TRUE(driver->WaitReady());
@@ -143,7 +144,7 @@ TEST_F(EndToEndSourceDrag, DragsMoveForwardAndBackwardCopyWithCtrlAndLeaveTheTex
   // Released where no window takes drops: the text stays, selected, without the highlight.
   const LONG s = Find(u"ばなな");
   Edit()->SetSel(s, s + 3);
-  const int before = Edit()->GetUndoStore().CountSnapshots();
+  const int before = driver->UndoStore().CountSnapshots();
   DragSelectionTo(POINT{1910, 1070}, false);
   EXPECT_EQ(Source(), original);
   LONG a = 0, b = 0;
@@ -151,7 +152,7 @@ TEST_F(EndToEndSourceDrag, DragsMoveForwardAndBackwardCopyWithCtrlAndLeaveTheTex
   EXPECT_EQ(a, s);
   EXPECT_EQ(b, s + 3);
   EXPECT_EQ(BackColourAt(s), CLR_INVALID);
-  EXPECT_EQ(Edit()->GetUndoStore().CountSnapshots(), before + 1) << "one DnD snapshot";
+  EXPECT_EQ(driver->UndoStore().CountSnapshots(), before + 1) << "one DnD snapshot";
 }
 
 // Dropped in the band along the bottom edge, where hovering scrolls the view instead of moving

@@ -12,7 +12,7 @@
 #include "platform/base/Utf.h"
 #include "platform/mfc/CmdUI.h"
 #include "source/RichSView.h"
-#include "source/UndoStore.h"
+#include "sync/UndoStore.h"
 #include "tests/app/EndToEndPage.h"
 
 namespace {
@@ -91,7 +91,7 @@ TEST_F(EndToEndSourceTyping, KeysAtTheEndOfALargePageStayInOrderGetTheirColoursA
   // Typed in two bursts; the colours of each come while the editor runs after it.
   const std::u16string typed = u"速く打つ文字";
   const size_t burst = 3;
-  int snapshots = Edit()->GetUndoStore().CountSnapshots();
+  int snapshots = driver->UndoStore().CountSnapshots();
   for (size_t i = 0; i < typed.size(); ++i) {
     driver->TypeText(driver->SourceWindow(), typed.substr(i, 1));
     driver->Advance(20, 10);
@@ -104,11 +104,11 @@ TEST_F(EndToEndSourceTyping, KeysAtTheEndOfALargePageStayInOrderGetTheirColoursA
       // META to the head) may come first; colours are read only when a result came, since
       // reading one moves the selection, which puts the next request off.
       if (i + 1 == burst) {
-        EXPECT_EQ(Edit()->GetUndoStore().CountSnapshots(), snapshots);
+        EXPECT_EQ(driver->UndoStore().CountSnapshots(), snapshots);
       }
       LONG first = 0;
       auto coloured = [&] {
-        const int n = Edit()->GetUndoStore().CountSnapshots();
+        const int n = driver->UndoStore().CountSnapshots();
         if (n == snapshots) return false;
         snapshots = n;
         if (typedPart(Source(), from) != typed.substr(0, i + 1)) return false;

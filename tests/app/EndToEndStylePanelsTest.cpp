@@ -49,6 +49,7 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
+#include "sync/UndoStore.h"
 #include "tests/app/EndToEndSharedPageTest.h"
 
 namespace {
@@ -149,7 +150,7 @@ class EndToEndStylePanels : public EndToEndSharedPageTest {
     panel.m_picker.OnOK();
     driver->Pump();
   }
-  int Snapshots() const { return driver->SourceEdit()->GetUndoStore().CountSnapshots(); }
+  int Snapshots() const { return driver->UndoStore().CountSnapshots(); }
   // Pixels of the colour in the design view as it shows now: only what is due to be painted is
   // painted before the picture is taken, so a change nobody asked to show is not seen.
   int PagePixels(uint32_t colour) const {

@@ -13,7 +13,7 @@
 #include "app/MainFrame.h"
 #include "platform/base/Utf.h"
 #include "source/RichSView.h"
-#include "source/UndoStore.h"
+#include "sync/UndoStore.h"
 #include "tests/app/EndToEndPage.h"
 
 namespace {
@@ -39,7 +39,7 @@ class EndToEndUndoTyping : public EndToEndPageTest {
   }
 
   CRichSView* Edit() const { return driver->SourceEdit(); }
-  int Snapshots() const { return Edit()->GetUndoStore().CountSnapshots(); }
+  int Snapshots() const { return driver->UndoStore().CountSnapshots(); }
   COLORREF ColourAt(LONG at) const {
     CHARRANGE saved{0, 0};
     Edit()->GetSel(saved);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "foundation/AppNotify.h"
+#include "sync/UndoStore.h"
 #include "tests/support/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "foundation/Settings.h"
@@ -53,7 +54,7 @@ class MainFramePanels : public EndToEndSharedPageTest {
     return true;
   }
   static POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-  int Snapshots() { return driver->SourceEdit()->GetUndoStore().CountSnapshots(); }
+  int Snapshots() { return driver->UndoStore().CountSnapshots(); }
 };
 
 TEST_F(MainFramePanels, TheRegistryHoldsTheValueSlidersWithTheirCaptions) {

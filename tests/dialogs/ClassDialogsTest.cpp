@@ -19,7 +19,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "source/RichSView.h"
-#include "source/UndoStore.h"
+#include "sync/UndoStore.h"
 #include "dialogs/ClassClearDlg.h"
 #include "dialogs/ClassPasteDlg.h"
 
@@ -142,13 +142,13 @@ TEST_F(ClassDialogsTest, ClassPasteOnASelectedElementAtTheHighestLevelTakesOneSn
   Choose(list, rows, "a");
   Choose(list, rows, "d");
   dialog->GetDlgItem(1012)->SendMessage(CB_SETCURSEL, 2);  // "高"
-  const int before = driver->SourceEdit()->GetUndoStore().CountSnapshots();
+  const int before = driver->UndoStore().CountSnapshots();
   ClickOk(dialog);
   EXPECT_EQ(dialog->m_invasion, 3);
   // The element keeps its own names and gains both chosen ones.
   EXPECT_EQ(ClassOf(u"b"), "b c a d") << InnerOf(u"b");
   EXPECT_EQ(ClassOf(u"a"), "a b");
-  EXPECT_EQ(driver->SourceEdit()->GetUndoStore().CountSnapshots(), before + 1);
+  EXPECT_EQ(driver->UndoStore().CountSnapshots(), before + 1);
   EXPECT_NE(U8(Source()).find("class=\"b c a d\""), std::string::npos);
 }
 

@@ -22,6 +22,8 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
 #include "source/RichSView.h"
+#include "sync/EditRoad.h"
+#include "sync/ViewSync.h"
 
 // Last: Xlib's macros would rename the window system's own names.
 #include <X11/Xlib.h>
@@ -401,7 +403,7 @@ TEST_F(RealWindowTyping, UndoAndRedoKeysWorkInTheSourceViewAfterTypingThereAndAr
       editor.Pump(2500);  // the colouring after typing takes the undo snapshot
       const CString typed = editor.SourceText();
       editor.Key(XK_z, true);
-      ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText() != typed && editor.Source()->CanRedo(); }))
+      ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText() != typed && frame->GetViewSync().GetEditRoad().CanRedo(); }))
           << "Ctrl+Z in the source pane leaves a step to redo";
     }
     editor.Click(editor.DesignPoint(u"one", 2));
@@ -412,7 +414,7 @@ TEST_F(RealWindowTyping, UndoAndRedoKeysWorkInTheSourceViewAfterTypingThereAndAr
     ASSERT_TRUE(editor.PumpUntil([&] { return answerer.Seen() > 0 && answerer.FocusCameBack(); }))
         << "the refusal shows and the keyboard comes back (boxes seen " << answerer.Seen() << ", keyboard back "
         << answerer.FocusCameBack() << ", design active " << frame->IsDesignViewActive() << ", can undo "
-        << editor.Source()->CanUndo() << ", can redo " << editor.Source()->CanRedo() << ")";
+        << frame->GetViewSync().GetEditRoad().CanUndo() << ", can redo " << frame->GetViewSync().GetEditRoad().CanRedo() << ")";
     EXPECT_FALSE(frame->IsDesignViewActive());
     // A letter of each key's own: the redo may leave the source's selection over the letter
     // typed after the undo, which the new one then replaces.

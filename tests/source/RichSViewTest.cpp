@@ -6,7 +6,6 @@
 
 #include "RichSViewFixture.h"
 #include "foundation/AppNotify.h"
-#include "foundation/Settings.h"
 #include "platform/win/Clipboard.h"
 
 namespace {
@@ -212,27 +211,3 @@ TEST_F(RichSViewTest, ViewStateComesBackAfterTheTextIsRewritten) {
   EXPECT_EQ(Sel().cpMin, 260);
 }
 
-TEST_F(RichSViewTest, SnapshotsUndoAndRedoTheWholeText) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "qv_richsview_undo";
-  std::filesystem::create_directories(dir);
-  GetSettings().SetString(u"BackupFolder", dir.u16string().c_str());
-  view.ResetUndoSnapshots();
-  EXPECT_FALSE(view.CanUndo());
-  SetText(u"<p>one</p>");
-  ASSERT_TRUE(view.TakeUndoSnapshot(u"文字の編集"));
-  Select(6, 6);
-  Type(u"two");
-  ASSERT_TRUE(view.TakeUndoSnapshot(u"文字の編集"));
-  EXPECT_TRUE(view.CanUndo());
-  // The first undo after a snapshot reads the newest one back, the next the one before.
-  EXPECT_TRUE(view.Undo());
-  EXPECT_EQ(Text(), u"<p>onetwo</p>");
-  EXPECT_TRUE(view.Undo());
-  EXPECT_EQ(Text(), u"<p>one</p>");
-  EXPECT_TRUE(view.CanRedo());
-  for (int i = 0; i < 2 && Text() != u"<p>onetwo</p>"; ++i) EXPECT_TRUE(view.Redo());
-  EXPECT_EQ(Text(), u"<p>onetwo</p>");
-  view.ResetUndoSnapshots();
-  EXPECT_FALSE(view.CanUndo());
-  std::filesystem::remove_all(dir);
-}

@@ -25,6 +25,8 @@
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"
 #include "source/RichSView.h"
+#include "sync/EditRoad.h"
+#include "sync/ViewSync.h"
 
 namespace {
 
@@ -214,6 +216,8 @@ CRichSView* CHeadlessDriver::SourceEdit() const {
   CMainFrame* frame = Frame();
   return frame ? frame->GetSourceEdit() : nullptr;
 }
+
+CUndoStore& CHeadlessDriver::UndoStore() const { return Frame()->GetViewSync().GetEditRoad().GetUndoStore(); }
 
 HWND CHeadlessDriver::SourceWindow() const {
   CRichSView* edit = SourceEdit();

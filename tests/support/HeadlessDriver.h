@@ -25,6 +25,7 @@
 class CMainFrame;
 class CQuorvaneApp;
 class CRichSView;
+class CUndoStore;
 class CHeadlessDisplay;
 namespace engine {
 class Document;
@@ -75,6 +76,8 @@ class CHeadlessDriver {
   HWND DesignWindow() const;
   HWND SourceWindow() const;
   CRichSView* SourceEdit() const;
+  // The source text's undo history, which the frame's edit road keeps.
+  CUndoStore& UndoStore() const;
   // The page the design view shows; null while there is none.
   engine::Document* DesignDocument() const;
   // The source view's text, a paragraph break read as "\r".

@@ -1,5 +1,5 @@
 // Snapshot undo of the source text: numbered RTF files in a folder of the store's own.
-#include "source/UndoStore.h"
+#include "sync/UndoStore.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "StateTestControl.h"
+#include "tests/source/StateTestControl.h"
 #include "platform/base/Utf.h"
 #include "platform/richedit/RichEdit.h"
 #include "platform/richedit/RichText.h"
 #include "platform/win/Styles.h"
 #include "platform/win/Window.h"
-#include "source/UndoStore.h"
+#include "sync/UndoStore.h"
 
 namespace fs = std::filesystem;
 
