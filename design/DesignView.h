@@ -93,6 +93,9 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // stay (a typed key never changes the nodes in front of it); null when the page's first
   // element is not html, whose prolog only the whole page's text tells.
   const CString* PrologToCarry() const;
+  // Whether a page beginning with `prolog` is laid out in the mode of the page shown (quirks
+  // or standards, which a DOCTYPE decides); true without a page.
+  bool ReadsInPageMode(const CString& prolog) const;
   // The changes of the page since the last call, for an edit's commit to hand on; listening
   // begins with the page's load.
   CPageMutations TakePageMutations();

@@ -213,6 +213,17 @@ CString CDesignView::GetPrologText() const {
   return PrologOf(text);
 }
 
+bool CDesignView::ReadsInPageMode(const CString& prolog) const {
+  engine::Document* page = GetDocumentView() ? GetDocumentView()->document() : nullptr;
+  if (!page) return true;
+  // The prolog with an empty root reads in the mode the whole text would, for the price of a
+  // few characters.
+  CComPtr<engine::Document> probe = engine::Document::Create();
+  if (!probe) return true;
+  probe->loadFromString(std::u16string(prolog.str()) + u"<html></html>");
+  return probe->compatMode() == page->compatMode();
+}
+
 CPageMutations CDesignView::TakePageMutations() {
   engine::DocumentView* page = GetDocumentView();
   return m_pageMutations.Take(page ? page->document() : nullptr);

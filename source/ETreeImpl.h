@@ -28,6 +28,9 @@ struct CETreeServices {
   std::function<int()> isSourceXml;
   // The text the source container kept before the html element; empty when empty.
   std::function<CString()> keptProlog;
+  // Whether a page beginning with this prolog is laid out in the mode of the page shown; true
+  // when empty.
+  std::function<bool(const CString& prolog)> readsInPageMode;
   // The main frame's source view; regeneration and re-analysis do nothing without it.
   std::function<CETreeNodeView*()> sourceView;
   // Moves the caret history's positions after a source edit.

@@ -12,7 +12,14 @@ int CETreeImpl::BreakKindOf(const CString& tag) {
 CString CETreeImpl::PrologText() const {
   CString prolog = m_services.keptProlog ? m_services.keptProlog() : CString();
   prolog.Trim();
-  if (prolog.IsEmpty()) prolog = GetSettings().GetDefaultDoctype();
+  if (prolog.IsEmpty()) {
+    // A page without a DOCTYPE gets the default one, unless that would lay the page out in
+    // another mode than the one shown: the same markup would then mean another page (in
+    // standards mode a TABLE closes an open P, in quirks mode it does not), and the source
+    // would no longer be the page the user sees.
+    const CString doctype = GetSettings().GetDefaultDoctype();
+    if (!m_services.readsInPageMode || m_services.readsInPageMode(doctype)) prolog = doctype;
+  }
   return prolog;
 }
 

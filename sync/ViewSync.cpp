@@ -43,12 +43,17 @@ CViewSync::CViewSync(CViewSyncLinks links)
     CDesignView* view = GetDesignView();
     return view ? view->GetPrologText() : CString();
   };
+  services.readsInPageMode = [this](const CString& prolog) {
+    CDesignView* view = GetDesignView();
+    return !view || view->ReadsInPageMode(prolog);
+  };
   services.sourceView = [this] { return SourceTreeView(); };
 }
 
 CViewSync::~CViewSync() {
   // The tree and the source edit may outlive the unit: they must not call back into it.
   m_links.tree.m_services.keptProlog = nullptr;
+  m_links.tree.m_services.readsInPageMode = nullptr;
   m_links.tree.m_services.sourceView = nullptr;
   ObserveSourceText(nullptr);
 }
