@@ -120,23 +120,25 @@ const std::vector<std::pair<size_t, size_t>>& ShorthandsByFirstLonghand() {
   return pairs;
 }
 
-bool HasViewportUnit(const std::u16string& v) {
-  for (size_t i = 0; i + 1 < v.size(); ++i) {
-    if (v[i] != u'v' && v[i] != u'V') continue;
-    char16_t n = v[i + 1] | 0x20;
-    if (n == u'w' || n == u'h' || n == u'm') return true;
-  }
-  return false;
-}
+// The units in a value whose length the page's own measures decide: the viewport's (vw, vh,
+// vmin, vmax) and the face's (a number in ch or ex). One pass for both: every value read goes
+// through it.
+struct MeasuredUnits {
+  bool viewport = false;
+  bool face = false;
+};
 
-// Whether a number in the value is in ch or ex, which the face's own measures decide.
-bool HasFaceUnit(const std::u16string& v) {
-  for (size_t i = 1; i + 1 < v.size(); ++i) {
-    const char16_t before = v[i - 1], a = v[i] | 0x20, b = v[i + 1] | 0x20;
-    if (((before >= u'0' && before <= u'9') || before == u'.') && ((a == u'c' && b == u'h') || (a == u'e' && b == u'x')))
-      return true;
+MeasuredUnits UnitsIn(const std::u16string& v) {
+  MeasuredUnits found;
+  for (size_t i = 0; i + 1 < v.size() && !(found.viewport && found.face); ++i) {
+    const char16_t a = v[i] | 0x20, b = v[i + 1] | 0x20;
+    if (a == u'v' && (b == u'w' || b == u'h' || b == u'm')) found.viewport = true;
+    if (i > 0 && ((a == u'c' && b == u'h') || (a == u'e' && b == u'x'))) {
+      const char16_t before = v[i - 1];
+      if ((before >= u'0' && before <= u'9') || before == u'.') found.face = true;
+    }
   }
-  return false;
+  return found;
 }
 
 }  // namespace
@@ -217,8 +219,9 @@ std::u16string StyleResolver::cascaded(const StyleKey& key) const {
     if (!SubstituteVariables(v, m_custom, substituted)) return {};
     v = std::move(substituted);
   }
-  if (HasViewportUnit(v)) m_cascade.noteViewportUnits();
-  if (HasFaceUnit(v)) m_cascade.noteFaceUnits();
+  const MeasuredUnits units = UnitsIn(v);
+  if (units.viewport) m_cascade.noteViewportUnits();
+  if (units.face) m_cascade.noteFaceUnits();
   // Declarations are kept normalised already: most values need no copy.
   if (CssParser::IsNormalText(v)) return v;
   return CssParser::NormaliseText(v);
