@@ -64,11 +64,9 @@ class CssParser {
   // Whether NormaliseText would give the text back unchanged; false for any text with
   // quotes or escapes, whatever they hold.
   static bool IsNormalText(std::u16string_view text);
-  // The @keyframes rules of a sheet (those inside @media blocks too), in source
-  // order; blocks with no valid offset are dropped.
-  static std::vector<CssKeyframes> ParseKeyframes(std::u16string_view text);
-  // The same keyframes, and the declarations of each @font-face rule of the sheet (those
-  // inside @media blocks too) in source order, read in one pass over the text.
+  // The @keyframes rules of a sheet (those inside @media blocks too), in source order,
+  // blocks with no valid offset dropped; and the declarations of each @font-face rule of the
+  // sheet (those inside @media blocks too) in source order, read in one pass over the text.
   static void ParseKeyframesAndFontFaces(std::u16string_view text, std::vector<CssKeyframes>& keyframes,
                                          std::vector<CssDeclarations>& fontFaces);
   // One statement: "selector { declarations }".

@@ -86,13 +86,6 @@ void Scan(std::u16string_view t, size_t begin, size_t end, int depth, std::vecto
 
 }  // namespace
 
-std::vector<CssKeyframes> CssParser::ParseKeyframes(std::u16string_view text) {
-  std::vector<CssKeyframes> out;
-  std::vector<CssDeclarations> faces;
-  Scan(text, 0, text.size(), 0, out, faces);
-  return out;
-}
-
 void CssParser::ParseKeyframesAndFontFaces(std::u16string_view text, std::vector<CssKeyframes>& keyframes,
                                            std::vector<CssDeclarations>& fontFaces) {
   keyframes.clear();

@@ -161,8 +161,16 @@ TEST(Animations, TransitionListsAndShorthand) {
   EXPECT_EQ(anims[1].iterations, 0.5);
 }
 
+// The @keyframes rules of a sheet, read as the sheet reads them with its font faces.
+std::vector<CssKeyframes> KeyframesOf(std::u16string_view sheet) {
+  std::vector<CssKeyframes> keyframes;
+  std::vector<CssDeclarations> fontFaces;
+  CssParser::ParseKeyframesAndFontFaces(sheet, keyframes, fontFaces);
+  return keyframes;
+}
+
 TEST(Animations, KeyframesAreReadFromSheets) {
-  auto rules = CssParser::ParseKeyframes(
+  auto rules = KeyframesOf(
       u"p { color: red } @keyframes fade { from { opacity: 0 } 50%, 75% { opacity: .5 } to { opacity: 1 } }"
       u"@media screen { @-webkit-keyframes 'slide' { 0% { left: 0 } 100% { left: 10px } } }"
       u"@keyframes bad { 120% { opacity: 1 } middle { opacity: 0 } 10% { opacity: .1 } }");
@@ -175,8 +183,8 @@ TEST(Animations, KeyframesAreReadFromSheets) {
   ASSERT_EQ(rules[2].frames.size(), 1u);
   EXPECT_EQ(rules[2].frames[0].offsets, (std::vector<double>{0.1}));
   // Unclosed and empty input ends without harm.
-  EXPECT_TRUE(CssParser::ParseKeyframes(u"@keyframes").empty());
-  EXPECT_EQ(CssParser::ParseKeyframes(u"@keyframes x { from { opacity: 0 ").size(), 1u);
+  EXPECT_TRUE(KeyframesOf(u"@keyframes").empty());
+  EXPECT_EQ(KeyframesOf(u"@keyframes x { from { opacity: 0 ").size(), 1u);
 }
 
 TEST(Animations, TransitionSteppedHalfWayInStyleAndPixels) {
