@@ -13,51 +13,37 @@ engine::Document* CETreeChangeLog::LivePage() const {
 void CETreeChangeLog::Listen(IHTMLDocument2* document) {
   m_document = nullptr;
   m_anchor.Release();
-  m_changed.clear();
-  m_complete = false;
+  m_known = CPageMutations{nullptr, 0, 0, false, {}};
   engine::Node* node = engine::Node::FromUnknown(static_cast<IUnknown*>(document));
   if (!node || node->kind() != engine::NodeKind::Document) return;
   auto* page = static_cast<engine::Document*>(node);
   m_anchor = page->documentElement();
   if (!m_anchor) return;
   m_document = page;
-  m_version = page->version();
-  m_complete = true;
+  m_known = CPageMutations{page, page->version(), page->version(), true, {}};
 }
 
 void CETreeChangeLog::Hear(const CPageMutations& heard) {
-  if (!m_complete || !heard.page || heard.page != LivePage()) return;
+  if (!m_known.complete || !heard.page || heard.page != LivePage()) return;
   // A stretch that begins after the last one known left changes out: nothing is known until
   // the next reading.
-  if (!heard.complete || heard.from > m_version) {
-    m_changed.clear();
-    m_complete = false;
+  if (!heard.complete || heard.from > m_known.to) {
+    m_known.nodes.clear();
+    m_known.complete = false;
     return;
   }
-  for (const CComPtr<engine::Node>& node : heard.nodes) Add(node);
-  m_version = std::max(m_version, heard.to);
-}
-
-void CETreeChangeLog::Add(engine::Node* node) {
-  if (!m_complete) return;
-  // A run of keys changes the same text again and again.
-  if (!m_changed.empty() && m_changed.back().p == node) return;
-  if (m_changed.size() == CPageMutations::kMostKept) {
-    m_changed.clear();
-    m_complete = false;
-    return;
-  }
-  m_changed.emplace_back(node);
+  for (const CComPtr<engine::Node>& node : heard.nodes) m_known.Add(node);
+  m_known.to = std::max(m_known.to, heard.to);
 }
 
 engine::Node* CETreeChangeLog::SoleChangedText(IUnknown* element) const {
   const engine::Node* top = engine::Node::FromUnknown(element);
   engine::Document* page = LivePage();
   // A change not handed yet may lie anywhere.
-  if (!m_complete || !top || !page || top->ownerDocument() != m_document || page->version() != m_version)
+  if (!m_known.complete || !top || !page || top->ownerDocument() != m_document || page->version() != m_known.to)
     return nullptr;
   engine::Node* sole = nullptr;
-  for (const CComPtr<engine::Node>& node : m_changed) {
+  for (const CComPtr<engine::Node>& node : m_known.nodes) {
     if (!top->contains(node)) continue;
     if (sole && sole != node.p) return nullptr;
     sole = node;
@@ -69,7 +55,5 @@ engine::Node* CETreeChangeLog::SoleChangedText(IUnknown* element) const {
 void CETreeChangeLog::Forget(IUnknown* element) {
   const engine::Node* top = engine::Node::FromUnknown(element);
   if (!top) return;
-  m_changed.erase(std::remove_if(m_changed.begin(), m_changed.end(),
-                                 [&](const CComPtr<engine::Node>& node) { return top->contains(node); }),
-                  m_changed.end());
+  std::erase_if(m_known.nodes, [&](const CComPtr<engine::Node>& node) { return top->contains(node); });
 }

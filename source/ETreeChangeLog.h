@@ -39,7 +39,6 @@ class CETreeChangeLog {
   void Forget(IUnknown* element);
 
  private:
-  void Add(engine::Node* node);
   // The page read while it is alive; null once it has gone.
   engine::Document* LivePage() const;
 
@@ -48,9 +47,7 @@ class CETreeChangeLog {
   // program objects it calls, alive past their owners.
   engine::Document* m_document = nullptr;
   CComPtr<engine::Node> m_anchor;
-  std::vector<CComPtr<engine::Node>> m_changed;
-  // The page's version up to which every change is known.
-  std::uint64_t m_version = 0;
-  // True while the log knows every change up to m_version since the page was read.
-  bool m_complete = false;
+  // The changes known since the page was read, up to the page's version `to`; `complete` while
+  // every one is known.
+  CPageMutations m_known{nullptr, 0, 0, false, {}};
 };

@@ -116,10 +116,10 @@ class CETreeImpl : public CObject {
     // with the one its newest step holds.
     unsigned textRevision = 0;
   };
-  // `heard`: the design page's changes the edits handed since the last pass, which the change
-  // log learns first (as HearPageMutations).
   // The design page's changes handed on since the last ones, for the change log to learn.
   void HearPageMutations(const CPageMutations& heard) { m_changes.Hear(heard); }
+  // `heard`: the design page's changes the edits handed since the last pass, which the change
+  // log learns first (HearPageMutations).
   CDesignPassDone TakeDesignPass(const CDesignPass& pass, CETreeNodeView& view, CRichSView& edit,
                                  const CPageMutations& heard);
   // `change` characters were put in at `offset`, or, when negative, `-change` characters

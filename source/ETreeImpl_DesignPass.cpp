@@ -31,7 +31,7 @@ bool MapDesignLoc(CETreeImpl& tree, const CETreeNodeView& view, const CElemLoc& 
 
 CETreeImpl::CDesignPassDone CETreeImpl::TakeDesignPass(const CDesignPass& pass, CETreeNodeView& view,
                                                        CRichSView& edit, const CPageMutations& heard) {
-  m_changes.Hear(heard);
+  HearPageMutations(heard);
   CDesignPassDone done;
   done.regeneration = RegenerateEach(pass.places, view);
   done.textRevision = edit.GetTextRevision();
