@@ -7,7 +7,7 @@
 // the tag analyser's script and style rules rely on exactly this sharing.
 #include <algorithm>
 
-#include "text/AsciiSet.h"
+#include "text/SmallCharSet.h"
 #include "text/HtmlStr.h"
 #include "text/HtmlStr_Match.h"
 
@@ -73,7 +73,7 @@ int CHtmlStr::CParseCom::CSkipQuote::FindEnd(int start) const {
 int CHtmlStr::CParseCom::CSkipStyle::FindEnd(int start) const {
   const CHtmlStr& t = Text();
   const CString& s = t.GetText();
-  static constexpr CAsciiSet kMarks(u"/<");
+  static constexpr SmallCharSet kMarks(u"/<");
   int p = start;
   for (;;) {
     const int a = kMarks.FindIn(s.str(), p);
@@ -93,7 +93,7 @@ int CHtmlStr::CParseCom::CSkipStyle::FindEnd(int start) const {
 
 int CHtmlStr::CParseCom::CSkipOther::FindEnd(int start) const {
   const CHtmlStr& t = Text();
-  static constexpr CAsciiSet kOpeners(u"<\"'");
+  static constexpr SmallCharSet kOpeners(u"<\"'");
   int p = start;
   for (;;) {
     const int a = kOpeners.FindIn(t.GetText().str(), p);
@@ -105,7 +105,7 @@ int CHtmlStr::CParseCom::CSkipOther::FindEnd(int start) const {
 }
 
 int CHtmlStr::CParseCom::CSkipOther::FindEndBeforeQuote(int start) const {
-  static constexpr CAsciiSet kQuotes(u"\"'");
+  static constexpr SmallCharSet kQuotes(u"\"'");
   const int a = kQuotes.FindIn(Text().GetText().str(), start);
   return a < 0 ? -1 : a - 1;
 }

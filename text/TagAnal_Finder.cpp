@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/base/CharClass.h"
-#include "text/AsciiSet.h"
+#include "text/SmallCharSet.h"
 #include "text/TagAnalConstructs.h"
 #include "text/TagRest.h"
 
@@ -117,7 +117,7 @@ CString CFinder::GetConstructName(int a) const {
     return CString(s.substr(static_cast<std::size_t>(a) + 1, c - a - 1));
   }
   // A tab or a line break ends the name as a blank does.
-  static constexpr CAsciiSet kNameEnd(u"> /<?'\"\t\r\n");
+  static constexpr SmallCharSet kNameEnd(u"> /<?'\"\t\r\n");
   const int c = kNameEnd.FindIn(s, a + 1);
   if (c < 0) return CString();
   CString n(std::u16string_view(s).substr(static_cast<std::size_t>(a) + 1, static_cast<std::size_t>(c - a - 1)));

@@ -1,7 +1,11 @@
 #pragma once
-// A set of characters below U+0100 tested with one lookup: the parser's scans pass most
-// characters of a sheet by asking whether each is one of a few that matter.
+// A set of characters below U+0100 made once, when the program is compiled, for the scans that
+// look for any of a few markup or sheet characters again and again: a character is tested by
+// one bit instead of against each member, and no set is built for each search.
+//
+// Threads: a set is read-only once made; any thread may read one.
 #include <cstdint>
+#include <string_view>
 
 class SmallCharSet {
  public:
@@ -18,6 +22,13 @@ class SmallCharSet {
     return true;
   }
   constexpr bool Has(char16_t c) const { return c < 0x100 && ((m_bits[c >> 6] >> (c & 63)) & 1) != 0; }
+
+  // The first index at or after start (0 when negative) of a member in the text; -1 when none.
+  int FindIn(std::u16string_view text, int start) const {
+    for (std::size_t i = start < 0 ? 0 : static_cast<std::size_t>(start); i < text.size(); ++i)
+      if (Has(text[i])) return static_cast<int>(i);
+    return -1;
+  }
 
  private:
   std::uint64_t m_bits[4] = {0, 0, 0, 0};

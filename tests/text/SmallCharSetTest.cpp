@@ -1,4 +1,4 @@
-#include "text/AsciiSet.h"
+#include "text/SmallCharSet.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,15 @@
 
 namespace {
 
-// Members below and above 64 are found, from the start given; a character beyond ASCII whose
-// low byte is a member's ("\u013C" ends in '<') is no member.
-TEST(AsciiSet, FindsTheFirstMemberFromTheStart) {
-  static constexpr CAsciiSet kMarkup(u"<\"'");
-  static constexpr CAsciiSet kNameEnd(u"> /<?'\"\t\r\n");
-  static constexpr CAsciiSet kBraces(u"{}~");
+// Members below and above 64 and up to U+00FF are found, from the start given; a character
+// beyond the set's reach whose low byte is a member's ("\u013C" ends in '<') is no member.
+TEST(SmallCharSet, FindsTheFirstMemberFromTheStart) {
+  static constexpr SmallCharSet kMarkup(u"<\"'");
+  static constexpr SmallCharSet kNameEnd(u"> /<?'\"\t\r\n");
+  static constexpr SmallCharSet kBraces(u"{}~");
+  static constexpr SmallCharSet kSheetEnds(u"; \u00A0");
   const struct {
-    const CAsciiSet& set;
+    const SmallCharSet& set;
     const char16_t* text;
     int start;
     int found;
@@ -34,6 +35,8 @@ TEST(AsciiSet, FindsTheFirstMemberFromTheStart) {
       {kBraces, u"a{b}", 0, 1},
       {kBraces, u"a{b}", 2, 3},
       {kBraces, u"\u017B\u017D~", 0, 2},  // 0x7B and 0x7D in the low byte
+      {kSheetEnds, u"a\u00A0b", 0, 1},
+      {kSheetEnds, u"a\u01A0\u20A0;", 0, 3},  // 0xA0 in the low byte
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.set.FindIn(std::u16string(c.text), c.start), c.found)
