@@ -5,6 +5,7 @@
 // `placedIn` box (its containing box in flow, its containing block when absolutely
 // positioned, the viewport when fixed), in unscrolled coordinates; page positions
 // are derived when asked (LayoutView).
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <limits>
@@ -131,6 +132,38 @@ struct BoxEdges {
   bool operator==(const BoxEdges&) const = default;
 };
 
+// What the inline layout of a long block of preformatted text remembers of its lines, so that
+// an edit of the text lays out again only the lines from the paragraph it falls in down to the
+// first line that starts after a newline as it started before (InlineFormattingContext): the
+// block holds that one text and nothing else, and its lines end only at the text's newlines
+// and where pre-wrap wraps them, so that a line after a newline is laid out as it was.
+struct LineMemory {
+  // Each line's height with its fractions, which the lines' places add up from the content top.
+  std::vector<double> heights;
+  // What the lines were laid out from and against.
+  const LayoutBox* text = nullptr;
+  const BoxStyle* style = nullptr;
+  const BoxStyle* textStyle = nullptr;
+  int width = -1;
+  // The text's edits since (LayoutView::dataReplaced), as one: its units [from, oldEnd) became
+  // [from, newEnd), those before and after standing as they stood.
+  bool edited = false;
+  size_t from = 0, oldEnd = 0, newEnd = 0;
+  void noteEdit(size_t offset, size_t removed, size_t inserted) {
+    if (!edited) {
+      edited = true;
+      from = offset, oldEnd = offset + removed, newEnd = offset + inserted;
+      return;
+    }
+    // The span now reaches from the first unit either changed to the last, in the text as it
+    // stands before this edit; its old end moves as far as its end did.
+    const size_t end = std::max(newEnd, offset + removed);
+    oldEnd += end - newEnd;
+    newEnd = end + inserted - removed;
+    from = std::min(from, offset);
+  }
+};
+
 // What few boxes need, kept beside the box only for those that do, so that the many text,
 // inline and plain block boxes stay small.
 struct BoxExtra {
@@ -152,6 +185,8 @@ struct BoxExtra {
   int scrollbarWidth = 0, scrollbarHeight = 0;  // reserved for the scroll bars
   // The text box of a ::before or ::after: the node, of no page, its text stands in.
   std::shared_ptr<Node> generatedText;
+  // Blocks of many lines of preformatted text: what their lines' layout remembers.
+  std::unique_ptr<LineMemory> lineMemory;
 };
 
 // What the block flow of a box of many children remembers of its last layout

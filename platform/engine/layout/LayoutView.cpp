@@ -1130,8 +1130,10 @@ const BoxStyle* LayoutView::styleOf(Element* element) {
 }
 
 void LayoutView::markDirty(LayoutBox* box) {
-  // The box may hold other children now: what its flow remembers of them is no more.
+  // The box may hold other children now: what its flow remembers of them is no more, nor what
+  // its lines remember of its text.
   if (box->stateFields) box->stateFields->flowMemory.reset();
+  if (box->extraFields) box->extraFields->lineMemory.reset();
   for (LayoutBox* b = box; b; b = b->parent) {
     if (!b->dirty && b->parent) {
       ++b->parent->state().dirtyChildren;
@@ -1173,7 +1175,7 @@ void LayoutView::attributeChanged(Element* element, const std::u16string&) {
   noteChanged(element, false);
 }
 
-void LayoutView::dataReplaced(Node* node, size_t, size_t, size_t) {
+void LayoutView::dataReplaced(Node* node, size_t offset, size_t removed, size_t inserted) {
   if (m_treeDirty || node->kind() != NodeKind::Text) return;
   LayoutBox** found = m_boxes.find(node);
   if (!found) {
@@ -1203,6 +1205,9 @@ void LayoutView::dataReplaced(Node* node, size_t, size_t, size_t) {
     return;
   }
   markDirty(box);
+  // A block of preformatted lines lays out again only the lines the edit reaches.
+  if (LayoutBox* block = box->parent; block && block->extraFields)
+    if (LineMemory* lines = block->extraFields->lineMemory.get()) lines->noteEdit(offset, removed, inserted);
 }
 
 std::u16string LayoutView::resolveUrl(const std::u16string& url) const {
