@@ -340,19 +340,18 @@ Fragment InlineFormattingContext::Finished(Piece& piece) {
   if (f.kind != Fragment::Kind::Text) return f;
   // Most text shows its source as it stands: the fragment then reads it from its node.
   const std::u16string_view data = piece.box->node->data();
-  if (piece.offsets.empty() && piece.start <= data.size() && piece.text == data.substr(piece.start, piece.text.size())) {
+  if (piece.offsets.empty() && piece.text.size() <= Fragment::kMaxLength && piece.start <= data.size() &&
+      piece.text == data.substr(piece.start, piece.text.size())) {
     f.length = static_cast<uint32_t>(piece.text.size());
     return f;
   }
-  f.shown = std::make_unique<ShownText>();
-  f.shown->text = std::move(piece.text);
-  f.shown->text.shrink_to_fit();  // kept as long as the line: without the room merging grew it by
   // offsets hold one entry per shown unit and one for the end: a jump wherever an entry does
   // not follow the one before.
+  std::vector<ShownText::Jump> jumps;
   const std::vector<uint32_t>& offsets = piece.offsets;
   for (size_t i = 0; i < offsets.size(); ++i)
-    if (i == 0 || offsets[i] != offsets[i - 1] + 1) f.shown->jumps.push_back({static_cast<uint32_t>(i), offsets[i]});
-  f.shown->jumps.shrink_to_fit();
+    if (i == 0 || offsets[i] != offsets[i - 1] + 1) jumps.push_back({static_cast<uint32_t>(i), offsets[i]});
+  f.shown = ShownText(piece.text, jumps);
   return f;
 }
 
@@ -841,8 +840,7 @@ bool InlineFormattingContext::layoutEdited(LayoutBox* b, int cbHeight, FloatCont
   for (LineBox& line : after)
     for (Fragment& f : line.fragments) {
       f.start = static_cast<uint32_t>(f.start + delta), f.end = static_cast<uint32_t>(f.end + delta);
-      if (f.shown)
-        for (ShownText::Jump& j : f.shown->jumps) j.source = static_cast<uint32_t>(j.source + delta);
+      for (ShownText::Jump& j : f.shown.jumps()) j.source = static_cast<uint32_t>(j.source + delta);
     }
   lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end());
   memory->heights.resize(first);

@@ -45,37 +45,59 @@ enum class BoxKind : uint8_t {
 // The text a fragment shows where it is not its source as it stands (spaces collapsed, tabs
 // expanded, text transformed), and where its units come from: each shown unit comes from the
 // source unit after that of the unit before, but where a jump says otherwise, so that a text
-// whose spaces collapsed keeps one jump per collapsed run instead of an offset per unit.
-struct ShownText {
+// whose spaces collapsed keeps one jump per collapsed run instead of an offset per unit. Both
+// are kept in one block of the heap: a page of indented markup has thousands of them.
+class ShownText {
+ public:
   struct Jump {
     uint32_t shown;   // from this shown unit on (the text's size: its end)
     uint32_t source;  // the source offset of that unit
   };
-  std::u16string text;
-  std::vector<Jump> jumps;  // by shown unit, the first at 0; none: unit i comes from start + i
+  ShownText() = default;
+  // jumps: by shown unit, the first at 0; none: unit i comes from start + i.
+  ShownText(std::u16string_view text, std::span<const Jump> jumps);
+  explicit operator bool() const { return m_block != nullptr; }
+  std::u16string_view text() const;
+  std::span<const Jump> jumps() const;
+  // To move them with their text (an edit before it).
+  std::span<Jump> jumps();
   uint32_t sourceOffset(uint32_t start, size_t shownIndex) const;
+  // Its block of the heap (what the memory benchmark counts).
+  const void* block() const { return m_block.get(); }
+
+ private:
+  // The block: this, the jumps, then the text's units.
+  struct Header {
+    uint32_t units, jumps;
+  };
+  struct Free {
+    void operator()(Header* h) const { ::operator delete(h); }
+  };
+  std::unique_ptr<Header, Free> m_block;
 };
 
 // One piece of a line: text of one text node, an atomic inline (replaced box or
 // inline block), a line break, or the start or end edge of an inline element.
 struct Fragment {
   enum class Kind : uint8_t { Text, Atomic, Break, InlineStart, InlineEnd };
+  // The most units a fragment shows from its text node without `shown`.
+  static constexpr uint32_t kMaxLength = (1u << 29) - 1;
   LayoutBox* box = nullptr;
-  // Text shown otherwise than its source; null when it shows `length` units of its text node
+  // Text shown otherwise than its source; none when it shows `length` units of its text node
   // from start as they stand, which most text does.
-  std::unique_ptr<ShownText> shown;
+  ShownText shown;
   uint32_t start = 0, end = 0;  // text: the source units of the text node this fragment shows
-  uint32_t length = 0;          // text without `shown`: the units shown from start
+  uint32_t length : 29 = 0;     // text without `shown`: the units shown from start
+  Kind kind : 3 = Kind::Text;
   int x = 0, width = 0;         // from the block's border-box left
   int ascent = 0, descent = 0;  // above and below the fragment's baseline
   int baselineShift = 0;        // the fragment's baseline below the line's baseline
-  Kind kind = Kind::Text;
 
   // The text as shown (white space collapsed); empty for other kinds.
   std::u16string_view text() const;
   // The source offset of a shown unit, or of the end when shownIndex is past the last.
   uint32_t sourceOffset(size_t shownIndex) const {
-    if (shown) return shown->sourceOffset(start, shownIndex);
+    if (shown) return shown.sourceOffset(start, shownIndex);
     return start + static_cast<uint32_t>(std::min(shownIndex, size_t{length}));
   }
 };
@@ -115,7 +137,7 @@ struct HitIndex {
   // What the entries come to, kGroup of them at a time (the last group may hold fewer): where
   // those that are bounded can be hit, whether any may be hit anywhere, and how far they draw.
   // An edit in a flow of thousands of children reads the groups it left alone rather than
-  // every entry again, and the entries themselves stay small.
+  // every entry again, and the entries themselves stay small. A list of one group keeps none.
   static constexpr size_t kGroup = 64;
   struct Group {
     int left, top, right, bottom;  // INT_MAX, INT_MAX, INT_MIN, INT_MIN: none bounded

@@ -1252,8 +1252,7 @@ std::string LinesOf(LayoutView& view, Element* block) {
       out += " [" + std::to_string(static_cast<int>(f.kind)) + " " + std::to_string(f.start) + "-" +
              std::to_string(f.end) + " x" + std::to_string(f.x) + " w" + std::to_string(f.width) + " '" +
              Narrow(std::u16string(f.text())) + "'";
-      if (f.shown)
-        for (const ShownText::Jump& j : f.shown->jumps) out += " " + std::to_string(j.shown) + ">" + std::to_string(j.source);
+      for (const ShownText::Jump& j : f.shown.jumps()) out += " " + std::to_string(j.shown) + ">" + std::to_string(j.source);
       out += "]";
     }
     out += "\n";
