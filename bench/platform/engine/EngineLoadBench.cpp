@@ -4,8 +4,9 @@
 // parse time, the log-log slopes of load and serialisation from 0.25 to 4 MB (1.0 is
 // linear), the first layout of 1 MB as a multiple of gumbo's parse time, and the heap the
 // loaded page holds per byte of page, then after a first layout (style and boxes on top of
-// the tree, and what of those the cascade, the computed styles and the boxes hold), and what
-// the tree is made of.
+// the tree, and what of those the cascade, the computed styles and the boxes hold), what
+// the tree is made of, and every block of the heap the boxes own as allocated, with the tables
+// from nodes to boxes and what is left past those.
 // On a busy machine the times vary more than the ratio asked of them; the instructions do not.
 // Each case counts them under a simulator, one case and size at a time, for instance
 //   valgrind --tool=callgrind --toggle-collect='*BM_EngineLoadAndOuterHtml*' bench_EngineLoadBench
