@@ -1409,6 +1409,49 @@ TEST(LayoutRelayout, KeysInALongPreformattedBlockKeepAFreshLayout) {
   }
 }
 
+// Random edits of a long block of preformatted text, one or a few before each layout: runs of
+// words, newlines (lone, and a carriage return before one), tabs, spaces and surrogate pairs,
+// put in and taken out anywhere, in each way white space keeps lines. Each layout's lines and
+// the places in its text are a fresh layout's.
+TEST(LayoutRelayout, RandomEditsOfAPreformattedBlockKeepAFreshLayout) {
+  static const char16_t* const kPieces[] = {u"q", u"\n", u"\r\n", u"\r", u"\t", u"  ", u"word ", u"a\nb\n",
+                                            u"\U0001F600", u"\n\n", u"x\ty", u"-12-", u"\u3042\u3044"};
+  for (const char16_t* space : {u"pre", u"pre-wrap", u"pre-line"}) {
+    SCOPED_TRACE(Narrow(space));
+    std::u16string lines;
+    for (int i = 0; i < 50; ++i)
+      lines += u"2026-12-12 13:57:" + Utf8ToUtf16(std::to_string(10 + i)) + u"\tINFO  request " +
+               std::u16string(static_cast<size_t>(i % 9), u'w') + u" handled\n";
+    CComPtr<Document> doc = Load(u"<!DOCTYPE html><style>#log{white-space:" + std::u16string(space) +
+                                 u";width:260px;text-indent:7px;text-align:center}</style><pre id=log>" + lines +
+                                 u"</pre><p>below</p>");
+    LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+    view.setTextMeasurer(std::make_shared<FractionalMeasurer>());
+    view.update();
+    Element* log = doc->elementById(u"log");
+    Node* text = log->firstChild();
+    std::mt19937 random(7);
+    std::string history;
+    for (int step = 0; step < 60; ++step) {
+      const int edits = 1 + static_cast<int>(random() % 3);
+      for (int e = 0; e < edits; ++e) {
+        const size_t size = text->data().size();
+        const size_t at = random() % (size + 1);
+        const size_t removed = random() % 3 == 0 ? std::min<size_t>(size - at, random() % 60) : 0;
+        const char16_t* typed = random() % 4 == 0 ? u"" : kPieces[random() % std::size(kPieces)];
+        history += std::to_string(at) + " -" + std::to_string(removed) + " +" + Narrow(typed) + "\n";
+        Document::ReplaceData(text, at, removed, typed);
+      }
+      EXPECT_FALSE(LaidOutFully(view)) << history;
+      LayoutView fresh(doc);
+      fresh.setTextMeasurer(std::make_shared<FractionalMeasurer>());
+      fresh.setViewportSize(kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+      ASSERT_EQ(LinesOf(view, log), LinesOf(fresh, log)) << history;
+      ASSERT_EQ(Dump(view, doc), Dump(fresh, doc)) << history;
+    }
+  }
+}
+
 // An edit that makes a child of a long flow taller or shorter by whole pixels moves the children
 // after it as far without laying them out (the flow stops at the first, reached that much lower
 // or higher as it was before): their places, what they reach and their hit entries are a fresh
