@@ -4,8 +4,9 @@
 // parse time, the log-log slopes of load and serialisation from 0.25 to 4 MB (1.0 is
 // linear), the first layout of 1 MB as a multiple of gumbo's parse time, and the heap the
 // loaded page holds per byte of page, then after a first layout (style and boxes on top of
-// the tree, and what of those the cascade, the computed styles and the boxes hold), and what
-// the tree is made of.
+// the tree, and what of those the cascade, the computed styles and the boxes hold), what
+// the tree is made of, and every block of the heap the boxes own as allocated, with the tables
+// from nodes to boxes and what is left past those.
 // On a busy machine the times vary more than the ratio asked of them; the instructions do not.
 // Each case counts them under a simulator, one case and size at a time, for instance
 //   valgrind --tool=callgrind --toggle-collect='*BM_EngineLoadAndOuterHtml*' bench_EngineLoadBench
@@ -163,7 +164,7 @@ BoxCounts CountBoxes(Document* doc) {
     for (const LineBox& line : b->lines()) {
       c.fragments += line.fragments.size();
       for (const Fragment& f : line.fragments)
-        if (f.shown) c.fragmentText += f.shown->text.capacity(), c.offsets += 2 * f.shown->jumps.capacity();
+        if (f.shown) c.fragmentText += f.shown.text().size(), c.offsets += 2 * f.shown.jumps().size();
     }
     for (const auto& child : b->children) stack.push_back(child.get());
   }
@@ -172,6 +173,73 @@ BoxCounts CountBoxes(Document* doc) {
       if (const BoxStyle* s = doc->layout().styleOf(e)) ++c.styledElements, styles.insert(s);
   c.styles = styles.size();
   return c;
+}
+
+// The heap a block takes: what it holds and the allocator's word beside it.
+std::size_t Heap(const void* p) { return p ? malloc_usable_size(const_cast<void*>(p)) + sizeof(std::size_t) : 0; }
+template <class T>
+std::size_t HeapOf(const std::vector<T>& v) {
+  return v.capacity() ? Heap(v.data()) : 0;
+}
+std::size_t HeapOf(const std::u16string& s) { return s.capacity() > 7 ? Heap(s.data()) : 0; }
+
+// The heap the layout holds after a first layout, walked block by block, each with the room it
+// was given (a vector's spare capacity, the allocator's rounding and its word): every block
+// the boxes own, by what they are.
+struct HeapParts {
+  std::size_t boxes = 0, children = 0, states = 0, edges = 0, tableParts = 0, extras = 0, lineLists = 0,
+              fragmentLists = 0, shownText = 0, hitIndexes = 0, flowMemories = 0, lineMemories = 0;
+  // Of those, what the objects and vectors' elements in use take by their sizes.
+  std::size_t used = 0;
+  std::size_t total() const {
+    return boxes + children + states + edges + tableParts + extras + lineLists + fragmentLists + shownText +
+           hitIndexes + flowMemories + lineMemories;
+  }
+};
+
+std::size_t HitHeap(const HitIndex* hits, std::size_t& used) {
+  if (!hits) return 0;
+  used += sizeof(HitIndex) + hits->children.size() * sizeof(HitIndex::Child) + hits->groups.size() * sizeof(HitIndex::Group);
+  return Heap(hits) + HeapOf(hits->children) + HeapOf(hits->groups);
+}
+
+HeapParts WalkHeap(Document* doc) {
+  HeapParts h;
+  std::vector<const LayoutBox*> stack{doc->layout().root()};
+  while (!stack.empty()) {
+    const LayoutBox* b = stack.back();
+    stack.pop_back();
+    h.boxes += Heap(b);
+    h.used += sizeof(LayoutBox) + b->children.size() * sizeof(b->children[0]);
+    h.children += HeapOf(b->children);
+    h.edges += Heap(b->edgesFields.get());
+    if (b->edgesFields) h.used += sizeof(BoxEdges);
+    if (const BoxExtra* x = b->extraFields.get()) {
+      h.extras += Heap(x) + HeapOf(x->marker) + HeapOf(x->columnX);
+      h.used += sizeof(BoxExtra);
+      if (const LineMemory* m = x->lineMemory.get()) h.lineMemories += Heap(m) + HeapOf(m->heights);
+    }
+    if (const BoxState* s = b->stateFields.get()) {
+      h.states += Heap(s);
+      h.used += sizeof(BoxState) + s->lines.size() * sizeof(LineBox);
+      h.tableParts += Heap(s->tablePartFields.get());
+      if (s->tablePartFields) h.used += sizeof(TablePart);
+      h.hitIndexes += HitHeap(s->hitIndex.get(), h.used);
+      if (const FlowMemory* f = s->flowMemory.get()) {
+        h.flowMemories += Heap(f) + HeapOf(f->entries) + HeapOf(f->own) + HeapOf(f->extents) + HeapOf(f->prefix);
+        h.hitIndexes += HitHeap(f->formerHits.get(), h.used);
+      }
+      h.lineLists += HeapOf(s->lines);
+      for (const LineBox& line : s->lines) {
+        h.fragmentLists += HeapOf(line.fragments);
+        h.used += line.fragments.size() * sizeof(Fragment);
+        for (const Fragment& f : line.fragments)
+          if (f.shown) h.shownText += Heap(f.shown.block());
+      }
+    }
+    for (const auto& child : b->children) stack.push_back(child.get());
+  }
+  return h;
 }
 
 // What the loaded tree is made of, counted from it.
@@ -221,6 +289,8 @@ void Memory(std::size_t bytes) {
   // The part of style and boxes: what the cascade keeps per element (measured by letting it
   // go), the computed styles and the boxes (counted, at their objects' sizes).
   const BoxCounts c = CountBoxes(doc);
+  const HeapParts heap = WalkHeap(doc);
+  const std::size_t tables = doc->layout().tableBytes();
   doc->cascade().invalidate();
   const double cascadeKept = laidOut - HeapInUse();
   std::printf(
@@ -241,6 +311,21 @@ void Memory(std::size_t bytes) {
               "paddings; %zu with extra fields of %zu bytes (%zu list markers, %zu table cells); %zu hit indexes of %zu bytes with %zu entries of %zu bytes\n",
               c.texts, c.inlines, c.withLines, c.withEdges, c.extras, sizeof(BoxExtra), c.markers, c.cells, c.hitIndexes, sizeof(HitIndex),
               c.hitEntries, sizeof(HitIndex::Child));
+  // Every block the boxes own, as allocated, and the tables from nodes to boxes; what is left of
+  // style and boxes past those, the computed styles and the kept cascades is the process's
+  // own (fonts, the measurer) or the allocator's free room.
+  const double styles = static_cast<double>(c.styles * sizeof(BoxStyle));
+  auto per = [&](double v) { return v / size; };
+  std::printf("heap of the boxes as allocated, bytes per byte of page: boxes %.2f, child lists %.2f, layout states %.2f, "
+              "edges %.2f, table fields %.2f, extra fields %.2f, line lists %.2f, fragment lists %.2f, text shown "
+              "otherwise %.2f, hit indexes %.2f, flow memories %.2f, line memories %.2f: %.2f (of which the "
+              "allocator's rounding, its words and vectors' spare room %.2f); tables from nodes %.2f; left %.2f\n",
+              per(heap.boxes), per(heap.children), per(heap.states), per(heap.edges), per(heap.tableParts),
+              per(heap.extras), per(heap.lineLists), per(heap.fragmentLists), per(heap.shownText),
+              per(heap.hitIndexes), per(heap.flowMemories), per(heap.lineMemories), per(heap.total()),
+              per(static_cast<double>(heap.total()) - static_cast<double>(heap.used) - 2 * c.fragmentText - 4 * c.offsets),
+              per(tables),
+              per(laidOut - loaded - cascadeKept - styles - heap.total() - tables));
 }
 
 // The first layout of a loaded page (styles from a cold cascade, boxes, geometry), the best

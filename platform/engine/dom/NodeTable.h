@@ -76,6 +76,7 @@ class NodeTable {
     m_size = 0;
   }
   size_t size() const { return m_size; }
+  size_t slotBytes() const { return m_slots.capacity() * sizeof(Slot); }
 
  private:
   struct Slot {

@@ -148,7 +148,8 @@ bool FirstLineBaseline(const LayoutBox* b, int& baseline) {
 
 InlineFormattingContext::InlineFormattingContext(LayoutPass& pass) : m_pass(pass), m_measurer(pass.measurer()) {}
 
-void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bool& lastSpace, int& column) {
+void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bool& lastSpace, int& column, size_t from,
+                                      size_t to) {
   const std::u16string& data = t->node->data();
   const BoxStyle& s = *t->style;
   bool collapse = s.whiteSpace == WhiteSpace::Normal || s.whiteSpace == WhiteSpace::NoWrap || s.whiteSpace == WhiteSpace::PreLine;
@@ -209,7 +210,8 @@ void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bo
     return c;
   };
   size_t n = std::min<size_t>(data.size(), UINT32_MAX - 1);
-  for (size_t i = 0; i < n; ++i) {
+  const size_t last = std::min(to, n);
+  for (size_t i = from; i < last; ++i) {
     char16_t c = data[i];
     uint32_t at = static_cast<uint32_t>(i);
     if (isNewline(c)) {
@@ -260,7 +262,7 @@ void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bo
     if (i + 1 < n && BreakWithoutSpace(i > 0 ? data[i - 1] : u' ', c, data[i + 1]))
       close(at + 1, true);
   }
-  close(static_cast<uint32_t>(n), false);
+  close(static_cast<uint32_t>(last), false);
 }
 
 void InlineFormattingContext::collectItems(LayoutBox* box, std::vector<Item>& items, bool& lastSpace, int& column) {
@@ -338,19 +340,18 @@ Fragment InlineFormattingContext::Finished(Piece& piece) {
   if (f.kind != Fragment::Kind::Text) return f;
   // Most text shows its source as it stands: the fragment then reads it from its node.
   const std::u16string_view data = piece.box->node->data();
-  if (piece.offsets.empty() && piece.start <= data.size() && piece.text == data.substr(piece.start, piece.text.size())) {
+  if (piece.offsets.empty() && piece.text.size() <= Fragment::kMaxLength && piece.start <= data.size() &&
+      piece.text == data.substr(piece.start, piece.text.size())) {
     f.length = static_cast<uint32_t>(piece.text.size());
     return f;
   }
-  f.shown = std::make_unique<ShownText>();
-  f.shown->text = std::move(piece.text);
-  f.shown->text.shrink_to_fit();  // kept as long as the line: without the room merging grew it by
   // offsets hold one entry per shown unit and one for the end: a jump wherever an entry does
   // not follow the one before.
+  std::vector<ShownText::Jump> jumps;
   const std::vector<uint32_t>& offsets = piece.offsets;
   for (size_t i = 0; i < offsets.size(); ++i)
-    if (i == 0 || offsets[i] != offsets[i - 1] + 1) f.shown->jumps.push_back({static_cast<uint32_t>(i), offsets[i]});
-  f.shown->jumps.shrink_to_fit();
+    if (i == 0 || offsets[i] != offsets[i - 1] + 1) jumps.push_back({static_cast<uint32_t>(i), offsets[i]});
+  f.shown = ShownText(piece.text, jumps);
   return f;
 }
 
@@ -698,6 +699,9 @@ void InlineFormattingContext::RoundAlong(std::vector<Item>& items) {
   double sum = 0;
   long long rounded = 0;
   for (Item& it : items) {
+    // A forced break starts the sum again: a line after it stands as its own text puts it,
+    // whatever the lines above hold.
+    if (it.kind == Item::Kind::Break) sum = 0, rounded = 0;
     if (it.kind != Item::Kind::Text) continue;
     sum += it.exact;
     const long long upTo = std::llround(sum);
@@ -723,22 +727,150 @@ struct InlineFormattingContext::Flow {
   std::vector<LayoutBox*> pendingFloats;  // floats that wait for the line to end
   bool firstLine = true;
   LineState st;
+  // The lines' exact heights, for a block whose lines remember them (LineMemory).
+  std::vector<double>* heights = nullptr;
+
+  Flow(LayoutBox* block, int blockHeight, FloatContext* context, int blockX, int blockY, LayoutPass& pass)
+      : b(block), fc(context), fcX(blockX), fcY(blockY), cw(block->contentWidth()), cbHeight(blockHeight) {
+    minX = fcX + b->contentLeft(), maxX = minX + cw;
+    pass.lineMetrics(*b->style, strutA, strutD);
+    y = b->contentTop();
+    exactY = y;
+  }
 };
 
-void InlineFormattingContext::layout(LayoutBox* b, int cbHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
-  std::vector<Item> items = collect(b);
+namespace {
+
+// Lines remember what an edit of their text leaves only where laying them out again would
+// cost: a short block is soon laid out whole.
+constexpr size_t kRememberedLines = 32;
+
+// The source offset after the forced break that ends a line; none (0) for a line that does
+// not end in one.
+uint32_t AfterBreak(const LineBox& line) {
+  return !line.fragments.empty() && line.fragments.back().kind == Fragment::Kind::Break ? line.fragments.back().end : 0;
+}
+
+// The line that starts after the forced break ending at `at` (its source offset after the
+// break), found among lines [first, end); end when none does.
+size_t LineAfterBreak(std::span<const LineBox> lines, size_t first, uint32_t at) {
+  const auto before = std::partition_point(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end(),
+                                           [at](const LineBox& l) { return l.fragments.empty() || l.fragments.back().end < at; });
+  if (before == lines.end() || AfterBreak(*before) != at) return lines.size();
+  return static_cast<size_t>(before - lines.begin()) + 1;
+}
+
+}  // namespace
+
+LayoutBox* InlineFormattingContext::PreformattedText(const LayoutBox* b, const FloatContext* fc, int fcY) {
+  // Columns move the lines after they are laid out; justified lines spread what they hold.
+  if (b->children.size() != 1 || b->style->isMultiColumn() || b->style->textAlign == TextAlign::Justify ||
+      b->style->textAlignLastJustify)
+    return nullptr;
+  LayoutBox* t = b->children.front().get();
+  if (t->kind != BoxKind::Text || t->generated || !t->node) return nullptr;
+  const WhiteSpace ws = t->style->whiteSpace;
+  if ((ws != WhiteSpace::Pre && ws != WhiteSpace::PreWrap && ws != WhiteSpace::PreLine) ||
+      t->style->textTransform != TextTransform::None)
+    return nullptr;
+  // Floats beside the lines shape them by where they stand.
+  if (fc)
+    for (const FloatContext::Placed& f : fc->floats)
+      if (f.bottom > fcY) return nullptr;
+  return t;
+}
+
+void InlineFormattingContext::placeLines(Flow& flow, std::span<LineBox> lines, std::span<const double> heights) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    LineBox& line = lines[i];
+    line.y = Whole(flow.exactY);
+    line.yFraction = static_cast<float>(flow.exactY - line.y);
+    flow.exactY += heights[i];
+    flow.y = Whole(flow.exactY);
+  }
+  if (!lines.empty()) flow.firstLine = false;
+}
+
+bool InlineFormattingContext::layoutEdited(LayoutBox* b, int cbHeight, FloatContext* fc, int fcX, int fcY,
+                                           int& contentBottom) {
+  LineMemory* memory = b->extraFields ? b->extraFields->lineMemory.get() : nullptr;
+  if (!memory || !memory->edited) return false;
+  memory->edited = false;
+  LayoutBox* t = PreformattedText(b, fc, fcY);
+  std::vector<LineBox>& lines = b->state().lines;
+  // Where they cannot follow the edit, the lines are laid out whole, from none.
+  auto whole = [&] {
+    lines.clear();
+    return false;
+  };
+  if (!t || memory->text != t || memory->style != b->style.get() || memory->textStyle != t->style.get() ||
+      memory->width != b->contentWidth() || memory->heights.size() != lines.size() || lines.empty())
+    return whole();
+  const std::u16string& data = t->node->data();
+  const size_t n = std::min<size_t>(data.size(), UINT32_MAX - 1);
+  if (memory->newEnd > n || memory->oldEnd > UINT32_MAX - 1) return whole();
+  // Laid out again from the line after the last newline before the edit: the lines above end
+  // as they did, and that line starts as it did, its column and spaces counted from there.
+  size_t restart = std::min(memory->from, n);
+  while (restart > 0 && data[restart - 1] != u'\n') --restart;
+  const size_t first = restart == 0 ? 0 : LineAfterBreak(lines, 0, static_cast<uint32_t>(restart));
+  if (restart > 0 && first == lines.size() && AfterBreak(lines.back()) != restart) return whole();
+  // Down to the first line after a newline past the edit that starts after a forced break, as
+  // an old line did, that much further on: from there on the text is the same, laid out from
+  // the same start.
+  const long long delta = static_cast<long long>(memory->newEnd) - static_cast<long long>(memory->oldEnd);
+  size_t stop = n, kept = lines.size();
+  for (size_t at = std::max(restart, memory->newEnd); at < n; ++at) {
+    if (at == 0 || data[at - 1] != u'\n') {
+      const size_t next = data.find(u'\n', at);
+      if (next == std::u16string::npos || next + 1 >= n) break;
+      at = next;
+      continue;
+    }
+    const size_t line = LineAfterBreak(lines, first, static_cast<uint32_t>(static_cast<long long>(at) - delta));
+    if (line < lines.size()) {
+      stop = at, kept = line;
+      break;
+    }
+  }
+  // The lines after those laid out again, moved to where their text stands now.
+  std::vector<LineBox> after(std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(kept)),
+                             std::make_move_iterator(lines.end()));
+  std::vector<double> afterHeights(memory->heights.begin() + static_cast<std::ptrdiff_t>(kept), memory->heights.end());
+  for (LineBox& line : after)
+    for (Fragment& f : line.fragments) {
+      f.start = static_cast<uint32_t>(f.start + delta), f.end = static_cast<uint32_t>(f.end + delta);
+      for (ShownText::Jump& j : f.shown.jumps()) j.source = static_cast<uint32_t>(j.source + delta);
+    }
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end());
+  memory->heights.resize(first);
+  std::vector<Item> items;
+  bool lastSpace = restart == 0 || t->style->whiteSpace == WhiteSpace::PreLine;
+  int column = 0;
+  addText(t, items, lastSpace, column, restart, stop);
   BreaksAcrossTexts(items);
   RoundAlong(items);
-  for (const Item& it : items) it.box->firstLine = it.box->lastLine = -1;
-  Flow flow;
-  flow.b = b, flow.fc = fc, flow.fcX = fcX, flow.fcY = fcY;
-  flow.cbHeight = cbHeight;
-  flow.cw = b->contentWidth();
-  resolveRelativeOffsets(items, flow.cw);
-  flow.minX = fcX + b->contentLeft(), flow.maxX = flow.minX + flow.cw;
-  m_pass.lineMetrics(*b->style, flow.strutA, flow.strutD);
-  flow.y = b->contentTop();
-  flow.exactY = flow.y;
+  Flow flow(b, cbHeight, fc, fcX, fcY, m_pass);
+  flow.heights = &memory->heights;
+  // The lines above stand where the sum of their heights puts them, as they stood before the
+  // rounding to the page moved them.
+  placeLines(flow, lines, memory->heights);
+  breakLines(flow, items);
+  if (!after.empty()) {
+    placeLines(flow, after, afterHeights);
+    lines.insert(lines.end(), std::make_move_iterator(after.begin()), std::make_move_iterator(after.end()));
+    memory->heights.insert(memory->heights.end(), afterHeights.begin(), afterHeights.end());
+  } else {
+    endLine(flow, false);
+  }
+  t->firstLine = lines.empty() ? -1 : 0;
+  t->lastLine = static_cast<int>(lines.size()) - 1;
+  contentBottom = flow.y;
+  m_pass.noteExactBottom(b, flow.exactY);
+  return true;
+}
+
+void InlineFormattingContext::breakLines(Flow& flow, std::vector<Item>& items) {
   // No line holds more pieces than there are items; the lines share one list, which keeps
   // its room from line to line.
   flow.st.line.fragments.reserve(items.size());
@@ -755,10 +887,34 @@ void InlineFormattingContext::layout(LayoutBox* b, int cbHeight, FloatContext* f
     }
     placeOnLine(flow, it);
   }
+}
+
+void InlineFormattingContext::layout(LayoutBox* b, int cbHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
+  if (layoutEdited(b, cbHeight, fc, fcX, fcY, contentBottom)) return;
+  std::vector<Item> items = collect(b);
+  BreaksAcrossTexts(items);
+  RoundAlong(items);
+  for (const Item& it : items) it.box->firstLine = it.box->lastLine = -1;
+  Flow flow(b, cbHeight, fc, fcX, fcY, m_pass);
+  resolveRelativeOffsets(items, flow.cw);
+  // A block of preformatted text remembers its lines' heights, for an edit to come.
+  LayoutBox* text = PreformattedText(b, fc, fcY);
+  std::unique_ptr<LineMemory> memory;
+  if (text) memory = std::make_unique<LineMemory>();
+  if (memory) flow.heights = &memory->heights;
+  breakLines(flow, items);
   endLine(flow, false);
   placePendingFloats(flow);
   // The lines stay as long as the box: without the room their list grew by.
   if (b->stateFields) b->stateFields->lines.shrink_to_fit();
+  if (memory && memory->heights.size() == b->lines().size() && b->lines().size() >= kRememberedLines) {
+    memory->heights.shrink_to_fit();
+    memory->text = text, memory->style = b->style.get(), memory->textStyle = text->style.get();
+    memory->width = flow.cw;
+    b->extra().lineMemory = std::move(memory);
+  } else if (b->extraFields) {
+    b->extraFields->lineMemory.reset();
+  }
   contentBottom = flow.y;
   m_pass.noteExactBottom(b, flow.exactY);
 }
@@ -817,6 +973,7 @@ void InlineFormattingContext::endLine(Flow& flow, bool force) {
     flow.exactY = exactTop + exactHeight;
     flow.y = Whole(flow.exactY);
     flow.firstLine = false;
+    if (flow.heights) flow.heights->push_back(exactHeight);
   }
   placePendingFloats(flow);
 }

@@ -6,6 +6,7 @@
 // (CSS 2.1 §16.2) and given their heights and baselines (§10.8). Private to the
 // layout.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,7 +95,9 @@ class InlineFormattingContext {
   void collectItems(LayoutBox* box, std::vector<Item>& items, bool& lastSpace, int& column);
   // CSS Text Level 3 §4.1 The White Space Processing Rules, and the break
   // opportunities of §5.
-  void addText(LayoutBox* text, std::vector<Item>& items, bool& lastSpace, int& column);
+  // The text's units [from, to) alone: to after a newline, or the text's end.
+  void addText(LayoutBox* text, std::vector<Item>& items, bool& lastSpace, int& column, size_t from = 0,
+               size_t to = SIZE_MAX);
   // Break opportunities between the last character of one text and the first of the next when
   // only the edges of inline boxes stand between them ("a)<b>(b</b>").
   static void BreaksAcrossTexts(std::vector<Item>& items);
@@ -141,6 +144,19 @@ class InlineFormattingContext {
   static Fragment Finished(Piece& piece);
 
   struct Flow;  // one block's lines being built: where the next stands, the line being filled
+
+  // The block's one text of preformatted lines, when its lines can remember what an edit of
+  // that text leaves as it was (LineMemory); null otherwise.
+  static LayoutBox* PreformattedText(const LayoutBox* b, const FloatContext* fc, int fcY);
+  // Lays out again only the lines of the paragraphs an edit of b's text reached (from the line
+  // after the newline before the edit down to the first line after a newline past it that
+  // starts as it started), the lines before and after kept, moved as far as the edit moved
+  // them; false, having changed nothing, where the lines remember no edit or cannot follow it.
+  bool layoutEdited(LayoutBox* b, int cbHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom);
+  // The lines placed from the exact sum of their heights, as the flow places them.
+  void placeLines(Flow& flow, std::span<LineBox> lines, std::span<const double> heights);
+  // Lays the items out in lines after those the flow holds.
+  void breakLines(Flow& flow, std::vector<Item>& items);
 
   // CSS 2.1 §9.4.3: the offsets of relatively positioned inline boxes (a height to
   // resolve percentages against is unknown here: they count as none).

@@ -5,6 +5,7 @@
 // `placedIn` box (its containing box in flow, its containing block when absolutely
 // positioned, the viewport when fixed), in unscrolled coordinates; page positions
 // are derived when asked (LayoutView).
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <limits>
@@ -44,37 +45,59 @@ enum class BoxKind : uint8_t {
 // The text a fragment shows where it is not its source as it stands (spaces collapsed, tabs
 // expanded, text transformed), and where its units come from: each shown unit comes from the
 // source unit after that of the unit before, but where a jump says otherwise, so that a text
-// whose spaces collapsed keeps one jump per collapsed run instead of an offset per unit.
-struct ShownText {
+// whose spaces collapsed keeps one jump per collapsed run instead of an offset per unit. Both
+// are kept in one block of the heap: a page of indented markup has thousands of them.
+class ShownText {
+ public:
   struct Jump {
     uint32_t shown;   // from this shown unit on (the text's size: its end)
     uint32_t source;  // the source offset of that unit
   };
-  std::u16string text;
-  std::vector<Jump> jumps;  // by shown unit, the first at 0; none: unit i comes from start + i
+  ShownText() = default;
+  // jumps: by shown unit, the first at 0; none: unit i comes from start + i.
+  ShownText(std::u16string_view text, std::span<const Jump> jumps);
+  explicit operator bool() const { return m_block != nullptr; }
+  std::u16string_view text() const;
+  std::span<const Jump> jumps() const;
+  // To move them with their text (an edit before it).
+  std::span<Jump> jumps();
   uint32_t sourceOffset(uint32_t start, size_t shownIndex) const;
+  // Its block of the heap (what the memory benchmark counts).
+  const void* block() const { return m_block.get(); }
+
+ private:
+  // The block: this, the jumps, then the text's units.
+  struct Header {
+    uint32_t units, jumps;
+  };
+  struct Free {
+    void operator()(Header* h) const { ::operator delete(h); }
+  };
+  std::unique_ptr<Header, Free> m_block;
 };
 
 // One piece of a line: text of one text node, an atomic inline (replaced box or
 // inline block), a line break, or the start or end edge of an inline element.
 struct Fragment {
   enum class Kind : uint8_t { Text, Atomic, Break, InlineStart, InlineEnd };
+  // The most units a fragment shows from its text node without `shown`.
+  static constexpr uint32_t kMaxLength = (1u << 29) - 1;
   LayoutBox* box = nullptr;
-  // Text shown otherwise than its source; null when it shows `length` units of its text node
+  // Text shown otherwise than its source; none when it shows `length` units of its text node
   // from start as they stand, which most text does.
-  std::unique_ptr<ShownText> shown;
+  ShownText shown;
   uint32_t start = 0, end = 0;  // text: the source units of the text node this fragment shows
-  uint32_t length = 0;          // text without `shown`: the units shown from start
+  uint32_t length : 29 = 0;     // text without `shown`: the units shown from start
+  Kind kind : 3 = Kind::Text;
   int x = 0, width = 0;         // from the block's border-box left
   int ascent = 0, descent = 0;  // above and below the fragment's baseline
   int baselineShift = 0;        // the fragment's baseline below the line's baseline
-  Kind kind = Kind::Text;
 
   // The text as shown (white space collapsed); empty for other kinds.
   std::u16string_view text() const;
   // The source offset of a shown unit, or of the end when shownIndex is past the last.
   uint32_t sourceOffset(size_t shownIndex) const {
-    if (shown) return shown->sourceOffset(start, shownIndex);
+    if (shown) return shown.sourceOffset(start, shownIndex);
     return start + static_cast<uint32_t>(std::min(shownIndex, size_t{length}));
   }
 };
@@ -114,7 +137,7 @@ struct HitIndex {
   // What the entries come to, kGroup of them at a time (the last group may hold fewer): where
   // those that are bounded can be hit, whether any may be hit anywhere, and how far they draw.
   // An edit in a flow of thousands of children reads the groups it left alone rather than
-  // every entry again, and the entries themselves stay small.
+  // every entry again, and the entries themselves stay small. A list of one group keeps none.
   static constexpr size_t kGroup = 64;
   struct Group {
     int left, top, right, bottom;  // INT_MAX, INT_MAX, INT_MIN, INT_MIN: none bounded
@@ -129,6 +152,38 @@ struct HitIndex {
 struct BoxEdges {
   Edges margin, border, padding;
   bool operator==(const BoxEdges&) const = default;
+};
+
+// What the inline layout of a long block of preformatted text remembers of its lines, so that
+// an edit of the text lays out again only the lines from the paragraph it falls in down to the
+// first line that starts after a newline as it started before (InlineFormattingContext): the
+// block holds that one text and nothing else, and its lines end only at the text's newlines
+// and where pre-wrap wraps them, so that a line after a newline is laid out as it was.
+struct LineMemory {
+  // Each line's height with its fractions, which the lines' places add up from the content top.
+  std::vector<double> heights;
+  // What the lines were laid out from and against.
+  const LayoutBox* text = nullptr;
+  const BoxStyle* style = nullptr;
+  const BoxStyle* textStyle = nullptr;
+  int width = -1;
+  // The text's edits since (LayoutView::dataReplaced), as one: its units [from, oldEnd) became
+  // [from, newEnd), those before and after standing as they stood.
+  bool edited = false;
+  size_t from = 0, oldEnd = 0, newEnd = 0;
+  void noteEdit(size_t offset, size_t removed, size_t inserted) {
+    if (!edited) {
+      edited = true;
+      from = offset, oldEnd = offset + removed, newEnd = offset + inserted;
+      return;
+    }
+    // The span now reaches from the first unit either changed to the last, in the text as it
+    // stands before this edit; its old end moves as far as its end did.
+    const size_t end = std::max(newEnd, offset + removed);
+    oldEnd += end - newEnd;
+    newEnd = end + inserted - removed;
+    from = std::min(from, offset);
+  }
 };
 
 // What few boxes need, kept beside the box only for those that do, so that the many text,
@@ -152,6 +207,8 @@ struct BoxExtra {
   int scrollbarWidth = 0, scrollbarHeight = 0;  // reserved for the scroll bars
   // The text box of a ::before or ::after: the node, of no page, its text stands in.
   std::shared_ptr<Node> generatedText;
+  // Blocks of many lines of preformatted text: what their lines' layout remembers.
+  std::unique_ptr<LineMemory> lineMemory;
 };
 
 // What the block flow of a box of many children remembers of its last layout

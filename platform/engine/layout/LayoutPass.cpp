@@ -185,7 +185,10 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
   // The floats that stood in the context before the box: those beside it shape its lines.
   const size_t floatsBefore = fc && !b->isFormattingRoot() ? fc->floats.size() : 0;
   b->floatsInside = false;
-  b->clearLines();
+  // Lines that remember an edit of their text stay for the inline layout, which keeps those
+  // the edit left as they were.
+  const LineMemory* remembered = b->extraFields ? b->extraFields->lineMemory.get() : nullptr;
+  if (!remembered || !remembered->edited) b->clearLines();
   resolveEdges(b, availWidth);
   const BoxStyle& s = *b->style;
   // The fractions of the margins that rounding left out (none where the box has no margins).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <new>
 #include <thread>
 #include <tuple>
 
@@ -20,8 +22,33 @@
 
 namespace engine {
 
+ShownText::ShownText(std::u16string_view text, std::span<const Jump> jumps) {
+  void* block = ::operator new(sizeof(Header) + jumps.size() * sizeof(Jump) + text.size() * sizeof(char16_t));
+  m_block.reset(new (block) Header{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(jumps.size())});
+  char* at = static_cast<char*>(block) + sizeof(Header);
+  std::uninitialized_copy(jumps.begin(), jumps.end(), reinterpret_cast<Jump*>(at));
+  std::uninitialized_copy(text.begin(), text.end(), reinterpret_cast<char16_t*>(at + jumps.size() * sizeof(Jump)));
+}
+
+std::span<const ShownText::Jump> ShownText::jumps() const {
+  if (!m_block) return {};
+  return {std::launder(reinterpret_cast<const Jump*>(m_block.get() + 1)), m_block->jumps};
+}
+
+std::span<ShownText::Jump> ShownText::jumps() {
+  if (!m_block) return {};
+  return {std::launder(reinterpret_cast<Jump*>(m_block.get() + 1)), m_block->jumps};
+}
+
+std::u16string_view ShownText::text() const {
+  if (!m_block) return {};
+  const char* at = reinterpret_cast<const char*>(m_block.get() + 1) + m_block->jumps * sizeof(Jump);
+  return {std::launder(reinterpret_cast<const char16_t*>(at)), m_block->units};
+}
+
 uint32_t ShownText::sourceOffset(uint32_t start, size_t shownIndex) const {
-  const size_t i = std::min(shownIndex, text.size());
+  const std::span<const Jump> jumps = this->jumps();
+  const size_t i = std::min<size_t>(shownIndex, m_block ? m_block->units : 0);
   if (jumps.empty()) return start + static_cast<uint32_t>(i);
   auto after = std::upper_bound(jumps.begin(), jumps.end(), i, [](size_t at, const Jump& j) { return at < j.shown; });
   const Jump& from = *(after == jumps.begin() ? after : after - 1);
@@ -29,7 +56,7 @@ uint32_t ShownText::sourceOffset(uint32_t start, size_t shownIndex) const {
 }
 
 std::u16string_view Fragment::text() const {
-  if (shown) return shown->text;
+  if (shown) return shown.text();
   if (kind != Kind::Text || !box || !box->node) return {};
   // Clamped: a text changed since the last layout shows what is left of it until the next.
   const std::u16string_view data = box->node->data();
@@ -1130,8 +1157,10 @@ const BoxStyle* LayoutView::styleOf(Element* element) {
 }
 
 void LayoutView::markDirty(LayoutBox* box) {
-  // The box may hold other children now: what its flow remembers of them is no more.
+  // The box may hold other children now: what its flow remembers of them is no more, nor what
+  // its lines remember of its text.
   if (box->stateFields) box->stateFields->flowMemory.reset();
+  if (box->extraFields) box->extraFields->lineMemory.reset();
   for (LayoutBox* b = box; b; b = b->parent) {
     if (!b->dirty && b->parent) {
       ++b->parent->state().dirtyChildren;
@@ -1173,7 +1202,7 @@ void LayoutView::attributeChanged(Element* element, const std::u16string&) {
   noteChanged(element, false);
 }
 
-void LayoutView::dataReplaced(Node* node, size_t, size_t, size_t) {
+void LayoutView::dataReplaced(Node* node, size_t offset, size_t removed, size_t inserted) {
   if (m_treeDirty || node->kind() != NodeKind::Text) return;
   LayoutBox** found = m_boxes.find(node);
   if (!found) {
@@ -1203,6 +1232,9 @@ void LayoutView::dataReplaced(Node* node, size_t, size_t, size_t) {
     return;
   }
   markDirty(box);
+  // A block of preformatted lines lays out again only the lines the edit reaches.
+  if (LayoutBox* block = box->parent; block && block->extraFields)
+    if (LineMemory* lines = block->extraFields->lineMemory.get()) lines->noteEdit(offset, removed, inserted);
 }
 
 std::u16string LayoutView::resolveUrl(const std::u16string& url) const {

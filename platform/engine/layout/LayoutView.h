@@ -96,6 +96,8 @@ class LayoutView final : public MutationObserver {
   // Counts the layouts done (full or partial), for tests of laziness.
   uint64_t layoutCount() const { return m_layoutCount; }
   uint64_t fullLayoutCount() const { return m_fullLayoutCount; }
+  // What the tables from nodes to their boxes and kept styles hold, in bytes (their slots).
+  size_t tableBytes() const { return m_boxes.slotBytes() + m_styles.slotBytes(); }
 
   LayoutBox* root();
   LayoutBox* boxOf(const Node* node);

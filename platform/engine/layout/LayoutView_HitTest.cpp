@@ -267,8 +267,10 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   // The groups of entries: those wholly among the kept entries, which stand where they stood
   // when as many new ones took the place of the old, are what they were; the others are made
   // from their entries. All of them give the box's bounds and reach.
-  std::vector<HitIndex::Group>& groups = index->groups;
+  // A list of one group's entries keeps none: read again, they cost no more than the group.
   const size_t groupCount = (children.size() + HitIndex::kGroup - 1) / HitIndex::kGroup;
+  std::vector<HitIndex::Group> single;
+  std::vector<HitIndex::Group>& groups = groupCount > 1 ? index->groups : single;
   const bool aligned = head != SIZE_MAX && formerCount == children.size() && former->groups.size() == groupCount;
   groups.resize(groupCount);
   for (size_t g = 0; g < groupCount; ++g) {

@@ -66,7 +66,7 @@ TEST(LayoutFragmentText, EachKindOfTextShowsItsUnitsAndTheirSourceOffsets) {
     for (const Fragment* f : fragments) got += (got.empty() ? "" : "|") + Describe(*f);
     EXPECT_EQ(got, c.fragments) << enginetest::Narrow(c.html);
     ASSERT_FALSE(fragments.empty());
-    EXPECT_EQ(fragments.front()->shown != nullptr, c.ownCopy) << enginetest::Narrow(c.html);
+    EXPECT_EQ(static_cast<bool>(fragments.front()->shown), c.ownCopy) << enginetest::Narrow(c.html);
   }
 }
 

@@ -1238,43 +1238,216 @@ TEST(LayoutRelayout, AnEditAndAChangeOfChildrenFurtherDownMeetInOneRelayout) {
   }
 }
 
-// Keys typed into a long preformatted block, each laid out again on the layout the one before
+// A block's lines as the layout keeps them: where each stands with its fraction, and each piece
+// with the source units it shows and where the text shown otherwise comes from; then the place
+// of every tenth unit of its text and of each line's start.
+std::string LinesOf(LayoutView& view, Element* block) {
+  view.update();
+  LayoutBox* box = view.boxOf(block);
+  std::string out;
+  for (const LineBox& line : box->lines()) {
+    out += "line y" + std::to_string(line.y) + "+" + std::to_string(line.yFraction) + " h" +
+           std::to_string(line.height) + " b" + std::to_string(line.baseline) + ":";
+    for (const Fragment& f : line.fragments) {
+      out += " [" + std::to_string(static_cast<int>(f.kind)) + " " + std::to_string(f.start) + "-" +
+             std::to_string(f.end) + " x" + std::to_string(f.x) + " w" + std::to_string(f.width) + " '" +
+             Narrow(std::u16string(f.text())) + "'";
+      for (const ShownText::Jump& j : f.shown.jumps()) out += " " + std::to_string(j.shown) + ">" + std::to_string(j.source);
+      out += "]";
+    }
+    out += "\n";
+  }
+  Node* text = block->firstChild();
+  const size_t size = text->data().size();
+  for (size_t at = 0; at <= size; ++at) {
+    if (at % 10 != 0 && at != size && (at == 0 || text->data()[at - 1] != u'\n')) continue;
+    CaretPlace place;
+    out += "at " + std::to_string(at) + ": ";
+    out += view.placeOf({text, at}, place) ? "line " + std::to_string(place.line) + " x" + std::to_string(place.x) +
+                                                 " y" + std::to_string(place.top)
+                                           : std::string("nowhere");
+    out += "\n";
+  }
+  return out;
+}
+
+// The places of the page nearest a grid of points over the view.
+std::string PlacesAtPoints(LayoutView& view) {
+  std::string out;
+  for (int y = 1; y < kLayoutRelayoutHeight; y += 7)
+    for (int x = 3; x < kLayoutRelayoutWidth; x += 41) {
+      Boundary b;
+      if (view.positionFromPoint(x, y, b)) out += std::to_string(b.offset) + " ";
+    }
+  return out;
+}
+
+// Advances of a fraction of a pixel (the fixed metrics and a third of a pixel more for each
+// unit), which a line adds up before it rounds each piece's width.
+class FractionalMeasurer final : public TextMeasurer {
+ public:
+  FontMetrics metrics(const FontSpec& font) override { return m_fixed->metrics(font); }
+  int width(const FontSpec& font, std::u16string_view text) override {
+    return static_cast<int>(std::lround(exactWidth(font, text)));
+  }
+  double exactWidth(const FontSpec& font, std::u16string_view text) override {
+    return m_fixed->width(font, text) + static_cast<double>(text.size()) / 3;
+  }
+
+ private:
+  std::shared_ptr<TextMeasurer> m_fixed = CreateFixedMetricMeasurer();
+};
+
+// Edits typed into a long preformatted block, each laid out again on the layout the one before
 // left: its lines, the places in its text and what stands below it are a fresh layout's, and no
-// key makes the whole tree again. A wrapping block (pre-wrap) rewraps the lines after a key.
+// edit makes the whole tree again. A wrapping block (pre-wrap) rewraps the lines after an edit.
+// The lines keep what the edit leaves from the line it falls in on, down to the first line that
+// starts as before: edits in the first and last lines, edits that join, take out or add lines,
+// spanning several, in two places before one layout, a tab and a surrogate pair each try that.
+// With advances of fractions, the lines kept below an edit show their pieces as wide as a fresh
+// layout rounds them.
 TEST(LayoutRelayout, KeysInALongPreformattedBlockKeepAFreshLayout) {
-  struct Key {
-    const char* what;
-    double share;  // where in the text, as a share of its length
+  // Where an edit falls: at a share of the text's length, or in the line holding that place.
+  enum class At { Share, LineStart, LineEnd, BeforeLastNewline };
+  // What it takes out: the units given, the newline ending the line, or the whole line.
+  enum class Takes { Units, Newline, Line };
+  struct Edit {
+    double share;
+    At at;
+    size_t skip;  // from the line's start
+    Takes takes;
     size_t removed;
     const char16_t* typed;
   };
-  const Key kKeys[] = {{"a key at the start", 0, 0, u"q"},
-                       {"a key halfway", 0.5, 0, u"q"},
-                       {"a key at the end", 1, 0, u"q"},
-                       {"a line break halfway", 0.5, 0, u"\n"},
-                       {"that line break taken out", 0.5, 1, u""},
-                       {"a tab halfway", 0.5, 0, u"\t"},
-                       {"words that make a line wrap", 0.25, 0, u" and a good many words more to make it wrap"},
-                       {"those words taken out", 0.25, 43, u""}};
-  for (const char16_t* space : {u"pre", u"pre-wrap"}) {
-    SCOPED_TRACE(Narrow(space));
+  struct Key {
+    const char* what;
+    Edit edit;
+    std::optional<Edit> second;  // a second edit before the layout
+    int times = 1;               // typed again and again, each laid out
+  };
+  const Key kKeys[] = {
+      {"a key at the start", {0, At::Share, 0, Takes::Units, 0, u"q"}},
+      {"a key halfway", {0.5, At::Share, 0, Takes::Units, 0, u"q"}},
+      {"a key at the end", {1, At::Share, 0, Takes::Units, 0, u"q"}},
+      {"a key in the last line", {1, At::BeforeLastNewline, 0, Takes::Units, 0, u"q"}},
+      {"a line break halfway", {0.5, At::Share, 0, Takes::Units, 0, u"\n"}},
+      {"that line break taken out", {0.5, At::Share, 0, Takes::Units, 1, u""}},
+      {"a tab halfway", {0.5, At::Share, 0, Takes::Units, 0, u"\t"}},
+      {"a tab near a line's start", {0.4, At::LineStart, 1, Takes::Units, 0, u"\t"}},
+      {"a line's newline taken out, joining it to the next", {0.3, At::LineStart, 0, Takes::Newline, 0, u""}},
+      {"a whole line taken out", {0.6, At::LineStart, 0, Takes::Line, 0, u""}},
+      {"words that make a line wrap", {0.25, At::Share, 0, Takes::Units, 0, u" and a good many words more to make it wrap"}},
+      {"those words taken out", {0.25, At::Share, 0, Takes::Units, 43, u""}},
+      {"keys at a line's end until it wraps", {0.7, At::LineEnd, 0, Takes::Units, 0, u"w"}, {}, 12},
+      {"lines replaced by others, across several", {0.45, At::LineStart, 5, Takes::Units, 130, u"one\ntwo\n\nthree"}},
+      {"a surrogate pair", {0.55, At::LineStart, 3, Takes::Units, 0, u"\U0001F600"}},
+      {"two keys in lines far apart", {0.2, At::LineStart, 2, Takes::Units, 0, u"q"},
+       Edit{0.8, At::LineStart, 2, Takes::Units, 0, u"\n"}},
+      {"a key in the first line and a line taken out near the end", {0, At::LineStart, 4, Takes::Units, 1, u""},
+       Edit{0.9, At::LineStart, 0, Takes::Line, 0, u""}},
+  };
+  struct Block {
+    const char16_t* space;
+    bool fractions;
+  };
+  for (const Block block : {Block{u"pre", false}, Block{u"pre-wrap", false}, Block{u"pre", true}}) {
+    const char16_t* space = block.space;
+    SCOPED_TRACE(Narrow(space) + (block.fractions ? " with advances of fractions" : ""));
+    auto measurer = [&]() -> std::shared_ptr<TextMeasurer> {
+      if (block.fractions) return std::make_shared<FractionalMeasurer>();
+      return CreateFixedMetricMeasurer();
+    };
     std::u16string lines;
     for (int i = 0; i < 60; ++i)
       lines += u"2026-12-12 13:57:" + Utf8ToUtf16(std::to_string(10 + i % 50)) + u" INFO request " +
                std::u16string(static_cast<size_t>(i % 7), u'w') + u" handled\n";
+    // Lines of a fraction of a pixel, which the lines kept below an edit add up as a fresh
+    // layout does.
     CComPtr<Document> doc = Load(u"<!DOCTYPE html><style>#log{white-space:" + std::u16string(space) +
-                                 u";width:300px;tab-size:4}</style><p>above</p><pre id=log>" + lines +
+                                 u";width:300px;tab-size:4;line-height:1.37}</style><p>above</p><pre id=log>" + lines +
                                  u"</pre><p id=below>below</p>");
     LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+    view.setTextMeasurer(measurer());
     view.update();
-    Node* text = doc->elementById(u"log")->firstChild();
+    Element* log = doc->elementById(u"log");
+    Node* text = log->firstChild();
+    auto apply = [&](const Edit& e) {
+      const std::u16string& data = text->data();
+      const size_t size = data.size();
+      size_t at = std::min(size, static_cast<size_t>(e.share * static_cast<double>(size)));
+      const size_t start = at == 0 ? 0 : data.rfind(u'\n', at - 1) + 1;
+      const size_t end = std::min(size, data.find(u'\n', start));
+      size_t removed = e.removed;
+      switch (e.at) {
+        case At::Share: break;
+        case At::LineStart: at = std::min(start + e.skip, end); break;
+        case At::LineEnd: at = end; break;
+        case At::BeforeLastNewline: at = size - 1; break;
+      }
+      if (e.takes == Takes::Newline) at = end, removed = 1;
+      if (e.takes == Takes::Line) at = start, removed = end + 1 - start;
+      Document::ReplaceData(text, at, std::min(removed, size - at), e.typed);
+    };
     for (const Key& k : kKeys) {
-      const size_t size = text->data().size();
-      const size_t at = std::min(size - std::min(size, k.removed), static_cast<size_t>(k.share * static_cast<double>(size)));
-      Document::ReplaceData(text, at, k.removed, k.typed);
-      EXPECT_FALSE(LaidOutFully(view)) << k.what;
-      ASSERT_EQ(Dump(view, doc), FreshDump(doc)) << k.what;
-      ASSERT_EQ(HitDifferences(view), "") << k.what;
+      SCOPED_TRACE(k.what);
+      const size_t before = view.boxOf(log)->lines().size();
+      for (int time = 0; time < k.times; ++time) {
+        apply(k.edit);
+        if (k.second) apply(*k.second);
+        EXPECT_FALSE(LaidOutFully(view));
+        LayoutView fresh(doc);
+        fresh.setTextMeasurer(measurer());
+        fresh.setViewportSize(kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+        ASSERT_EQ(Dump(view, doc), Dump(fresh, doc));
+        ASSERT_EQ(HitDifferences(view), "");
+        ASSERT_EQ(LinesOf(view, log), LinesOf(fresh, log));
+        ASSERT_EQ(PlacesAtPoints(view), PlacesAtPoints(fresh));
+      }
+      // The keys typed at a line's end made it wrap where lines wrap.
+      if (k.times > 1 && std::u16string(space) == u"pre-wrap") EXPECT_GT(view.boxOf(log)->lines().size(), before);
+    }
+  }
+}
+
+// Random edits of a long block of preformatted text, one or a few before each layout: runs of
+// words, newlines (lone, and a carriage return before one), tabs, spaces and surrogate pairs,
+// put in and taken out anywhere, in each way white space keeps lines. Each layout's lines and
+// the places in its text are a fresh layout's.
+TEST(LayoutRelayout, RandomEditsOfAPreformattedBlockKeepAFreshLayout) {
+  static const char16_t* const kPieces[] = {u"q", u"\n", u"\r\n", u"\r", u"\t", u"  ", u"word ", u"a\nb\n",
+                                            u"\U0001F600", u"\n\n", u"x\ty", u"-12-", u"\u3042\u3044"};
+  for (const char16_t* space : {u"pre", u"pre-wrap", u"pre-line"}) {
+    SCOPED_TRACE(Narrow(space));
+    std::u16string lines;
+    for (int i = 0; i < 50; ++i)
+      lines += u"2026-12-12 13:57:" + Utf8ToUtf16(std::to_string(10 + i)) + u"\tINFO  request " +
+               std::u16string(static_cast<size_t>(i % 9), u'w') + u" handled\n";
+    CComPtr<Document> doc = Load(u"<!DOCTYPE html><style>#log{white-space:" + std::u16string(space) +
+                                 u";width:260px;text-indent:7px;text-align:center}</style><pre id=log>" + lines +
+                                 u"</pre><p>below</p>");
+    LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+    view.setTextMeasurer(std::make_shared<FractionalMeasurer>());
+    view.update();
+    Element* log = doc->elementById(u"log");
+    Node* text = log->firstChild();
+    std::mt19937 random(7);
+    std::string history;
+    for (int step = 0; step < 60; ++step) {
+      const int edits = 1 + static_cast<int>(random() % 3);
+      for (int e = 0; e < edits; ++e) {
+        const size_t size = text->data().size();
+        const size_t at = random() % (size + 1);
+        const size_t removed = random() % 3 == 0 ? std::min<size_t>(size - at, random() % 60) : 0;
+        const char16_t* typed = random() % 4 == 0 ? u"" : kPieces[random() % std::size(kPieces)];
+        history += std::to_string(at) + " -" + std::to_string(removed) + " +" + Narrow(typed) + "\n";
+        Document::ReplaceData(text, at, removed, typed);
+      }
+      EXPECT_FALSE(LaidOutFully(view)) << history;
+      LayoutView fresh(doc);
+      fresh.setTextMeasurer(std::make_shared<FractionalMeasurer>());
+      fresh.setViewportSize(kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+      ASSERT_EQ(LinesOf(view, log), LinesOf(fresh, log)) << history;
+      ASSERT_EQ(Dump(view, doc), Dump(fresh, doc)) << history;
     }
   }
 }
