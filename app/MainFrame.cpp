@@ -48,6 +48,16 @@ CMainFrame::~CMainFrame() {
   if (g_documentColorSource.Get() == m_pageColours.get()) g_documentColorSource.Set(nullptr);
   DestroyBars();
   DestroyCssWindow();
+  // Last, so that nothing above finds the frame without its tree.
+  if (m_leavePageToProcessEnd) static_cast<void>(m_eTree.release());
+}
+
+void CMainFrame::LeavePageToProcessEnd() {
+  m_leavePageToProcessEnd = true;
+  // The design view's reference goes with it; this one keeps the page.
+  CComPtr<IHTMLDocument2> page;
+  GetDesignDocument(&page);
+  static_cast<void>(page.Detach());
 }
 
 CFrameWnd* CMainFrame::Make() { return new CMainFrame; }

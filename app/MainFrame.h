@@ -73,6 +73,11 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner, 
   // registers in g_mainFrameMaker).
   static CFrameWnd* Make();
   CFrameWnd* GetFrameWnd() override { return this; }
+  // The process ends as soon as this frame is gone (a run that only writes a picture of the
+  // page): the design page and the element tree are left to the process's end instead of
+  // being freed node by node, which on a large page takes longer than writing the picture.
+  // Everything else goes as at any close: worker threads, working copies, journal.
+  void LeavePageToProcessEnd();
   // Loads the frame as the class library does and, like it for a frame made without a
   // creation context, sends the initial update to every view.
   BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
@@ -587,6 +592,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner, 
   CMenu m_menu;  // menu 128, attached in OnCreate
   CAnal* m_anal = nullptr;
   std::unique_ptr<CETreeImpl> m_eTree;
+  bool m_leavePageToProcessEnd = false;  // LeavePageToProcessEnd was asked
   CString m_strDocumentPath;          // the open document; empty at start
   CString m_strDesignWorkingPath;     // the design working copy beside it
   CString m_strDocumentCharset;       // the charset the document was read in; Save writes it

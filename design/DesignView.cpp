@@ -4,6 +4,7 @@
 #include "design/TableBehaviors.h"
 
 #include "foundation/AppNotify.h"
+#include "foundation/AsyncProc.h"
 #include "foundation/Settings.h"
 #include "design/WaitHandlerForDesignView.h"
 #include "design/IQuickStylePanel.h"
@@ -96,6 +97,8 @@ void CDesignView::OnDocumentComplete(LPCWSTR url) {
   SetRegisterAsDropTarget(FALSE);
   // Every change of the new page from now on is known to the edits that hand them on.
   TakePageMutations();
+  // What waits for the page (the update of the source view after an open) goes on at once.
+  CAsyncProc::PollWaitsOn(this);
 }
 
 void CDesignView::OnSetFocus(CWnd* oldWnd) {

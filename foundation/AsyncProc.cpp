@@ -1,5 +1,8 @@
 #include "foundation/AsyncProc.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "foundation/QuorvaneApp.h"
 #include "document/DocHelper.h"
 #include "platform/mfc/HtmlView.h"
@@ -10,6 +13,17 @@ namespace {
 constexpr UINT kIdCancel = 1004;
 // Window timer ids tried for the poll, from the first.
 constexpr UINT_PTR kLastTimerId = 100;
+
+// The waits whose timer runs, for a view to hurry when its page completes. UI thread only.
+std::vector<CAsyncProc*>& PollingWaits() {
+  static std::vector<CAsyncProc*> waits;
+  return waits;
+}
+
+void StopPolling(CAsyncProc* wait) {
+  auto& waits = PollingWaits();
+  waits.erase(std::remove(waits.begin(), waits.end(), wait), waits.end());
+}
 
 }  // namespace
 
@@ -22,6 +36,8 @@ END_MESSAGE_MAP()
 
 CAsyncProc::CAsyncProc() : CDialog(IDD) {}
 
+CAsyncProc::~CAsyncProc() { StopPolling(this); }
+
 BOOL CAsyncProc::IsPageComplete(CHtmlView* view) {
   if (!view || !view->GetSafeHwnd()) return FALSE;
   CDocHelper document;
@@ -31,6 +47,12 @@ BOOL CAsyncProc::IsPageComplete(CHtmlView* view) {
 }
 
 BOOL CAsyncProc::IsDone() { return IsPageComplete(m_target); }
+
+void CAsyncProc::PollWaitsOn(CHtmlView* view) {
+  for (CAsyncProc* wait : PollingWaits())
+    if (wait->m_target == view && !wait->m_done && wait->m_timerId && wait->GetSafeHwnd())
+      wait->SetTimer(wait->m_timerId, wait->m_schedule.Hurry());
+}
 
 BOOL CAsyncProc::Run(CHtmlView* designView) {
   m_target = designView;
@@ -63,6 +85,7 @@ BOOL CAsyncProc::OnInitDialog() {
     return TRUE;
   }
   m_timerId = id;
+  PollingWaits().push_back(this);
   return TRUE;
 }
 
@@ -86,6 +109,7 @@ void CAsyncProc::OnTimer(UINT_PTR) {
 }
 
 void CAsyncProc::OnDestroy() {
+  StopPolling(this);
   CDialog::OnDestroy();
   if (m_waitCursorOn) {
     if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(-1);

@@ -2,8 +2,10 @@
 // CAsyncProc: a hidden modeless dialog (137) that waits for the design view's page to be
 // complete without blocking the loop: it polls every 500 ms, runs OnDone once, then destroys
 // and deletes itself. Its first poll comes as soon as the thread is idle (CPollSchedule), so a
-// page that completes with the work already queued is answered at once. The application's wait
-// cursor stays on from Run until the window goes.
+// page that completes with the work already queued is answered at once; a view that tells the
+// waits its page completed (PollWaitsOn) has them poll as soon as the thread is idle again, so
+// a page that takes seconds to load is not left waiting up to an interval more. The
+// application's wait cursor stays on from Run until the window goes.
 //
 // Threads: UI thread only.
 #include <functional>
@@ -18,6 +20,7 @@ class CAsyncProc : public CDialog {
  public:
   enum { IDD = 137 };
   CAsyncProc();
+  ~CAsyncProc() override;
 
   // Starts the wait on the design view and returns at once; false when the dialog cannot be
   // made (the object is then the caller's to delete).
@@ -27,6 +30,9 @@ class CAsyncProc : public CDialog {
   virtual BOOL IsDone();
   // The same test for any view: its document, the body and the body's readyState.
   static BOOL IsPageComplete(CHtmlView* view);
+  // The view's page completed: every wait on it polls at its next tick, after what is queued,
+  // instead of at its next interval.
+  static void PollWaitsOn(CHtmlView* view);
   // What the wait is for; runs once.
   virtual void OnDone() {}
   // Whether the page the wait is for was replaced by another one since it began: the wait

@@ -16,6 +16,9 @@ class CPollSchedule {
   // A tick found the condition false: the delay to arm the timer with again, or 0 when the
   // timer already ticks at the interval.
   UINT AfterMiss();
+  // The condition may have come true: the delay to arm the timer with for a poll as soon as
+  // the thread is idle; a miss then goes on where the regular polls would be.
+  UINT Hurry();
 
  private:
   enum class Phase { kRegular, kEarly, kCatchUp };

@@ -72,10 +72,27 @@ bool PicturesPending(CMainFrame* frame) {
   return page && page->layout().picturesPending();
 }
 
+// A build whose leak checks read what is still held at the exit frees everything first.
+#if !defined(NDEBUG)
+constexpr bool kLeavePageToProcessEnd = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeavePageToProcessEnd = false;
+#else
+constexpr bool kLeavePageToProcessEnd = true;
+#endif
+#else
+constexpr bool kLeavePageToProcessEnd = true;
+#endif
+
 // Ends the program as closing the window would, without asking anything: the frame goes
 // first, so its worker threads stop and its windows are freed, then the exit code is set.
+// The page itself is left to the process's end, which frees it at once.
 void QuitAfterScreenshot(CMainFrame* frame, int exitCode) {
-  if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+  if (frame && frame->GetSafeHwnd()) {
+    if (kLeavePageToProcessEnd) frame->LeavePageToProcessEnd();
+    frame->DestroyWindow();
+  }
   PostQuitMessage(exitCode);
 }
 

@@ -163,6 +163,19 @@ class CUndoStore::CWriter {
     m_idle.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
   }
 
+  // The snapshots are about to be deleted: those waiting are dropped and the one being written
+  // stops between two paragraphs, so the end of the store (a closing editor with a large page)
+  // does not wait for files nobody will read.
+  void Abandon() {
+    std::deque<Job> dropped;
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_abandon = true;
+      dropped.swap(m_jobs);
+    }
+    m_room.notify_all();
+  }
+
   // Drops the copies kept: they hold a text since replaced whole, and bringing one up to date
   // would copy all of it. The next snapshot's writing then copies its own for the one after.
   void DropSpares() {
@@ -203,7 +216,7 @@ class CUndoStore::CWriter {
       // snapshots close together, or typing that outruns the writing): a copy of this one is
       // made here first, off the keystroke's path. A copy of a copy stays a copy of the same
       // moment of the control's text, so the next snapshot brings it up to date edit by edit.
-      if (noSpare) {
+      if (noSpare && !m_abandon) {
         auto ready = std::make_unique<CRichText>(*job.content);
         lock.lock();
         m_spares.push_back(std::move(ready));
@@ -229,7 +242,7 @@ class CUndoStore::CWriter {
 
   // A file that could not be written whole is removed.
   void Write(Job& job) {
-    const bool made = m_rtf.Write(*job.content, job.out);
+    const bool made = m_rtf.Write(*job.content, job.out, &m_abandon);
     job.out.close();
     if (!made || !job.out) {
       std::error_code ignored;
@@ -251,6 +264,8 @@ class CUndoStore::CWriter {
   std::deque<std::unique_ptr<CRichText>> m_spares;
   bool m_busy = false;
   bool m_stopping = false;
+  // Set by Abandon on the UI thread, read by the writer between paragraphs.
+  std::atomic<bool> m_abandon{false};
   // The writer thread's own: it keeps the RTF of each paragraph of the snapshot written last,
   // so the next is written anew only where the text changed, straight into its file.
   richedit::RtfTextWriter m_rtf;
@@ -312,7 +327,9 @@ void CUndoStore::Flush() {
 }
 
 CUndoStore::~CUndoStore() {
-  m_writer.reset();  // writes what is left, then ends its thread
+  // Every snapshot is deleted below: what is left to write is not written.
+  if (m_writer) m_writer->Abandon();
+  m_writer.reset();
   if (m_folder.IsEmpty()) return;
   DeleteAllFiles(m_folder);
   std::error_code ignored;

@@ -213,7 +213,9 @@ bool RtfTextWriter::Write(const CRichText& text, size_t start, size_t end, std::
   return true;
 }
 
-bool RtfTextWriter::Write(const CRichText& text, std::ostream& out) {
+bool RtfTextWriter::Write(const CRichText& text, std::ostream& out, const std::atomic<bool>* abandon) {
+  // Stopping leaves nothing wrong kept: a paragraph is marked written only with its bytes.
+  const auto abandoned = [abandon] { return abandon && abandon->load(std::memory_order_relaxed); };
   const size_t count = text.ParagraphCount();
   // The kept paragraphs alike at the front and at the back stay where they are; those between
   // are taken anew, and those of paragraphs gone are dropped.
@@ -235,6 +237,7 @@ bool RtfTextWriter::Write(const CRichText& text, std::ostream& out) {
   for (size_t i = 0; i < count; ++i) {
     const RichParagraph& p = text.Paragraph(i);
     Kept& kept = kept_[i];
+    if (kept.stamp != p.stamp && abandoned()) return false;
     if (kept.stamp != p.stamp && !Take(p, kept)) {
       // A text that breaks the rules of its kind: written (or refused) whole, as Write does.
       kept_.clear();
@@ -279,7 +282,10 @@ bool RtfTextWriter::Write(const CRichText& text, std::ostream& out) {
   for (size_t i = 0; i < count; ++i) {
     Kept& kept = kept_[i];
     const bool last = i + 1 == count;
-    if (!kept.written || kept.ucIn != uc || kept.last != last) WriteParagraph(text.Paragraph(i), last, uc, kept);
+    if (!kept.written || kept.ucIn != uc || kept.last != last) {
+      if (abandoned()) return false;
+      WriteParagraph(text.Paragraph(i), last, uc, kept);
+    }
     uc = kept.ucOut;
     if (chunk.size() + kept.bytes.size() > kChunk) {
       out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));

@@ -1,6 +1,7 @@
 #pragma once
 // The RTF writer and reader the control streams through, and the conversion between the
 // control's text and the plain model they read and write.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,8 +45,10 @@ class RtfTextWriter {
   // content is unchanged, as their stamps tell: the work follows what changed since, not the
   // size of the text. Only the paragraphs of the text last written are kept. False, with
   // nothing written, where Write would refuse the text; the stream's state tells whether it
-  // took the bytes.
-  bool Write(const CRichText& text, std::ostream& out);
+  // took the bytes. Once `abandon` (read from any thread) turns true the writing stops
+  // before the next paragraph it has to take or write, false with part of the bytes written;
+  // the next writing is whole.
+  bool Write(const CRichText& text, std::ostream& out, const std::atomic<bool>* abandon = nullptr);
 
  private:
   class Runs;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/AppNotify.h"
+#include "foundation/AsyncProc.h"
 #include "foundation/Settings.h"
 #include "design/DesignView.h"
 #include "document/StartUp.h"
@@ -20,6 +21,7 @@
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/Message.h"
+#include "resources/Resources.h"
 #include "text/StrArray.h"
 
 namespace {
@@ -124,6 +126,33 @@ TEST_F(DesignView, PageReadyIsPostedToTheParentFrame) {
   ASSERT_TRUE(PeekMessageW(&msg, frame->m_hWnd, WM_APP_NOTIFY, WM_APP_NOTIFY, PM_REMOVE));
   EXPECT_EQ(MakeAppNotify(APN_DESIGN_PAGE_READY), msg.wParam);
   EXPECT_EQ(0, msg.lParam);
+}
+
+// A wait for the page that polls every 500 ms: the view's completed page has it answer at its
+// next tick instead (a large page completes long after the wait's first poll).
+TEST_F(DesignView, ACompletedPageHasTheWaitForItAnsweredAtOnce) {
+  struct CountingWait : CAsyncProc {
+    int* done;
+    explicit CountingWait(int* count) : done(count) {}
+    void OnDone() override { ++*done; }
+  };
+  RegisterResources();
+  int done = 0;
+  auto* wait = new CountingWait(&done);  // deletes itself with its window
+  if (!wait->Run(view)) {
+    delete wait;
+    FAIL() << "no wait dialog";
+  }
+  s_designViewNow += 20;
+  DesignViewPumpPending();
+  EXPECT_EQ(0, done) << "the first poll came before any page";
+  view->Navigate(WritePage("late.html", "<html><body><p>x</p></body></html>").c_str());
+  DesignViewPumpPending();
+  ASSERT_EQ(1, view->IsBodyComplete());
+  EXPECT_EQ(0, done) << "the poll is a timer tick";
+  s_designViewNow += 10;
+  DesignViewPumpPending();
+  EXPECT_EQ(1, done) << "not at the 500 ms poll";
 }
 
 TEST_F(DesignView, DownloadControlComesFromTheSettingsUntilAnotherAmbientPropertyLocksItDown) {

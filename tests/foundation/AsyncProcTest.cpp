@@ -1,5 +1,6 @@
 // The hidden wait dialog: it polls as soon as the thread is idle, then every 500 ms from its
-// start, completes once when the page is complete,
+// start (and at once again when its view tells it the page completed), completes once when
+// the page is complete,
 // keeps the wait cursor on meanwhile and destroys itself; WaitDesignLoad then asks the main
 // frame for the full design-to-source update, unless another load replaced the one it waits for.
 #include "tests/app/DesignPageFixture.h"
@@ -82,6 +83,40 @@ TEST_F(AsyncProc, APageCompleteWhenTheWaitStartsIsAnsweredAtTheFirstPoll) {
   EXPECT_EQ(done, 1);
   EXPECT_TRUE(deleted);
   EXPECT_EQ(app->WaitCursorCount(), 0);
+}
+
+TEST_F(AsyncProc, AViewWhosePageCompletedHasItsWaitPollAtOnce) {
+  int done = 0;
+  bool deleted = false;
+  auto* proc = new CCountingProc(&done, &deleted);
+  ASSERT_TRUE(proc->Run(view));
+  Advance(100);
+  LoadBlank();
+  Pump();
+  CAsyncProc::PollWaitsOn(view);
+  Pump();
+  EXPECT_EQ(done, 0) << "the poll is a timer tick: what is queued is handled first";
+  Advance(10);
+  EXPECT_EQ(done, 1) << "not at the 500 ms tick";
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(app->WaitCursorCount(), 0);
+}
+
+TEST_F(AsyncProc, AHurriedPollThatMissesLeavesTheRegularPollsWhereTheyWere) {
+  int done = 0;
+  bool deleted = false;
+  auto* proc = new CCountingProc(&done, &deleted);
+  ASSERT_TRUE(proc->Run(view));
+  Advance(100);
+  CAsyncProc::PollWaitsOn(view);
+  Advance(10);
+  EXPECT_EQ(done, 0) << "no page yet";
+  LoadBlank();
+  Pump();
+  Advance(380);
+  EXPECT_EQ(done, 0) << "the hurried poll missed: no poll until the 500 ms one";
+  Advance(10);
+  EXPECT_EQ(done, 1);
 }
 
 TEST_F(AsyncProc, EnterAndEscapeLeaveTheWaitRunning) {

@@ -413,7 +413,9 @@ void DocumentView::runStep(WPARAM navigation, LPARAM step) {
 }
 
 void DocumentView::continueInPieces(WPARAM navigation, LPARAM step) {
-  if (!m_nextPiece) SetTimer(m_window, kPieceTimer, USER_TIMER_MINIMUM, nullptr);
+  // Re-armed from its own tick the timer would wait its interval again after every piece; left
+  // ticking, its next tick is due by the time the piece ends, once paints and input went first.
+  if (!m_nextPiece && !m_inPiece) SetTimer(m_window, kPieceTimer, USER_TIMER_MINIMUM, nullptr);
   m_nextPiece = step;
   m_pieceNavigation = navigation;
 }
@@ -421,7 +423,9 @@ void DocumentView::continueInPieces(WPARAM navigation, LPARAM step) {
 void DocumentView::runPiece() {
   const LPARAM step = m_nextPiece;
   m_nextPiece = 0;
+  m_inPiece = true;
   if (step) runStep(m_pieceNavigation, step);
+  m_inPiece = false;
   if (!m_nextPiece) KillTimer(m_window, kPieceTimer);
 }
 

@@ -143,6 +143,7 @@ class DocumentView {
   std::unique_ptr<Document::ParsedFile> m_parsedFile;  // the page it read, while its nodes are made
   LPARAM m_nextPiece = 0;        // the step whose next piece the piece timer runs; 0 when none
   WPARAM m_pieceNavigation = 0;  // the navigation that piece belongs to
+  bool m_inPiece = false;        // a piece runs: the piece timer ticks on, and is not re-armed
   std::vector<std::u16string> m_history;
   size_t m_historyIndex = 0;
   DWORD m_hostFlags = 0;

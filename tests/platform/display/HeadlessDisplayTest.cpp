@@ -97,6 +97,14 @@ TEST(HeadlessDisplay, CapturesAChildOutOfItsTopLevelSurface) {
   EXPECT_GT(display->DamageCount(top), 0);
   std::string path = std::string(QV_OUTPUT_DIR) + "/child.png";
   EXPECT_TRUE(CaptureWindowToPng(child, path.c_str()));
+  // The file holds the window's colours, red kept red, at the window's size.
+  cairo_surface_t* read = cairo_image_surface_create_from_png(path.c_str());
+  ASSERT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(read), 30);
+  EXPECT_EQ(cairo_image_surface_get_height(read), 25);
+  EXPECT_EQ(pixel(read, 0, 0), 0xC80A14u);
+  EXPECT_EQ(pixel(read, 29, 24), 0xC80A14u);
+  cairo_surface_destroy(read);
   EXPECT_FALSE(CaptureWindowToPng(child, "/nonexistent-folder/child.png"));
   DestroyWindow(top);
   EXPECT_FALSE(display->IsShown(top));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <random>
 #include <sstream>
@@ -170,6 +171,27 @@ TEST(RtfTextWriter, TextsWrittenInTurnByOneWriterEachGiveTheirOwnBytes) {
   for (size_t i = 0; i < std::size(order); ++i) {
     ExpectKeptIsFresh(writer, *order[i], "write " + std::to_string(i));
     if (HasFatalFailure()) return;
+  }
+}
+
+// A writing abandoned halfway (the undo store ending) leaves nothing kept that a later writing
+// could take for the bytes of a paragraph: each writing after it is the fresh one, whether the
+// writer had written the text before or not, and whatever changed since.
+TEST(RtfTextWriter, AWritingAbandonedHalfwayLeavesTheNextOneWhole) {
+  CRichText text;
+  for (int i = 0; i < 40; ++i) text.Replace(text.Length(), text.Length(), u"line \u3042 {" + std::u16string(1, u'a' + i % 26) + u"}\r", 0);
+  text.SetCharFormat(10, 30, CFM_COLOR, KeptFormat(u"", RGB(0, 0, 200)));
+  const std::atomic<bool> abandon{true};
+  for (const bool writtenBefore : {false, true}) {
+    SCOPED_TRACE(writtenBefore ? "written before" : "fresh writer");
+    richedit::RtfTextWriter writer;
+    if (writtenBefore) ExpectKeptIsFresh(writer, text, "before");
+    CRichText edited = text;
+    edited.Replace(5, 5, u"\u3044", 0);
+    std::ostringstream partial;
+    EXPECT_FALSE(writer.Write(edited, partial, &abandon));
+    ExpectKeptIsFresh(writer, edited, "after the abandoned one");
+    ExpectKeptIsFresh(writer, text, "then another text");
   }
 }
 
