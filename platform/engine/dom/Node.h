@@ -38,10 +38,22 @@ struct DocumentLink {
 enum class NodeKind : unsigned char { Document, Element, Comment, Text, Doctype, Fragment };
 enum class ElementNamespace : unsigned char { Html, Svg, MathMl };
 
-// The interface comes first among the bases so that the reference count, last of its base,
-// shares a word with the node's position among its siblings.
-class Node : public IHTMLDOMNode, public CRefCounted {
+// The node keeps its own reference count rather than derive from CRefCounted, whose virtual
+// destructor would give each node a second table pointer: the node's virtual destructor shares
+// the interface's.
+class Node : public IHTMLDOMNode {
  public:
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  ULONG AddRefImpl() { return ++m_refs; }
+  ULONG ReleaseImpl() {
+    ULONG left = --m_refs;
+    if (left == 0) delete this;
+    return left;
+  }
+  ULONG RefCount() const { return m_refs; }
+
   QV_IUNKNOWN_MEMBERS
   QV_IDISPATCH_NOT_BOUND
 
@@ -131,7 +143,7 @@ class Node : public IHTMLDOMNode, public CRefCounted {
 
  protected:
   Node(Document* owner, NodeKind kind);
-  ~Node() override;
+  virtual ~Node();
 
   virtual HRESULT QueryInterfaceImpl(REFIID riid, void** ppv);
   // Hands this node out through an interface out-parameter, with one reference.
@@ -155,7 +167,7 @@ class Node : public IHTMLDOMNode, public CRefCounted {
   // The position among the parent's children, searched for from where it was last known.
   size_t findIndex() const;
 
-  // First: beside the reference count.
+  ULONG m_refs = 0;
   // The position among the parent's children as last known: an edit of the list before it
   // moves the node without telling it. Mended by indexInParent() on the
   // document's thread, which alone touches its nodes.
