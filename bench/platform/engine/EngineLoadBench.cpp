@@ -177,15 +177,20 @@ BoxCounts CountBoxes(Document* doc) {
 // What the loaded tree is made of, counted from it.
 struct TreeCounts {
   std::size_t elements = 0, texts = 0, others = 0, attributes = 0, textUnits = 0, childSlots = 0;
+  std::size_t childLists = 0, attributeLists = 0, attributeRoom = 0;  // lists with room of their own
 };
 
 TreeCounts CountTree(Document* doc) {
   TreeCounts c;
   for (Node* n = doc; n; n = n->nextInTree(doc)) {
     c.childSlots += n->children().capacity();
+    if (n->children().capacity()) ++c.childLists;
     if (n->kind() == NodeKind::Element) {
       ++c.elements;
-      c.attributes += n->asElement()->attributes().size();
+      const AttributeList& attributes = n->asElement()->attributes();
+      c.attributes += attributes.size();
+      c.attributeRoom += attributes.capacity();
+      if (attributes.capacity()) ++c.attributeLists;
     } else if (n->kind() == NodeKind::Text) {
       ++c.texts;
       c.textUnits += n->data().size();
@@ -211,13 +216,15 @@ void Memory(std::size_t bytes) {
               (laidOut - loaded) / size);
   const TreeCounts tc = CountTree(doc);
   std::printf("tree, bytes per byte of page: %zu elements of %zu bytes %.1f, %zu text nodes of %zu bytes %.1f, "
-              "their text (%zu UTF-16 units) %.1f, %zu attributes of %zu bytes %.1f, child lists (%zu slots) %.1f, "
-              "%zu other nodes\n",
+              "their text (%zu UTF-16 units) %.1f, %zu attributes of %zu bytes in %zu lists %.1f, child lists (%zu "
+              "slots in %zu lists) %.1f, %zu other nodes\n",
               tc.elements, sizeof(Element), static_cast<double>(tc.elements * sizeof(Element)) / size, tc.texts,
               sizeof(TextNode), static_cast<double>(tc.texts * sizeof(TextNode)) / size, tc.textUnits,
-              static_cast<double>(2 * tc.textUnits) / size, tc.attributes, sizeof(Attribute),
-              static_cast<double>(tc.attributes * sizeof(Attribute)) / size, tc.childSlots,
-              static_cast<double>(tc.childSlots * sizeof(CComPtr<Node>)) / size, tc.others);
+              static_cast<double>(2 * tc.textUnits) / size, tc.attributes, sizeof(Attribute), tc.attributeLists,
+              static_cast<double>(tc.attributeRoom * sizeof(Attribute) + tc.attributeLists * AttributeList::kHeadBytes) / size,
+              tc.childSlots, tc.childLists,
+              static_cast<double>(tc.childSlots * sizeof(CComPtr<Node>) + tc.childLists * ChildList::kHeadBytes) / size,
+              tc.others);
   // The part of style and boxes: what the cascade keeps per element (measured by letting it
   // go), the computed styles and the boxes (counted, at their objects' sizes).
   const BoxCounts c = CountBoxes(doc);

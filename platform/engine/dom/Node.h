@@ -17,6 +17,7 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
+#include "platform/engine/dom/PackedList.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 
 namespace engine {
@@ -24,6 +25,10 @@ namespace engine {
 class Document;
 class DocumentServices;
 class Element;
+class Node;
+
+// A node's children, each held by one reference.
+using ChildList = PackedList<CComPtr<Node>>;
 
 // What the nodes of a document know of it: one record shared by the document and each of its
 // nodes, which outlives the document while nodes of it live and then says it has gone. Its
@@ -82,7 +87,7 @@ class Node : public IHTMLDOMNode {
   const DocumentServices* services() const;
   // Documents, fragments, elements and comments keep a child list (empty for comments).
   bool keepsChildren() const { return m_kind != NodeKind::Text && m_kind != NodeKind::Doctype; }
-  inline const std::vector<CComPtr<Node>>& children() const;
+  inline const ChildList& children() const;
   size_t childCount() const { return children().size(); }
   Node* child(size_t index) const { return index < childCount() ? children()[index].p : nullptr; }
   Node* firstChild() const { return child(0); }
@@ -162,7 +167,7 @@ class Node : public IHTMLDOMNode {
   // The character data of text, comment and doctype nodes (null for the others).
   std::u16string* characterData();
   // The child list of a node that keeps one (null for the others).
-  inline std::vector<CComPtr<Node>>* childList();
+  inline ChildList* childList();
 
   // The position among the parent's children, searched for from where it was last known.
   size_t findIndex() const;
@@ -197,24 +202,24 @@ class ParentNode : public Node {
   friend class Node;
   friend class Document;
 
-  std::vector<CComPtr<Node>> m_children;
+  ChildList m_children;
 };
 
 // Shared by the nodes without children; constant, so any thread may read it.
-inline const std::vector<CComPtr<Node>> kNoChildren;
+inline const ChildList kNoChildren;
 
-inline const std::vector<CComPtr<Node>>& Node::children() const {
+inline const ChildList& Node::children() const {
   return keepsChildren() ? static_cast<const ParentNode*>(this)->m_children : kNoChildren;
 }
 
 inline size_t Node::indexInParent() const {
   // A node out of any list stands first, also when its parent went while it was held.
   if (!m_parent) return 0;
-  const std::vector<CComPtr<Node>>& siblings = m_parent->children();
+  const ChildList& siblings = m_parent->children();
   return m_index < siblings.size() && siblings[m_index].p == this ? m_index : findIndex();
 }
 
-inline std::vector<CComPtr<Node>>* Node::childList() {
+inline ChildList* Node::childList() {
   return keepsChildren() ? &static_cast<ParentNode*>(this)->m_children : nullptr;
 }
 
