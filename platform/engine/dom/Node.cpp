@@ -23,13 +23,8 @@ static_assert(alignof(Node) <= nodeheap::kAlignment && alignof(Element) <= nodeh
               alignof(TextNode) <= nodeheap::kAlignment && alignof(DoctypeNode) <= nodeheap::kAlignment &&
               alignof(Document) <= nodeheap::kAlignment);
 
-#if defined(__SANITIZE_ADDRESS__)
-void* Node::operator new(std::size_t size) { return ::operator new(size); }
-void Node::operator delete(void* p, std::size_t size) { ::operator delete(p, size); }
-#else
-void* Node::operator new(std::size_t size) { return nodeheap::Allocate(size); }
-void Node::operator delete(void* p, std::size_t size) { nodeheap::Free(p, size); }
-#endif
+void* Node::operator new(std::size_t size) { return nodeheap::AllocateForTree(size); }
+void Node::operator delete(void* p, std::size_t size) { nodeheap::FreeForTree(p, size); }
 
 Node::Node(Document* owner, NodeKind kind) : m_kind(kind) {
   if (owner) owner->registerNode(this);

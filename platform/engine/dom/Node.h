@@ -63,8 +63,7 @@ class Node : public IHTMLDOMNode {
   QV_IDISPATCH_NOT_BOUND
 
   // Nodes are cut from the node heap (NodeHeap.h), which makes and drops a page's many small
-  // nodes faster than the general heap; with the address sanitizer on they come from the
-  // general heap, so that it sees every use after free.
+  // nodes faster than the general heap and spends nothing on a header for each.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size);
 

@@ -69,4 +69,12 @@ void Free(void* p, std::size_t size) {
   Drop(BlockOf(p));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+void* AllocateForTree(std::size_t size) { return ::operator new(size); }
+void FreeForTree(void* p, std::size_t size) { ::operator delete(p, size); }
+#else
+void* AllocateForTree(std::size_t size) { return Allocate(size); }
+void FreeForTree(void* p, std::size_t size) { Free(p, size); }
+#endif
+
 }  // namespace engine::nodeheap

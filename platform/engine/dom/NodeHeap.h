@@ -26,4 +26,9 @@ void* Allocate(std::size_t size);
 // size is the one given to Allocate.
 void Free(void* p, std::size_t size);
 
+// The room of a page's nodes and of their child and attribute lists: the node heap's, or with
+// the address sanitizer on the general heap's, so that it sees every use after free.
+void* AllocateForTree(std::size_t size);
+void FreeForTree(void* p, std::size_t size);
+
 }  // namespace engine::nodeheap

@@ -1,13 +1,16 @@
 #pragma once
 // A list read as a vector is read, held in one pointer (null while it has never held an item)
 // to a block with the count, the room and the items. Most of a page's elements hold a child or
-// two and an attribute or none: a vector's three words each would weigh more than its items.
+// two and an attribute or none: a vector's three words each would weigh more than its items,
+// and a block of the general heap its header. The blocks are cut from the node heap, made
+// and freed as the nodes whose lists they are.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "platform/engine/dom/NodeHeap.h"
 
 namespace engine {
 
@@ -78,7 +81,7 @@ class PackedList {
     if (!m_block) return;
     T* items = m_block->items();
     for (size_t i = 0; i < m_block->size; ++i) items[i].~T();
-    std::free(m_block);
+    nodeheap::FreeForTree(m_block, BlockBytes(m_block->capacity));
     m_block = nullptr;
   }
 
@@ -89,11 +92,12 @@ class PackedList {
     T* items() { return reinterpret_cast<T*>(this + 1); }
   };
 
+  static size_t BlockBytes(size_t capacity) { return sizeof(Block) + capacity * sizeof(T); }
+
   void regrow(size_t capacity) {
-    static_assert(sizeof(Block) == kHeadBytes && kHeadBytes % alignof(T) == 0);
+    static_assert(sizeof(Block) == kHeadBytes && kHeadBytes % alignof(T) == 0 && alignof(T) <= nodeheap::kAlignment);
     if (capacity > UINT32_MAX) throw std::bad_alloc();
-    auto* grown = static_cast<Block*>(std::malloc(sizeof(Block) + capacity * sizeof(T)));
-    if (!grown) throw std::bad_alloc();
+    auto* grown = static_cast<Block*>(nodeheap::AllocateForTree(BlockBytes(capacity)));
     grown->size = 0;
     grown->capacity = static_cast<std::uint32_t>(capacity);
     if (m_block) {
@@ -103,7 +107,7 @@ class PackedList {
         from[i].~T();
       }
       grown->size = m_block->size;
-      std::free(m_block);
+      nodeheap::FreeForTree(m_block, BlockBytes(m_block->capacity));
     }
     m_block = grown;
   }
