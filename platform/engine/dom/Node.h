@@ -1,8 +1,9 @@
 #pragma once
 // A node of a page: document, element, comment, text or doctype (or a document
 // fragment, which holds nodes outside the page). Each node is one
-// reference-counted object that answers every interface of its kind, so that
-// QueryInterface for IUnknown gives one pointer per node whatever path reached it.
+// reference-counted object that answers every interface of its kind (a text node's
+// text-node interface through a small object that holds it), so that QueryInterface for
+// IUnknown gives one pointer per node whatever path reached it.
 //
 // A parent holds a reference to each child; a child knows its parent by a plain
 // pointer. Only nodes that can hold children (ParentNode) keep a list of them: text and
@@ -43,22 +44,12 @@ struct DocumentLink {
 enum class NodeKind : unsigned char { Document, Element, Comment, Text, Doctype, Fragment };
 enum class ElementNamespace : unsigned char { Html, Svg, MathMl };
 
-// The node keeps its own reference count rather than derive from CRefCounted, whose virtual
+// The node counts its references with CRefCount rather than CRefCounted, whose virtual
 // destructor would give each node a second table pointer: the node's virtual destructor shares
-// the interface's.
-class Node : public IHTMLDOMNode {
+// the interface's. The count, last of the bases, shares a word with the node's position among
+// its siblings.
+class Node : public IHTMLDOMNode, public CRefCount<Node> {
  public:
-  Node(const Node&) = delete;
-  Node& operator=(const Node&) = delete;
-
-  ULONG AddRefImpl() { return ++m_refs; }
-  ULONG ReleaseImpl() {
-    ULONG left = --m_refs;
-    if (left == 0) delete this;
-    return left;
-  }
-  ULONG RefCount() const { return m_refs; }
-
   QV_IUNKNOWN_MEMBERS
   QV_IDISPATCH_NOT_BOUND
 
@@ -146,6 +137,8 @@ class Node : public IHTMLDOMNode {
   HRESULT get_ownerDocument(IDispatch** p) override;
 
  protected:
+  friend class CRefCount<Node>;
+
   Node(Document* owner, NodeKind kind);
   virtual ~Node();
 
@@ -171,7 +164,6 @@ class Node : public IHTMLDOMNode {
   // The position among the parent's children, searched for from where it was last known.
   size_t findIndex() const;
 
-  ULONG m_refs = 0;
   // The position among the parent's children as last known: an edit of the list before it
   // moves the node without telling it. Mended by indexInParent() on the
   // document's thread, which alone touches its nodes.
