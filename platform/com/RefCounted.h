@@ -4,25 +4,35 @@
 // Objects live on the UI thread, so the count is not atomic.
 #include "platform/base/Types.h"
 
-class CRefCounted {
+// The count alone, for a class Self that is deleted as itself when the last reference goes
+// (its own virtual destructor finds the whole object): a class whose first base already has a
+// table pointer then needs no second one.
+template <class Self>
+class CRefCount {
  public:
-  CRefCounted() = default;
-  CRefCounted(const CRefCounted&) = delete;
-  CRefCounted& operator=(const CRefCounted&) = delete;
+  CRefCount() = default;
+  CRefCount(const CRefCount&) = delete;
+  CRefCount& operator=(const CRefCount&) = delete;
 
   ULONG AddRefImpl() { return ++m_refs; }
   ULONG ReleaseImpl() {
     ULONG left = --m_refs;
-    if (left == 0) delete this;
+    if (left == 0) delete static_cast<Self*>(this);
     return left;
   }
   ULONG RefCount() const { return m_refs; }
 
  protected:
-  virtual ~CRefCounted() = default;
+  ~CRefCount() = default;
 
  private:
   ULONG m_refs = 0;
+};
+
+class CRefCounted : public CRefCount<CRefCounted> {
+ protected:
+  virtual ~CRefCounted() = default;
+  friend class CRefCount<CRefCounted>;
 };
 
 // Declares IUnknown's members for a class whose interfaces are answered by

@@ -245,18 +245,35 @@ HeapParts WalkHeap(Document* doc) {
 // What the loaded tree is made of, counted from it.
 struct TreeCounts {
   std::size_t elements = 0, texts = 0, others = 0, attributes = 0, textUnits = 0, childSlots = 0;
+  std::size_t childLists = 0, attributeLists = 0, attributeRoom = 0;  // lists with room of their own
+  std::size_t textHeap = 0, attributeHeap = 0;  // what strings too long for their own room hold
 };
+
+// The heap a string holds (its block and the block's header), none when it is short enough to
+// stay within its own bytes.
+std::size_t HeapOf(const std::u16string& s) {
+  const auto* text = reinterpret_cast<const char*>(s.data());
+  const auto* self = reinterpret_cast<const char*>(&s);
+  if (text >= self && text < self + sizeof(s)) return 0;
+  return malloc_usable_size(const_cast<char16_t*>(s.data())) + sizeof(std::size_t);
+}
 
 TreeCounts CountTree(Document* doc) {
   TreeCounts c;
   for (Node* n = doc; n; n = n->nextInTree(doc)) {
     c.childSlots += n->children().capacity();
+    if (n->children().capacity()) ++c.childLists;
     if (n->kind() == NodeKind::Element) {
       ++c.elements;
-      c.attributes += n->asElement()->attributes().size();
+      const AttributeList& attributes = n->asElement()->attributes();
+      c.attributes += attributes.size();
+      for (const Attribute& a : attributes) c.attributeHeap += HeapOf(a.name) + HeapOf(a.value);
+      c.attributeRoom += attributes.capacity();
+      if (attributes.capacity()) ++c.attributeLists;
     } else if (n->kind() == NodeKind::Text) {
       ++c.texts;
       c.textUnits += n->data().size();
+      c.textHeap += HeapOf(n->data());
     } else {
       ++c.others;
     }
@@ -279,13 +296,16 @@ void Memory(std::size_t bytes) {
               (laidOut - loaded) / size);
   const TreeCounts tc = CountTree(doc);
   std::printf("tree, bytes per byte of page: %zu elements of %zu bytes %.1f, %zu text nodes of %zu bytes %.1f, "
-              "their text (%zu UTF-16 units) %.1f, %zu attributes of %zu bytes %.1f, child lists (%zu slots) %.1f, "
-              "%zu other nodes\n",
+              "their text (%zu UTF-16 units) on the heap %.1f, %zu attributes of %zu bytes in %zu lists %.1f, their "
+              "names and values on the heap %.1f, child lists (%zu slots in %zu lists) %.1f, %zu other nodes\n",
               tc.elements, sizeof(Element), static_cast<double>(tc.elements * sizeof(Element)) / size, tc.texts,
               sizeof(TextNode), static_cast<double>(tc.texts * sizeof(TextNode)) / size, tc.textUnits,
-              static_cast<double>(2 * tc.textUnits) / size, tc.attributes, sizeof(Attribute),
-              static_cast<double>(tc.attributes * sizeof(Attribute)) / size, tc.childSlots,
-              static_cast<double>(tc.childSlots * sizeof(CComPtr<Node>)) / size, tc.others);
+              static_cast<double>(tc.textHeap) / size, tc.attributes, sizeof(Attribute), tc.attributeLists,
+              static_cast<double>(tc.attributeRoom * sizeof(Attribute) + tc.attributeLists * AttributeList::kHeadBytes) / size,
+              static_cast<double>(tc.attributeHeap) / size,
+              tc.childSlots, tc.childLists,
+              static_cast<double>(tc.childSlots * sizeof(CComPtr<Node>) + tc.childLists * ChildList::kHeadBytes) / size,
+              tc.others);
   // The part of style and boxes: what the cascade keeps per element (measured by letting it
   // go), the computed styles and the boxes (counted, at their objects' sizes).
   const BoxCounts c = CountBoxes(doc);

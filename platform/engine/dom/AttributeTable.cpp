@@ -12,8 +12,8 @@ namespace {
 
 // Attributes whose reported spelling is not the markup name.
 struct Spelling {
-  const char16_t* markup;
-  const char16_t* reported;
+  std::u16string_view markup;
+  std::u16string_view reported;
 };
 constexpr Spelling kSpellings[] = {
     {u"class", u"className"},         {u"for", u"htmlFor"},           {u"accept-charset", u"acceptCharset"},
@@ -103,11 +103,30 @@ const TagAttributes kTags[] = {
 
 }  // namespace
 
+namespace {
+
+// The spelling of an attribute whose markup name, lowered unit by unit as Lower does, is
+// s.markup: compared in place, since case-sensitive look-ups ask it of every attribute.
+const Spelling* FindSpelling(std::u16string_view markupName) {
+  for (const auto& s : kSpellings) {
+    if (s.markup.size() != markupName.size()) continue;
+    size_t i = 0;
+    while (i < markupName.size() && CharToLower16(markupName[i]) == s.markup[i]) ++i;
+    if (i == markupName.size()) return &s;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 std::u16string ReportedAttributeName(std::u16string_view markupName) {
-  std::u16string lower = Lower(markupName);
-  for (const auto& s : kSpellings)
-    if (lower == s.markup) return s.reported;
-  return std::u16string(markupName);
+  const Spelling* s = FindSpelling(markupName);
+  return std::u16string(s ? s->reported : markupName);
+}
+
+bool IsReportedAttributeName(std::u16string_view markupName, std::u16string_view name) {
+  const Spelling* s = FindSpelling(markupName);
+  return (s ? s->reported : markupName) == name;
 }
 
 std::u16string MarkupAttributeName(std::u16string_view anyName) {

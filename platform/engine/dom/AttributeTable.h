@@ -11,6 +11,8 @@ namespace engine {
 
 // The reported spelling of an attribute written markupName in the markup.
 std::u16string ReportedAttributeName(std::u16string_view markupName);
+// Whether ReportedAttributeName(markupName) is name, without making it.
+bool IsReportedAttributeName(std::u16string_view markupName, std::u16string_view name);
 // The markup name (lower case) of an attribute named in any spelling, aliases included.
 std::u16string MarkupAttributeName(std::u16string_view anyName);
 // Markup names of the attributes an element of this lower-case tag offers: its own,

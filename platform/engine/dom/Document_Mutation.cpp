@@ -88,9 +88,9 @@ HRESULT Document::InsertNode(Node* parent, Node* child, Node* before) {
   if (doc && child->ownerDocument() != doc) doc->adopt(child);
 
   // CanHold let only a node that keeps children through.
-  std::vector<CComPtr<Node>>& siblings = *parent->childList();
+  ChildList& siblings = *parent->childList();
   size_t index = before ? before->indexInParent() : siblings.size();
-  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), keep);
+  siblings.insert(index, child);
   child->m_parent = parent;
   // The siblings after it learn their positions when asked (Node::indexInParent).
   child->m_index = static_cast<std::uint32_t>(index);
@@ -111,8 +111,7 @@ HRESULT Document::RemoveNode(Node* child) {
   parent = child->m_parent;
   if (!parent) return S_OK;
   index = child->indexInParent();
-  std::vector<CComPtr<Node>>& siblings = *parent->childList();
-  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(index));
+  parent->childList()->erase(index);
   child->m_parent = nullptr;
   child->m_index = 0;
   Changed(parent);
@@ -137,7 +136,7 @@ void Document::SetAttribute(Element* element, std::u16string name, std::u16strin
 void Document::RemoveAttributeAt(Element* element, size_t index) {
   if (!element || index >= element->m_attributes.size()) return;
   std::u16string name = element->m_attributes[index].name;
-  element->m_attributes.erase(element->m_attributes.begin() + static_cast<std::ptrdiff_t>(index));
+  element->m_attributes.erase(index);
   Changed(element);
   if (Document* doc = element->ownerDocument())
     doc->notify([&](MutationObserver* o) { o->attributeChanged(element, name); });
@@ -157,21 +156,21 @@ void Document::ReplaceData(Node* node, size_t offset, size_t count, std::u16stri
 
 void Document::AppendNew(Node* parent, Node* child) {
   child->m_parent = parent;
-  std::vector<CComPtr<Node>>& siblings = *parent->childList();
+  ChildList& siblings = *parent->childList();
   child->m_index = static_cast<std::uint32_t>(siblings.size());
-  siblings.emplace_back(child);
+  siblings.push_back(child);
   parent->m_serialisedLength = Node::kUnknownLength;
   // Caches of child lists (collections, sibling positions) hold while the version stands.
   if (Document* doc = OwnerOf(parent)) ++doc->m_version;
 }
 
 void Document::ReserveNewChildren(Node* parent, size_t count) {
-  std::vector<CComPtr<Node>>& siblings = *parent->childList();
+  ChildList& siblings = *parent->childList();
   siblings.reserve(siblings.size() + count);
 }
 
 void Document::SetNewAttributes(Element* element, std::vector<Attribute> attributes) {
-  element->m_attributes = std::move(attributes);
+  element->m_attributes.assign(std::move(attributes));
   Changed(element);
 }
 

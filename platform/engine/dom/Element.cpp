@@ -133,10 +133,10 @@ bool Element::isNoScope() const { return isComment() || isVoid() || is(u"comment
 int Element::findAttribute(std::u16string_view name, bool caseSensitive) const {
   if (m_attributes.empty()) return -1;  // most elements: no name to spell out
   if (caseSensitive) {
-    std::u16string markup = (name == u"className") ? u"class" : (name == u"htmlFor") ? u"for" : std::u16string(name);
+    const std::u16string_view markup = name == u"className" ? u"class" : name == u"htmlFor" ? u"for" : name;
     for (size_t i = 0; i < m_attributes.size(); ++i) {
       const auto& a = m_attributes[i].name;
-      if (a == markup || ReportedAttributeName(a) == name) return static_cast<int>(i);
+      if (a == markup || IsReportedAttributeName(a, name)) return static_cast<int>(i);
     }
     return -1;
   }

@@ -16,6 +16,7 @@ struct Attribute {
   std::u16string name;  // as written in the markup (lower case for HTML elements)
   std::u16string value;
 };
+using AttributeList = PackedList<Attribute>;
 
 // An element's names and what its tag means to the serialiser. The elements of one known
 // HTML tag share one (made once, never changed afterwards, so any thread may read it); an
@@ -66,7 +67,7 @@ class Element : public ParentNode, public IHTMLElement {
   bool canHaveHTML() const { return !isNoScope(); }
 
   // Attributes in source order.
-  const std::vector<Attribute>& attributes() const { return m_attributes; }
+  const AttributeList& attributes() const { return m_attributes; }
   // Index of the attribute named so: without case (HTML), aliases "className" and
   // "htmlFor" and legacy spellings understood; caseSensitive compares the markup
   // name or the reported spelling exactly. -1 when absent.
@@ -225,7 +226,7 @@ class Element : public ParentNode, public IHTMLElement {
   HRESULT replaceChildrenWith(std::vector<CComPtr<Node>>& nodes);
 
   const ElementTag* m_tag;
-  std::vector<Attribute> m_attributes;
+  AttributeList m_attributes;
   std::unique_ptr<ElementStyleData, StyleDataDeleter> m_styleData;
 };
 

@@ -23,13 +23,8 @@ static_assert(alignof(Node) <= nodeheap::kAlignment && alignof(Element) <= nodeh
               alignof(TextNode) <= nodeheap::kAlignment && alignof(DoctypeNode) <= nodeheap::kAlignment &&
               alignof(Document) <= nodeheap::kAlignment);
 
-#if defined(__SANITIZE_ADDRESS__)
-void* Node::operator new(std::size_t size) { return ::operator new(size); }
-void Node::operator delete(void* p, std::size_t size) { ::operator delete(p, size); }
-#else
-void* Node::operator new(std::size_t size) { return nodeheap::Allocate(size); }
-void Node::operator delete(void* p, std::size_t size) { nodeheap::Free(p, size); }
-#endif
+void* Node::operator new(std::size_t size) { return nodeheap::AllocateForTree(size); }
+void Node::operator delete(void* p, std::size_t size) { nodeheap::FreeForTree(p, size); }
 
 Node::Node(Document* owner, NodeKind kind) : m_kind(kind) {
   if (owner) owner->registerNode(this);
@@ -40,19 +35,18 @@ Node::~Node() { Document::LeaveOwner(this); }
 ParentNode::~ParentNode() {
   // Each child going hands its own children to this list before it goes, so a tree of any
   // depth is taken apart without one destructor running inside another for each level.
-  std::vector<CComPtr<Node>> going = std::move(m_children);
+  std::vector<CComPtr<Node>> going;
+  m_children.moveInto(going);
   for (auto& child : going) child->m_parent = nullptr;
   while (!going.empty()) {
     CComPtr<Node> node = std::move(going.back());
     going.pop_back();
     if (node->RefCount() != 1) continue;  // held elsewhere: it keeps its subtree
-    std::vector<CComPtr<Node>>* list = node->childList();
+    ChildList* list = node->childList();
     if (!list) continue;
-    for (auto& child : *list) {
-      child->m_parent = nullptr;
-      going.push_back(std::move(child));
-    }
-    list->clear();
+    const size_t from = going.size();
+    list->moveInto(going);
+    for (size_t i = from; i < going.size(); ++i) going[i]->m_parent = nullptr;
   }
 }
 
@@ -104,7 +98,7 @@ Element* Node::parentElement() const {
 }
 
 size_t Node::findIndex() const {
-  const std::vector<CComPtr<Node>>& siblings = m_parent->children();
+  const ChildList& siblings = m_parent->children();
   // Edits of the list since the position was known each moved the node by one: a few of them
   // are undone by looking beside it.
   constexpr size_t kNear = 16;

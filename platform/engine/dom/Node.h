@@ -1,8 +1,9 @@
 #pragma once
 // A node of a page: document, element, comment, text or doctype (or a document
 // fragment, which holds nodes outside the page). Each node is one
-// reference-counted object that answers every interface of its kind, so that
-// QueryInterface for IUnknown gives one pointer per node whatever path reached it.
+// reference-counted object that answers every interface of its kind (a text node's
+// text-node interface through a small object that holds it), so that QueryInterface for
+// IUnknown gives one pointer per node whatever path reached it.
 //
 // A parent holds a reference to each child; a child knows its parent by a plain
 // pointer. Only nodes that can hold children (ParentNode) keep a list of them: text and
@@ -17,6 +18,7 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
+#include "platform/engine/dom/PackedList.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 
 namespace engine {
@@ -24,6 +26,10 @@ namespace engine {
 class Document;
 class DocumentServices;
 class Element;
+class Node;
+
+// A node's children, each held by one reference.
+using ChildList = PackedList<CComPtr<Node>>;
 
 // What the nodes of a document know of it: one record shared by the document and each of its
 // nodes, which outlives the document while nodes of it live and then says it has gone. Its
@@ -38,16 +44,17 @@ struct DocumentLink {
 enum class NodeKind : unsigned char { Document, Element, Comment, Text, Doctype, Fragment };
 enum class ElementNamespace : unsigned char { Html, Svg, MathMl };
 
-// The interface comes first among the bases so that the reference count, last of its base,
-// shares a word with the node's position among its siblings.
-class Node : public IHTMLDOMNode, public CRefCounted {
+// The node counts its references with CRefCount rather than CRefCounted, whose virtual
+// destructor would give each node a second table pointer: the node's virtual destructor shares
+// the interface's. The count, last of the bases, shares a word with the node's position among
+// its siblings.
+class Node : public IHTMLDOMNode, public CRefCount<Node> {
  public:
   QV_IUNKNOWN_MEMBERS
   QV_IDISPATCH_NOT_BOUND
 
   // Nodes are cut from the node heap (NodeHeap.h), which makes and drops a page's many small
-  // nodes faster than the general heap; with the address sanitizer on they come from the
-  // general heap, so that it sees every use after free.
+  // nodes faster than the general heap and spends nothing on a header for each.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size);
 
@@ -70,7 +77,7 @@ class Node : public IHTMLDOMNode, public CRefCounted {
   const DocumentServices* services() const;
   // Documents, fragments, elements and comments keep a child list (empty for comments).
   bool keepsChildren() const { return m_kind != NodeKind::Text && m_kind != NodeKind::Doctype; }
-  inline const std::vector<CComPtr<Node>>& children() const;
+  inline const ChildList& children() const;
   size_t childCount() const { return children().size(); }
   Node* child(size_t index) const { return index < childCount() ? children()[index].p : nullptr; }
   Node* firstChild() const { return child(0); }
@@ -130,8 +137,10 @@ class Node : public IHTMLDOMNode, public CRefCounted {
   HRESULT get_ownerDocument(IDispatch** p) override;
 
  protected:
+  friend class CRefCount<Node>;
+
   Node(Document* owner, NodeKind kind);
-  ~Node() override;
+  virtual ~Node();
 
   virtual HRESULT QueryInterfaceImpl(REFIID riid, void** ppv);
   // Hands this node out through an interface out-parameter, with one reference.
@@ -150,12 +159,11 @@ class Node : public IHTMLDOMNode, public CRefCounted {
   // The character data of text, comment and doctype nodes (null for the others).
   std::u16string* characterData();
   // The child list of a node that keeps one (null for the others).
-  inline std::vector<CComPtr<Node>>* childList();
+  inline ChildList* childList();
 
   // The position among the parent's children, searched for from where it was last known.
   size_t findIndex() const;
 
-  // First: beside the reference count.
   // The position among the parent's children as last known: an edit of the list before it
   // moves the node without telling it. Mended by indexInParent() on the
   // document's thread, which alone touches its nodes.
@@ -185,24 +193,24 @@ class ParentNode : public Node {
   friend class Node;
   friend class Document;
 
-  std::vector<CComPtr<Node>> m_children;
+  ChildList m_children;
 };
 
 // Shared by the nodes without children; constant, so any thread may read it.
-inline const std::vector<CComPtr<Node>> kNoChildren;
+inline const ChildList kNoChildren;
 
-inline const std::vector<CComPtr<Node>>& Node::children() const {
+inline const ChildList& Node::children() const {
   return keepsChildren() ? static_cast<const ParentNode*>(this)->m_children : kNoChildren;
 }
 
 inline size_t Node::indexInParent() const {
   // A node out of any list stands first, also when its parent went while it was held.
   if (!m_parent) return 0;
-  const std::vector<CComPtr<Node>>& siblings = m_parent->children();
+  const ChildList& siblings = m_parent->children();
   return m_index < siblings.size() && siblings[m_index].p == this ? m_index : findIndex();
 }
 
-inline std::vector<CComPtr<Node>>* Node::childList() {
+inline ChildList* Node::childList() {
   return keepsChildren() ? &static_cast<ParentNode*>(this)->m_children : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/engine/dom/NodeHeap.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -13,12 +14,12 @@ struct BlockHead {
   std::size_t live;
 };
 
-// Before each cut: its block.
-struct CutHead {
-  BlockHead* block;
-};
+static_assert(sizeof(BlockHead) % kAlignment == 0 && (kBlockBytes & (kBlockBytes - 1)) == 0);
 
-static_assert(sizeof(BlockHead) % kAlignment == 0 && sizeof(CutHead) % kAlignment == 0);
+// The block a cut lies in: no cut starts at its block's first byte, where the head is.
+BlockHead* BlockOf(void* cut) {
+  return reinterpret_cast<BlockHead*>(reinterpret_cast<std::uintptr_t>(cut) & ~(kBlockBytes - 1));
+}
 
 void Drop(BlockHead* block) {
   if (--block->live == 0) std::free(block);
@@ -43,19 +44,20 @@ thread_local Cutter t_cutter;
 
 void* Allocate(std::size_t size) {
   if (size > kLargestCut) return ::operator new(size);
-  const std::size_t total = sizeof(CutHead) + (size + kAlignment - 1) / kAlignment * kAlignment;
+  // At least one unit: a cut of nothing at a block's end would lie in the next block.
+  const std::size_t total = size == 0 ? kAlignment : (size + kAlignment - 1) / kAlignment * kAlignment;
   Cutter& c = t_cutter;
   if (!c.block || kBlockBytes - c.used < total) {
-    void* fresh = std::malloc(kBlockBytes);
+    void* fresh = std::aligned_alloc(kBlockBytes, kBlockBytes);
     if (!fresh) throw std::bad_alloc();
     if (c.block) Drop(c.block);
     c.block = new (fresh) BlockHead{1};
     c.used = sizeof(BlockHead);
   }
-  auto* head = new (reinterpret_cast<char*>(c.block) + c.used) CutHead{c.block};
+  void* cut = reinterpret_cast<char*>(c.block) + c.used;
   c.used += total;
   ++c.block->live;
-  return head + 1;
+  return cut;
 }
 
 void Free(void* p, std::size_t size) {
@@ -64,7 +66,15 @@ void Free(void* p, std::size_t size) {
     ::operator delete(p);
     return;
   }
-  Drop((static_cast<CutHead*>(p) - 1)->block);
+  Drop(BlockOf(p));
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+void* AllocateForTree(std::size_t size) { return ::operator new(size); }
+void FreeForTree(void* p, std::size_t size) { ::operator delete(p, size); }
+#else
+void* AllocateForTree(std::size_t size) { return Allocate(size); }
+void FreeForTree(void* p, std::size_t size) { Free(p, size); }
+#endif
 
 }  // namespace engine::nodeheap

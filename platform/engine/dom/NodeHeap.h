@@ -3,8 +3,8 @@
 // dropped together, so they are cut in order from blocks of kBlockBytes, each block counting
 // the nodes it holds and going back to the general heap when the last of them goes. A freed
 // node's room is not reused before its whole block goes: a node kept from a dropped page keeps
-// the block it was made in. Each cut starts with the address of its block, in the room the
-// general heap would have spent on its own header.
+// the block it was made in. Blocks lie at addresses that are multiples of their size, so that a
+// cut finds its block from its own address and carries no header.
 //
 // Each thread cuts from a block of its own (the block being cut is a thread_local), and a
 // block's count has no lock: the nodes of one block are made and freed by one thread at a
@@ -14,7 +14,9 @@
 
 namespace engine::nodeheap {
 
-constexpr std::size_t kBlockBytes = 64 * 1024;
+// Small enough that the general heap aligns a block from its own free room (the room it takes
+// around the block stays free), without mapping memory of its own for it.
+constexpr std::size_t kBlockBytes = 32 * 1024;
 // Larger requests go to the general heap.
 constexpr std::size_t kLargestCut = 1024;
 // Cuts are aligned for objects of alignment up to this, the nodes' own.
@@ -23,5 +25,10 @@ constexpr std::size_t kAlignment = 8;
 void* Allocate(std::size_t size);
 // size is the one given to Allocate.
 void Free(void* p, std::size_t size);
+
+// The room of a page's nodes and of their child and attribute lists: the node heap's, or with
+// the address sanitizer on the general heap's, so that it sees every use after free.
+void* AllocateForTree(std::size_t size);
+void FreeForTree(void* p, std::size_t size);
 
 }  // namespace engine::nodeheap

@@ -15,10 +15,40 @@ CComPtr<TextNode> TextNode::Create(Document* owner, std::u16string data) {
 
 TextNode::TextNode(Document* owner, std::u16string data) : Node(owner, NodeKind::Text), m_data(std::move(data)) {}
 
+namespace {
+
+// The text-node interface of one text node. Every other interface, IUnknown among them, is
+// the node's own, so that the node keeps one identity however it is reached.
+class TextNodeInterface final : public CRefCounted, public IHTMLDOMTextNode {
+ public:
+  QV_IUNKNOWN_MEMBERS
+  QV_IDISPATCH_NOT_BOUND
+
+  explicit TextNodeInterface(TextNode* node) : m_node(node) {}
+
+  HRESULT get_data(BSTR* p) override { return m_node->get_data(p); }
+  HRESULT put_data(BSTR v) override { return m_node->put_data(v); }
+  HRESULT get_length(LONG* p) override { return m_node->get_length(p); }
+  HRESULT toString(BSTR* p) override { return m_node->toString(p); }
+  HRESULT appendData(BSTR text) override { return m_node->appendData(text); }
+  HRESULT insertData(LONG offset, BSTR text) override { return m_node->insertData(offset, text); }
+  HRESULT deleteData(LONG offset, LONG count) override { return m_node->deleteData(offset, count); }
+  HRESULT replaceData(LONG offset, LONG count, BSTR text) override { return m_node->replaceData(offset, count, text); }
+  HRESULT replaceWholeText(BSTR text, IHTMLDOMNode** node) override { return m_node->replaceWholeText(text, node); }
+
+ private:
+  HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) { return m_node->QueryInterface(riid, ppv); }
+
+  CComPtr<TextNode> m_node;
+};
+
+}  // namespace
+
 HRESULT TextNode::QueryInterfaceImpl(REFIID riid, void** ppv) {
   if (!IsTextNodeIid(riid)) return Node::QueryInterfaceImpl(riid, ppv);
-  *ppv = static_cast<IHTMLDOMTextNode*>(this);
-  AddRef();
+  auto* answer = new TextNodeInterface(this);
+  *ppv = static_cast<IHTMLDOMTextNode*>(answer);
+  answer->AddRef();
   return S_OK;
 }
 

@@ -1,14 +1,14 @@
 #pragma once
-// A run of text: answers the node and text-node interfaces, never the element one.
+// A run of text: answers the node and text-node interfaces, never the element one. The
+// text-node interface is answered by a small object made when it is asked for, which holds the
+// node and answers every other interface through it: a page's many text nodes need not each
+// carry that interface's table pointer.
 #include "platform/engine/dom/Node.h"
 
 namespace engine {
 
-class TextNode final : public Node, public IHTMLDOMTextNode {
+class TextNode final : public Node {
  public:
-  QV_IUNKNOWN_MEMBERS
-  QV_IDISPATCH_NOT_BOUND
-
   static CComPtr<TextNode> Create(Document* owner, std::u16string data);
   std::u16string nodeName() const override { return u"#text"; }
   CComPtr<Node> clone(bool deep) const override;
@@ -19,16 +19,16 @@ class TextNode final : public Node, public IHTMLDOMTextNode {
   // (this node, or null when text is empty and the run is removed).
   TextNode* replaceWholeText(std::u16string_view text);
 
-  // IHTMLDOMTextNode
-  HRESULT get_data(BSTR* p) override;
-  HRESULT put_data(BSTR v) override;
-  HRESULT get_length(LONG* p) override;
-  HRESULT toString(BSTR* p) override;
-  HRESULT appendData(BSTR text) override;
-  HRESULT insertData(LONG offset, BSTR text) override;
-  HRESULT deleteData(LONG offset, LONG count) override;
-  HRESULT replaceData(LONG offset, LONG count, BSTR text) override;
-  HRESULT replaceWholeText(BSTR text, IHTMLDOMNode** node) override;
+  // IHTMLDOMTextNode, answered for the node by its interface object (TextNode.cpp)
+  HRESULT get_data(BSTR* p);
+  HRESULT put_data(BSTR v);
+  HRESULT get_length(LONG* p);
+  HRESULT toString(BSTR* p);
+  HRESULT appendData(BSTR text);
+  HRESULT insertData(LONG offset, BSTR text);
+  HRESULT deleteData(LONG offset, LONG count);
+  HRESULT replaceData(LONG offset, LONG count, BSTR text);
+  HRESULT replaceWholeText(BSTR text, IHTMLDOMNode** node);
 
  private:
   friend class Node;

@@ -169,3 +169,27 @@ TEST(Attribute, AnElementOfManyAttributesKeepsEveryOneInOrder) {
   EXPECT_EQ(p->attributes().size(), 3001u);  // the repeated id is dropped, the first kept
   EXPECT_EQ(p->attributes().back().name, u"a2999");
 }
+
+TEST(Attributes, CaseSensitiveLookupTakesTheMarkupNameOrTheReportedSpellingExactly) {
+  CComPtr<Document> doc = enginetest::Load(u"<body></body>");
+  CComPtr<Element> e = doc->createElement(u"p");
+  // Names as they may stand in a page of any origin: the table folds case unit by unit,
+  // beyond ASCII too (the Kelvin sign lowers to k).
+  const char16_t* written[] = {u"class", u"cellspacing", u"ACCESS\u212AEY", u"data-ab", u"data-abc",
+                               u"viewBox", u"\u00C9t\u00E9", u"ROWSPAN", u"FOR"};
+  for (const char16_t* name : written) Document::SetAttribute(e, name, u"v");
+  ASSERT_EQ(e->attributes().size(), std::size(written));
+  struct Case {
+    const char16_t* name;
+    int index;
+  } cases[] = {
+      {u"className", 0},  {u"class", 0},        {u"Class", -1},        {u"CLASSNAME", -1},
+      {u"cellSpacing", 1}, {u"cellspacing", 1}, {u"CellSpacing", -1},  {u"accessKey", 2},
+      {u"ACCESS\u212AEY", 2}, {u"accesskey", -1}, {u"data-ab", 3},     {u"data-abc", 4},
+      {u"data-a", -1},    {u"data-abcd", -1},   {u"DATA-AB", -1},      {u"viewBox", 5},
+      {u"viewbox", -1},   {u"\u00C9t\u00E9", 6}, {u"\u00E9t\u00E9", -1}, {u"ROWSPAN", 7},
+      {u"rowSpan", 7},    {u"rowspan", -1},     {u"rowSpa", -1},       {u"htmlFor", 8},
+      {u"FOR", 8},        {u"for", -1},         {u"", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(e->findAttribute(c.name, true), c.index) << Narrow(c.name);
+}
