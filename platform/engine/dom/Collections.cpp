@@ -226,14 +226,25 @@ HRESULT AttributeCollection::item(VARIANT* name, IDispatch** p) {
     return S_OK;
   }
   if (!m_specifiedOnly) {
+    // The name is one of markupNames() without the list being built: a look-up of a name the
+    // element lacks (a link's href and src on every element a reader walks) would otherwise
+    // copy the element's names and every name its tag offers each time.
     std::u16string markup = MarkupAttributeName(wanted);
-    for (const auto& n : markupNames())
-      if (n == markup) {
-        *p = DomAttribute::Create(m_element, markup);
-        return S_OK;
-      }
+    if (hasMarkupName(markup)) {
+      *p = DomAttribute::Create(m_element, std::move(markup));
+      return S_OK;
+    }
   }
   return E_INVALIDARG;
+}
+
+bool AttributeCollection::hasMarkupName(std::u16string_view markup) const {
+  for (const auto& a : m_element->attributes())
+    if (a.name == markup) return true;
+  if (m_specifiedOnly || m_element->isComment() || !m_element->scope().empty()) return false;
+  for (const auto& offered : OfferedAttributes(m_element->localName()))
+    if (offered == markup) return m_element->findAttribute(offered, true) < 0;
+  return false;
 }
 
 HRESULT AttributeCollection::item(LONG index, IHTMLDOMAttribute2** p) {

@@ -83,6 +83,8 @@ class AttributeCollection final : public CRefCounted, public IHTMLAttributeColle
   AttributeCollection(Element* element, bool specifiedOnly) : m_element(element), m_specifiedOnly(specifiedOnly) {}
   HRESULT QueryInterfaceImpl(REFIID riid, void** ppv);
   std::vector<std::u16string> markupNames() const;
+  // Whether the name is among markupNames().
+  bool hasMarkupName(std::u16string_view markup) const;
 
   CComPtr<Element> m_element;
   bool m_specifiedOnly;

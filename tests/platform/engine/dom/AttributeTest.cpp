@@ -126,6 +126,34 @@ TEST(Attributes, CollectionListsSpecifiedThenOfferedAttributes) {
   CComVariant past(1000);
   EXPECT_EQ(coll->item(&past, &item), E_INVALIDARG);
   EXPECT_FALSE(item);
+
+  // A name looked up finds what the walk lists: a specified one by any spelling, one the tag
+  // offers (under its markup name, in any case) as unspecified, one only another tag offers
+  // or one the element carries under another name as nothing.
+  const struct {
+    const char16_t* name;
+    HRESULT result;
+    const char* nodeName;
+    VARIANT_BOOL specified;
+  } lookups[] = {
+      {u"data-x", S_OK, "data-x", VARIANT_TRUE},       {u"DATA-X", S_OK, "data-x", VARIANT_TRUE},
+      {u"rowspan", S_OK, "rowSpan", VARIANT_FALSE},    {u"ROWSPAN", S_OK, "rowSpan", VARIANT_FALSE},
+      {u"className", S_OK, "className", VARIANT_FALSE}, {u"onclick", S_OK, "onclick", VARIANT_FALSE},
+      {u"href", E_INVALIDARG, "", VARIANT_FALSE},      {u"src", E_INVALIDARG, "", VARIANT_FALSE},
+      {u"data-", E_INVALIDARG, "", VARIANT_FALSE},     {u"", E_INVALIDARG, "", VARIANT_FALSE},
+  };
+  for (const auto& c : lookups) {
+    CComPtr<IDispatch> found;
+    CComVariant wanted(c.name);
+    EXPECT_EQ(coll->item(&wanted, &found), c.result) << Narrow(c.name);
+    CComQIPtr<IHTMLDOMAttribute> attribute(found.p);
+    EXPECT_EQ(static_cast<bool>(attribute), c.result == S_OK) << Narrow(c.name);
+    if (!attribute) continue;
+    EXPECT_EQ(GetText<IHTMLDOMAttribute>(attribute, &IHTMLDOMAttribute::get_nodeName), c.nodeName) << Narrow(c.name);
+    VARIANT_BOOL isSpecified = VARIANT_FALSE;
+    attribute->get_specified(&isSpecified);
+    EXPECT_EQ(isSpecified, c.specified) << Narrow(c.name);
+  }
 }
 
 TEST(Attributes, Ie8ViewListsWhatIsWrittenAsExpando) {
