@@ -72,7 +72,7 @@ HDC MakeDcLocked(Window& w, bool wholeWindow, const RECT* clip) {
            clip->bottom + origin.y};
     area = Region::IntersectRects(area, c);
   }
-  cairo_surface_t* surface = top->surface;
+  cairo_surface_t* surface = SurfaceLocked(*top);
   if (!surface) {
     surface = ScratchSurface();
     area = RECT{0, 0, 0, 0};
@@ -206,12 +206,18 @@ void InvalidateParentAreaLocked(Window& w) {
 
 void ResizeSurfaceLocked(Window& w) {
   ReleaseSurfaceLocked(w);
+  w.surfaceWanted = true;
+}
+
+cairo_surface_t* SurfaceLocked(Window& w) {
+  if (w.surface || !w.surfaceWanted) return w.surface;
+  w.surfaceWanted = false;
   int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
-  if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return;
+  if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return nullptr;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
-    return;
+    return nullptr;
   }
   // Start white rather than black, like an unpainted window on most displays.
   cairo_t* cr = cairo_create(surface);
@@ -219,9 +225,11 @@ void ResizeSurfaceLocked(Window& w) {
   cairo_paint(cr);
   cairo_destroy(cr);
   w.surface = surface;
+  return surface;
 }
 
 void ReleaseSurfaceLocked(Window& w) {
+  w.surfaceWanted = false;
   if (w.surface) {
     cairo_surface_destroy(w.surface);
     w.surface = nullptr;
@@ -432,5 +440,5 @@ BOOL UpdateWindow(HWND hwnd) {
 cairo_surface_t* GetWindowSurface(HWND topLevel) {
   Guard guard(Lock());
   Window* w = FindLocked(topLevel);
-  return w && !IsChildStyle(*w) ? w->surface : nullptr;
+  return w && !IsChildStyle(*w) ? SurfaceLocked(*w) : nullptr;
 }

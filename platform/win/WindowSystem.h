@@ -71,7 +71,10 @@ struct Window {
   bool maximized = false;
   RECT restoreRect{};
   bool trackLeave = false;
-  cairo_surface_t* surface = nullptr;  // top-level windows only
+  // Top-level windows only, made at its first use (SurfaceLocked): a window hidden all its
+  // life, as most of the editor's floating panels are, never pays for one.
+  cairo_surface_t* surface = nullptr;
+  bool surfaceWanted = false;  // a surface of the window's size is made at the next use
   // The scroll bars drawn in the frame, once the window asked for them.
   std::shared_ptr<FrameBars> frameBars;
 };
@@ -183,7 +186,11 @@ void ProcessSentLocked(Guard& guard, ThreadQueue& queue);
 // ---- painting (Paint.cpp) ----
 void InvalidateLocked(Window& w, const RECT* clientRect, UINT flags);
 void InvalidateParentAreaLocked(Window& w);  // the area w covers, in its parent and siblings
+// Drops the surface; a new one of the window's size, white, is made at its next use.
 void ResizeSurfaceLocked(Window& w);
+// The top-level window's surface, made now when it is wanted; null for a window too large or
+// of no size.
+cairo_surface_t* SurfaceLocked(Window& w);
 // Reorders the top-level windows so that WS_EX_TOPMOST ones come first and each owned window
 // lies above its owner (TopmostOrder.cpp).
 void KeepTopmostFirstLocked();

@@ -226,6 +226,47 @@ TEST(Painting, ChildrenPaintAfterTheirParentIntoTheTopLevelSurface) {
   EXPECT_EQ(SurfacePixel(top, 105, 15), RGB(255, 0, 0));
 }
 
+// A top-level window's picture is made when something first draws on it or shows it: one
+// resized while hidden, drawn on while hidden, or shown at once has a white picture of its
+// size at that moment, and a resize afterwards starts a white one of the new size.
+TEST(Painting, AWindowsPictureHasItsSizeWhenFirstDrawnAndAfterEachResize) {
+  TestWindows windows;
+  PaintWithUserColour(windows);
+  const auto surfaceSize = [](HWND top) {
+    cairo_surface_t* surface = GetWindowSurface(top);
+    return surface ? SIZE{cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)}
+                   : SIZE{-1, -1};
+  };
+  const auto sameSize = [](SIZE a, SIZE b) { return a.cx == b.cx && a.cy == b.cy; };
+
+  HWND hidden = windows.Top(0, 0, 40, 30, WS_POPUP);
+  MoveWindow(hidden, 0, 0, 60, 50, FALSE);
+  MoveWindow(hidden, 0, 0, 80, 70, FALSE);
+  HDC dc = GetDC(hidden);
+  HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+  RECT corner{0, 0, 10, 10};
+  FillRect(dc, &corner, green);
+  DeleteObject(green);
+  ReleaseDC(hidden, dc);
+  EXPECT_TRUE(sameSize(surfaceSize(hidden), SIZE{80, 70}));
+  EXPECT_EQ(SurfacePixel(hidden, 5, 5), RGB(0, 255, 0));
+  EXPECT_EQ(SurfacePixel(hidden, 79, 69), RGB(255, 255, 255));
+
+  HWND shown = windows.Top(0, 0, 50, 40, WS_POPUP);
+  SetWindowLongPtrW(shown, GWLP_USERDATA, RGB(255, 0, 0));
+  MoveWindow(shown, 0, 0, 90, 20, FALSE);
+  ShowWindow(shown, SW_SHOW);
+  UpdateWindow(shown);
+  EXPECT_TRUE(sameSize(surfaceSize(shown), SIZE{90, 20}));
+  EXPECT_EQ(SurfacePixel(shown, 89, 19), RGB(255, 0, 0));
+
+  MoveWindow(shown, 0, 0, 30, 60, FALSE);
+  EXPECT_TRUE(sameSize(surfaceSize(shown), SIZE{30, 60}));
+  EXPECT_EQ(SurfacePixel(shown, 29, 59), RGB(255, 255, 255));
+  RedrawWindow(shown, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(SurfacePixel(shown, 29, 59), RGB(255, 0, 0));
+}
+
 TEST(Painting, DrawingIsClippedToTheChildAndItsParents) {
   TestWindows windows;
   HWND top = windows.Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
