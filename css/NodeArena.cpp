@@ -7,22 +7,7 @@
 #include <cstdint>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QV_CSS_ARENA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QV_CSS_ARENA_ASAN 1
-#endif
-#endif
-
-#if defined(QV_CSS_ARENA_ASAN)
-#include <sanitizer/asan_interface.h>
-#define QV_CSS_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define QV_CSS_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define QV_CSS_POISON(p, n) ((void)(p), (void)(n))
-#define QV_CSS_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "platform/base/Sanitizer.h"
 
 namespace cssarena {
 
@@ -77,9 +62,9 @@ bool KeepSpare(BlockHead* block) {
 // A block to cut from, counted as held by its cutter with kCountedCuts cuts in advance.
 BlockHead* NewBlock() {
   if (BlockHead* spare = TakeSpare()) {
-    QV_CSS_UNPOISON(spare, sizeof(BlockHead));
+    QV_UNPOISON(spare, sizeof(BlockHead));
     spare->live.store(1 + kCountedCuts, std::memory_order_relaxed);
-    QV_CSS_POISON(CutsOf(spare), kBlockBytes - kFirstCut);
+    QV_POISON(CutsOf(spare), kBlockBytes - kFirstCut);
     return spare;
   }
   // Twice the size is mapped so that an aligned block lies inside; the rest is given back.
@@ -95,16 +80,16 @@ BlockHead* NewBlock() {
   ::madvise(block, kBlockBytes, MADV_HUGEPAGE);
   auto* head = new (block) BlockHead{};
   head->live.store(1 + kCountedCuts, std::memory_order_relaxed);
-  QV_CSS_POISON(CutsOf(head), kBlockBytes - kFirstCut);
+  QV_POISON(CutsOf(head), kBlockBytes - kFirstCut);
   return head;
 }
 
 // Takes `count` off the block's count; the block goes when nothing is left.
 void Drop(BlockHead* block, std::size_t count) noexcept {
   if (block->live.fetch_sub(count, std::memory_order_acq_rel) == count) {
-    QV_CSS_POISON(block, kBlockBytes);
+    QV_POISON(block, kBlockBytes);
     if (KeepSpare(block)) return;
-    QV_CSS_UNPOISON(block, kBlockBytes);
+    QV_UNPOISON(block, kBlockBytes);
     ::munmap(block, kBlockBytes);
   }
 }
@@ -151,7 +136,7 @@ void* Allocate(std::size_t size) {
   char* p = reinterpret_cast<char*>(c.block) + c.used;
   c.used += cut;
   --c.counted;
-  QV_CSS_UNPOISON(p, cut);
+  QV_UNPOISON(p, cut);
   return p;
 }
 
@@ -161,7 +146,7 @@ void Free(void* p, std::size_t size) noexcept {
     ::operator delete(p);
     return;
   }
-  QV_CSS_POISON(p, Rounded(size));
+  QV_POISON(p, Rounded(size));
   Drop(BlockOf(p), 1);
 }
 
@@ -169,7 +154,7 @@ void GiveBackSpares() noexcept {
   std::lock_guard<std::mutex> lock(g_sparesLock);
   for (; g_spareCount > 0; --g_spareCount) {
     BlockHead* block = g_spares[g_spareCount - 1];
-    QV_CSS_UNPOISON(block, kBlockBytes);
+    QV_UNPOISON(block, kBlockBytes);
     ::munmap(block, kBlockBytes);
   }
 }

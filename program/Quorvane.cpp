@@ -22,6 +22,7 @@
 #include "foundation/QuorvaneApp.h"
 #include "foundation/Settings.h"
 #include "design/DesignView.h"
+#include "platform/base/Sanitizer.h"
 #include "platform/base/Utf.h"
 #include "platform/display/DisplayChoice.h"
 #include "platform/display/WindowCapture.h"
@@ -73,14 +74,8 @@ bool PicturesPending(CMainFrame* frame) {
 }
 
 // A build whose leak checks read what is still held at the exit frees everything first.
-#if !defined(NDEBUG)
+#if !defined(NDEBUG) || defined(QV_ADDRESS_SANITIZER)
 constexpr bool kLeavePageToProcessEnd = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kLeavePageToProcessEnd = false;
-#else
-constexpr bool kLeavePageToProcessEnd = true;
-#endif
 #else
 constexpr bool kLeavePageToProcessEnd = true;
 #endif

@@ -4,18 +4,9 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/base/Sanitizer.h"
 #include "source/ETreeImpl.h"
 #include "text/HtmlEscInfo.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/asan_interface.h>
-#endif
-#endif
-#ifndef ASAN_POISON_MEMORY_REGION
-#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
-#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
-#endif
 
 namespace {
 
@@ -35,13 +26,13 @@ class CNodePool {
     std::lock_guard<std::mutex> guard(m_lock);
     Slot* slot = m_free;
     if (slot) {
-      ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Slot));
+      QV_UNPOISON(slot, sizeof(Slot));
       m_free = slot->next;
       return slot;
     }
     if (m_unused == m_blockEnd) Grow();
     slot = m_unused++;
-    ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Slot));
+    QV_UNPOISON(slot, sizeof(Slot));
     return slot;
   }
   void Free(void* node) {
@@ -50,7 +41,7 @@ class CNodePool {
     slot->next = m_free;
     m_free = slot;
     // A freed node read or written again is still caught by the address checker.
-    ASAN_POISON_MEMORY_REGION(slot, sizeof(Slot));
+    QV_POISON(slot, sizeof(Slot));
   }
 
  private:
@@ -64,7 +55,7 @@ class CNodePool {
     m_blocks.push_back(std::unique_ptr<Slot[]>(new Slot[kSlotsPerBlock]));
     m_unused = m_blocks.back().get();
     m_blockEnd = m_unused + kSlotsPerBlock;
-    ASAN_POISON_MEMORY_REGION(m_unused, sizeof(Slot) * kSlotsPerBlock);
+    QV_POISON(m_unused, sizeof(Slot) * kSlotsPerBlock);
   }
 
   std::mutex m_lock;

@@ -2,22 +2,7 @@
 
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QV_FINDER_POOL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QV_FINDER_POOL_ASAN 1
-#endif
-#endif
-
-#if defined(QV_FINDER_POOL_ASAN)
-#include <sanitizer/asan_interface.h>
-#define QV_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define QV_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define QV_POOL_POISON(p, n) ((void)(p), (void)(n))
-#define QV_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "platform/base/Sanitizer.h"
 
 namespace {
 
@@ -34,7 +19,7 @@ CutHead* HeadOf(void* p) { return reinterpret_cast<CutHead*>(static_cast<char*>(
 
 CFinderPool::~CFinderPool() {
   for (std::size_t i = 0; i < m_chunks.size(); ++i) {
-    QV_POOL_UNPOISON(m_chunks[i], ChunkBytes(i));
+    QV_UNPOISON(m_chunks[i], ChunkBytes(i));
     ::operator delete(m_chunks[i], std::align_val_t{kAlignment});
   }
 }
@@ -51,20 +36,20 @@ void* CFinderPool::Allocate(std::size_t size) {
   char* cell;
   if (FreeCell*& list = m_free[cut / kAlignment]) {
     cell = reinterpret_cast<char*>(list);
-    QV_POOL_UNPOISON(cell, cut);
+    QV_UNPOISON(cell, cut);
     list = list->next;
   } else {
     if (static_cast<std::size_t>(m_end - m_cursor) < cut) {
       const std::size_t bytes = ChunkBytes(m_chunks.size());
       char* chunk = static_cast<char*>(::operator new(bytes, std::align_val_t{kAlignment}));
       m_chunks.push_back(chunk);
-      QV_POOL_POISON(chunk, bytes);
+      QV_POISON(chunk, bytes);
       m_cursor = chunk;
       m_end = chunk + bytes;
     }
     cell = m_cursor;
     m_cursor += cut;
-    QV_POOL_UNPOISON(cell, cut);
+    QV_UNPOISON(cell, cut);
   }
   auto* head = new (cell) CutHead{this, cut};
   return head + 1;
@@ -89,5 +74,5 @@ void CFinderPool::Free(void* p) noexcept {
 void CFinderPool::Release(void* cell, std::size_t cut) noexcept {
   auto* freed = new (cell) FreeCell{m_free[cut / kAlignment]};
   m_free[cut / kAlignment] = freed;
-  QV_POOL_POISON(cell, cut);
+  QV_POISON(cell, cut);
 }

@@ -39,7 +39,8 @@ namespace {
 // The picture's pixels as an 8-bit RGB PNG. A window is mostly flat colour: each row is stored
 // as its differences from the pixel to the left, at zlib's fastest level, which leaves the file
 // a little larger than the library's own choice of filters at its default level (a --screenshot
-// picture of the main window took longer to write than to paint) and the pixels the same.
+// picture of the main window took longer to write than to paint) and the pixels the same. A file
+// it opened and could not finish is removed; one it could not open is left as it was.
 bool WritePng(cairo_surface_t* picture, const char* path) {
   FILE* file = std::fopen(path, "wb");
   if (!file) return false;
@@ -71,7 +72,10 @@ bool WritePng(cairo_surface_t* picture, const char* path) {
     written = true;
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  return std::fclose(file) == 0 && written;
+  const bool closed = std::fclose(file) == 0;
+  if (closed && written) return true;
+  std::remove(path);
+  return false;
 }
 
 }  // namespace
@@ -82,6 +86,5 @@ BOOL CaptureWindowToPng(HWND hwnd, const char* path) {
   if (!picture) return FALSE;
   const bool written = WritePng(picture, path);
   cairo_surface_destroy(picture);
-  if (!written) std::remove(path);
   return written ? TRUE : FALSE;
 }

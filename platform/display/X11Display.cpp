@@ -336,7 +336,8 @@ void CX11Display::PlaceLocked(Shown& shown, const RECT& screenRect) {
 }
 
 void CX11Display::OnTopLevelMoved(HWND hwnd, const RECT& screenRect) {
-  cairo_surface_t* surface = GetWindowSurface(hwnd);
+  // A hidden window's picture is not asked for: it would be made only to be uploaded nowhere.
+  cairo_surface_t* surface = IsWindowVisible(hwnd) ? GetWindowSurface(hwnd) : nullptr;
   std::lock_guard<std::mutex> guard(m_lock);
   Shown* shown = FindLocked(hwnd);
   if (!shown) return;

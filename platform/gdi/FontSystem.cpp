@@ -19,14 +19,8 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QV_LEAK_CHECKER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QV_LEAK_CHECKER 1
-#endif
-#endif
-#if defined(QV_LEAK_CHECKER)
+#include "platform/base/Sanitizer.h"
+#if defined(QV_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -209,7 +203,7 @@ bool AnyFontNamed(FcConfig* config, const std::string& name) {
 // loss it found would have it start a symbolizer at the end of every process (about a CPU-second
 // each) only to match the suppression below.
 FcConfig* LoadDefaultConfig() {
-#if defined(QV_LEAK_CHECKER)
+#if defined(QV_ADDRESS_SANITIZER)
   __lsan::ScopedDisabler untracked;
 #endif
   return FcInitLoadConfigAndFonts();
@@ -220,7 +214,7 @@ FcConfig* LoadDefaultConfig() {
 // nothing.
 PangoFontMap* NewFontMap() {
   static const bool loaded = [] {
-#if defined(QV_LEAK_CHECKER)
+#if defined(QV_ADDRESS_SANITIZER)
     __lsan::ScopedDisabler untracked;
 #endif
     return FcInit() == FcTrue;

@@ -192,12 +192,22 @@ HRESULT AttributeCollection::QueryInterfaceImpl(REFIID riid, void** ppv) {
   return S_OK;
 }
 
+template <typename Visit>
+bool AttributeCollection::visitMarkupNames(Visit visit) const {
+  for (const auto& a : m_element->attributes())
+    if (visit(a.name)) return true;
+  if (m_specifiedOnly || m_element->isComment() || !m_element->scope().empty()) return false;
+  for (const auto& offered : OfferedAttributes(m_element->localName()))
+    if (m_element->findAttribute(offered, true) < 0 && visit(offered)) return true;
+  return false;
+}
+
 std::vector<std::u16string> AttributeCollection::markupNames() const {
   std::vector<std::u16string> names;
-  for (const auto& a : m_element->attributes()) names.push_back(a.name);
-  if (m_specifiedOnly || m_element->isComment() || !m_element->scope().empty()) return names;
-  for (const auto& offered : OfferedAttributes(m_element->localName()))
-    if (m_element->findAttribute(offered, true) < 0) names.push_back(offered);
+  visitMarkupNames([&](const std::u16string& name) {
+    names.push_back(name);
+    return false;
+  });
   return names;
 }
 
@@ -226,25 +236,16 @@ HRESULT AttributeCollection::item(VARIANT* name, IDispatch** p) {
     return S_OK;
   }
   if (!m_specifiedOnly) {
-    // The name is one of markupNames() without the list being built: a look-up of a name the
+    // The name is looked for among markupNames() without building the list: a look-up of a name the
     // element lacks (a link's href and src on every element a reader walks) would otherwise
     // copy the element's names and every name its tag offers each time.
     std::u16string markup = MarkupAttributeName(wanted);
-    if (hasMarkupName(markup)) {
+    if (visitMarkupNames([&](const std::u16string& name) { return name == markup; })) {
       *p = DomAttribute::Create(m_element, std::move(markup));
       return S_OK;
     }
   }
   return E_INVALIDARG;
-}
-
-bool AttributeCollection::hasMarkupName(std::u16string_view markup) const {
-  for (const auto& a : m_element->attributes())
-    if (a.name == markup) return true;
-  if (m_specifiedOnly || m_element->isComment() || !m_element->scope().empty()) return false;
-  for (const auto& offered : OfferedAttributes(m_element->localName()))
-    if (offered == markup) return m_element->findAttribute(offered, true) < 0;
-  return false;
 }
 
 HRESULT AttributeCollection::item(LONG index, IHTMLDOMAttribute2** p) {

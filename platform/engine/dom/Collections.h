@@ -82,9 +82,12 @@ class AttributeCollection final : public CRefCounted, public IHTMLAttributeColle
  private:
   AttributeCollection(Element* element, bool specifiedOnly) : m_element(element), m_specifiedOnly(specifiedOnly) {}
   HRESULT QueryInterfaceImpl(REFIID riid, void** ppv);
+  // The element's own attributes' names, then those its tag offers that it does not carry
+  // (unless only the specified ones are listed), each passed to visit until it answers true;
+  // whether one did.
+  template <typename Visit>
+  bool visitMarkupNames(Visit visit) const;
   std::vector<std::u16string> markupNames() const;
-  // Whether the name is among markupNames().
-  bool hasMarkupName(std::u16string_view markup) const;
 
   CComPtr<Element> m_element;
   bool m_specifiedOnly;

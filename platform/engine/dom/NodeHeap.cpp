@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/base/Sanitizer.h"
+
 namespace engine::nodeheap {
 
 namespace {
@@ -69,9 +71,9 @@ void Free(void* p, std::size_t size) {
   Drop(BlockOf(p));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QV_ADDRESS_SANITIZER)
 void* AllocateForTree(std::size_t size) { return ::operator new(size); }
-void FreeForTree(void* p, std::size_t size) { ::operator delete(p, size); }
+void FreeForTree(void* p, std::size_t) { ::operator delete(p); }
 #else
 void* AllocateForTree(std::size_t size) { return Allocate(size); }
 void FreeForTree(void* p, std::size_t size) { Free(p, size); }

@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 
+#include <filesystem>
+#include <string>
+
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/WindowCapture.h"
 #include "platform/gdi/Gdi.h"
@@ -106,6 +109,11 @@ TEST(HeadlessDisplay, CapturesAChildOutOfItsTopLevelSurface) {
   EXPECT_EQ(pixel(read, 29, 24), 0xC80A14u);
   cairo_surface_destroy(read);
   EXPECT_FALSE(CaptureWindowToPng(child, "/nonexistent-folder/child.png"));
+  // A path the picture cannot be written to is left as it was: a folder stays a folder.
+  const std::string folder = std::string(QV_OUTPUT_DIR) + "/capture-into-folder";
+  std::filesystem::create_directories(folder);
+  EXPECT_FALSE(CaptureWindowToPng(child, folder.c_str()));
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
   DestroyWindow(top);
   EXPECT_FALSE(display->IsShown(top));
   EXPECT_EQ(CaptureWindow(top), nullptr);

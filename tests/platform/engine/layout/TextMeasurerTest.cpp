@@ -9,15 +9,8 @@
 
 #include "platform/engine/layout/TextMeasurer.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QV_TEST_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define QV_TEST_ASAN 1
-#endif
-#ifdef QV_TEST_ASAN
+#include "platform/base/Sanitizer.h"
+#ifdef QV_ADDRESS_SANITIZER
 // The sanitizer's own count of the heap in use (its malloc statistics stay empty).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -27,7 +20,7 @@ using namespace engine;
 namespace {
 
 size_t HeapInUse() {
-#ifdef QV_TEST_ASAN
+#ifdef QV_ADDRESS_SANITIZER
   return __sanitizer_get_current_allocated_bytes();
 #else
   return mallinfo2().uordblks;
