@@ -181,6 +181,10 @@ template <class T>
 std::size_t HeapOf(const std::vector<T>& v) {
   return v.capacity() ? Heap(v.data()) : 0;
 }
+template <class T>
+std::size_t HeapOf(const CompactVector<T>& v) {
+  return v.capacity() ? Heap(v.data()) : 0;
+}
 std::size_t HeapOf(const std::u16string& s) { return s.capacity() > 7 ? Heap(s.data()) : 0; }
 
 // The heap the layout holds after a first layout, walked block by block, each with the room it

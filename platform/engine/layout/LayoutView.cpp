@@ -231,7 +231,7 @@ class LayoutBuilder {
   // The boxes of the run of the block's element's children from first up to stop (null: to the
   // last), as build() makes them among the blocks around the run: its inline content in
   // anonymous blocks, runs of white space gone. Their parent is the block.
-  std::vector<std::unique_ptr<LayoutBox>> buildRun(LayoutBox* box, Node* first, Node* stop) {
+  CompactVector<std::unique_ptr<LayoutBox>> buildRun(LayoutBox* box, Node* first, Node* stop) {
     // A box standing in for the block while the run is made: its style, its element, its place.
     LayoutBox run;
     run.kind = BoxKind::Block;
@@ -246,7 +246,7 @@ class LayoutBuilder {
     }
     fixBlock(&run, true);
     for (auto& c : run.children) c->parent = box;
-    std::vector<std::unique_ptr<LayoutBox>> made = std::move(run.children);
+    CompactVector<std::unique_ptr<LayoutBox>> made = std::move(run.children);
     run.node = nullptr;
     return made;
   }
@@ -981,7 +981,7 @@ bool LayoutView::spliceChanged() {
     for (Node* n = first; n && n != ahead; n = n->nextSibling())
       for (Node* d = n; d; d = d->nextInTree(n))
         if (Element* e = d->asElement()) m_styles.erase(e);
-    std::vector<std::unique_ptr<LayoutBox>> made = builder.buildRun(box, first, ahead);
+    CompactVector<std::unique_ptr<LayoutBox>> made = builder.buildRun(box, first, ahead);
     bool listItem = false;
     for (const auto& b : made) {
       // Floats and positioned boxes come only with a whole tree.
