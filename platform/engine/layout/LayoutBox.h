@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/engine/layout/CompactVector.h"
+#include "platform/engine/layout/SlotPool.h"
 #include "platform/engine/style/BoxStyle.h"
 
 namespace engine {
@@ -153,6 +154,10 @@ struct HitIndex {
 struct BoxEdges {
   Edges margin, border, padding;
   bool operator==(const BoxEdges&) const = default;
+  // Cut from a pool of records of their size (SlotPool.h), as the boxes are.
+  static SlotPool& Pool();
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 };
 
 // What the inline layout of a long block of preformatted text remembers of its lines, so that
@@ -348,6 +353,10 @@ struct BoxState {
   // may have moved by whole pixels); 0: the last one placed it again. What hit testing knew of
   // the box then still holds, moved with it.
   uint32_t keptPass = 0;
+  // Cut from the boxes' pool (SlotPool.h), whose slots fit either.
+  static SlotPool& Pool();
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
   // Hit testing (LayoutView_HitTest.cpp): made at the end of each layout for the boxes that
   // lack it (or when first asked), forgotten when the box's content is laid out again
   // (computeOverflow).
@@ -415,6 +424,12 @@ struct LayoutBox {
   std::unique_ptr<BoxState> stateFields;
   // The fields few boxes use, made when first written (extra()).
   std::unique_ptr<BoxExtra> extraFields;
+
+  // A page's boxes are cut from a pool of slots of their size (SlotPool.h): no header or
+  // rounding of the general heap's for each, and the slots of dropped boxes made again.
+  static SlotPool& Pool();
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 
   BoxState& state() {
     if (!stateFields) stateFields = std::make_unique<BoxState>();

@@ -64,6 +64,45 @@ std::u16string_view Fragment::text() const {
   return data.substr(from, std::min<size_t>(length, data.size() - from));
 }
 
+namespace {
+
+// Objects of exactly the pooled type come from its pool; anything else (a type deriving from
+// it) from the general heap.
+template <class T>
+void* PooledNew(size_t size) {
+  return size == sizeof(T) ? T::Pool().allocate() : ::operator new(size);
+}
+template <class T>
+void PooledDelete(void* p, size_t size) {
+  if (size == sizeof(T)) T::Pool().free(p);
+  else ::operator delete(p);
+}
+
+// The pools live as long as the program (never destroyed: a box may outlive the statics);
+// any thread may use them, each call under the pool's lock. Boxes and layout states, of one
+// size, share one: the slots of the boxes a build drops (the white space between blocks)
+// take the states the layout makes next.
+SlotPool& BoxAndStatePool() {
+  static SlotPool* const pool = new SlotPool(std::max(sizeof(LayoutBox), sizeof(BoxState)));
+  return *pool;
+}
+
+}  // namespace
+SlotPool& LayoutBox::Pool() { return BoxAndStatePool(); }
+void* LayoutBox::operator new(size_t size) { return PooledNew<LayoutBox>(size); }
+void LayoutBox::operator delete(void* p, size_t size) { PooledDelete<LayoutBox>(p, size); }
+
+SlotPool& BoxState::Pool() { return BoxAndStatePool(); }
+void* BoxState::operator new(size_t size) { return PooledNew<BoxState>(size); }
+void BoxState::operator delete(void* p, size_t size) { PooledDelete<BoxState>(p, size); }
+
+SlotPool& BoxEdges::Pool() {
+  static SlotPool* const pool = new SlotPool(sizeof(BoxEdges));
+  return *pool;
+}
+void* BoxEdges::operator new(size_t size) { return PooledNew<BoxEdges>(size); }
+void BoxEdges::operator delete(void* p, size_t size) { PooledDelete<BoxEdges>(p, size); }
+
 Element* LayoutBox::element() const { return node && node->isElement() ? static_cast<Element*>(node) : nullptr; }
 
 Element* LayoutBox::nearestElement() const {
