@@ -114,6 +114,15 @@ class CompactVector {
     std::rotate(m_data + at, m_data + old, end());
     return m_data + at;
   }
+  // Puts n copies of v in before pos.
+  T* insert(const T* pos, size_t n, const T& v) {
+    const size_t at = static_cast<size_t>(pos - m_data), old = m_size;
+    const T value = v;  // v may stand in this vector, which growing moves
+    reserve(grown(m_size + n));
+    for (size_t i = 0; i < n; ++i) emplace_back(value);
+    std::rotate(m_data + at, m_data + old, end());
+    return m_data + at;
+  }
   T* erase(const T* pos) { return erase(pos, pos + 1); }
   T* erase(const T* first, const T* last) {
     T* from = m_data + (first - m_data);

@@ -135,7 +135,7 @@ struct HitIndex {
     bool placedElsewhere;            // placed in another box: its origin is asked when needed
     int reach;                       // how far past those it may draw (its paintReach)
   };
-  std::vector<Child> children;
+  CompactVector<Child> children;
   // What the entries come to, kGroup of them at a time (the last group may hold fewer): where
   // those that are bounded can be hit, whether any may be hit anywhere, and how far they draw.
   // An edit in a flow of thousands of children reads the groups it left alone rather than
@@ -146,7 +146,7 @@ struct HitIndex {
     int reach;
     bool unbounded;
   };
-  std::vector<Group> groups;
+  CompactVector<Group> groups;
 };
 
 // A box's margins, borders and paddings, as its layout resolved them; most of a page's boxes
