@@ -183,7 +183,7 @@ std::size_t HeapOf(const std::vector<T>& v) {
 }
 template <class T>
 std::size_t HeapOf(const CompactVector<T>& v) {
-  return v.capacity() ? Heap(v.data()) : 0;
+  return v.onHeap() ? Heap(v.data()) : 0;
 }
 std::size_t HeapOf(const std::u16string& s) { return s.capacity() > 7 ? Heap(s.data()) : 0; }
 

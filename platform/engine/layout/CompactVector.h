@@ -3,7 +3,9 @@
 // bytes where std::vector takes 24. The box tree holds one in every box (its children), in
 // every box with a layout state (its lines) and in every line (its fragments); a page of tens
 // of thousands of boxes keeps them small. It grows as std::vector does; its elements are
-// moved, never copied, when it grows.
+// moved, never copied, when it grows. An element no larger than a pointer, alone, stands in
+// the vector itself instead of a block of the heap: many boxes hold one child only (a link's
+// text, a paragraph's). Moving such a vector then moves its element.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -29,14 +31,11 @@ class CompactVector {
   CompactVector() = default;
   CompactVector(const CompactVector&) = delete;
   CompactVector& operator=(const CompactVector&) = delete;
-  CompactVector(CompactVector&& o) noexcept
-      : m_data(std::exchange(o.m_data, nullptr)), m_size(std::exchange(o.m_size, 0)), m_capacity(std::exchange(o.m_capacity, 0)) {}
+  CompactVector(CompactVector&& o) noexcept { take(o); }
   CompactVector& operator=(CompactVector&& o) noexcept {
     if (this != &o) {
       release();
-      m_data = std::exchange(o.m_data, nullptr);
-      m_size = std::exchange(o.m_size, 0);
-      m_capacity = std::exchange(o.m_capacity, 0);
+      take(o);
     }
     return *this;
   }
@@ -52,22 +51,25 @@ class CompactVector {
   size_t size() const { return m_size; }
   size_t capacity() const { return m_capacity; }
   bool empty() const { return m_size == 0; }
-  T* data() { return m_data; }
-  const T* data() const { return m_data; }
-  T* begin() { return m_data; }
-  T* end() { return m_data + m_size; }
-  const T* begin() const { return m_data; }
-  const T* end() const { return m_data + m_size; }
+  // Whether the elements stand in a block of the heap of their own (what the memory
+  // benchmark counts).
+  bool onHeap() const { return m_capacity > 0 && !inlined(); }
+  T* data() { return inlined() ? std::launder(reinterpret_cast<T*>(m_store.one)) : m_store.heap; }
+  const T* data() const { return const_cast<CompactVector*>(this)->data(); }
+  T* begin() { return data(); }
+  T* end() { return data() + m_size; }
+  const T* begin() const { return data(); }
+  const T* end() const { return data() + m_size; }
   reverse_iterator rbegin() { return reverse_iterator(end()); }
   reverse_iterator rend() { return reverse_iterator(begin()); }
   const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
   const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
-  T& operator[](size_t i) { return m_data[i]; }
-  const T& operator[](size_t i) const { return m_data[i]; }
-  T& front() { return m_data[0]; }
-  const T& front() const { return m_data[0]; }
-  T& back() { return m_data[m_size - 1]; }
-  const T& back() const { return m_data[m_size - 1]; }
+  T& operator[](size_t i) { return data()[i]; }
+  const T& operator[](size_t i) const { return data()[i]; }
+  T& front() { return data()[0]; }
+  const T& front() const { return data()[0]; }
+  T& back() { return data()[m_size - 1]; }
+  const T& back() const { return data()[m_size - 1]; }
 
   void reserve(size_t n) {
     if (n > m_capacity) reallocate(n);
@@ -78,13 +80,13 @@ class CompactVector {
   template <class... Args>
   T& emplace_back(Args&&... args) {
     if (m_size == m_capacity) reallocate(grown(m_size + 1));
-    T* at = ::new (static_cast<void*>(m_data + m_size)) T(std::forward<Args>(args)...);
+    T* at = ::new (static_cast<void*>(data() + m_size)) T(std::forward<Args>(args)...);
     ++m_size;
     return *at;
   }
   void push_back(T&& v) { emplace_back(std::move(v)); }
   void push_back(const T& v) { emplace_back(v); }
-  void pop_back() { std::destroy_at(m_data + --m_size); }
+  void pop_back() { std::destroy_at(data() + --m_size); }
   void clear() {
     std::destroy(begin(), end());
     m_size = 0;
@@ -96,78 +98,117 @@ class CompactVector {
       return;
     }
     reserve(n);
-    std::uninitialized_value_construct(end(), m_data + n);
+    std::uninitialized_value_construct(end(), data() + n);
     m_size = static_cast<uint32_t>(n);
   }
   T* insert(const T* pos, T&& v) {
-    const size_t at = static_cast<size_t>(pos - m_data);
+    const size_t at = static_cast<size_t>(pos - data());
     emplace_back(std::move(v));
-    std::rotate(m_data + at, end() - 1, end());
-    return m_data + at;
+    std::rotate(data() + at, end() - 1, end());
+    return data() + at;
   }
   // Moves the elements of [first, last) in before pos.
   template <class It>
   T* insert(const T* pos, It first, It last) {
-    const size_t at = static_cast<size_t>(pos - m_data), old = m_size;
+    const size_t at = static_cast<size_t>(pos - data()), old = m_size;
     reserve(grown(m_size + static_cast<size_t>(std::distance(first, last))));
     for (; first != last; ++first) emplace_back(std::move(*first));
-    std::rotate(m_data + at, m_data + old, end());
-    return m_data + at;
+    std::rotate(data() + at, data() + old, end());
+    return data() + at;
   }
   // Puts n copies of v in before pos.
   T* insert(const T* pos, size_t n, const T& v) {
-    const size_t at = static_cast<size_t>(pos - m_data), old = m_size;
+    const size_t at = static_cast<size_t>(pos - data()), old = m_size;
     const T value = v;  // v may stand in this vector, which growing moves
     reserve(grown(m_size + n));
     for (size_t i = 0; i < n; ++i) emplace_back(value);
-    std::rotate(m_data + at, m_data + old, end());
-    return m_data + at;
+    std::rotate(data() + at, data() + old, end());
+    return data() + at;
   }
   T* erase(const T* pos) { return erase(pos, pos + 1); }
   T* erase(const T* first, const T* last) {
-    T* from = m_data + (first - m_data);
-    T* to = m_data + (last - m_data);
+    T* from = data() + (first - data());
+    T* to = data() + (last - data());
     T* kept = std::move(to, end(), from);
     std::destroy(kept, end());
-    m_size = static_cast<uint32_t>(kept - m_data);
+    m_size = static_cast<uint32_t>(kept - data());
     return from;
   }
   void swap(CompactVector& o) noexcept {
-    std::swap(m_data, o.m_data);
-    std::swap(m_size, o.m_size);
-    std::swap(m_capacity, o.m_capacity);
+    CompactVector was(std::move(o));
+    o = std::move(*this);
+    *this = std::move(was);
   }
 
  private:
   static constexpr size_t kMax = UINT32_MAX;
+  // Whether one element may stand in the vector itself.
+  static constexpr bool kOneInside = sizeof(T) <= sizeof(T*) && alignof(T) <= alignof(T*);
+  bool inlined() const { return kOneInside && m_capacity == 1; }
+
   size_t grown(size_t needed) const {
     if (needed > kMax) throw std::length_error("CompactVector");
     if (needed <= m_capacity) return m_capacity;
     return std::max(needed, std::min(kMax, std::max<size_t>(2 * size_t{m_capacity}, 1)));
   }
+  // Moves the elements to room for n (n >= m_size): the vector itself for one element that
+  // fits there, else a block of the heap.
   void reallocate(size_t n) {
     if (n > kMax) throw std::length_error("CompactVector");
+    T* old = data();
+    const bool wasInside = inlined();
+    if (kOneInside && n == 1) {
+      // From none or a block of the heap, whose address is kept aside before the element
+      // takes the place of it.
+      T* block = old;
+      if (m_size) {
+        ::new (static_cast<void*>(m_store.one)) T(std::move(block[0]));
+        std::destroy_at(block);
+      }
+      ::operator delete(block);
+      m_capacity = 1;
+      return;
+    }
     T* block = n ? static_cast<T*>(::operator new(n * sizeof(T))) : nullptr;
-    std::uninitialized_move(begin(), end(), block);
-    std::destroy(begin(), end());
-    ::operator delete(m_data);
-    m_data = block;
+    std::uninitialized_move(old, old + m_size, block);
+    std::destroy(old, old + m_size);
+    if (!wasInside) ::operator delete(old);
+    m_store.heap = block;
     m_capacity = static_cast<uint32_t>(n);
   }
   void assign(std::vector<T>&& v) {
     reserve(v.size());
-    std::uninitialized_move(v.begin(), v.end(), m_data);
+    std::uninitialized_move(v.begin(), v.end(), data());
     m_size = static_cast<uint32_t>(v.size());
     v.clear();
   }
+  // Takes o's elements, leaving it empty.
+  void take(CompactVector& o) noexcept {
+    if (o.inlined()) {
+      if (o.m_size) {
+        T* theirs = o.data();
+        ::new (static_cast<void*>(m_store.one)) T(std::move(*theirs));
+        std::destroy_at(theirs);
+      }
+      o.m_store.heap = nullptr;
+    } else {
+      m_store.heap = std::exchange(o.m_store.heap, nullptr);
+    }
+    m_size = std::exchange(o.m_size, 0);
+    m_capacity = std::exchange(o.m_capacity, 0);
+  }
   void release() {
     clear();
-    ::operator delete(m_data);
-    m_data = nullptr;
+    if (!inlined()) ::operator delete(m_store.heap);
+    m_store.heap = nullptr;
     m_capacity = 0;
   }
 
-  T* m_data = nullptr;
+  // The room of a pointer: an element stands in it only where it fits (kOneInside).
+  union Store {
+    T* heap;
+    alignas(T*) unsigned char one[sizeof(T*)];
+  } m_store{nullptr};
   uint32_t m_size = 0, m_capacity = 0;
 };
 

@@ -35,7 +35,7 @@ std::vector<Item> Made(int from, int count) {
 }
 
 struct VectorEdit {
-  enum Kind { PushBack, InsertOne, InsertRun, Erase, Resize, Adopt } kind;
+  enum Kind { PushBack, InsertOne, InsertRun, Erase, Resize, Adopt, Shrink, Swap } kind;
   int at, count;
 };
 
@@ -51,6 +51,13 @@ TEST(CompactVectorTest, EditsLeaveWhatAStdVectorLeaves) {
       {{VectorEdit::PushBack, 0, 7}, {VectorEdit::Resize, 2, 0}, {VectorEdit::Erase, 0, 2}, {VectorEdit::Resize, 3, 0}, {VectorEdit::PushBack, 0, 2}},
       // A list built elsewhere taken over, then a run put into it from none.
       {{VectorEdit::PushBack, 0, 2}, {VectorEdit::Adopt, 0, 5}, {VectorEdit::InsertRun, 5, 0}, {VectorEdit::InsertRun, 2, 3}},
+      // One element, which stands in the vector itself: another put before it, the list cut
+      // down to one again and fitted to it, swapped with a list of many and back.
+      {{VectorEdit::PushBack, 0, 1}, {VectorEdit::InsertOne, 0, 1}, {VectorEdit::Erase, 1, 1}, {VectorEdit::Shrink, 0, 0},
+       {VectorEdit::Swap, 0, 0}, {VectorEdit::Swap, 0, 0}, {VectorEdit::InsertRun, 1, 2}},
+      // A list of one taken over, emptied and fitted to none, then filled from none.
+      {{VectorEdit::Adopt, 0, 1}, {VectorEdit::Swap, 0, 0}, {VectorEdit::Erase, 0, 1}, {VectorEdit::Shrink, 0, 0},
+       {VectorEdit::Swap, 0, 0}, {VectorEdit::InsertOne, 0, 1}, {VectorEdit::PushBack, 0, 1}},
   };
   int next = 100;
   for (size_t k = 0; k < cases.size(); ++k) {
@@ -87,6 +94,19 @@ TEST(CompactVectorTest, EditsLeaveWhatAStdVectorLeaves) {
           want = Made(next, e.count);
           next += e.count;
           break;
+        case VectorEdit::Shrink:
+          v.shrink_to_fit();
+          EXPECT_EQ(v.capacity(), v.size()) << "case " << k;
+          break;
+        case VectorEdit::Swap: {
+          // Swapped with a list of three and back: each ends with what it had.
+          CompactVector<Item> other;
+          for (int i = 0; i < 3; ++i) other.push_back(std::make_unique<int>(-10 - i));
+          v.swap(other);
+          ASSERT_EQ(Values(v), (std::vector<int>{-10, -11, -12})) << "case " << k;
+          other.swap(v);
+          break;
+        }
       }
       ASSERT_EQ(Values(v), Values(want)) << "case " << k;
       EXPECT_GE(v.capacity(), v.size());
