@@ -202,26 +202,29 @@ struct HeapParts {
   }
 };
 
+// The index's entries and groups; the indexes themselves are counted from their pool.
 std::size_t HitHeap(const HitIndex* hits, std::size_t& used) {
   if (!hits) return 0;
   used += sizeof(HitIndex) + hits->children.size() * sizeof(HitIndex::Child) + hits->groups.size() * sizeof(HitIndex::Group);
-  return Heap(hits) + HeapOf(hits->children) + HeapOf(hits->groups);
+  return HeapOf(hits->children) + HeapOf(hits->groups);
 }
 
-// What the pools of boxes and layout states (one pool) and of edges hold of the heap, blocks
-// whole: the boxes, their states and their edges are cut from them rather than from the
-// general heap.
+// What the pools of boxes and layout states (one pool), of edges and table fields (one pool)
+// and of hit indexes hold of the heap, blocks whole: those are cut from them rather than from
+// the general heap.
 struct PoolBytes {
-  std::size_t boxesAndStates = LayoutBox::Pool().heldBytes(), edges = BoxEdges::Pool().heldBytes();
+  std::size_t boxesAndStates = LayoutBox::Pool().heldBytes(), edgesAndTables = BoxEdges::Pool().heldBytes(),
+              hitIndexes = HitIndex::Pool().heldBytes();
 };
 
 // pooledBefore: what the pools held before the page was loaded (the room a page before left).
-// The states are counted at their slots; the boxes with what their pool holds besides.
+// The states and table fields are counted at their slots; the boxes and the edges with what
+// their pools hold besides.
 HeapParts WalkHeap(Document* doc, const PoolBytes& pooledBefore) {
   HeapParts h;
   const PoolBytes pooled;
-  std::size_t states = 0;
-  h.edges = pooled.edges - pooledBefore.edges;
+  std::size_t states = 0, tableParts = 0;
+  h.hitIndexes = pooled.hitIndexes - pooledBefore.hitIndexes;
   std::vector<const LayoutBox*> stack{doc->layout().root()};
   while (!stack.empty()) {
     const LayoutBox* b = stack.back();
@@ -237,8 +240,7 @@ HeapParts WalkHeap(Document* doc, const PoolBytes& pooledBefore) {
     if (const BoxState* s = b->stateFields.get()) {
       ++states;
       h.used += sizeof(BoxState) + s->lines.size() * sizeof(LineBox);
-      h.tableParts += Heap(s->tablePartFields.get());
-      if (s->tablePartFields) h.used += sizeof(TablePart);
+      if (s->tablePartFields) h.used += sizeof(TablePart), ++tableParts;
       h.hitIndexes += HitHeap(s->hitIndex.get(), h.used);
       if (const FlowMemory* f = s->flowMemory.get()) {
         h.flowMemories += Heap(f) + HeapOf(f->entries) + HeapOf(f->own) + HeapOf(f->extents) + HeapOf(f->prefix);
@@ -256,6 +258,8 @@ HeapParts WalkHeap(Document* doc, const PoolBytes& pooledBefore) {
   }
   h.states = states * BoxState::Pool().slotBytes();
   h.boxes = pooled.boxesAndStates - pooledBefore.boxesAndStates - h.states;
+  h.tableParts = tableParts * TablePart::Pool().slotBytes();
+  h.edges = pooled.edgesAndTables - pooledBefore.edgesAndTables - h.tableParts;
   return h;
 }
 
@@ -335,7 +339,7 @@ void Memory(std::size_t bytes) {
   const double styles = static_cast<double>(c.styles * sizeof(BoxStyle));
   auto per = [&](double v) { return v / size; };
   std::printf("heap of the boxes as allocated, bytes per byte of page: boxes with their pool's free room %.2f, child lists %.2f, layout states %.2f, "
-              "edges %.2f, table fields %.2f, extra fields %.2f, line lists %.2f, fragment lists %.2f, text shown "
+              "edges with their pool's free room %.2f, table fields %.2f, extra fields %.2f, line lists %.2f, fragment lists %.2f, text shown "
               "otherwise %.2f, hit indexes %.2f, flow memories %.2f, line memories %.2f: %.2f (of which the "
               "allocator's rounding, its words and vectors' spare room %.2f); tables from nodes %.2f; left %.2f\n",
               per(heap.boxes), per(heap.children), per(heap.states), per(heap.edges), per(heap.tableParts),

@@ -147,6 +147,10 @@ struct HitIndex {
     bool unbounded;
   };
   CompactVector<Group> groups;
+  // Cut from a pool of their size (SlotPool.h), as the boxes are.
+  static SlotPool& Pool();
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 };
 
 // A box's margins, borders and paddings, as its layout resolved them; most of a page's boxes
@@ -154,7 +158,8 @@ struct HitIndex {
 struct BoxEdges {
   Edges margin, border, padding;
   bool operator==(const BoxEdges&) const = default;
-  // Cut from a pool of records of their size (SlotPool.h), as the boxes are.
+  // Cut from a pool of records of their size (SlotPool.h), as the boxes are, with the table
+  // fields.
   static SlotPool& Pool();
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size);
@@ -317,6 +322,10 @@ struct TablePart {
   int naturalHeight = 0;
   // Tables of collapsing borders and their cells; null: the box draws its own borders.
   std::shared_ptr<const CollapsedBorders> collapsed;
+  // Cut from the edges' pool (SlotPool.h), whose slots fit either.
+  static SlotPool& Pool();
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 };
 
 // What the layout keeps of a box that lays out what it holds, stands in a block flow or has

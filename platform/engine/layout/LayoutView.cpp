@@ -86,6 +86,11 @@ SlotPool& BoxAndStatePool() {
   static SlotPool* const pool = new SlotPool(std::max(sizeof(LayoutBox), sizeof(BoxState)));
   return *pool;
 }
+// Edges and table fields, of one size, share one too.
+SlotPool& EdgesAndTablePool() {
+  static SlotPool* const pool = new SlotPool(std::max(sizeof(BoxEdges), sizeof(TablePart)));
+  return *pool;
+}
 
 }  // namespace
 SlotPool& LayoutBox::Pool() { return BoxAndStatePool(); }
@@ -96,12 +101,20 @@ SlotPool& BoxState::Pool() { return BoxAndStatePool(); }
 void* BoxState::operator new(size_t size) { return PooledNew<BoxState>(size); }
 void BoxState::operator delete(void* p, size_t size) { PooledDelete<BoxState>(p, size); }
 
-SlotPool& BoxEdges::Pool() {
-  static SlotPool* const pool = new SlotPool(sizeof(BoxEdges));
-  return *pool;
-}
+SlotPool& BoxEdges::Pool() { return EdgesAndTablePool(); }
 void* BoxEdges::operator new(size_t size) { return PooledNew<BoxEdges>(size); }
 void BoxEdges::operator delete(void* p, size_t size) { PooledDelete<BoxEdges>(p, size); }
+
+SlotPool& TablePart::Pool() { return EdgesAndTablePool(); }
+void* TablePart::operator new(size_t size) { return PooledNew<TablePart>(size); }
+void TablePart::operator delete(void* p, size_t size) { PooledDelete<TablePart>(p, size); }
+
+SlotPool& HitIndex::Pool() {
+  static SlotPool* const pool = new SlotPool(sizeof(HitIndex));
+  return *pool;
+}
+void* HitIndex::operator new(size_t size) { return PooledNew<HitIndex>(size); }
+void HitIndex::operator delete(void* p, size_t size) { PooledDelete<HitIndex>(p, size); }
 
 Element* LayoutBox::element() const { return node && node->isElement() ? static_cast<Element*>(node) : nullptr; }
 
