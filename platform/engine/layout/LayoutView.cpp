@@ -93,28 +93,26 @@ SlotPool& EdgesAndTablePool() {
 }
 
 }  // namespace
+
+// A pooled class's operator new and delete.
+#define QV_CUT_FROM_POOL(T)                                                   \
+  void* T::operator new(size_t size) { return PooledNew<T>(size); }          \
+  void T::operator delete(void* p, size_t size) { PooledDelete<T>(p, size); }
+
 SlotPool& LayoutBox::Pool() { return BoxAndStatePool(); }
-void* LayoutBox::operator new(size_t size) { return PooledNew<LayoutBox>(size); }
-void LayoutBox::operator delete(void* p, size_t size) { PooledDelete<LayoutBox>(p, size); }
-
+QV_CUT_FROM_POOL(LayoutBox)
 SlotPool& BoxState::Pool() { return BoxAndStatePool(); }
-void* BoxState::operator new(size_t size) { return PooledNew<BoxState>(size); }
-void BoxState::operator delete(void* p, size_t size) { PooledDelete<BoxState>(p, size); }
-
+QV_CUT_FROM_POOL(BoxState)
 SlotPool& BoxEdges::Pool() { return EdgesAndTablePool(); }
-void* BoxEdges::operator new(size_t size) { return PooledNew<BoxEdges>(size); }
-void BoxEdges::operator delete(void* p, size_t size) { PooledDelete<BoxEdges>(p, size); }
-
+QV_CUT_FROM_POOL(BoxEdges)
 SlotPool& TablePart::Pool() { return EdgesAndTablePool(); }
-void* TablePart::operator new(size_t size) { return PooledNew<TablePart>(size); }
-void TablePart::operator delete(void* p, size_t size) { PooledDelete<TablePart>(p, size); }
-
+QV_CUT_FROM_POOL(TablePart)
 SlotPool& HitIndex::Pool() {
   static SlotPool* const pool = new SlotPool(sizeof(HitIndex));
   return *pool;
 }
-void* HitIndex::operator new(size_t size) { return PooledNew<HitIndex>(size); }
-void HitIndex::operator delete(void* p, size_t size) { PooledDelete<HitIndex>(p, size); }
+QV_CUT_FROM_POOL(HitIndex)
+#undef QV_CUT_FROM_POOL
 
 Element* LayoutBox::element() const { return node && node->isElement() ? static_cast<Element*>(node) : nullptr; }
 
