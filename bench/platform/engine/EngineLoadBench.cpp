@@ -181,11 +181,16 @@ template <class T>
 std::size_t HeapOf(const std::vector<T>& v) {
   return v.capacity() ? Heap(v.data()) : 0;
 }
+template <class T>
+std::size_t HeapOf(const CompactVector<T>& v) {
+  return v.onHeap() ? Heap(v.data()) : 0;
+}
 std::size_t HeapOf(const std::u16string& s) { return s.capacity() > 7 ? Heap(s.data()) : 0; }
 
 // The heap the layout holds after a first layout, walked block by block, each with the room it
 // was given (a vector's spare capacity, the allocator's rounding and its word): every block
-// the boxes own, by what they are.
+// the boxes own, by what they are; the boxes, their states and their edges are the blocks
+// their pools took for the page.
 struct HeapParts {
   std::size_t boxes = 0, children = 0, states = 0, edges = 0, tableParts = 0, extras = 0, lineLists = 0,
               fragmentLists = 0, shownText = 0, hitIndexes = 0, flowMemories = 0, lineMemories = 0;
@@ -197,22 +202,35 @@ struct HeapParts {
   }
 };
 
+// The index's entries and groups; the indexes themselves are counted from their pool.
 std::size_t HitHeap(const HitIndex* hits, std::size_t& used) {
   if (!hits) return 0;
   used += sizeof(HitIndex) + hits->children.size() * sizeof(HitIndex::Child) + hits->groups.size() * sizeof(HitIndex::Group);
-  return Heap(hits) + HeapOf(hits->children) + HeapOf(hits->groups);
+  return HeapOf(hits->children) + HeapOf(hits->groups);
 }
 
-HeapParts WalkHeap(Document* doc) {
+// What the pools of boxes and layout states (one pool), of edges and table fields (one pool)
+// and of hit indexes hold of the heap, blocks whole: those are cut from them rather than from
+// the general heap.
+struct PoolBytes {
+  std::size_t boxesAndStates = LayoutBox::Pool().heldBytes(), edgesAndTables = BoxEdges::Pool().heldBytes(),
+              hitIndexes = HitIndex::Pool().heldBytes();
+};
+
+// pooledBefore: what the pools held before the page was loaded (the room a page before left).
+// The states and table fields are counted at their slots; the boxes and the edges with what
+// their pools hold besides.
+HeapParts WalkHeap(Document* doc, const PoolBytes& pooledBefore) {
   HeapParts h;
+  const PoolBytes pooled;
+  std::size_t states = 0, tableParts = 0;
+  h.hitIndexes = pooled.hitIndexes - pooledBefore.hitIndexes;
   std::vector<const LayoutBox*> stack{doc->layout().root()};
   while (!stack.empty()) {
     const LayoutBox* b = stack.back();
     stack.pop_back();
-    h.boxes += Heap(b);
     h.used += sizeof(LayoutBox) + b->children.size() * sizeof(b->children[0]);
     h.children += HeapOf(b->children);
-    h.edges += Heap(b->edgesFields.get());
     if (b->edgesFields) h.used += sizeof(BoxEdges);
     if (const BoxExtra* x = b->extraFields.get()) {
       h.extras += Heap(x) + HeapOf(x->marker) + HeapOf(x->columnX);
@@ -220,10 +238,9 @@ HeapParts WalkHeap(Document* doc) {
       if (const LineMemory* m = x->lineMemory.get()) h.lineMemories += Heap(m) + HeapOf(m->heights);
     }
     if (const BoxState* s = b->stateFields.get()) {
-      h.states += Heap(s);
+      ++states;
       h.used += sizeof(BoxState) + s->lines.size() * sizeof(LineBox);
-      h.tableParts += Heap(s->tablePartFields.get());
-      if (s->tablePartFields) h.used += sizeof(TablePart);
+      if (s->tablePartFields) h.used += sizeof(TablePart), ++tableParts;
       h.hitIndexes += HitHeap(s->hitIndex.get(), h.used);
       if (const FlowMemory* f = s->flowMemory.get()) {
         h.flowMemories += Heap(f) + HeapOf(f->entries) + HeapOf(f->own) + HeapOf(f->extents) + HeapOf(f->prefix);
@@ -239,6 +256,10 @@ HeapParts WalkHeap(Document* doc) {
     }
     for (const auto& child : b->children) stack.push_back(child.get());
   }
+  h.states = states * BoxState::Pool().slotBytes();
+  h.boxes = pooled.boxesAndStates - pooledBefore.boxesAndStates - h.states;
+  h.tableParts = tableParts * TablePart::Pool().slotBytes();
+  h.edges = pooled.edgesAndTables - pooledBefore.edgesAndTables - h.tableParts;
   return h;
 }
 
@@ -284,6 +305,7 @@ TreeCounts CountTree(Document* doc) {
 void Memory(std::size_t bytes) {
   const std::string& page = PageUtf8(bytes);
   const double before = HeapInUse();
+  const PoolBytes pooledBefore;
   CComPtr<Document> doc = Load(page);
   const double loaded = HeapInUse();
   doc->layout().setViewportSize(1024, 768);
@@ -309,7 +331,7 @@ void Memory(std::size_t bytes) {
   // The part of style and boxes: what the cascade keeps per element (measured by letting it
   // go), the computed styles and the boxes (counted, at their objects' sizes).
   const BoxCounts c = CountBoxes(doc);
-  const HeapParts heap = WalkHeap(doc);
+  const HeapParts heap = WalkHeap(doc, pooledBefore);
   const std::size_t tables = doc->layout().tableBytes();
   doc->cascade().invalidate();
   const double cascadeKept = laidOut - HeapInUse();
@@ -336,8 +358,8 @@ void Memory(std::size_t bytes) {
   // own (fonts, the measurer) or the allocator's free room.
   const double styles = static_cast<double>(c.styles * sizeof(BoxStyle));
   auto per = [&](double v) { return v / size; };
-  std::printf("heap of the boxes as allocated, bytes per byte of page: boxes %.2f, child lists %.2f, layout states %.2f, "
-              "edges %.2f, table fields %.2f, extra fields %.2f, line lists %.2f, fragment lists %.2f, text shown "
+  std::printf("heap of the boxes as allocated, bytes per byte of page: boxes with their pool's free room %.2f, child lists %.2f, layout states %.2f, "
+              "edges with their pool's free room %.2f, table fields %.2f, extra fields %.2f, line lists %.2f, fragment lists %.2f, text shown "
               "otherwise %.2f, hit indexes %.2f, flow memories %.2f, line memories %.2f: %.2f (of which the "
               "allocator's rounding, its words and vectors' spare room %.2f); tables from nodes %.2f; left %.2f\n",
               per(heap.boxes), per(heap.children), per(heap.states), per(heap.edges), per(heap.tableParts),

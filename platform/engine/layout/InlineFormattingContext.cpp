@@ -797,7 +797,7 @@ bool InlineFormattingContext::layoutEdited(LayoutBox* b, int cbHeight, FloatCont
   if (!memory || !memory->edited) return false;
   memory->edited = false;
   LayoutBox* t = PreformattedText(b, fc, fcY);
-  std::vector<LineBox>& lines = b->state().lines;
+  CompactVector<LineBox>& lines = b->state().lines;
   // Where they cannot follow the edit, the lines are laid out whole, from none.
   auto whole = [&] {
     lines.clear();

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/layout/CompactVector.h"
+#include "platform/engine/layout/SlotPool.h"
 #include "platform/engine/style/BoxStyle.h"
 
 namespace engine {
@@ -106,7 +108,7 @@ struct LineBox {
   int y = 0, height = 0;  // from the block's border-box top
   float yFraction = 0;    // what the whole pixels of y leave out of where the line stands
   int baseline = 0;       // from the line's top
-  std::vector<Fragment> fragments;
+  CompactVector<Fragment> fragments;
 };
 
 // What hit testing keeps of a box between layouts: where what the box paints in its own layer
@@ -133,7 +135,7 @@ struct HitIndex {
     bool placedElsewhere;            // placed in another box: its origin is asked when needed
     int reach;                       // how far past those it may draw (its paintReach)
   };
-  std::vector<Child> children;
+  CompactVector<Child> children;
   // What the entries come to, kGroup of them at a time (the last group may hold fewer): where
   // those that are bounded can be hit, whether any may be hit anywhere, and how far they draw.
   // An edit in a flow of thousands of children reads the groups it left alone rather than
@@ -144,7 +146,11 @@ struct HitIndex {
     int reach;
     bool unbounded;
   };
-  std::vector<Group> groups;
+  CompactVector<Group> groups;
+  // Cut from a pool of their size (SlotPool.h), as the boxes are.
+  static SlotPool& Pool();
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 };
 
 // A box's margins, borders and paddings, as its layout resolved them; most of a page's boxes
@@ -152,6 +158,11 @@ struct HitIndex {
 struct BoxEdges {
   Edges margin, border, padding;
   bool operator==(const BoxEdges&) const = default;
+  // Cut from a pool of records of their size (SlotPool.h), as the boxes are, with the table
+  // fields.
+  static SlotPool& Pool();
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 };
 
 // What the inline layout of a long block of preformatted text remembers of its lines, so that
@@ -307,8 +318,14 @@ struct TablePart {
   // height of the cell's own only makes the row taller).
   int alignShift = 0;
   int contentExtent = 0;
+  // Cells: the height before rows stretched it.
+  int naturalHeight = 0;
   // Tables of collapsing borders and their cells; null: the box draws its own borders.
   std::shared_ptr<const CollapsedBorders> collapsed;
+  // Cut from the edges' pool (SlotPool.h), whose slots fit either.
+  static SlotPool& Pool();
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 };
 
 // What the layout keeps of a box that lays out what it holds, stands in a block flow or has
@@ -335,14 +352,20 @@ struct BoxState {
   uint32_t snappedPass = 0;
   int snappedPlacedAbove = 0;
   int overflowRight = 0, overflowBottom = 0;  // the extent of the content, from the padding-box origin
-  // Table cells: the height before rows stretched it.
-  int naturalHeight = 0;
   int laidOutForWidth = -1;
   int laidOutForHeight = -2;
   // Intrinsic widths and the pass that worked them out; 0: not worked out since something
   // inside the box changed (LayoutView::markDirty), as they depend on nothing outside it.
   uint32_t intrinsicPass = 0;
   int minContent = 0, maxContent = 0;
+  // The pass whose rounding to the page left the box's content as it stood (the box itself
+  // may have moved by whole pixels); 0: the last one placed it again. What hit testing knew of
+  // the box then still holds, moved with it.
+  uint32_t keptPass = 0;
+  // Cut from the boxes' pool (SlotPool.h), whose slots fit either.
+  static SlotPool& Pool();
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
   // Hit testing (LayoutView_HitTest.cpp): made at the end of each layout for the boxes that
   // lack it (or when first asked), forgotten when the box's content is laid out again
   // (computeOverflow).
@@ -354,36 +377,34 @@ struct BoxState {
   // Tables and their cells: what their table's layout keeps of them (tablePart()).
   std::unique_ptr<TablePart> tablePartFields;
   // Boxes whose children flow in lines: the lines (LayoutBox::lines()).
-  std::vector<LineBox> lines;
-  // Set when the box's children or lines are placed again (computeOverflow), cleared by SnapToPage.
-  bool contentPlaced = true;
-  // The pass whose rounding to the page left the box's content as it stood (the box itself
-  // may have moved by whole pixels); 0: the last one placed it again. What hit testing knew of
-  // the box then still holds, moved with it.
-  uint32_t keptPass = 0;
+  CompactVector<LineBox> lines;
 };
 
+// The flags are bits, beside the kind and yFraction in the box's first eight bytes.
 struct LayoutBox {
   BoxKind kind = BoxKind::Block;
-  bool inlineContent = false;  // the children flow in lines
+  bool inlineContent : 1 = false;  // the children flow in lines
   // Laid out where it would stand, so that its boxes answer their rectangles, but
   // neither painted nor hit and taking no room: the content of a closed <details>.
-  bool hiddenContent = false;
+  bool hiddenContent : 1 = false;
   // Incremental layout: a clean box laid out for the same width keeps its geometry.
-  bool dirty = true;
-  bool floatsInside = false;  // its flow placed floats in an outer context
+  bool dirty : 1 = true;
+  bool floatsInside : 1 = false;  // its flow placed floats in an outer context
   // A fixed or absolute box stands inside it (LayoutView::boxesMade: such boxes come only
   // with a whole tree), placed from where the flow placed the boxes around it.
-  bool holdsOutOfFlow = false;
+  bool holdsOutOfFlow : 1 = false;
   // Quirks mode: its collapsed top or bottom margin is only default margins that BODY and
   // table cells drop at their top and bottom.
-  bool topQuirk = false, bottomQuirk = false;
+  bool topQuirk : 1 = false, bottomQuirk : 1 = false;
   // A ::before or ::after box, or its text (GeneratedContent.h): no node of the page.
-  bool generated = false;
+  bool generated : 1 = false;
   // The root's box, or the BODY's under an HTML root that shows its overflow, whose scrolling
   // overflow the viewport takes (CSS 2.1 §11.1.1): the box itself shows all it holds and the
   // page scrolls over it instead, both ways.
-  bool overflowToViewport = false;
+  bool overflowToViewport : 1 = false;
+  // Set when the box's children or lines are placed again (computeOverflow), cleared by
+  // SnapToPage (which keeps what it knew of the box in its layout state).
+  bool contentPlaced : 1 = true;
   // Where the box stands with its fractions is y + yFraction. Every box and line is placed
   // where its exact place on the page rounds to, not by rounding each place relative to
   // the one before (SnapToPage), so that deep boxes do not gather the roundings of all
@@ -393,7 +414,7 @@ struct LayoutBox {
   Node* node = nullptr;  // the element or text node; null for an anonymous box
   std::shared_ptr<const BoxStyle> style;
   LayoutBox* parent = nullptr;
-  std::vector<std::unique_ptr<LayoutBox>> children;
+  CompactVector<std::unique_ptr<LayoutBox>> children;
 
   // Geometry
   LayoutBox* placedIn = nullptr;  // see above; null: the viewport (the root box and fixed boxes)
@@ -413,6 +434,12 @@ struct LayoutBox {
   // The fields few boxes use, made when first written (extra()).
   std::unique_ptr<BoxExtra> extraFields;
 
+  // A page's boxes are cut from a pool of slots of their size (SlotPool.h): no header or
+  // rounding of the general heap's for each, and the slots of dropped boxes made again.
+  static SlotPool& Pool();
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+
   BoxState& state() {
     if (!stateFields) stateFields = std::make_unique<BoxState>();
     return *stateFields;
@@ -425,7 +452,7 @@ struct LayoutBox {
   // The lines its children flow in, none for a box whose children do not. Only a box that lays
   // out what it holds has lines, and it has a state: they are kept there (added through
   // state().lines), and the many text and inline boxes are the smaller.
-  const std::vector<LineBox>& lines() const { return stateOrDefault().lines; }
+  const CompactVector<LineBox>& lines() const { return stateOrDefault().lines; }
   // The lines to change in place; none, and no state made, for a box without a state.
   std::span<LineBox> writableLines() { return stateFields ? std::span<LineBox>(stateFields->lines) : std::span<LineBox>(); }
   void clearLines() {

@@ -177,7 +177,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       for (const auto& f : fc->floats)
         if (f.bottom > fcY && f.top < fcY + b->height) clear = false;
     if (clear) {
-      if (b->style->display == Display::TableCell) b->height = b->state().naturalHeight;
+      if (b->style->display == Display::TableCell) b->height = b->tablePartOrDefault().naturalHeight;
       return;
     }
   }
@@ -332,7 +332,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
     b->state().marginBottomCollapsed = b->margin().bottom;
   }
   computeOverflow(b);
-  b->state().naturalHeight = b->height;
+  if (b->style->display == Display::TableCell) b->tablePart().naturalHeight = b->height;
   b->state().laidOutForWidth = availWidth;
   // Laid out beside a float, its lines wrap around it: the box is laid out again wherever it
   // stands next, as once away from the float (moved below it by an edit above) it would keep
@@ -433,7 +433,7 @@ void LayoutPass::layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int bord
 
 void LayoutPass::setItemHeight(LayoutBox* item, int borderHeight) {
   item->height = std::max(borderHeight, item->border().vertical() + item->padding().vertical() + item->scrollbarHeight());
-  item->state().naturalHeight = item->height;
+  if (item->style->display == Display::TableCell) item->tablePart().naturalHeight = item->height;
   computeOverflow(item);
 }
 
@@ -544,7 +544,7 @@ void LayoutPass::computeOverflow(LayoutBox* b) {
   if (FlowMemory* memory = m_snapped ? nullptr : b->state().flowMemory.get())
     memory->formerHits = std::move(b->state().hitIndex);
   b->state().hitIndex.reset();
-  b->state().contentPlaced = true;
+  b->contentPlaced = true;
   // The extent of the content and of what overflows from it, from the padding-box origin.
   int right = b->width - b->border().horizontal() - b->scrollbarWidth();
   int bottom = b->height - b->border().vertical() - b->scrollbarHeight();

@@ -142,7 +142,7 @@ void SnapTree(LayoutBox* top, uint32_t pass, bool keptAbove) {
     const long long wholeBefore = state.snappedWhole;
     const double before = exactBefore - static_cast<double>(wholeBefore);
     const auto [exact, whole] = SnapOwn(b, base);
-    const bool keep = !state.contentPlaced && b->kind != BoxKind::Inline && state.snappedPlacedAbove == 0 &&
+    const bool keep = !b->contentPlaced && b->kind != BoxKind::Inline && state.snappedPlacedAbove == 0 &&
                       exact - static_cast<double>(whole) == before;
     // Lines kept at the same fraction of a pixel round as they did: a block a key moved down a
     // long page keeps them as they stand.
@@ -159,7 +159,7 @@ void SnapTree(LayoutBox* top, uint32_t pass, bool keptAbove) {
     state.snappedExact = exact;
     state.snappedWhole = whole;
     state.snappedPass = pass;
-    state.contentPlaced = false;
+    b->contentPlaced = false;
     // The kept children are placed in b, and nothing inside them above it.
     const int depth = static_cast<int>(stack.size());
     stack.push_back({b, exact, whole, tailKept || begin > 0 ? depth : INT_MAX, keep ? b->children.size() : end, 0});

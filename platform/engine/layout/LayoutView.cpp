@@ -64,6 +64,56 @@ std::u16string_view Fragment::text() const {
   return data.substr(from, std::min<size_t>(length, data.size() - from));
 }
 
+namespace {
+
+// Objects of exactly the pooled type come from its pool; anything else (a type deriving from
+// it) from the general heap.
+template <class T>
+void* PooledNew(size_t size) {
+  return size == sizeof(T) ? T::Pool().allocate() : ::operator new(size);
+}
+template <class T>
+void PooledDelete(void* p, size_t size) {
+  if (size == sizeof(T)) T::Pool().free(p);
+  else ::operator delete(p);
+}
+
+// The pools live as long as the program (never destroyed: a box may outlive the statics);
+// any thread may use them, each call under the pool's lock. Boxes and layout states, of one
+// size, share one: the slots of the boxes a build drops (the white space between blocks)
+// take the states the layout makes next.
+SlotPool& BoxAndStatePool() {
+  static SlotPool* const pool = new SlotPool(std::max(sizeof(LayoutBox), sizeof(BoxState)));
+  return *pool;
+}
+// Edges and table fields, of one size, share one too.
+SlotPool& EdgesAndTablePool() {
+  static SlotPool* const pool = new SlotPool(std::max(sizeof(BoxEdges), sizeof(TablePart)));
+  return *pool;
+}
+
+}  // namespace
+
+// A pooled class's operator new and delete.
+#define QV_CUT_FROM_POOL(T)                                                   \
+  void* T::operator new(size_t size) { return PooledNew<T>(size); }          \
+  void T::operator delete(void* p, size_t size) { PooledDelete<T>(p, size); }
+
+SlotPool& LayoutBox::Pool() { return BoxAndStatePool(); }
+QV_CUT_FROM_POOL(LayoutBox)
+SlotPool& BoxState::Pool() { return BoxAndStatePool(); }
+QV_CUT_FROM_POOL(BoxState)
+SlotPool& BoxEdges::Pool() { return EdgesAndTablePool(); }
+QV_CUT_FROM_POOL(BoxEdges)
+SlotPool& TablePart::Pool() { return EdgesAndTablePool(); }
+QV_CUT_FROM_POOL(TablePart)
+SlotPool& HitIndex::Pool() {
+  static SlotPool* const pool = new SlotPool(sizeof(HitIndex));
+  return *pool;
+}
+QV_CUT_FROM_POOL(HitIndex)
+#undef QV_CUT_FROM_POOL
+
 Element* LayoutBox::element() const { return node && node->isElement() ? static_cast<Element*>(node) : nullptr; }
 
 Element* LayoutBox::nearestElement() const {
@@ -231,7 +281,7 @@ class LayoutBuilder {
   // The boxes of the run of the block's element's children from first up to stop (null: to the
   // last), as build() makes them among the blocks around the run: its inline content in
   // anonymous blocks, runs of white space gone. Their parent is the block.
-  std::vector<std::unique_ptr<LayoutBox>> buildRun(LayoutBox* box, Node* first, Node* stop) {
+  CompactVector<std::unique_ptr<LayoutBox>> buildRun(LayoutBox* box, Node* first, Node* stop) {
     // A box standing in for the block while the run is made: its style, its element, its place.
     LayoutBox run;
     run.kind = BoxKind::Block;
@@ -246,7 +296,7 @@ class LayoutBuilder {
     }
     fixBlock(&run, true);
     for (auto& c : run.children) c->parent = box;
-    std::vector<std::unique_ptr<LayoutBox>> made = std::move(run.children);
+    CompactVector<std::unique_ptr<LayoutBox>> made = std::move(run.children);
     run.node = nullptr;
     return made;
   }
@@ -981,7 +1031,7 @@ bool LayoutView::spliceChanged() {
     for (Node* n = first; n && n != ahead; n = n->nextSibling())
       for (Node* d = n; d; d = d->nextInTree(n))
         if (Element* e = d->asElement()) m_styles.erase(e);
-    std::vector<std::unique_ptr<LayoutBox>> made = builder.buildRun(box, first, ahead);
+    CompactVector<std::unique_ptr<LayoutBox>> made = builder.buildRun(box, first, ahead);
     bool listItem = false;
     for (const auto& b : made) {
       // Floats and positioned boxes come only with a whole tree.

@@ -143,8 +143,7 @@ void LayoutView::layOutFlowRun(size_t begin, size_t end) {
   Preparing& p = *m_preparing;
   LayoutBox* flow = p.flow;
   // The other children and the positioned boxes outside the run step aside for the pass.
-  std::vector<std::unique_ptr<LayoutBox>> all = std::move(flow->children);
-  flow->children.clear();
+  CompactVector<std::unique_ptr<LayoutBox>> all = std::move(flow->children);
   for (size_t i = begin; i < end; ++i) flow->children.push_back(std::move(all[i]));
   const auto first = std::lower_bound(p.positionedIn.begin(), p.positionedIn.end(), begin);
   const auto last = std::lower_bound(first, p.positionedIn.end(), end);

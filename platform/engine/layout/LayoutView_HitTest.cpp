@@ -69,7 +69,7 @@ int EffectsReach(const LayoutBox* b) {
 }
 
 // What entries [from, from + kGroup) of a list come to.
-HitIndex::Group GroupOf(const std::vector<HitIndex::Child>& children, size_t from) {
+HitIndex::Group GroupOf(const CompactVector<HitIndex::Child>& children, size_t from) {
   HitIndex::Group g{INT_MAX, INT_MAX, INT_MIN, INT_MIN, 0, false};
   const size_t to = std::min(from + HitIndex::kGroup, children.size());
   for (size_t e = from; e < to; ++e) {
@@ -90,7 +90,7 @@ HitIndex::Group GroupOf(const std::vector<HitIndex::Child>& children, size_t fro
 // so in a flow of thousands an edit far down finds it at once rather than after all before it.
 // Only entries within `span` of near are looked at.
 size_t EntryOf(const HitIndex& former, const LayoutBox* c, size_t near, size_t span = SIZE_MAX) {
-  const std::vector<HitIndex::Child>& entries = former.children;
+  const CompactVector<HitIndex::Child>& entries = former.children;
   const size_t n = entries.size();
   if (n == 0) return SIZE_MAX;
   near = std::min(near, n - 1);
@@ -173,7 +173,7 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
       }
   // The painted children (LayoutBox::paintedChildren), layers left out: a layer is hit in its
   // own turn, never as a child.
-  std::vector<HitIndex::Child>& children = index->children;
+  CompactVector<HitIndex::Child>& children = index->children;
   std::vector<const LayoutBox*>& inlines = walk.boxes;
   std::vector<size_t>& next = walk.next;
   bool holdsLayer = false;
@@ -241,7 +241,7 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     // way for the new ones (usually as many): a flow of thousands of children is not copied
     // again for a change in it.
     kept = std::min(madeFrom, keptFrom) > 0 ? headEntries : 0;
-    std::vector<HitIndex::Child> all = std::move(former->children);
+    CompactVector<HitIndex::Child> all = std::move(former->children);
     const size_t tail = keptFrom < b->children.size() ? keptEntry : all.size();
     const size_t room = tail >= kept ? tail - kept : 0, made = children.size();
     if (room > made)
@@ -269,8 +269,8 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   // from their entries. All of them give the box's bounds and reach.
   // A list of one group's entries keeps none: read again, they cost no more than the group.
   const size_t groupCount = (children.size() + HitIndex::kGroup - 1) / HitIndex::kGroup;
-  std::vector<HitIndex::Group> single;
-  std::vector<HitIndex::Group>& groups = groupCount > 1 ? index->groups : single;
+  CompactVector<HitIndex::Group> single;
+  CompactVector<HitIndex::Group>& groups = groupCount > 1 ? index->groups : single;
   const bool aligned = head != SIZE_MAX && formerCount == children.size() && former->groups.size() == groupCount;
   groups.resize(groupCount);
   for (size_t g = 0; g < groupCount; ++g) {
@@ -335,7 +335,7 @@ LayoutBox* HitInside(LayoutView& view, LayoutBox* b, POINT p, int x, int y, bool
   const int sx = b->clipsContent() ? b->scrollX() : 0, sy = b->clipsContent() ? b->scrollY() : 0;
   const long long lx = static_cast<long long>(x) - p.x + sx, ly = static_cast<long long>(y) - p.y + sy;
   // A box without an index after KnowHits has no child to look through.
-  static const std::vector<HitIndex::Child> kNone;  // never written: any thread may read it
+  static const CompactVector<HitIndex::Child> kNone;  // never written: any thread may read it
   const HitIndex* index = b->stateOrDefault().hitIndex.get();
   // The last child that may start above the point, then back while any before reaches down to it.
   const auto& children = index ? index->children : kNone;

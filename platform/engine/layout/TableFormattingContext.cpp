@@ -669,7 +669,7 @@ void TableFormattingContext::placeRows(Run& run) {
     group->height = next > first ? rowY[next] - run.spacing - group->y : 0;
     group->dirty = false;
     group->state().hitIndex.reset();
-    group->state().contentPlaced = true;
+    group->contentPlaced = true;
     size_t ri = first;
     for (auto& r : group->children) {
       if (r->kind != BoxKind::Row) continue;
@@ -681,7 +681,7 @@ void TableFormattingContext::placeRows(Run& run) {
       row->height = run.rowH[ri];
       row->dirty = false;
       row->state().hitIndex.reset();
-      row->state().contentPlaced = true;
+      row->contentPlaced = true;
       ++ri;
     }
   }
