@@ -5,22 +5,8 @@
 #include <functional>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QV_SLOT_POISON 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QV_SLOT_POISON 1
-#endif
-#endif
-#if defined(QV_SLOT_POISON)
-#include <sanitizer/asan_interface.h>
 // A free slot is poisoned, so that the address sanitizer reports a use of a freed object.
-#define QV_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define QV_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define QV_POISON(p, n) ((void)(p), (void)(n))
-#define QV_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "platform/base/Sanitizer.h"
 
 namespace engine {
 
