@@ -185,7 +185,14 @@ template <class T>
 std::size_t HeapOf(const CompactVector<T>& v) {
   return v.onHeap() ? Heap(v.data()) : 0;
 }
-std::size_t HeapOf(const std::u16string& s) { return s.capacity() > 7 ? Heap(s.data()) : 0; }
+// The heap a string holds (its block and the block's header), none when it is short enough to
+// stay within its own bytes.
+std::size_t HeapOf(const std::u16string& s) {
+  const auto* text = reinterpret_cast<const char*>(s.data());
+  const auto* self = reinterpret_cast<const char*>(&s);
+  if (text >= self && text < self + sizeof(s)) return 0;
+  return Heap(s.data());
+}
 
 // The heap the layout holds after a first layout, walked block by block, each with the room it
 // was given (a vector's spare capacity, the allocator's rounding and its word): every block
@@ -269,15 +276,6 @@ struct TreeCounts {
   std::size_t childLists = 0, attributeLists = 0, attributeRoom = 0;  // lists with room of their own
   std::size_t textHeap = 0, attributeHeap = 0;  // what strings too long for their own room hold
 };
-
-// The heap a string holds (its block and the block's header), none when it is short enough to
-// stay within its own bytes.
-std::size_t HeapOf(const std::u16string& s) {
-  const auto* text = reinterpret_cast<const char*>(s.data());
-  const auto* self = reinterpret_cast<const char*>(&s);
-  if (text >= self && text < self + sizeof(s)) return 0;
-  return malloc_usable_size(const_cast<char16_t*>(s.data())) + sizeof(std::size_t);
-}
 
 TreeCounts CountTree(Document* doc) {
   TreeCounts c;
