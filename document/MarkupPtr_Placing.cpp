@@ -59,6 +59,10 @@ void CMarkupPtr::MoveToDomBoundary(IHTMLDOMNode* container, int offset) {
       m_pointer->MoveAdjacentToElement(child, ELEM_ADJ_BeforeBegin);
     else if (CComQIPtr<IHTMLElement> previous = CDOMNode(before.p).IsElement() ? before.p : nullptr)
       m_pointer->MoveAdjacentToElement(previous, ELEM_ADJ_AfterEnd);
+    else if (at)
+      // Between two texts (as after typing beside a line break): the place where the later
+      // one begins, else the pointer would stay wherever it stood before.
+      MoveToDomBoundary(at, 0);
     return;
   }
   CElementPtr parent;
@@ -66,26 +70,24 @@ void CMarkupPtr::MoveToDomBoundary(IHTMLDOMNode* container, int offset) {
   if (!parent.m_element) return;
   CElementPtr sibling;
   node.GetPrevElementSibling(sibling);
-  if (!sibling.m_element) {
-    m_pointer->MoveAdjacentToElement(parent.m_element, ELEM_ADJ_AfterBegin);
-    MoveNextChars(offset);
-    return;
-  }
-  // The characters from the end of the preceding element to the boundary: those of the texts
-  // between them and of the boundary's own text before it. Only non-elements lie between, so
-  // they are added up from the siblings; reading them as a range would walk all of the parent
-  // (the whole page, for a boundary in BODY's own text).
+  // The characters from the end of the preceding element (or the start of the parent) to the
+  // boundary: those of the texts between them and of the boundary's own text before it. Only
+  // non-elements lie between, so they are added up from the siblings; reading them as a range
+  // would walk all of the parent (the whole page, for a boundary in BODY's own text).
   int passed = node.IsText() ? std::min(offset, node.GetTextLength()) : 0;
   CComPtr<IHTMLDOMNode> between;
   container->get_previousSibling(&between);
-  while (between && !SameObject(between, sibling.m_element)) {
+  while (between && !(sibling.m_element && SameObject(between, sibling.m_element))) {
     const CDOMNode text(between.p);
     if (text.IsText()) passed += text.GetTextLength();
     CComPtr<IHTMLDOMNode> previous;
     between->get_previousSibling(&previous);
     between = previous;
   }
-  m_pointer->MoveAdjacentToElement(sibling.m_element, ELEM_ADJ_AfterEnd);
+  if (sibling.m_element)
+    m_pointer->MoveAdjacentToElement(sibling.m_element, ELEM_ADJ_AfterEnd);
+  else
+    m_pointer->MoveAdjacentToElement(parent.m_element, ELEM_ADJ_AfterBegin);
   MoveNextChars(passed);
 }
 

@@ -84,6 +84,66 @@ TEST_F(DesignKeys, HomeAndEndGoToTheEdgesOfTheCaretsLine) {
   }
 }
 
+// Enter in preformatted text puts in a line break, and what is typed behind it makes a text of
+// its own: the caret then stands between two texts, on the line the break opens, whose end is
+// one of the text's own newlines. Home and End find that line's edges, never the block above.
+TEST_F(DesignKeys, HomeAndEndAfterALineBreakTypedIntoPreformattedText) {
+  const char page[] =
+      "<html><head><meta charset=\"utf-8\"><title>t</title>"
+      "<style>body{font:16px monospace;margin:8px} pre,p{margin:0}</style></head><body>\n"
+      "<h1 id=h>見出し</h1>\n"
+      "<pre id=pre>line 1\nline 2: 日本語の\tタブ\nline 3</pre>\n"
+      "<pre id=wrap style='white-space:pre-wrap'>line 1\nline 2: 日本語の\tタブ\nline 3</pre>\n"
+      "<p id=p>line 2: 日本語の タブ</p>\n"
+      "</body></html>";
+  constexpr int kAsTyped = -1;
+  const char* const pre = "line 1\nline 2: 日本XYZ<br>abc語の\tタブ\nline 3";
+  struct Case {
+    const char* what;
+    const char16_t* id;
+    int child;  // the element's child that holds the caret, or where typing left it
+    LONG offset;
+    UINT key;
+    const char* expected;  // the element's HTML after typing "|"
+  } cases[] = {
+      {"End after the break in pre", u"pre", kAsTyped, 0, VK_END, "line 1\nline 2: 日本XYZ<br>abc語の\tタブ|\nline 3"},
+      {"Home after the break in pre", u"pre", kAsTyped, 0, VK_HOME, "line 1\nline 2: 日本XYZ<br>|abc語の\tタブ\nline 3"},
+      {"End at the start of the line the break opens", u"pre", 2, 0, VK_END,
+       "line 1\nline 2: 日本XYZ<br>abc語の\tタブ|\nline 3"},
+      {"End on the line before the break", u"pre", 0, 10, VK_END, "line 1\nline 2: 日本XYZ|<br>abc語の\tタブ\nline 3"},
+      {"Home on the line before the break", u"pre", 0, 10, VK_HOME, "line 1\n|line 2: 日本XYZ<br>abc語の\tタブ\nline 3"},
+      {"End after the break in pre-wrap", u"wrap", kAsTyped, 0, VK_END, "line 1\nline 2: 日本XYZ<br>abc語の\tタブ|\nline 3"},
+      {"Home after the break in pre-wrap", u"wrap", kAsTyped, 0, VK_HOME, "line 1\nline 2: 日本XYZ<br>|abc語の\tタブ\nline 3"},
+      {"End after the break in a paragraph", u"p", kAsTyped, 0, VK_END, "line 2: 日本XYZ<br>abc語の タブ|"},
+      {"Home after the break in a paragraph", u"p", kAsTyped, 0, VK_HOME, "line 2: 日本XYZ<br>|abc語の タブ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(page);
+    const bool paragraph = Utf16ToUtf8(c.id) == "p";
+    CaretAt(TextOf(c.id), paragraph ? 10 : 17);
+    Type(u"XYZ");
+    Key(VK_RETURN, u'\r');
+    Type(u"abc");
+    ASSERT_EQ(InnerUtf8(c.id), paragraph ? "line 2: 日本XYZ<br>abc語の タブ" : pre);
+    if (c.child != kAsTyped) {
+      CComPtr<IHTMLDOMNode> text;
+      Node(c.id)->get_firstChild(&text);
+      for (int i = 0; i < c.child && text; ++i) {
+        CComPtr<IHTMLDOMNode> next;
+        text->get_nextSibling(&next);
+        text = next;
+      }
+      ASSERT_TRUE(text);
+      CaretAt(text, c.offset);
+    }
+    Key(c.key);
+    Type(u"|");
+    EXPECT_EQ(InnerUtf8(c.id), c.expected);
+    EXPECT_EQ(InnerUtf8(u"h"), "見出し");
+  }
+}
+
 // Another box may lie over the paragraph's edge (a float beside it, a positioned box over it):
 // its text is not the caret's line.
 TEST_F(DesignKeys, HomeAndEndUnderAnotherBoxStayOnTheCaretsLine) {

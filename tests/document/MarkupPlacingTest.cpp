@@ -5,6 +5,7 @@
 #include <string>
 
 #include "document/DOMNode.h"
+#include "document/DocHelper.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
 #include "tests/document/MarkupPtrTestUtil.h"
@@ -39,6 +40,28 @@ TEST(MarkupPlacing, DomBoundariesBecomeMarkupPositions) {
     CMarkupPtr pointer;
     pointer.MoveToDomBoundary(MarkupPlacingNodeOf(doc, c.id, c.child), c.offset);
     EXPECT_EQ(Around(pointer), c.around) << U8(CString(c.id)) << c.child << "," << c.offset;
+  }
+}
+
+// Texts side by side, as typing beside an element leaves them: a boundary between two of them
+// is where the later one begins, behind all the characters of the texts before it.
+TEST(MarkupPlacing, ABoundaryBetweenTwoTextsIsWhereTheLaterBegins) {
+  const struct {
+    int offset;
+    const char* around;
+  } cases[] = {{1, "'plain'|'XY'"}, {2, "'plainX'|'Y'"}, {3, "'plainXY'|</P>"}};
+  for (const auto& c : cases) {
+    CComPtr<engine::Document> doc = LoadHtml(kMarkupPlacingPage);
+    CDocHelper helper;
+    helper.m_document = Doc(doc);
+    for (const char16_t* added : {u"X", u"Y"}) {
+      CComPtr<IHTMLDOMNode> text, appended;
+      helper.CreateTextNode(added, &text);
+      MarkupPlacingNodeOf(doc, u"q")->appendChild(text, &appended);
+    }
+    CMarkupPtr pointer;
+    pointer.MoveToDomBoundary(MarkupPlacingNodeOf(doc, u"q"), c.offset);
+    EXPECT_EQ(Around(pointer), c.around) << c.offset;
   }
 }
 
