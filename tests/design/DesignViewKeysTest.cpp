@@ -28,6 +28,17 @@ class DesignKeys : public DesignViewPage {
     InjectKey(VK_CONTROL, false);
     PumpPending();
   }
+  // The element's child at the index, or null.
+  CComPtr<IHTMLDOMNode> ChildOf(const char16_t* id, int index) const {
+    CComPtr<IHTMLDOMNode> child;
+    Node(id)->get_firstChild(&child);
+    for (int i = 0; i < index && child; ++i) {
+      CComPtr<IHTMLDOMNode> next;
+      child->get_nextSibling(&next);
+      child = next;
+    }
+    return child;
+  }
   std::string Selected() const {
     CComPtr<IHTMLDOMRange> range;
     view->GetSelectionRange(&range);
@@ -69,13 +80,7 @@ TEST_F(DesignKeys, HomeAndEndGoToTheEdgesOfTheCaretsLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Show(kLinesPage);
-    CComPtr<IHTMLDOMNode> text;
-    Node(c.id)->get_firstChild(&text);
-    for (int i = 0; i < c.child && text; ++i) {
-      CComPtr<IHTMLDOMNode> next;
-      text->get_nextSibling(&next);
-      text = next;
-    }
+    CComPtr<IHTMLDOMNode> text = ChildOf(c.id, c.child);
     ASSERT_TRUE(text);
     CaretAt(text, c.offset);
     Key(c.key);
@@ -127,13 +132,7 @@ TEST_F(DesignKeys, HomeAndEndAfterALineBreakTypedIntoPreformattedText) {
     Type(u"abc");
     ASSERT_EQ(InnerUtf8(c.id), paragraph ? "line 2: 日本XYZ<br>abc語の タブ" : pre);
     if (c.child != kAsTyped) {
-      CComPtr<IHTMLDOMNode> text;
-      Node(c.id)->get_firstChild(&text);
-      for (int i = 0; i < c.child && text; ++i) {
-        CComPtr<IHTMLDOMNode> next;
-        text->get_nextSibling(&next);
-        text = next;
-      }
+      CComPtr<IHTMLDOMNode> text = ChildOf(c.id, c.child);
       ASSERT_TRUE(text);
       CaretAt(text, c.offset);
     }
