@@ -110,6 +110,9 @@ class CETreeNode {
   bool AllChildrenEmpty() const;
   void ApplyIndent(CETreeNodeView& view) const;
   void ApplyContentIndent(CETreeNodeView& view) const;
+  // PRE, LISTING and TEXTAREA: the parser drops a line feed right after their start tag, so a
+  // text beginning with one needs another written before it.
+  bool DropsLineFeedAfterStartTag() const;
 
   // ---- Offset bookkeeping (ETreeNode_Shift.cpp) ----
   // The text changed in length by `change` at `offset`: the node and the nodes below it that

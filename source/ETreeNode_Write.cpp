@@ -39,3 +39,9 @@ void CETreeNode::SetEmptyChildrenAt(const CETreeNodeView& view) {
 void CETreeNode::ApplyIndent(CETreeNodeView& view) const { view.SetStartIndent(m_indent); }
 
 void CETreeNode::ApplyContentIndent(CETreeNodeView& view) const { view.SetStartIndent(m_indent + 10); }
+
+bool CETreeNode::DropsLineFeedAfterStartTag() const {
+  for (const char16_t* name : {u"pre", u"listing", u"textarea"})
+    if (m_tag.CompareNoCase(name) == 0) return true;
+  return false;
+}

@@ -15,12 +15,6 @@ void Break(CETreeNodeView& view) { view.AppendText(u"\r"); }
 // adds none there, but for one: the parser drops a line feed right after the start tag of PRE,
 // LISTING and TEXTAREA, so one written there is never part of the page, and one must be written
 // there when the text itself begins with a line feed.
-bool DropsLineFeedAfterStartTag(const CETreeNode* node) {
-  for (const char16_t* name : {u"pre", u"listing", u"textarea"})
-    if (node->m_tag.CompareNoCase(name) == 0) return true;
-  return false;
-}
-
 bool StartsWithLineFeed(const CETreeNode* child) {
   const CString& text = child->m_contAttr.m_text;
   return child->type != CETreeNode::kElement && !text.IsEmpty() && (text[0] == u'\n' || text[0] == u'\r');
@@ -30,7 +24,7 @@ bool StartsWithLineFeed(const CETreeNode* child) {
 bool BreaksAfterStartTag(const CETreeNode* node) {
   const CETreeNode* first = node->GetChild(0);
   if (!node->m_inPre) return node->m_break == 1 && !first->IsEmptyNode();
-  if (!DropsLineFeedAfterStartTag(node)) return false;
+  if (!node->DropsLineFeedAfterStartTag()) return false;
   return (node->m_break == 1 && !first->IsEmptyNode()) || StartsWithLineFeed(first);
 }
 

@@ -1207,6 +1207,59 @@ TEST_F(EndToEndEditTortureCases, AWordTypedInTheDesignViewChangesOnlyThatTextInT
   }
 }
 
+// Enter in the design view puts a line break into a paragraph: the source takes the break and
+// the text it parted where they stand, and the paragraph keeps its tags and its character
+// references as the file has them (it was written anew whole, `<P\nCLASS=...>` as `<p class=...>`
+// and `&copy;` as the character).
+TEST_F(EndToEndEditTortureCases, EnterInTheDesignViewLeavesTheParagraphsTagsAndReferencesAsTheFileHasThem) {
+  WritePage("qv-edit-torture-enter-keeps-tags",
+            "<!DOCTYPE html>\n<html>\n<head>\n  <meta charset=\"utf-8\">\n  <title>t</title>\n</head>\n<body>\n"
+            "<P\nCLASS=\"COPYRIGHT\"\n>Copyright &copy; 2005 Ann</P\n>\n  <p>one two three</p>\n</body>\n</html>\n");
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char16_t* text;    // the text the caret stands in, as the page shows it
+    const char16_t* after;   // the caret after this much of it
+    const char16_t* source;  // the paragraph's content in the source before
+    const char16_t* endTag;  // what follows it
+  } cases[] = {
+      {u"Copyright \u00a9 2005 Ann", u"Copyright \u00a9 2005 Ann", u"Copyright &copy; 2005 Ann", u"</P\r>"},
+      {u"one two three", u"one two", u"one two three", u"</p>"},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.after));
+    std::vector<engine::Node*> texts;
+    CollectTextNodes(Page()->body(), texts, true);
+    const auto text = std::find_if(texts.begin(), texts.end(),
+                                   [&](engine::Node* t) { return t->data().find(c.text) != std::u16string::npos; });
+    ASSERT_NE(text, texts.end());
+    const std::u16string before = Source();
+    const size_t from = before.find(c.source);
+    ASSERT_NE(from, std::u16string::npos) << Utf16ToUtf8(before);
+    const size_t to = from + std::u16string_view(c.source).size();
+    ASSERT_EQ(before.compare(to, std::u16string_view(c.endTag).size(), c.endTag), 0) << Utf16ToUtf8(before);
+    CaretIntoText(*text, static_cast<LONG>((*text)->data().find(c.text) + std::u16string_view(c.after).size()));
+    m_inDesign = true;
+    MakeAndCheck(Edit{"Enter in the design view", true,
+                      [this](EndToEndEditTorture&, int) { driver->PressKey(Target(), VK_RETURN); }},
+                 step++);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::u16string after = Source();
+    const size_t at = std::u16string_view(c.after).size() - std::u16string_view(c.text).size() + std::u16string_view(c.source).size();
+    EXPECT_TRUE(after.compare(0, from + at, before, 0, from + at) == 0) << FirstDifference(before, after);
+    const size_t tail = before.size() - to;
+    ASSERT_GT(after.size(), tail);
+    EXPECT_TRUE(after.compare(after.size() - tail, tail, before, to, tail) == 0)
+        << FirstDifference(before.substr(to), after.substr(after.size() - tail));
+    const std::u16string put = after.substr(from + at, after.size() - tail - from - at);
+    EXPECT_NE(put.find(u"<br>"), std::u16string::npos) << Utf16ToUtf8(put);
+    EXPECT_EQ(put.find_first_of(u"\r\n"), std::u16string::npos) << Utf16ToUtf8(put);
+  }
+}
+
 // Letters typed in the source at a text's first or last character belong to no node of the
 // element tree until the next full reading; a word typed into that text in the design view
 // then writes the text anew, and must write over those letters too, not beside them.

@@ -3,17 +3,28 @@
 // included, and every node keeps to its text.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "tests/source/ETreeTestUtil.h"
 
 using namespace etreetest;
 
 namespace {
 
-// Every start tag and text the tree holds stands at its node's offsets in the view.
+// A tag as every reading takes it: names and values alike in lower case.
+std::string Folded(const CString& tag) {
+  std::string text = U8(tag);
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Every start tag and text the tree holds stands at its node's offsets in the view (a tag the
+// user wrote in capitals as well).
 void ExpectEveryNodeOnItsText(CETreeImpl& tree, const CETreeNodeView& view) {
   ETreeTest::Walk(&tree.Root(), [&](CETreeNode* node) {
     if (node->type == CETreeNode::kElement && node->m_start < node->m_contStart)
-      EXPECT_EQ(U8(node->GetOpenTagSource(view)), U8(node->m_openAttr.m_text)) << U8(node->m_tag);
+      EXPECT_EQ(Folded(node->GetOpenTagSource(view)), Folded(node->m_openAttr.m_text)) << U8(node->m_tag);
     if (node->type == CETreeNode::kText) EXPECT_EQ(U8(node->GetContentText(view)), U8(node->m_contAttr.m_text));
   });
 }
@@ -138,6 +149,70 @@ TEST_F(ETreeTest, AnElementWhoseChildrenChangedIsWrittenAnewAloneInsideTheElemen
     EXPECT_NE(piece.Find(c.shown), -1) << U8(piece);
     EXPECT_EQ(U8(Text()), U8(before.Left(from) + piece + before.Mid(to)));
     ExpectEveryNodeOnItsText(tree, *view);
+  }
+}
+
+// The children of one element that changed (put in at its start, between two, at its end, or
+// around an element kept; or none) are written anew alone: the element keeps its start tag and the
+// user's blanks among the children that read as before, the nodes keep to their text, and a
+// later edit of the element's start tag still lands on it.
+TEST_F(ETreeTest, AChangedRunOfChildrenIsWrittenAloneAndTheElementKeepsItsTagAndOtherChildren) {
+  const struct {
+    const char* how;
+    const char16_t* holder;  // the element regenerated
+    const char16_t* at;      // the element the markup goes beside
+    const char16_t* where;   // insertAdjacentHTML's place
+    const char16_t* markup;
+    int runBegin, runEnd;    // the run of b's old children written anew: [begin, end)
+  } cases[] = {
+      {"at the end", u"body", u"b", u"beforeEnd", u"<br>new", 3, 3},
+      {"at the end, b regenerated", u"b", u"b", u"beforeEnd", u"<br>new", 3, 3},
+      {"at the start", u"body", u"b", u"afterBegin", u"<i>first</i>", 0, 0},
+      {"between two", u"d", u"x", u"afterEnd", u"<i>it</i>", 2, 2},
+      {"after a kept text, before the kept element", u"b", u"x", u"beforeBegin", u"<u>u</u>", 1, 1},
+      {"nothing", u"b", u"b", u"beforeEnd", u"", 3, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    Load(u"<body id=\"body\"><div id=\"d\"><p id=\"a\">one</p><p id=\"b\">two <b id=\"x\">bold</b> three</p></div>"
+         u"<p id=\"e\">end</p></body>");
+    BuildAndWrite();
+    // The user's own layout, and b's start tag in capitals.
+    for (const char16_t* id : {u"b", u"a", u"e"}) {
+      const int at = NodeById(id)->m_start;
+      view->SetSel(at, at);
+      view->ReplaceSel(u"\r  ");
+      tree.Shift(at, 3);
+    }
+    const CETreeNode* b = NodeById(u"b");
+    view->SetSel(b->m_start, b->m_contStart);
+    ASSERT_EQ(U8(view->GetRangeText(b->m_start, b->m_contStart)), "<p id=\"b\">");
+    view->ReplaceSel(u"<P ID=\"b\">");
+    ASSERT_EQ(b->GetChildCount(), 3);
+    const int from = c.runBegin < c.runEnd ? static_cast<int>(b->GetChild(c.runBegin)->m_start)
+                     : c.runBegin > 0      ? b->GetChild(c.runBegin - 1)->m_end + 1
+                                           : static_cast<int>(b->m_contStart);
+    const int to = c.runBegin < c.runEnd ? b->GetChild(c.runEnd - 1)->m_end + 1 : from;
+    const CString before = Text();
+
+    CComBSTR where(c.where);
+    CComBSTR markup(c.markup);
+    ASSERT_EQ(ById(c.at)->insertAdjacentHTML(where, markup), S_OK);
+    int oldIndex = -1, newIndex = -1;
+    ASSERT_EQ(Regenerate(ById(c.holder).m_element, oldIndex, newIndex), 1);
+
+    const CString after = Text();
+    const int length = after.GetLength() - before.GetLength() + (to - from);
+    ASSERT_GE(length, 0);
+    EXPECT_EQ(U8(after.Left(from)), U8(before.Left(from)));
+    EXPECT_EQ(U8(after.Mid(from + length)), U8(before.Mid(to)));
+    EXPECT_EQ(U8(after.Mid(from, length)), U8(CString(c.markup)));
+    ExpectEveryNodeOnItsText(tree, *view);
+
+    ById(u"b").SetStyleText(u"color: red");
+    ASSERT_EQ(Regenerate(ById(u"b").m_element, oldIndex, newIndex), 1);
+    ExpectEveryNodeOnItsText(tree, *view);
+    EXPECT_NE(Text().Find(u"color: red"), -1);
   }
 }
 
