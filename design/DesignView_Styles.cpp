@@ -46,6 +46,31 @@ void AttachPage(CDesignView& view, CDocHelper& helper) {
   if (document) helper.Attach(document);
 }
 
+// A boundary between an element's children where one side is a text (typing leaves the caret
+// after the text it made, as the element's child count) stands in that text: the end in the
+// text before it, the start in the text after it, or else in the text on the other side. A
+// boundary between two elements stays.
+DPoint InText(const DPoint& point, bool isEnd) {
+  if (point.container.IsEmpty() || point.container.IsText()) return point;
+  for (const bool before : {isEnd, !isEnd}) {
+    const int index = before ? point.offset - 1 : point.offset;
+    if (index < 0 || index >= point.container.GetChildCount()) continue;
+    CComPtr<IHTMLDOMNode> child;
+    point.container.GetChildAt(index, &child);
+    const CDOMNode text(static_cast<IUnknown*>(child.p));
+    if (!text.IsEmpty() && text.IsText()) return DPoint(child, before ? text.GetTextLength() : 0);
+  }
+  return point;
+}
+
+void StandInText(DRange& range) {
+  if (range.IsEmpty()) return;
+  DPoint start, end;
+  range.GetStart(start);
+  range.GetEnd(end);
+  range.SetStartEnd(InText(start, false), InText(end, true));
+}
+
 }  // namespace
 
 void CDesignView::ApplyStyleToSelection(LPCWSTR property, LPCWSTR value, IHTMLElement** element) {
@@ -60,6 +85,7 @@ void CDesignView::ApplyStyleToSelection(LPCWSTR property, LPCWSTR value, IHTMLEl
   CRangeMark mark;
   mark.SaveDesignSelection(m_roles.views);
   DRange range = OwnRange(*this);
+  StandInText(range);
   // Declarations go over text only: a selection that begins or ends beside an element (an
   // image) is left as it is.
   if (!range.IsEmpty() && range.EndsInTextNodes()) {

@@ -622,6 +622,38 @@ TEST_F(EndToEndStyleCommands, BoldAcrossANestedElementAndAParagraphsEndReachesTh
   }
 }
 
+// Letters just typed, chosen with Shift and the arrow keys, take bold: typing leaves the caret
+// after the text it made as a place between the paragraph's children, not in the text, and a
+// selection ending there was taken for one ending beside an element and left as it was.
+TEST_F(EndToEndStyleCommands, BoldReachesLettersJustTypedAndChosenWithTheKeys) {
+  const struct {
+    const char* how;
+    bool lineBreak;  // Enter before the letters
+    const char16_t* expected;
+  } cases[] = {
+      {"after a line break", true, u"<br>abc <span style=\"font-weight: bold\">def</span></p>"},
+      {"at the paragraph's end", false, u"abc <span style=\"font-weight: bold\">def</span></p>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    ASSERT_TRUE(driver->WaitReady());
+    CComBSTR inner(u"りんご");
+    ASSERT_EQ(static_cast<IHTMLElement*>(Page()->elementById(u"a"))->put_innerHTML(inner), S_OK);
+    CaretIntoText(Page()->elementById(u"a")->firstChild(), 3);
+    const HWND page = PageWindow();
+    if (c.lineBreak) driver->PressKey(page, VK_RETURN);
+    driver->TypeText(page, u"abc def");
+    InjectKey(VK_SHIFT, true);
+    driver->Pump();
+    for (int i = 0; i < 3; ++i) driver->PressKey(page, VK_LEFT);
+    InjectKey(VK_SHIFT, false);
+    driver->Pump();
+    driver->Command(33253);
+    const std::u16string html = OuterHtml(u"a");
+    EXPECT_NE(html.find(c.expected), std::u16string::npos) << Utf16ToUtf8(html);
+  }
+}
+
 TEST_F(EndToEndStyleCommands, FontSizeStepsDoNothingAndPanelCommandsAreOffered) {
   ASSERT_TRUE(driver->WaitReady());
   SelectInDesign(u"a", 0, 3);
