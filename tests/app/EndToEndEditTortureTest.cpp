@@ -661,6 +661,9 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
       const UINT id = c.second;
       edits.push_back({c.first, true, [id](EndToEndEditTorture& t, int) { t.TableCommand(id); }});
     }
+    // The fixed style buttons: at a caret they style the element around it.
+    edits.push_back({"bold", true, command(command::kBold)});
+    edits.push_back({"text centred", true, command(command::kAlignCenter)});
     edits.push_back({"panel: background colour", true,
                      [](EndToEndEditTorture& t, int) { t.PanelColour(command::kBackgroundColour, u"lime"); }});
     edits.push_back({"panel: text colour", true,
