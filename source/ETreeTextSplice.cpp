@@ -2,17 +2,29 @@
 
 #include "source/ETreeNodeText.h"
 #include "source/ETreeNodeView.h"
+#include "text/HtmlStr.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
+
+// The length of the character reference at `at` of `shown` when it stands for `ch` alone (the
+// user's `&copy;` where the writing has the character itself); 0 otherwise.
+size_t ReferenceFor(const CHtmlStr& shown, size_t at, char16_t ch) {
+  CString chars;
+  int length = 0;
+  if (!shown.DecodeEntityAt(static_cast<int>(at), &chars, &length)) return 0;
+  return chars.GetLength() == 1 && chars[0] == ch ? static_cast<size_t>(length) : 0;
+}
 
 // Where each character of `written` starts in `shown`, and where the text ends (one entry more
 // than `written` has characters); empty when `shown` does not read as `written`.
 std::vector<size_t> StartsInShown(std::u16string_view shown, std::u16string_view written, bool collapsed) {
   std::vector<size_t> starts;
   starts.reserve(written.size() + 1);
+  std::optional<CHtmlStr> references;  // made at the first reference met
   size_t at = 0;
   for (char16_t ch : written) {
     if (at >= shown.size()) return {};
@@ -20,9 +32,14 @@ std::vector<size_t> StartsInShown(std::u16string_view shown, std::u16string_view
     if (collapsed && ch == u' ') {
       if (!IsWrittenAsOneSpace(shown[at])) return {};
       while (at < shown.size() && IsWrittenAsOneSpace(shown[at])) ++at;
-    } else {
-      if (shown[at] != ch) return {};
+    } else if (shown[at] == ch) {
       ++at;
+    } else {
+      if (shown[at] != u'&') return {};
+      if (!references) references.emplace(CString(std::u16string(shown)));
+      const size_t length = ReferenceFor(*references, at, ch);
+      if (length == 0) return {};
+      at += length;
     }
   }
   if (at != shown.size()) return {};

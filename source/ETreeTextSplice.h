@@ -26,9 +26,10 @@ struct CETreeTextSplice {
 };
 
 // `shown` is the text's source as the view holds it, `before` and `after` the tree's writing of
-// the text before and after the change. Empty when `shown` does not read as `before` (its
-// runs taken as one space each when `collapsed`, else character for character): a text
-// written with references the writing does not use, for one, is written whole instead.
+// the text before and after the change. A character reference of `shown` reads as the one
+// character it stands for (the user's `&copy;` stays where the change does not reach). Empty
+// when `shown` does not read as `before` (its runs taken as one space each when `collapsed`,
+// else character for character): a text written otherwise is written whole instead.
 std::optional<CETreeTextSplice> SpliceTextChange(std::u16string_view shown, std::u16string_view before,
                                                  std::u16string_view after, bool collapsed);
 

@@ -1,6 +1,7 @@
 // A typed change to a text replaces only the characters that differ in its source, keeping the
-// runs of blanks and line breaks the user wrote; a source that does not read as the text's
-// writing is refused, to be written whole.
+// runs of blanks and line breaks the user wrote and the character references that stand for
+// the writing's characters; a source that does not read as the text's writing is refused, to be
+// written whole.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,7 +27,14 @@ TEST(ETreeTextSplice, OnlyTheChangedCharactersAreReplacedAndTheUsersRunsStay) {
       {"unchanged", u"x\r\ty", u"x y", u"x y", true, u"x\r\ty"},
       {"everything replaced", u" a ", u" a ", u"b", true, u"b"},
       {"preformatted, character for character", u"a  b\r", u"a  b\r", u"a  bc\r", false, u"a  bc\r"},
-      {"a reference the writing spells otherwise", u"&#x3042;", u"\u3042", u"\u3042\u3044", true, u""},
+      {"a reference the writing spells otherwise", u"&#x3042;", u"\u3042", u"\u3042\u3044", true, u"&#x3042;\u3044"},
+      {"typed after a named reference", u"&copy; 2005 Ann", u"\u00a9 2005 Ann", u"\u00a9 2005 Anne", true,
+       u"&copy; 2005 Anne"},
+      {"the referenced character deleted", u"a&copy;b", u"a\u00a9b", u"ab", true, u"ab"},
+      {"typed before a reference", u"&copy;", u"\u00a9", u"x\u00a9", true, u"x&copy;"},
+      {"a reference for another character", u"&reg;", u"\u00a9", u"\u00a9x", true, u""},
+      {"an ampersand that begins no reference", u"a & b", u"a \u00a9 b", u"a \u00a9 bc", true, u""},
+      {"a reference for two characters", u"&NotEqualTilde;", u"\u2242\u0338", u"\u2242\u0338x", true, u""},
       {"a run where the writing has none", u"a b", u"ab", u"abc", true, u""},
       {"preformatted runs are not collapsed", u"a  b", u"a b", u"a bc", false, u""},
       {"a source longer than the writing", u"a b ", u"a b", u"a bc", true, u""},
