@@ -107,7 +107,7 @@ BOOL CMainFrame::WriteAtSourceCaret(const CString& text) {
   // right after a click in the design view goes in where that click put the caret. A chosen
   // element's source is selected already, and the markup goes in front of it.
   CDesignView* design = GetDesignView();
-  if (IsDesignViewActive() && design && !design->GetSelectedElement(nullptr)) m_viewSync->SyncDesignToSourcePartial();
+  if (IsDesignViewActive() && design && !design->GetSelectedElement(nullptr)) m_viewSync->PlaceSourceCaretAtDesignCaret();
   return m_viewSync->GetEditRoad().InsertAtSourceCaret(text, u"挿入");
 }
 

@@ -286,6 +286,10 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // ---- locations (DesignView_Locations.cpp) ----
   // The two ends of the own selection as location records; 0, or -2 on any failure.
   int GetSelection(CElemLoc& start, CElemLoc& end);
+  // The own selection's start as a location record where it stands: a caret after a text's
+  // last character stays in that text (the records of GetSelection take a caret on to the
+  // character after it, past the tags between). 0, or -2 on any failure.
+  int GetCaretPlace(CElemLoc& at);
   // Makes the span between two records the own selection, or selects the element itself.
   void SelectLocRange(const CElemLoc& start, const CElemLoc& end);
   // As SelectLocRange through a text range, the selection synchronisation told.

@@ -177,6 +177,22 @@ int CDesignView::GetSelection(CElemLoc& start, CElemLoc& end) {
   return answer;
 }
 
+int CDesignView::GetCaretPlace(CElemLoc& at) {
+  Reset(at);
+  CMarkupPtr start, end;
+  if (start.CreateForView(this) != 0 || end.CreateForView(this) != 0 || start.IsEmpty() || end.IsEmpty()) return -2;
+  GetSelectionPointers(start, end);
+  CComPtr<IHTMLElement> scope;
+  start->CurrentScope(&scope);
+  if (!scope) return -2;
+  at.element = scope.p;
+  if (!CountLocation(at, start)) {
+    Reset(at);
+    return -2;
+  }
+  return 0;
+}
+
 int CDesignView::WorkOutSelection(CElemLoc& start, CElemLoc& end) {
   CComPtr<IHTMLDocument2> document;
   GetDocument2(&document);

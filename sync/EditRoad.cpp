@@ -272,6 +272,33 @@ void CEditRoad::AwaitFollowUps(int count, LPCWSTR label, bool inSource) {
   m_pendingInSource = inSource;
 }
 
+namespace {
+
+// Whether the markup begins with a start tag before which every reading closes an open
+// paragraph (a rule, a heading, a list, a table...).
+bool ClosesAParagraph(const CString& markup) {
+  const std::u16string& text = markup.str();
+  size_t at = text.find_first_not_of(u" \t\r\n");
+  if (at == std::u16string::npos || text[at] != u'<') return false;
+  size_t end = ++at;
+  while (end < text.size() && ((text[end] >= u'a' && text[end] <= u'z') || (text[end] >= u'A' && text[end] <= u'Z') ||
+                               (text[end] >= u'1' && text[end] <= u'6')))
+    ++end;
+  std::u16string name = text.substr(at, end - at);
+  for (char16_t& c : name)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  static const char16_t* const kClosing[] = {
+      u"address", u"article", u"aside", u"blockquote", u"center", u"details", u"dialog", u"dir", u"div",
+      u"dl", u"fieldset", u"figcaption", u"figure", u"footer", u"form", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6",
+      u"header", u"hgroup", u"hr", u"listing", u"main", u"menu", u"nav", u"ol", u"p", u"plaintext", u"pre",
+      u"search", u"section", u"summary", u"table", u"ul", u"xmp"};
+  for (const char16_t* closing : kClosing)
+    if (name == closing) return true;
+  return false;
+}
+
+}  // namespace
+
 BOOL CEditRoad::InsertAtSourceCaret(const CString& text, LPCWSTR label) {
   CRichSView* edit = m_sync.GetSourceEdit();
   if (!edit || text.IsEmpty()) return FALSE;
@@ -280,6 +307,20 @@ BOOL CEditRoad::InsertAtSourceCaret(const CString& text, LPCWSTR label) {
   if (end != start && m_links.designActive && m_links.designActive() && m_sync.GetDesignView() &&
       m_sync.GetDesignView()->HoldsNoText())
     end = start;
+  // A block put in at a paragraph's first or last letter goes before or after the paragraph:
+  // inside it, every reading would end the paragraph there and leave its text, or an empty
+  // paragraph made of its end tag, outside.
+  if (start == end && ClosesAParagraph(text)) {
+    int code = 0, index = -1;
+    const CETreeNode* node = edit->NodeAtOffset(start, code, index);
+    const CETreeNode* paragraph = node && node->type != CETreeNode::kElement ? node->m_parent : node;
+    if (paragraph && paragraph->type == CETreeNode::kElement && paragraph->IsTag(u"p") && paragraph->m_end >= paragraph->m_start) {
+      if (start <= paragraph->m_contStart)
+        start = end = paragraph->m_start;
+      else if (start > paragraph->m_contEnd)
+        start = end = paragraph->m_end + 1;
+    }
+  }
   return ReplaceSourceRange(start, end, text, label);
 }
 

@@ -132,6 +132,11 @@ class CViewSync final : public IViewSync, public IStyleChangeSink {
   // selection carried to the design view.
   void SyncDesignToSourcePartial();
   void SyncSourceToDesignPartial();
+  // Before markup goes in at the source caret from the design view: a design caret becomes
+  // the source caret where it stands (a caret after a paragraph's last letter stays in that
+  // paragraph, where the carried selection shows the next paragraph's first letter); a
+  // selection is carried as SyncDesignToSourcePartial carries it.
+  void PlaceSourceCaretAtDesignCaret();
 
  private:
   // The road regenerates the source of the elements its edits changed; nothing else does.

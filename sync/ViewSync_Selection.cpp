@@ -40,6 +40,26 @@ void CViewSync::SyncDesignToSourcePartial() {
   }
 }
 
+void CViewSync::PlaceSourceCaretAtDesignCaret() {
+  CDesignView* view = GetDesignView();
+  if (!view || !view->HoldsNoText()) {
+    SyncDesignToSourcePartial();
+    return;
+  }
+  try {
+    CETreeImpl::CDesignPass pass;
+    if (view->GetCaretPlace(pass.start) != 0 || !CElementPtr(pass.start.element.p).IsBodyOrInBody()) {
+      SyncDesignToSourcePartial();
+      return;
+    }
+    pass.end = pass.start;
+    pass.select = CETreeImpl::CDesignPass::Select::DesignLocations;
+    PassToSource(pass);
+  } catch (...) {
+    // A caret that cannot be carried over leaves the source caret where it was.
+  }
+}
+
 void CViewSync::SyncSourceToDesignPartial() {
   try {
     if (CRichSView* edit = GetSourceEdit()) edit->sel_design_view();

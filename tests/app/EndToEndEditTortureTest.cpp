@@ -1263,6 +1263,60 @@ TEST_F(EndToEndEditTortureCases, EnterInTheDesignViewLeavesTheParagraphsTagsAndR
   }
 }
 
+// Markup put in from the design view at a paragraph's last or first letter lands there: at the
+// end of that paragraph, not at the start of the next one (where the source shows a caret after
+// a paragraph's last letter), and a block such as a rule goes between the paragraphs instead of
+// inside one, where every reading would have ended the paragraph there and left its text, or an
+// empty paragraph made of its end tag, outside.
+TEST_F(EndToEndEditTortureCases, MarkupPutInAtAParagraphsEdgeLandsWhereTheCaretIsAndKeepsTheParagraphsWhole) {
+  const struct {
+    const char* how;
+    const char16_t* text;  // the text the caret stands in
+    bool atEnd;            // at its end, else at its start
+    UINT command;
+    const char16_t* expected;  // found in the source after the insertion
+  } cases[] = {
+      {"a button after the first paragraph's last letter", u"one", true, command::kInsertButton, u"one<button"},
+      {"a rule after the first paragraph's last letter", u"one", true, command::kInsertHorizontalRule, u"one</p><hr"},
+      {"a rule before the second paragraph's first letter", u"two", false, command::kInsertHorizontalRule,
+       u"\n<hr"},
+      {"a line break before the second paragraph's first letter", u"two", false, command::kInsertLineBreak,
+       u"<p id=\"b\"><br>two"},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    WritePage("qv-edit-torture-paragraph-edges",
+              "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
+              "<p id=\"a\">one</p>\n<p id=\"b\">two</p>\n</body>\n</html>\n");
+    StartOnPage();
+    ASSERT_FALSE(HasFatalFailure());
+    Settle();
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<engine::Node*> texts;
+    CollectTextNodes(Page()->body(), texts, true);
+    const auto text = std::find_if(texts.begin(), texts.end(), [&](engine::Node* t) { return t->data() == c.text; });
+    ASSERT_NE(text, texts.end());
+    CaretIntoText(*text, c.atEnd ? static_cast<LONG>((*text)->data().size()) : 0);
+    m_inDesign = true;
+    const UINT id = c.command;
+    MakeAndCheck(Edit{c.how, true, [this, id](EndToEndEditTorture&, int) { driver->Command(id); }}, step++);
+    ASSERT_FALSE(HasFatalFailure());
+    std::u16string source = Source();
+    std::replace(source.begin(), source.end(), u'\r', u'\n');
+    EXPECT_NE(source.find(c.expected), std::u16string::npos) << Utf16ToUtf8(source);
+    EXPECT_NE(source.find(u"<p id=\"b\">"), std::u16string::npos) << Utf16ToUtf8(source);
+    EXPECT_EQ(source.find(u"<p></p>"), std::u16string::npos) << Utf16ToUtf8(source);
+    // Each paragraph keeps its text, and no rule stands inside one.
+    for (const auto& [id, letters] : {std::pair{u"a", u"one"}, std::pair{u"b", u"two"}}) {
+      const std::u16string paragraph = OuterHtml(id);
+      EXPECT_NE(paragraph.find(letters), std::u16string::npos) << Utf16ToUtf8(paragraph);
+      EXPECT_EQ(paragraph.find(u"<hr"), std::u16string::npos) << Utf16ToUtf8(paragraph);
+    }
+    Stop();
+  }
+}
+
 // Letters typed in the source at a text's first or last character belong to no node of the
 // element tree until the next full reading; a word typed into that text in the design view
 // then writes the text anew, and must write over those letters too, not beside them.
