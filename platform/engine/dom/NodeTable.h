@@ -1,5 +1,5 @@
 #pragma once
-// A table from nodes to what the layout keeps of each (its box, its style): open addressing
+// A table from nodes to what the layout and the cascade keep of each (its style): open addressing
 // with linear probing over one array, so that the tens of thousands of entries of a large page
 // cost no allocation each and a look-up reads one or two neighbouring slots. Removal moves the
 // entries after a freed slot back, so that no marks of removed entries pile up. A reference

@@ -253,7 +253,7 @@ class LayoutBuilder {
     box->style = std::move(kept);
     box->kind = BoxKind::Block;
     box->overflowToViewport = ScrollsToViewport(*box->style);
-    m_view.m_boxes[root] = box.get();
+    m_view.m_boxes.put(box.get());
     addChildren(box.get(), root, 1);
     fixUp(box.get());
     return box;
@@ -387,7 +387,7 @@ class LayoutBuilder {
         if (!level.textStyle) level.textStyle = AnonymousBoxStyle(*level.style, Display::Inline);
         t->style = level.textStyle;
         t->parent = box;
-        m_view.m_boxes[child] = t.get();
+        m_view.m_boxes.put(t.get());
         box->children.push_back(std::move(t));
         continue;
       }
@@ -412,7 +412,7 @@ class LayoutBuilder {
       b->style = std::move(kept);
       b->parent = box;
       b->overflowToViewport = takesRootsOverflow(box, e, *b->style);
-      m_view.m_boxes[e] = b.get();
+      m_view.m_boxes.put(b.get());
       bool holdsContent = false;
       if (e->is(u"br")) {
         b->kind = BoxKind::LineBreak;
@@ -911,15 +911,15 @@ bool LayoutView::isHidden(const Element* element) const {
 }
 
 void LayoutView::noteBox(Element* element, bool sibling) {
-  if (LayoutBox** box = m_boxes.find(element)) {
-    m_restyle.push_back({*box, true, sibling});
+  if (LayoutBox* box = m_boxes.find(element)) {
+    m_restyle.push_back({box, true, sibling});
     return;
   }
   // Without a box: under a hidden ancestor nothing shows; else the nearest
   // ancestor with a box takes its children again.
   for (Element* a = element->parentElement(); a; a = a->parentElement()) {
-    if (LayoutBox** box = m_boxes.find(a)) {
-      m_restyle.push_back({*box, false, sibling});
+    if (LayoutBox* box = m_boxes.find(a)) {
+      m_restyle.push_back({box, false, sibling});
       return;
     }
     const auto* style = m_styles.find(a);
@@ -963,9 +963,9 @@ bool HoldsLayer(const LayoutView& view, std::span<const std::unique_ptr<LayoutBo
 
 bool LayoutView::noteSplice(Element* element, Node* near, NearSide side) {
   if (m_preparing || !near || !m_restyle.empty()) return false;
-  LayoutBox** found = m_boxes.find(element);
-  if (!found || !SplicesRuns(*found) || m_document->cascade().mayReadPlaces()) return false;
-  m_splices.push_back({*found, element, near, side});
+  LayoutBox* found = m_boxes.find(element);
+  if (!found || !SplicesRuns(found) || m_document->cascade().mayReadPlaces()) return false;
+  m_splices.push_back({found, element, near, side});
   return true;
 }
 
@@ -976,7 +976,7 @@ void LayoutView::forgetBoxesOf(std::span<const std::unique_ptr<LayoutBox>> boxes
     const LayoutBox* b = stack.back();
     stack.pop_back();
     if (b->node)
-      if (LayoutBox** kept = m_boxes.find(b->node); kept && *kept == b) m_boxes.erase(b->node);
+      if (m_boxes.find(b->node) == b) m_boxes.erase(b->node);
     for (const auto& c : b->children) stack.push_back(c.get());
   }
 }
@@ -990,15 +990,14 @@ bool LayoutView::spliceChanged() {
   LayoutBuilder builder(*this);
   for (const Splice& s : m_splices) {
     LayoutBox* box = s.box;
-    LayoutBox** found = m_boxes.find(s.element);
-    if (!found || *found != box) return false;
+    if (m_boxes.find(s.element) != box) return false;
     // A child the change stood beside that left since: the splice its leaving asked for takes
     // in the run where both changes stood.
     if (s.near->parent() != s.element.p) continue;
     // The run around the change: the children between the two blocks that stand around it.
     auto standsAlone = [&](Node* n) {
-      LayoutBox** b = m_boxes.find(n);
-      return b && (*b)->parent == box && IsBlockLevel(*b);
+      LayoutBox* b = m_boxes.find(n);
+      return b && b->parent == box && IsBlockLevel(b);
     };
     Node* back = s.side == NearSide::After ? s.near.p : s.near->previousSibling();
     Node* ahead = s.side == NearSide::Before ? s.near.p : s.near->nextSibling();
@@ -1010,7 +1009,7 @@ bool LayoutView::spliceChanged() {
       continue;
     }
     auto indexOf = [&](Node* n) {
-      const LayoutBox* b = *m_boxes.find(n);
+      const LayoutBox* b = m_boxes.find(n);
       const auto at = std::find_if(box->children.begin(), box->children.end(), [b](const auto& c) { return c.get() == b; });
       return static_cast<size_t>(at - box->children.begin());
     };
@@ -1185,7 +1184,7 @@ void LayoutView::recalc(bool force) {
 }
 
 const BoxStyle* LayoutView::keptStyle(const Element* element) const {
-  if (LayoutBox* const* box = m_boxes.find(element)) return (*box)->style.get();
+  if (const LayoutBox* box = m_boxes.find(element)) return box->style.get();
   const auto* style = m_styles.find(element);
   return style ? style->get() : nullptr;
 }
@@ -1197,8 +1196,7 @@ LayoutBox* LayoutView::root() {
 
 LayoutBox* LayoutView::boxOf(const Node* node) {
   update();
-  LayoutBox** box = m_boxes.find(node);
-  return box ? *box : nullptr;
+  return m_boxes.find(node);
 }
 
 const BoxStyle* LayoutView::styleOf(Element* element) {
@@ -1254,7 +1252,7 @@ void LayoutView::attributeChanged(Element* element, const std::u16string&) {
 
 void LayoutView::dataReplaced(Node* node, size_t offset, size_t removed, size_t inserted) {
   if (m_treeDirty || node->kind() != NodeKind::Text) return;
-  LayoutBox** found = m_boxes.find(node);
+  LayoutBox* found = m_boxes.find(node);
   if (!found) {
     // Text without a box: hidden, or white space dropped between blocks, which may now show.
     Element* parent = node->parentElement();
@@ -1269,14 +1267,14 @@ void LayoutView::dataReplaced(Node* node, size_t offset, size_t removed, size_t 
       // (display:none, a DATALIST), and nothing shows. Whether the element is empty now is
       // the cascade's to tell (it starts a new generation when a selector asks).
       for (Element* a = parent->parentElement(); a; a = a->parentElement())
-        if (LayoutBox** box = m_boxes.find(a)) {
-          if ((*box)->kind == BoxKind::Replaced) markDirty(*box);
+        if (LayoutBox* box = m_boxes.find(a)) {
+          if (box->kind == BoxKind::Replaced) markDirty(box);
           break;
         }
     }
     return;
   }
-  LayoutBox* box = *found;
+  LayoutBox* box = found;
   if (OnlyCollapsibleSpace(box) && box->container() && !box->container()->inlineContent) {
     m_treeDirty = true;
     return;
