@@ -31,7 +31,7 @@ bool LastLineBaseline(const LayoutBox* b, int& baseline) {
   }
   for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) {
     const LayoutBox* c = it->get();
-    if (c->kind != BoxKind::Block || c->placedIn != b || c->isOutOfFlow() || c->isFloating() || c->hiddenContent ||
+    if (c->kind != BoxKind::Block || c->placedIn() != b || c->isOutOfFlow() || c->isFloating() || c->hiddenContent ||
         c->clipsContent())
       continue;
     int inner = 0;
@@ -134,7 +134,7 @@ bool FirstLineBaseline(const LayoutBox* b, int& baseline) {
   }
   for (const auto& child : b->children) {
     const LayoutBox* c = child.get();
-    if (c->kind != BoxKind::Block || c->placedIn != b || c->isOutOfFlow() || c->isFloating() || c->hiddenContent ||
+    if (c->kind != BoxKind::Block || c->placedIn() != b || c->isOutOfFlow() || c->isFloating() || c->hiddenContent ||
         c->clipsContent())
       continue;
     int inner = 0;
@@ -640,7 +640,7 @@ void InlineFormattingContext::PlaceAtomics(LayoutBox* b, PendingLine& line) {
   for (auto& f : line.fragments) {
     if (f.kind != Fragment::Kind::Atomic) continue;
     LayoutBox* a = f.box;
-    a->placedIn = b;
+    a->setPlacedIn(b);
     a->x = f.x + a->margin().left;
     a->y = line.y + line.baseline + f.baselineShift - f.ascent + a->margin().top;
   }
@@ -793,7 +793,7 @@ void InlineFormattingContext::placeLines(Flow& flow, std::span<LineBox> lines, s
 
 bool InlineFormattingContext::layoutEdited(LayoutBox* b, int cbHeight, FloatContext* fc, int fcX, int fcY,
                                            int& contentBottom) {
-  LineMemory* memory = b->extraFields ? b->extraFields->lineMemory.get() : nullptr;
+  LineMemory* memory = b->extraIfMade() ? b->extraIfMade()->lineMemory.get() : nullptr;
   if (!memory || !memory->edited) return false;
   memory->edited = false;
   LayoutBox* t = PreformattedText(b, fc, fcY);
@@ -912,8 +912,8 @@ void InlineFormattingContext::layout(LayoutBox* b, int cbHeight, FloatContext* f
     memory->text = text, memory->style = b->style.get(), memory->textStyle = text->style.get();
     memory->width = flow.cw;
     b->extra().lineMemory = std::move(memory);
-  } else if (b->extraFields) {
-    b->extraFields->lineMemory.reset();
+  } else if (b->extraIfMade()) {
+    b->extraIfMade()->lineMemory.reset();
   }
   contentBottom = flow.y;
   m_pass.noteExactBottom(b, flow.exactY);
@@ -982,7 +982,7 @@ void InlineFormattingContext::placeStatic(Flow& flow, Item& it) {
   it.box->extra().staticIn = flow.b;
   it.box->extra().staticX = flow.st.left + flow.st.cursor;
   it.box->extra().staticY = flow.y;
-  it.box->placedIn = flow.b;
+  it.box->setPlacedIn(flow.b);
 }
 
 void InlineFormattingContext::placeFloatItem(Flow& flow, Item& it) {
@@ -1043,7 +1043,7 @@ void InlineFormattingContext::addInlineEdge(Flow& flow, Item& it) {
 
 void InlineFormattingContext::layoutAtomic(Flow& flow, Item& it) {
   LayoutBox* a = it.box;
-  a->placedIn = flow.b;
+  a->setPlacedIn(flow.b);
   m_pass.layoutBox(a, flow.cw, flow.cbHeight, nullptr, 0, 0, a->kind != BoxKind::Replaced && a->style->width.isAuto(), -1);
   it.width = a->width + a->margin().horizontal();
   it.exact = it.width;

@@ -82,13 +82,14 @@ void PooledDelete(void* p, size_t size) {
 // any thread may use them, each call under the pool's lock. Boxes and layout states, of one
 // size, share one: the slots of the boxes a build drops (the white space between blocks)
 // take the states the layout makes next.
+static_assert(sizeof(LayoutBox) == sizeof(BoxState), "boxes and layout states share the slots of one pool");
 SlotPool& BoxAndStatePool() {
-  static SlotPool* const pool = new SlotPool(std::max(sizeof(LayoutBox), sizeof(BoxState)));
+  static SlotPool* const pool = new SlotPool(sizeof(LayoutBox));
   return *pool;
 }
-// Edges and table fields, of one size, share one too.
-SlotPool& EdgesAndTablePool() {
-  static SlotPool* const pool = new SlotPool(std::max(sizeof(BoxEdges), sizeof(TablePart)));
+// The side records of boxes and of states, of one size, share one too.
+SlotPool& SidePool() {
+  static SlotPool* const pool = new SlotPool(std::max(sizeof(BoxSide), sizeof(StateSide)));
   return *pool;
 }
 
@@ -103,10 +104,10 @@ SlotPool& LayoutBox::Pool() { return BoxAndStatePool(); }
 QV_CUT_FROM_POOL(LayoutBox)
 SlotPool& BoxState::Pool() { return BoxAndStatePool(); }
 QV_CUT_FROM_POOL(BoxState)
-SlotPool& BoxEdges::Pool() { return EdgesAndTablePool(); }
-QV_CUT_FROM_POOL(BoxEdges)
-SlotPool& TablePart::Pool() { return EdgesAndTablePool(); }
-QV_CUT_FROM_POOL(TablePart)
+SlotPool& BoxSide::Pool() { return SidePool(); }
+QV_CUT_FROM_POOL(BoxSide)
+SlotPool& StateSide::Pool() { return SidePool(); }
+QV_CUT_FROM_POOL(StateSide)
 SlotPool& HitIndex::Pool() {
   static SlotPool* const pool = new SlotPool(sizeof(HitIndex));
   return *pool;
@@ -1056,9 +1057,9 @@ bool LayoutView::spliceChanged() {
     // What the flow remembers of where each child began, and of what each reaches, follows
     // the children the run leaves in place: the flow, the extents, the rounding to the page and
     // hit testing then walk the new children and those the run moved, not all of them.
-    std::unique_ptr<FlowMemory> memory = std::move(box->state().flowMemory);
+    std::unique_ptr<FlowMemory> memory = box->state().takeFlowMemory();
     markDirty(box);
-    if (memory && memory->splice(from, to, count, made.size())) box->state().flowMemory = std::move(memory);
+    if (memory && memory->splice(from, to, count, made.size())) box->state().setFlowMemory(std::move(memory));
     // The layers are listed again only when the run took one away or brought one: a key typed
     // into a long page's text leaves the list as it stands.
     if (layersLeave || HoldsLayer(*this, std::span(box->children).subspan(from, made.size()))) m_layersKnown = false;
@@ -1207,12 +1208,12 @@ const BoxStyle* LayoutView::styleOf(Element* element) {
 void LayoutView::markDirty(LayoutBox* box) {
   // The box may hold other children now: what its flow remembers of them is no more, nor what
   // its lines remember of its text.
-  if (box->stateFields) box->stateFields->flowMemory.reset();
-  if (box->extraFields) box->extraFields->lineMemory.reset();
+  if (box->stateFields) box->stateFields->forgetFlowMemory();
+  if (box->extraIfMade()) box->extraIfMade()->lineMemory.reset();
   for (LayoutBox* b = box; b; b = b->parent) {
     if (!b->dirty && b->parent) {
       ++b->parent->state().dirtyChildren;
-      if (FlowMemory* flow = b->parent->state().flowMemory.get()) {
+      if (FlowMemory* flow = b->parent->state().flowMemory()) {
         // A pass over the parent's list of children, not over the boxes themselves.
         const auto& siblings = b->parent->children;
         const auto at = std::find_if(siblings.begin(), siblings.end(), [b](const auto& c) { return c.get() == b; });
@@ -1281,8 +1282,8 @@ void LayoutView::dataReplaced(Node* node, size_t offset, size_t removed, size_t 
   }
   markDirty(box);
   // A block of preformatted lines lays out again only the lines the edit reaches.
-  if (LayoutBox* block = box->parent; block && block->extraFields)
-    if (LineMemory* lines = block->extraFields->lineMemory.get()) lines->noteEdit(offset, removed, inserted);
+  if (LayoutBox* block = box->parent; block && block->extraIfMade())
+    if (LineMemory* lines = block->extraIfMade()->lineMemory.get()) lines->noteEdit(offset, removed, inserted);
 }
 
 std::u16string LayoutView::resolveUrl(const std::u16string& url) const {

@@ -130,7 +130,7 @@ bool LayoutView::restyleInPlace(Element* element) {
       for (LayoutBox* b = box; b; b = b->parent)
         if (b->stateFields) {
           b->stateFields->hitIndex.reset();
-          if (b->stateFields->flowMemory) b->stateFields->flowMemory->formerHits.reset();
+          if (b->stateFields->flowMemory()) b->stateFields->flowMemory()->formerHits.reset();
         }
     }
     box->style = std::move(style);
