@@ -164,7 +164,7 @@ BoxCounts CountBoxes(Document* doc) {
     for (const LineBox& line : b->lines()) {
       c.fragments += line.fragments.size();
       for (const Fragment& f : line.fragments)
-        if (f.shown) c.fragmentText += f.shown.text().size(), c.offsets += 2 * f.shown.jumps().size();
+        if (const ShownText* shown = f.shown()) c.fragmentText += shown->text().size(), c.offsets += 2 * shown->jumps().size();
     }
     for (const auto& child : b->children) stack.push_back(child.get());
   }
@@ -258,7 +258,7 @@ HeapParts WalkHeap(Document* doc, const PoolBytes& pooledBefore) {
         h.fragmentLists += HeapOf(line.fragments);
         h.used += line.fragments.size() * sizeof(Fragment);
         for (const Fragment& f : line.fragments)
-          if (f.shown) h.shownText += Heap(f.shown.block());
+          if (const ShownText* shown = f.shown()) h.shownText += Heap(shown->block());
       }
     }
     for (const auto& child : b->children) stack.push_back(child.get());

@@ -334,15 +334,18 @@ std::vector<InlineFormattingContext::Item> InlineFormattingContext::collect(Layo
 
 Fragment InlineFormattingContext::Finished(Piece& piece) {
   Fragment f;
-  f.kind = piece.kind, f.box = piece.box, f.start = piece.start, f.end = piece.end;
+  f.kind = piece.kind, f.box = piece.box;
   f.x = piece.x, f.width = piece.width, f.ascent = piece.ascent, f.descent = piece.descent;
   f.baselineShift = piece.baselineShift;
-  if (f.kind != Fragment::Kind::Text) return f;
+  if (f.kind != Fragment::Kind::Text) {
+    f.setSource(piece.start, 0, piece.end);
+    return f;
+  }
   // Most text shows its source as it stands: the fragment then reads it from its node.
   const std::u16string_view data = piece.box->node->data();
   if (piece.offsets.empty() && piece.text.size() <= Fragment::kMaxLength && piece.start <= data.size() &&
-      piece.text == data.substr(piece.start, piece.text.size())) {
-    f.length = static_cast<uint32_t>(piece.text.size());
+      piece.end - piece.start - piece.text.size() <= 7 && piece.text == data.substr(piece.start, piece.text.size())) {
+    f.setSource(piece.start, static_cast<uint32_t>(piece.text.size()), piece.end);
     return f;
   }
   // offsets hold one entry per shown unit and one for the end: a jump wherever an entry does
@@ -351,7 +354,7 @@ Fragment InlineFormattingContext::Finished(Piece& piece) {
   const std::vector<uint32_t>& offsets = piece.offsets;
   for (size_t i = 0; i < offsets.size(); ++i)
     if (i == 0 || offsets[i] != offsets[i - 1] + 1) jumps.push_back({static_cast<uint32_t>(i), offsets[i]});
-  f.shown = ShownText(piece.text, jumps);
+  f.setShown(ShownText(piece.text, jumps, piece.start, piece.end));
   return f;
 }
 
@@ -748,14 +751,14 @@ constexpr size_t kRememberedLines = 32;
 // The source offset after the forced break that ends a line; none (0) for a line that does
 // not end in one.
 uint32_t AfterBreak(const LineBox& line) {
-  return !line.fragments.empty() && line.fragments.back().kind == Fragment::Kind::Break ? line.fragments.back().end : 0;
+  return !line.fragments.empty() && line.fragments.back().kind == Fragment::Kind::Break ? line.fragments.back().end() : 0;
 }
 
 // The line that starts after the forced break ending at `at` (its source offset after the
 // break), found among lines [first, end); end when none does.
 size_t LineAfterBreak(std::span<const LineBox> lines, size_t first, uint32_t at) {
   const auto before = std::partition_point(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end(),
-                                           [at](const LineBox& l) { return l.fragments.empty() || l.fragments.back().end < at; });
+                                           [at](const LineBox& l) { return l.fragments.empty() || l.fragments.back().end() < at; });
   if (before == lines.end() || AfterBreak(*before) != at) return lines.size();
   return static_cast<size_t>(before - lines.begin()) + 1;
 }
@@ -839,8 +842,7 @@ bool InlineFormattingContext::layoutEdited(LayoutBox* b, int cbHeight, FloatCont
   std::vector<double> afterHeights(memory->heights.begin() + static_cast<std::ptrdiff_t>(kept), memory->heights.end());
   for (LineBox& line : after)
     for (Fragment& f : line.fragments) {
-      f.start = static_cast<uint32_t>(f.start + delta), f.end = static_cast<uint32_t>(f.end + delta);
-      for (ShownText::Jump& j : f.shown.jumps()) j.source = static_cast<uint32_t>(j.source + delta);
+      f.moveSource(delta);
     }
   lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end());
   memory->heights.resize(first);

@@ -48,7 +48,8 @@ enum class BoxKind : uint8_t {
 // expanded, text transformed), and where its units come from: each shown unit comes from the
 // source unit after that of the unit before, but where a jump says otherwise, so that a text
 // whose spaces collapsed keeps one jump per collapsed run instead of an offset per unit. Both
-// are kept in one block of the heap: a page of indented markup has thousands of them.
+// are kept in one block of the heap, with the source units [start, end) the text comes from: a
+// page of indented markup has thousands of them.
 class ShownText {
  public:
   struct Jump {
@@ -57,13 +58,15 @@ class ShownText {
   };
   ShownText() = default;
   // jumps: by shown unit, the first at 0; none: unit i comes from start + i.
-  ShownText(std::u16string_view text, std::span<const Jump> jumps);
+  ShownText(std::u16string_view text, std::span<const Jump> jumps, uint32_t start, uint32_t end);
   explicit operator bool() const { return m_block != nullptr; }
   std::u16string_view text() const;
   std::span<const Jump> jumps() const;
-  // To move them with their text (an edit before it).
-  std::span<Jump> jumps();
-  uint32_t sourceOffset(uint32_t start, size_t shownIndex) const;
+  uint32_t start() const { return m_block ? m_block->start : 0; }
+  uint32_t end() const { return m_block ? m_block->end : 0; }
+  // Moves the source units it comes from by delta (an edit before them).
+  void moveSource(long long delta);
+  uint32_t sourceOffset(size_t shownIndex) const;
   // Its block of the heap (what the memory benchmark counts).
   const void* block() const { return m_block.get(); }
 
@@ -71,7 +74,9 @@ class ShownText {
   // The block: this, the jumps, then the text's units.
   struct Header {
     uint32_t units, jumps;
+    uint32_t start, end;
   };
+  std::span<Jump> writableJumps();
   struct Free {
     void operator()(Header* h) const { ::operator delete(h); }
   };
@@ -80,29 +85,96 @@ class ShownText {
 
 // One piece of a line: text of one text node, an atomic inline (replaced box or
 // inline block), a line break, or the start or end edge of an inline element.
+// A page holds tens of thousands: the source units a fragment shows from its text node share
+// their room with the text shown otherwise, which keeps them itself (40 bytes in all).
 struct Fragment {
   enum class Kind : uint8_t { Text, Atomic, Break, InlineStart, InlineEnd };
-  // The most units a fragment shows from its text node without `shown`.
+  // The most units a fragment shows from its text node without shown text.
   static constexpr uint32_t kMaxLength = (1u << 29) - 1;
   LayoutBox* box = nullptr;
-  // Text shown otherwise than its source; none when it shows `length` units of its text node
-  // from start as they stand, which most text does.
-  ShownText shown;
-  uint32_t start = 0, end = 0;  // text: the source units of the text node this fragment shows
-  uint32_t length : 29 = 0;     // text without `shown`: the units shown from start
-  Kind kind : 3 = Kind::Text;
+
+ private:
+  // Text as it stands in its node: the `length` units from start, and the end of what it
+  // stands for, which passes them by `tail` units (a line's trailing space left out, a
+  // newline's break).
+  struct Source {
+    uint32_t start;
+    uint32_t length : 29, tail : 3;
+  };
+  union {
+    Source m_source;
+    // Text shown otherwise than its source (m_otherwise): its source units are the text's.
+    ShownText m_shown;
+  };
+
+ public:
   int x = 0, width = 0;         // from the block's border-box left
   int ascent = 0, descent = 0;  // above and below the fragment's baseline
   int baselineShift = 0;        // the fragment's baseline below the line's baseline
+  Kind kind = Kind::Text;
+
+ private:
+  bool m_otherwise = false;
+
+ public:
+  Fragment() : m_source{0, 0, 0} {}
+  Fragment(Fragment&& o) noexcept { take(o); }
+  Fragment& operator=(Fragment&& o) noexcept {
+    if (this != &o) {
+      drop();
+      take(o);
+    }
+    return *this;
+  }
+  ~Fragment() { drop(); }
+
+  // Text: the source units of the text node this fragment shows.
+  uint32_t start() const { return m_otherwise ? m_shown.start() : m_source.start; }
+  uint32_t end() const { return m_otherwise ? m_shown.end() : m_source.start + m_source.length + m_source.tail; }
+  // Text without shown text: the units shown from start.
+  uint32_t length() const { return m_otherwise ? 0 : m_source.length; }
+  // Text shown otherwise than its source; none when it shows length() units of its text node
+  // from start as they stand, which most text does.
+  const ShownText* shown() const { return m_otherwise ? &m_shown : nullptr; }
+  // Shows length units of the text node from start, standing for the units up to end (at most
+  // kMaxLength, and end at most 7 past).
+  void setSource(uint32_t start, uint32_t length, uint32_t end) {
+    drop();
+    m_source = {start, length, end - start - length};
+  }
+  void setShown(ShownText shown) {
+    drop();
+    new (&m_shown) ShownText(std::move(shown));
+    m_otherwise = true;
+  }
+  // Moves its source units by delta (an edit of the text before them).
+  void moveSource(long long delta) {
+    if (m_otherwise) m_shown.moveSource(delta);
+    else m_source.start = static_cast<uint32_t>(m_source.start + delta);
+  }
 
   // The text as shown (white space collapsed); empty for other kinds.
   std::u16string_view text() const;
   // The source offset of a shown unit, or of the end when shownIndex is past the last.
   uint32_t sourceOffset(size_t shownIndex) const {
-    if (shown) return shown.sourceOffset(start, shownIndex);
-    return start + static_cast<uint32_t>(std::min(shownIndex, size_t{length}));
+    if (m_otherwise) return m_shown.sourceOffset(shownIndex);
+    return m_source.start + static_cast<uint32_t>(std::min(shownIndex, size_t{m_source.length}));
+  }
+
+ private:
+  void take(Fragment& o) {
+    box = o.box, x = o.x, width = o.width, ascent = o.ascent, descent = o.descent, baselineShift = o.baselineShift;
+    kind = o.kind, m_otherwise = o.m_otherwise;
+    if (m_otherwise) new (&m_shown) ShownText(std::move(o.m_shown));
+    else m_source = o.m_source;
+  }
+  void drop() {
+    if (m_otherwise) m_shown.~ShownText();
+    m_otherwise = false;
   }
 };
+
+static_assert(sizeof(Fragment) == 40);
 
 struct LineBox {
   int y = 0, height = 0;  // from the block's border-box top

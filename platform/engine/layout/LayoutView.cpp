@@ -22,9 +22,9 @@
 
 namespace engine {
 
-ShownText::ShownText(std::u16string_view text, std::span<const Jump> jumps) {
+ShownText::ShownText(std::u16string_view text, std::span<const Jump> jumps, uint32_t start, uint32_t end) {
   void* block = ::operator new(sizeof(Header) + jumps.size() * sizeof(Jump) + text.size() * sizeof(char16_t));
-  m_block.reset(new (block) Header{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(jumps.size())});
+  m_block.reset(new (block) Header{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(jumps.size()), start, end});
   char* at = static_cast<char*>(block) + sizeof(Header);
   std::uninitialized_copy(jumps.begin(), jumps.end(), reinterpret_cast<Jump*>(at));
   std::uninitialized_copy(text.begin(), text.end(), reinterpret_cast<char16_t*>(at + jumps.size() * sizeof(Jump)));
@@ -35,7 +35,7 @@ std::span<const ShownText::Jump> ShownText::jumps() const {
   return {std::launder(reinterpret_cast<const Jump*>(m_block.get() + 1)), m_block->jumps};
 }
 
-std::span<ShownText::Jump> ShownText::jumps() {
+std::span<ShownText::Jump> ShownText::writableJumps() {
   if (!m_block) return {};
   return {std::launder(reinterpret_cast<Jump*>(m_block.get() + 1)), m_block->jumps};
 }
@@ -46,22 +46,28 @@ std::u16string_view ShownText::text() const {
   return {std::launder(reinterpret_cast<const char16_t*>(at)), m_block->units};
 }
 
-uint32_t ShownText::sourceOffset(uint32_t start, size_t shownIndex) const {
+void ShownText::moveSource(long long delta) {
+  if (!m_block) return;
+  m_block->start = static_cast<uint32_t>(m_block->start + delta), m_block->end = static_cast<uint32_t>(m_block->end + delta);
+  for (Jump& j : writableJumps()) j.source = static_cast<uint32_t>(j.source + delta);
+}
+
+uint32_t ShownText::sourceOffset(size_t shownIndex) const {
   const std::span<const Jump> jumps = this->jumps();
   const size_t i = std::min<size_t>(shownIndex, m_block ? m_block->units : 0);
-  if (jumps.empty()) return start + static_cast<uint32_t>(i);
+  if (jumps.empty()) return start() + static_cast<uint32_t>(i);
   auto after = std::upper_bound(jumps.begin(), jumps.end(), i, [](size_t at, const Jump& j) { return at < j.shown; });
   const Jump& from = *(after == jumps.begin() ? after : after - 1);
   return from.source + static_cast<uint32_t>(i - std::min<size_t>(i, from.shown));
 }
 
 std::u16string_view Fragment::text() const {
-  if (shown) return shown.text();
+  if (m_otherwise) return m_shown.text();
   if (kind != Kind::Text || !box || !box->node) return {};
   // Clamped: a text changed since the last layout shows what is left of it until the next.
   const std::u16string_view data = box->node->data();
-  const size_t from = std::min<size_t>(start, data.size());
-  return data.substr(from, std::min<size_t>(length, data.size() - from));
+  const size_t from = std::min<size_t>(m_source.start, data.size());
+  return data.substr(from, std::min<size_t>(m_source.length, data.size() - from));
 }
 
 namespace {

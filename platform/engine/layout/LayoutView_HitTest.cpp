@@ -432,7 +432,7 @@ static bool PlaceOnLine(LayoutView& view, LayoutBox* block, int lineIndex, int x
     out = {f.box->node, f.sourceOffset(i)};
     cx = f.x + view.measurer().width(f.box->style->font, f.text().substr(0, i));
   } else if (f.kind == Fragment::Kind::Break) {
-    if (f.box->kind == BoxKind::Text) out = {f.box->node, f.start};
+    if (f.box->kind == BoxKind::Text) out = {f.box->node, f.start()};
     else out = Before(f.box->node);
   } else {
     bool after = rel >= f.x + f.width / 2;
@@ -540,12 +540,12 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
       for (size_t li = first; li < end && !found; ++li)
         for (const auto& f : block->lines()[li].fragments) {
           if (f.box != box || f.kind != Fragment::Kind::Text) continue;
-          if (b.offset >= f.start && b.offset < f.end) {
+          if (b.offset >= f.start() && b.offset < f.end()) {
             found = &f, foundLine = static_cast<int>(li);
             break;
           }
-          if (b.offset == f.end) atEnd = &f, atEndLine = static_cast<int>(li);
-          if (f.start > b.offset && (!after || f.start < after->start)) after = &f, afterLine = static_cast<int>(li);
+          if (b.offset == f.end()) atEnd = &f, atEndLine = static_cast<int>(li);
+          if (f.start() > b.offset && (!after || f.start() < after->start())) after = &f, afterLine = static_cast<int>(li);
         }
       if (!found) found = atEnd, foundLine = atEndLine;
       if (!found) found = after, foundLine = afterLine;

@@ -1186,7 +1186,7 @@ class Painter {
   void highlight(const Fragment& f, int x, int lineTop, int lineHeight, int textTop, const BoxStyle& ts) {
     if (f.box->generated) return;  // no place of the page: no selection or highlight reaches it
     const std::u16string shown(f.text());
-    for (const auto& span : m_state.highlights.spansIn(f.box->node, f.start, f.end)) {
+    for (const auto& span : m_state.highlights.spansIn(f.box->node, f.start(), f.end())) {
       size_t first = 0, last = 0;
       for (size_t i = 0; i < shown.size(); ++i) {
         uint32_t at = f.sourceOffset(i);

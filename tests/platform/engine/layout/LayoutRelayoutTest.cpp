@@ -1249,10 +1249,11 @@ std::string LinesOf(LayoutView& view, Element* block) {
     out += "line y" + std::to_string(line.y) + "+" + std::to_string(line.yFraction) + " h" +
            std::to_string(line.height) + " b" + std::to_string(line.baseline) + ":";
     for (const Fragment& f : line.fragments) {
-      out += " [" + std::to_string(static_cast<int>(f.kind)) + " " + std::to_string(f.start) + "-" +
-             std::to_string(f.end) + " x" + std::to_string(f.x) + " w" + std::to_string(f.width) + " '" +
+      out += " [" + std::to_string(static_cast<int>(f.kind)) + " " + std::to_string(f.start()) + "-" +
+             std::to_string(f.end()) + " x" + std::to_string(f.x) + " w" + std::to_string(f.width) + " '" +
              Narrow(std::u16string(f.text())) + "'";
-      for (const ShownText::Jump& j : f.shown.jumps()) out += " " + std::to_string(j.shown) + ">" + std::to_string(j.source);
+      if (f.shown())
+        for (const ShownText::Jump& j : f.shown()->jumps()) out += " " + std::to_string(j.shown) + ">" + std::to_string(j.source);
       out += "]";
     }
     out += "\n";
