@@ -212,8 +212,9 @@ struct HeapParts {
 // The index's entries and groups; the indexes themselves are counted from their pool.
 std::size_t HitHeap(const HitIndex* hits, std::size_t& used) {
   if (!hits) return 0;
-  used += sizeof(HitIndex) + hits->children.size() * sizeof(HitIndex::Child) + hits->groups.size() * sizeof(HitIndex::Group);
-  return HeapOf(hits->children) + HeapOf(hits->groups);
+  used += sizeof(HitIndex) + hits->children.size() * sizeof(HitIndex::Child) + hits->groups().size() * sizeof(HitIndex::Group);
+  if (hits->groupList) used += sizeof(*hits->groupList);
+  return HeapOf(hits->children) + HeapOf(hits->groups()) + Heap(hits->groupList.get());
 }
 
 // What the pools of boxes and layout states (one pool), of the side records of boxes (edges and

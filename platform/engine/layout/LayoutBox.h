@@ -218,7 +218,16 @@ struct HitIndex {
     int reach;
     bool unbounded;
   };
-  CompactVector<Group> groups;
+  // Kept apart: most indexes have none, and each is the smaller.
+  std::unique_ptr<CompactVector<Group>> groupList;
+  const CompactVector<Group>& groups() const {
+    static const CompactVector<Group> kNone;  // never written: any thread may read it
+    return groupList ? *groupList : kNone;
+  }
+  CompactVector<Group>& writableGroups() {
+    if (!groupList) groupList = std::make_unique<CompactVector<Group>>();
+    return *groupList;
+  }
   // Cut from a pool of their size (SlotPool.h), as the boxes are.
   static SlotPool& Pool();
   static void* operator new(size_t size);

@@ -270,13 +270,13 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   // A list of one group's entries keeps none: read again, they cost no more than the group.
   const size_t groupCount = (children.size() + HitIndex::kGroup - 1) / HitIndex::kGroup;
   CompactVector<HitIndex::Group> single;
-  CompactVector<HitIndex::Group>& groups = groupCount > 1 ? index->groups : single;
-  const bool aligned = head != SIZE_MAX && formerCount == children.size() && former->groups.size() == groupCount;
+  CompactVector<HitIndex::Group>& groups = groupCount > 1 ? index->writableGroups() : single;
+  const bool aligned = head != SIZE_MAX && formerCount == children.size() && former->groups().size() == groupCount;
   groups.resize(groupCount);
   for (size_t g = 0; g < groupCount; ++g) {
     const size_t from = g * HitIndex::kGroup, to = std::min(from + HitIndex::kGroup, children.size());
     const bool unchanged = aligned && (to <= kept || from >= head);
-    groups[g] = unchanged ? former->groups[g] : GroupOf(children, from);
+    groups[g] = unchanged ? former->groups()[g] : GroupOf(children, from);
     HitIndex::Group& group = groups[g];
     if (unchanged && from >= head && moved != 0 && group.top != INT_MAX) group.top += moved, group.bottom += moved;
     if (group.unbounded) index->bounded = false;

@@ -882,7 +882,7 @@ std::string HitEntries(const LayoutBox* b) {
            std::to_string(c.bottom) + " " + std::to_string(c.suffixMinTop) + " " + std::to_string(c.prefixMaxBottom) +
            " " + std::to_string(c.placedElsewhere) + " " + std::to_string(c.reach) + "\n";
   }
-  for (const HitIndex::Group& g : index.groups)
+  for (const HitIndex::Group& g : index.groups())
     out += "group " + std::to_string(g.left) + "," + std::to_string(g.top) + "," + std::to_string(g.right) + "," +
            std::to_string(g.bottom) + " reach " + std::to_string(g.reach) + " " + std::to_string(g.unbounded) + "\n";
   return out;
