@@ -7,12 +7,13 @@
 // only when those agree. Every box in the table must outlive its entry: a box is taken out
 // (erase) before it goes, and a box's node is never changed while it is in.
 // As NodeTable, removal moves the entries after a freed slot back, and the array may hold any
-// number of slots so that a table filled once is fitted to what it holds.
+// number of slots so that a table filled once is fitted to what it holds (nodetable::).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/dom/NodeTable.h"
 #include "platform/engine/layout/LayoutBox.h"
 
 namespace engine {
@@ -58,23 +59,13 @@ class BoxTable {
     }
     m_slots[i] = 0;
     --m_size;
-    // Entries after the freed slot that would no longer be found past it move back into it.
-    for (size_t j = after(i); m_slots[j]; j = after(j)) {
-      const size_t k = home(Hash(BoxOf(m_slots[j])->node));
-      // j's entry stays where its home lies cyclically in (i, j].
-      const bool stays = i <= j ? (k > i && k <= j) : (k > i || k <= j);
-      if (stays) continue;
-      m_slots[i] = m_slots[j];
-      m_slots[j] = 0;
-      i = j;
-    }
+    nodetable::CloseGap(m_slots, i, [](uintptr_t s) { return s != 0; },
+                        [this](uintptr_t s) { return home(Hash(BoxOf(s)->node)); });
   }
 
-  // As NodeTable::fit: the fewest slots that keep the table at most 70 % full with room for a
-  // sixty-fourth more (at least 64).
+  // As NodeTable::fit (nodetable::FittedSlots).
   void fit() {
-    const size_t room = m_size / 64 + 64;
-    const size_t want = std::max<size_t>(kLeast, (m_size + room) * 10 / 7 + 1);
+    const size_t want = nodetable::FittedSlots(m_size);
     if (want < m_slots.size()) rehash(want);
   }
 
