@@ -132,7 +132,7 @@ double HeapInUse() {
 // What the boxes of a laid-out page hold, counted from the box tree.
 struct BoxCounts {
   std::size_t boxes = 0, states = 0, lines = 0, fragments = 0, fragmentText = 0, offsets = 0, styledElements = 0;
-  std::size_t extras = 0, markers = 0, cells = 0, hitIndexes = 0, hitEntries = 0, texts = 0, inlines = 0, withLines = 0, withEdges = 0, edgeRecords = 0, tableParts = 0;
+  std::size_t extras = 0, markers = 0, cells = 0, hitIndexes = 0, hitEntries = 0, texts = 0, inlines = 0, withLines = 0, withEdges = 0, boxSides = 0, stateSides = 0;
   std::size_t styles = 0;  // distinct BoxStyle objects the boxes and elements hold
 };
 
@@ -145,11 +145,11 @@ BoxCounts CountBoxes(Document* doc) {
     stack.pop_back();
     ++c.boxes;
     if (b->stateFields) ++c.states;
-    if (b->edgesFields) ++c.edgeRecords;
-    if (b->stateFields && b->stateFields->tablePartFields) ++c.tableParts;
-    if (b->extraFields) {
+    if (b->sideFields) ++c.boxSides;
+    if (b->stateFields && b->stateFields->sideFields) ++c.stateSides;
+    if (b->extraIfMade()) {
       ++c.extras;
-      if (!b->extraFields->marker.empty()) ++c.markers;
+      if (!b->extraIfMade()->marker.empty()) ++c.markers;
       if (b->style->display == Display::TableCell) ++c.cells;
     }
     if (const HitIndex* hits = b->stateOrDefault().hitIndex.get()) ++c.hitIndexes, c.hitEntries += hits->children.size();
@@ -164,7 +164,7 @@ BoxCounts CountBoxes(Document* doc) {
     for (const LineBox& line : b->lines()) {
       c.fragments += line.fragments.size();
       for (const Fragment& f : line.fragments)
-        if (f.shown) c.fragmentText += f.shown.text().size(), c.offsets += 2 * f.shown.jumps().size();
+        if (const ShownText* shown = f.shown()) c.fragmentText += shown->text().size(), c.offsets += 2 * shown->jumps().size();
     }
     for (const auto& child : b->children) stack.push_back(child.get());
   }
@@ -196,15 +196,15 @@ std::size_t HeapOf(const std::u16string& s) {
 
 // The heap the layout holds after a first layout, walked block by block, each with the room it
 // was given (a vector's spare capacity, the allocator's rounding and its word): every block
-// the boxes own, by what they are; the boxes, their states and their edges are the blocks
+// the boxes own, by what they are; the boxes, their states and their side records are the blocks
 // their pools took for the page.
 struct HeapParts {
-  std::size_t boxes = 0, children = 0, states = 0, edges = 0, tableParts = 0, extras = 0, lineLists = 0,
+  std::size_t boxes = 0, children = 0, states = 0, boxSides = 0, stateSides = 0, extras = 0, lineLists = 0,
               fragmentLists = 0, shownText = 0, hitIndexes = 0, flowMemories = 0, lineMemories = 0;
   // Of those, what the objects and vectors' elements in use take by their sizes.
   std::size_t used = 0;
   std::size_t total() const {
-    return boxes + children + states + edges + tableParts + extras + lineLists + fragmentLists + shownText +
+    return boxes + children + states + boxSides + stateSides + extras + lineLists + fragmentLists + shownText +
            hitIndexes + flowMemories + lineMemories;
   }
 };
@@ -212,25 +212,26 @@ struct HeapParts {
 // The index's entries and groups; the indexes themselves are counted from their pool.
 std::size_t HitHeap(const HitIndex* hits, std::size_t& used) {
   if (!hits) return 0;
-  used += sizeof(HitIndex) + hits->children.size() * sizeof(HitIndex::Child) + hits->groups.size() * sizeof(HitIndex::Group);
-  return HeapOf(hits->children) + HeapOf(hits->groups);
+  used += sizeof(HitIndex) + hits->children.size() * sizeof(HitIndex::Child) + hits->groups().size() * sizeof(HitIndex::Group);
+  if (hits->groupList) used += sizeof(*hits->groupList);
+  return HeapOf(hits->children) + HeapOf(hits->groups()) + Heap(hits->groupList.get());
 }
 
-// What the pools of boxes and layout states (one pool), of edges and table fields (one pool)
-// and of hit indexes hold of the heap, blocks whole: those are cut from them rather than from
-// the general heap.
+// What the pools of boxes and layout states (one pool), of the side records of boxes (edges and
+// extra fields) and of states (table fields and flow memories) (one pool) and of hit indexes
+// hold of the heap, blocks whole: those are cut from them rather than from the general heap.
 struct PoolBytes {
-  std::size_t boxesAndStates = LayoutBox::Pool().heldBytes(), edgesAndTables = BoxEdges::Pool().heldBytes(),
+  std::size_t boxesAndStates = LayoutBox::Pool().heldBytes(), sides = BoxSide::Pool().heldBytes(),
               hitIndexes = HitIndex::Pool().heldBytes();
 };
 
 // pooledBefore: what the pools held before the page was loaded (the room a page before left).
-// The states and table fields are counted at their slots; the boxes and the edges with what
-// their pools hold besides.
+// The states and their side records are counted at their slots; the boxes and their side
+// records with what their pools hold besides.
 HeapParts WalkHeap(Document* doc, const PoolBytes& pooledBefore) {
   HeapParts h;
   const PoolBytes pooled;
-  std::size_t states = 0, tableParts = 0;
+  std::size_t states = 0, stateSides = 0;
   h.hitIndexes = pooled.hitIndexes - pooledBefore.hitIndexes;
   std::vector<const LayoutBox*> stack{doc->layout().root()};
   while (!stack.empty()) {
@@ -238,8 +239,8 @@ HeapParts WalkHeap(Document* doc, const PoolBytes& pooledBefore) {
     stack.pop_back();
     h.used += sizeof(LayoutBox) + b->children.size() * sizeof(b->children[0]);
     h.children += HeapOf(b->children);
-    if (b->edgesFields) h.used += sizeof(BoxEdges);
-    if (const BoxExtra* x = b->extraFields.get()) {
+    if (b->sideFields) h.used += sizeof(BoxSide);
+    if (const BoxExtra* x = b->extraIfMade()) {
       h.extras += Heap(x) + HeapOf(x->marker) + HeapOf(x->columnX);
       h.used += sizeof(BoxExtra);
       if (const LineMemory* m = x->lineMemory.get()) h.lineMemories += Heap(m) + HeapOf(m->heights);
@@ -247,9 +248,9 @@ HeapParts WalkHeap(Document* doc, const PoolBytes& pooledBefore) {
     if (const BoxState* s = b->stateFields.get()) {
       ++states;
       h.used += sizeof(BoxState) + s->lines.size() * sizeof(LineBox);
-      if (s->tablePartFields) h.used += sizeof(TablePart), ++tableParts;
+      if (s->sideFields) h.used += sizeof(StateSide), ++stateSides;
       h.hitIndexes += HitHeap(s->hitIndex.get(), h.used);
-      if (const FlowMemory* f = s->flowMemory.get()) {
+      if (const FlowMemory* f = s->flowMemory()) {
         h.flowMemories += Heap(f) + HeapOf(f->entries) + HeapOf(f->own) + HeapOf(f->extents) + HeapOf(f->prefix);
         h.hitIndexes += HitHeap(f->formerHits.get(), h.used);
       }
@@ -258,15 +259,15 @@ HeapParts WalkHeap(Document* doc, const PoolBytes& pooledBefore) {
         h.fragmentLists += HeapOf(line.fragments);
         h.used += line.fragments.size() * sizeof(Fragment);
         for (const Fragment& f : line.fragments)
-          if (f.shown) h.shownText += Heap(f.shown.block());
+          if (const ShownText* shown = f.shown()) h.shownText += Heap(shown->block());
       }
     }
     for (const auto& child : b->children) stack.push_back(child.get());
   }
   h.states = states * BoxState::Pool().slotBytes();
   h.boxes = pooled.boxesAndStates - pooledBefore.boxesAndStates - h.states;
-  h.tableParts = tableParts * TablePart::Pool().slotBytes();
-  h.edges = pooled.edgesAndTables - pooledBefore.edgesAndTables - h.tableParts;
+  h.stateSides = stateSides * StateSide::Pool().slotBytes();
+  h.boxSides = pooled.sides - pooledBefore.sides - h.stateSides;
   return h;
 }
 
@@ -336,13 +337,13 @@ void Memory(std::size_t bytes) {
   std::printf(
       "memory after first layout, bytes per byte of page: kept cascades %.1f; computed styles %.1f "
       "(%zu styles of %zu bytes for %zu elements); boxes %.1f (%zu of %zu bytes, %zu of them with a layout "
-      "state of %zu bytes, %zu with edges of %zu bytes, %zu with table fields of %zu bytes), lines and fragments %.1f (%zu fragments of %zu bytes, their text %.1f)\n",
+      "state of %zu bytes, %zu with a side record of %zu bytes for edges and extra fields, %zu states with one of %zu bytes for table fields and flow memories), lines and fragments %.1f (%zu fragments of %zu bytes, their text %.1f)\n",
       cascadeKept / size, static_cast<double>(c.styles * sizeof(BoxStyle)) / size, c.styles, sizeof(BoxStyle),
-      c.styledElements, static_cast<double>(c.boxes * sizeof(LayoutBox) + c.states * sizeof(BoxState) + c.edgeRecords * sizeof(BoxEdges) +
-                          c.tableParts * sizeof(TablePart)) /
+      c.styledElements, static_cast<double>(c.boxes * sizeof(LayoutBox) + c.states * sizeof(BoxState) + c.boxSides * sizeof(BoxSide) +
+                          c.stateSides * sizeof(StateSide)) /
           size,
-      c.boxes, sizeof(LayoutBox), c.states, sizeof(BoxState), c.edgeRecords, sizeof(BoxEdges), c.tableParts,
-      sizeof(TablePart),
+      c.boxes, sizeof(LayoutBox), c.states, sizeof(BoxState), c.boxSides, sizeof(BoxSide), c.stateSides,
+      sizeof(StateSide),
       static_cast<double>(c.lines * sizeof(LineBox) + c.fragments * sizeof(Fragment) + 2 * c.fragmentText +
                           4 * c.offsets) /
           size,
@@ -357,10 +358,10 @@ void Memory(std::size_t bytes) {
   const double styles = static_cast<double>(c.styles * sizeof(BoxStyle));
   auto per = [&](double v) { return v / size; };
   std::printf("heap of the boxes as allocated, bytes per byte of page: boxes with their pool's free room %.2f, child lists %.2f, layout states %.2f, "
-              "edges with their pool's free room %.2f, table fields %.2f, extra fields %.2f, line lists %.2f, fragment lists %.2f, text shown "
+              "box side records (edges) with their pool's free room %.2f, state side records (table fields) %.2f, extra fields %.2f, line lists %.2f, fragment lists %.2f, text shown "
               "otherwise %.2f, hit indexes %.2f, flow memories %.2f, line memories %.2f: %.2f (of which the "
               "allocator's rounding, its words and vectors' spare room %.2f); tables from nodes %.2f; left %.2f\n",
-              per(heap.boxes), per(heap.children), per(heap.states), per(heap.edges), per(heap.tableParts),
+              per(heap.boxes), per(heap.children), per(heap.states), per(heap.boxSides), per(heap.stateSides),
               per(heap.extras), per(heap.lineLists), per(heap.fragmentLists), per(heap.shownText),
               per(heap.hitIndexes), per(heap.flowMemories), per(heap.lineMemories), per(heap.total()),
               per(static_cast<double>(heap.total()) - static_cast<double>(heap.used) - 2 * c.fragmentText - 4 * c.offsets),

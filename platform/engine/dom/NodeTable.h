@@ -1,5 +1,5 @@
 #pragma once
-// A table from nodes to what the layout keeps of each (its box, its style): open addressing
+// A table from nodes to what the layout and the cascade keep of each (its style): open addressing
 // with linear probing over one array, so that the tens of thousands of entries of a large page
 // cost no allocation each and a look-up reads one or two neighbouring slots. Removal moves the
 // entries after a freed slot back, so that no marks of removed entries pile up. A reference
@@ -14,6 +14,37 @@
 #include <vector>
 
 namespace engine {
+
+// What the open-addressed tables from nodes (NodeTable, the layout's BoxTable) share: linear
+// probing over one array that may hold any number of slots.
+namespace nodetable {
+
+// Slot i of slots was freed: the entries after it that would no longer be found past it move
+// back into it. occupied(slot): whether a slot holds an entry; homeOf(slot): where the probe
+// for its key starts.
+template <class Slot, class Occupied, class HomeOf>
+void CloseGap(std::vector<Slot>& slots, size_t i, Occupied occupied, HomeOf homeOf) {
+  auto after = [&](size_t k) { return k + 1 == slots.size() ? 0 : k + 1; };
+  for (size_t j = after(i); occupied(slots[j]); j = after(j)) {
+    const size_t h = homeOf(slots[j]);
+    // j's entry stays where its home lies cyclically in (i, j].
+    const bool stays = i <= j ? (h > i && h <= j) : (h > i || h <= j);
+    if (stays) continue;
+    slots[i] = std::move(slots[j]);
+    slots[j] = Slot();
+    i = j;
+  }
+}
+
+// The fewest slots that keep entries at most 70 % full with room for a sixty-fourth more (at
+// least 64): the few boxes the next edits make then fit without doubling the array, which for
+// a large page costs the first key a copy of the whole table.
+inline size_t FittedSlots(size_t entries) {
+  const size_t room = entries / 64 + 64;
+  return std::max<size_t>(64, (entries + room) * 10 / 7 + 1);
+}
+
+}  // namespace nodetable
 
 template <class Key, class Value>
 class NodeTable {
@@ -49,24 +80,14 @@ class NodeTable {
     }
     m_slots[i] = Slot();
     --m_size;
-    // Entries after the freed slot that would no longer be found past it move back into it.
-    for (size_t j = after(i); m_slots[j].key; j = after(j)) {
-      const size_t h = home(m_slots[j].key);
-      // j's entry stays where its home lies cyclically in (i, j].
-      const bool stays = i <= j ? (h > i && h <= j) : (h > i || h <= j);
-      if (stays) continue;
-      m_slots[i] = std::move(m_slots[j]);
-      m_slots[j] = Slot();
-      i = j;
-    }
+    nodetable::CloseGap(m_slots, i, [](const Slot& s) { return s.key != nullptr; },
+                        [this](const Slot& s) { return home(s.key); });
   }
 
-  // Moves the entries into the fewest slots that keep the table at most 70 % full with room
-  // for a sixty-fourth more (at least 64): the few boxes the next edits make then fit without
-  // doubling the array, which for a large page costs the first key a copy of the whole table.
+  // Moves the entries into the fewest slots that keep the table as full as it may be
+  // (nodetable::FittedSlots).
   void fit() {
-    const size_t room = m_size / 64 + 64;
-    const size_t want = std::max<size_t>(kLeast, (m_size + room) * 10 / 7 + 1);
+    const size_t want = nodetable::FittedSlots(m_size);
     if (want < m_slots.size()) rehash(want);
   }
 

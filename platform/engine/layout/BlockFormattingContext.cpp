@@ -182,7 +182,7 @@ void BlockFormattingContext::placeLegend(Flow& flow) {
   LayoutBox* b = flow.b;
   LayoutBox* legend = flow.legend = RenderedLegend(b);
   if (!legend) return;
-  legend->placedIn = b;
+  legend->setPlacedIn(b);
   m_pass.layoutBox(legend, flow.cw, -1, nullptr, 0, 0, legend->style->width.isAuto(), -1);
   int h = legend->height + legend->margin().vertical();
   legend->x = b->contentLeft() + legend->margin().left;
@@ -212,10 +212,10 @@ void BlockFormattingContext::resumeFlow(Flow& flow) {
   const size_t count = flow.count = b->children.size();
   FlowMemory* memory = nullptr;
   if (count >= kRememberedFlow && !b->style->isMultiColumn() && b->style->display != Display::TableCell) {
-    if (!b->state().flowMemory) b->state().flowMemory = std::make_unique<FlowMemory>();
-    memory = b->state().flowMemory.get();
+    if (!b->state().flowMemory()) b->state().setFlowMemory(std::make_unique<FlowMemory>());
+    memory = b->state().flowMemory();
   } else {
-    b->state().flowMemory.reset();
+    b->state().forgetFlowMemory();
   }
   flow.memory = memory;
   const bool mayStop = flow.mayStop = memory && memory->entries.size() == count + 1 && !memory->floatsMet &&
@@ -308,7 +308,7 @@ void BlockFormattingContext::layoutChild(Flow& flow, size_t i) {
     flow.plainUntil = std::min(flow.plainUntil, i);
   }
   if (c == flow.legend) return;
-  c->placedIn = b;
+  c->setPlacedIn(b);
   if (c->isOutOfFlow()) {
     c->extra().staticIn = b;
     c->extra().staticX = b->contentLeft();
@@ -460,7 +460,7 @@ void BlockFormattingContext::endFlow(Flow& flow, int& contentBottom) {
 
 void BlockFormattingContext::placeFloat(LayoutBox* f, LayoutBox* cb, FloatContext* fc, int cbFcX, int cbFcY, int y,
                                         double yFraction) {
-  f->placedIn = cb;
+  f->setPlacedIn(cb);
   int cw = cb->contentWidth();
   m_pass.layoutBox(f, cw, -1, nullptr, 0, 0, f->style->width.isAuto(), -1);
   int w = f->width + f->margin().horizontal();

@@ -31,7 +31,7 @@ bool LastLineBaseline(const LayoutBox* b, int& baseline) {
   }
   for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) {
     const LayoutBox* c = it->get();
-    if (c->kind != BoxKind::Block || c->placedIn != b || c->isOutOfFlow() || c->isFloating() || c->hiddenContent ||
+    if (c->kind != BoxKind::Block || c->placedIn() != b || c->isOutOfFlow() || c->isFloating() || c->hiddenContent ||
         c->clipsContent())
       continue;
     int inner = 0;
@@ -134,7 +134,7 @@ bool FirstLineBaseline(const LayoutBox* b, int& baseline) {
   }
   for (const auto& child : b->children) {
     const LayoutBox* c = child.get();
-    if (c->kind != BoxKind::Block || c->placedIn != b || c->isOutOfFlow() || c->isFloating() || c->hiddenContent ||
+    if (c->kind != BoxKind::Block || c->placedIn() != b || c->isOutOfFlow() || c->isFloating() || c->hiddenContent ||
         c->clipsContent())
       continue;
     int inner = 0;
@@ -334,15 +334,18 @@ std::vector<InlineFormattingContext::Item> InlineFormattingContext::collect(Layo
 
 Fragment InlineFormattingContext::Finished(Piece& piece) {
   Fragment f;
-  f.kind = piece.kind, f.box = piece.box, f.start = piece.start, f.end = piece.end;
+  f.kind = piece.kind, f.box = piece.box;
   f.x = piece.x, f.width = piece.width, f.ascent = piece.ascent, f.descent = piece.descent;
   f.baselineShift = piece.baselineShift;
-  if (f.kind != Fragment::Kind::Text) return f;
+  if (f.kind != Fragment::Kind::Text) {
+    f.setSource(piece.start, 0, piece.end);
+    return f;
+  }
   // Most text shows its source as it stands: the fragment then reads it from its node.
   const std::u16string_view data = piece.box->node->data();
   if (piece.offsets.empty() && piece.text.size() <= Fragment::kMaxLength && piece.start <= data.size() &&
-      piece.text == data.substr(piece.start, piece.text.size())) {
-    f.length = static_cast<uint32_t>(piece.text.size());
+      piece.end - piece.start - piece.text.size() <= 7 && piece.text == data.substr(piece.start, piece.text.size())) {
+    f.setSource(piece.start, static_cast<uint32_t>(piece.text.size()), piece.end);
     return f;
   }
   // offsets hold one entry per shown unit and one for the end: a jump wherever an entry does
@@ -351,7 +354,7 @@ Fragment InlineFormattingContext::Finished(Piece& piece) {
   const std::vector<uint32_t>& offsets = piece.offsets;
   for (size_t i = 0; i < offsets.size(); ++i)
     if (i == 0 || offsets[i] != offsets[i - 1] + 1) jumps.push_back({static_cast<uint32_t>(i), offsets[i]});
-  f.shown = ShownText(piece.text, jumps);
+  f.setShown(ShownText(piece.text, jumps, piece.start, piece.end));
   return f;
 }
 
@@ -640,7 +643,7 @@ void InlineFormattingContext::PlaceAtomics(LayoutBox* b, PendingLine& line) {
   for (auto& f : line.fragments) {
     if (f.kind != Fragment::Kind::Atomic) continue;
     LayoutBox* a = f.box;
-    a->placedIn = b;
+    a->setPlacedIn(b);
     a->x = f.x + a->margin().left;
     a->y = line.y + line.baseline + f.baselineShift - f.ascent + a->margin().top;
   }
@@ -748,14 +751,14 @@ constexpr size_t kRememberedLines = 32;
 // The source offset after the forced break that ends a line; none (0) for a line that does
 // not end in one.
 uint32_t AfterBreak(const LineBox& line) {
-  return !line.fragments.empty() && line.fragments.back().kind == Fragment::Kind::Break ? line.fragments.back().end : 0;
+  return !line.fragments.empty() && line.fragments.back().kind == Fragment::Kind::Break ? line.fragments.back().end() : 0;
 }
 
 // The line that starts after the forced break ending at `at` (its source offset after the
 // break), found among lines [first, end); end when none does.
 size_t LineAfterBreak(std::span<const LineBox> lines, size_t first, uint32_t at) {
   const auto before = std::partition_point(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end(),
-                                           [at](const LineBox& l) { return l.fragments.empty() || l.fragments.back().end < at; });
+                                           [at](const LineBox& l) { return l.fragments.empty() || l.fragments.back().end() < at; });
   if (before == lines.end() || AfterBreak(*before) != at) return lines.size();
   return static_cast<size_t>(before - lines.begin()) + 1;
 }
@@ -793,7 +796,7 @@ void InlineFormattingContext::placeLines(Flow& flow, std::span<LineBox> lines, s
 
 bool InlineFormattingContext::layoutEdited(LayoutBox* b, int cbHeight, FloatContext* fc, int fcX, int fcY,
                                            int& contentBottom) {
-  LineMemory* memory = b->extraFields ? b->extraFields->lineMemory.get() : nullptr;
+  LineMemory* memory = b->extraIfMade() ? b->extraIfMade()->lineMemory.get() : nullptr;
   if (!memory || !memory->edited) return false;
   memory->edited = false;
   LayoutBox* t = PreformattedText(b, fc, fcY);
@@ -839,8 +842,7 @@ bool InlineFormattingContext::layoutEdited(LayoutBox* b, int cbHeight, FloatCont
   std::vector<double> afterHeights(memory->heights.begin() + static_cast<std::ptrdiff_t>(kept), memory->heights.end());
   for (LineBox& line : after)
     for (Fragment& f : line.fragments) {
-      f.start = static_cast<uint32_t>(f.start + delta), f.end = static_cast<uint32_t>(f.end + delta);
-      for (ShownText::Jump& j : f.shown.jumps()) j.source = static_cast<uint32_t>(j.source + delta);
+      f.moveSource(delta);
     }
   lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end());
   memory->heights.resize(first);
@@ -912,8 +914,8 @@ void InlineFormattingContext::layout(LayoutBox* b, int cbHeight, FloatContext* f
     memory->text = text, memory->style = b->style.get(), memory->textStyle = text->style.get();
     memory->width = flow.cw;
     b->extra().lineMemory = std::move(memory);
-  } else if (b->extraFields) {
-    b->extraFields->lineMemory.reset();
+  } else if (b->extraIfMade()) {
+    b->extraIfMade()->lineMemory.reset();
   }
   contentBottom = flow.y;
   m_pass.noteExactBottom(b, flow.exactY);
@@ -982,7 +984,7 @@ void InlineFormattingContext::placeStatic(Flow& flow, Item& it) {
   it.box->extra().staticIn = flow.b;
   it.box->extra().staticX = flow.st.left + flow.st.cursor;
   it.box->extra().staticY = flow.y;
-  it.box->placedIn = flow.b;
+  it.box->setPlacedIn(flow.b);
 }
 
 void InlineFormattingContext::placeFloatItem(Flow& flow, Item& it) {
@@ -1043,7 +1045,7 @@ void InlineFormattingContext::addInlineEdge(Flow& flow, Item& it) {
 
 void InlineFormattingContext::layoutAtomic(Flow& flow, Item& it) {
   LayoutBox* a = it.box;
-  a->placedIn = flow.b;
+  a->setPlacedIn(flow.b);
   m_pass.layoutBox(a, flow.cw, flow.cbHeight, nullptr, 0, 0, a->kind != BoxKind::Replaced && a->style->width.isAuto(), -1);
   it.width = a->width + a->margin().horizontal();
   it.exact = it.width;

@@ -48,7 +48,8 @@ enum class BoxKind : uint8_t {
 // expanded, text transformed), and where its units come from: each shown unit comes from the
 // source unit after that of the unit before, but where a jump says otherwise, so that a text
 // whose spaces collapsed keeps one jump per collapsed run instead of an offset per unit. Both
-// are kept in one block of the heap: a page of indented markup has thousands of them.
+// are kept in one block of the heap, with the source units [start, end) the text comes from: a
+// page of indented markup has thousands of them.
 class ShownText {
  public:
   struct Jump {
@@ -57,13 +58,15 @@ class ShownText {
   };
   ShownText() = default;
   // jumps: by shown unit, the first at 0; none: unit i comes from start + i.
-  ShownText(std::u16string_view text, std::span<const Jump> jumps);
+  ShownText(std::u16string_view text, std::span<const Jump> jumps, uint32_t start, uint32_t end);
   explicit operator bool() const { return m_block != nullptr; }
   std::u16string_view text() const;
   std::span<const Jump> jumps() const;
-  // To move them with their text (an edit before it).
-  std::span<Jump> jumps();
-  uint32_t sourceOffset(uint32_t start, size_t shownIndex) const;
+  uint32_t start() const { return m_block ? m_block->start : 0; }
+  uint32_t end() const { return m_block ? m_block->end : 0; }
+  // Moves the source units it comes from by delta (an edit before them).
+  void moveSource(long long delta);
+  uint32_t sourceOffset(size_t shownIndex) const;
   // Its block of the heap (what the memory benchmark counts).
   const void* block() const { return m_block.get(); }
 
@@ -71,7 +74,9 @@ class ShownText {
   // The block: this, the jumps, then the text's units.
   struct Header {
     uint32_t units, jumps;
+    uint32_t start, end;
   };
+  std::span<Jump> writableJumps();
   struct Free {
     void operator()(Header* h) const { ::operator delete(h); }
   };
@@ -80,29 +85,96 @@ class ShownText {
 
 // One piece of a line: text of one text node, an atomic inline (replaced box or
 // inline block), a line break, or the start or end edge of an inline element.
+// A page holds tens of thousands: the source units a fragment shows from its text node share
+// their room with the text shown otherwise, which keeps them itself (40 bytes in all).
 struct Fragment {
   enum class Kind : uint8_t { Text, Atomic, Break, InlineStart, InlineEnd };
-  // The most units a fragment shows from its text node without `shown`.
+  // The most units a fragment shows from its text node without shown text.
   static constexpr uint32_t kMaxLength = (1u << 29) - 1;
   LayoutBox* box = nullptr;
-  // Text shown otherwise than its source; none when it shows `length` units of its text node
-  // from start as they stand, which most text does.
-  ShownText shown;
-  uint32_t start = 0, end = 0;  // text: the source units of the text node this fragment shows
-  uint32_t length : 29 = 0;     // text without `shown`: the units shown from start
-  Kind kind : 3 = Kind::Text;
+
+ private:
+  // Text as it stands in its node: the `length` units from start, and the end of what it
+  // stands for, which passes them by `tail` units (a line's trailing space left out, a
+  // newline's break).
+  struct Source {
+    uint32_t start;
+    uint32_t length : 29, tail : 3;
+  };
+  union {
+    Source m_source;
+    // Text shown otherwise than its source (m_otherwise): its source units are the text's.
+    ShownText m_shown;
+  };
+
+ public:
   int x = 0, width = 0;         // from the block's border-box left
   int ascent = 0, descent = 0;  // above and below the fragment's baseline
   int baselineShift = 0;        // the fragment's baseline below the line's baseline
+  Kind kind = Kind::Text;
+
+ private:
+  bool m_otherwise = false;
+
+ public:
+  Fragment() : m_source{0, 0, 0} {}
+  Fragment(Fragment&& o) noexcept { take(o); }
+  Fragment& operator=(Fragment&& o) noexcept {
+    if (this != &o) {
+      drop();
+      take(o);
+    }
+    return *this;
+  }
+  ~Fragment() { drop(); }
+
+  // Text: the source units of the text node this fragment shows.
+  uint32_t start() const { return m_otherwise ? m_shown.start() : m_source.start; }
+  uint32_t end() const { return m_otherwise ? m_shown.end() : m_source.start + m_source.length + m_source.tail; }
+  // Text without shown text: the units shown from start.
+  uint32_t length() const { return m_otherwise ? 0 : m_source.length; }
+  // Text shown otherwise than its source; none when it shows length() units of its text node
+  // from start as they stand, which most text does.
+  const ShownText* shown() const { return m_otherwise ? &m_shown : nullptr; }
+  // Shows length units of the text node from start, standing for the units up to end (at most
+  // kMaxLength, and end at most 7 past).
+  void setSource(uint32_t start, uint32_t length, uint32_t end) {
+    drop();
+    m_source = {start, length, end - start - length};
+  }
+  void setShown(ShownText shown) {
+    drop();
+    new (&m_shown) ShownText(std::move(shown));
+    m_otherwise = true;
+  }
+  // Moves its source units by delta (an edit of the text before them).
+  void moveSource(long long delta) {
+    if (m_otherwise) m_shown.moveSource(delta);
+    else m_source.start = static_cast<uint32_t>(m_source.start + delta);
+  }
 
   // The text as shown (white space collapsed); empty for other kinds.
   std::u16string_view text() const;
   // The source offset of a shown unit, or of the end when shownIndex is past the last.
   uint32_t sourceOffset(size_t shownIndex) const {
-    if (shown) return shown.sourceOffset(start, shownIndex);
-    return start + static_cast<uint32_t>(std::min(shownIndex, size_t{length}));
+    if (m_otherwise) return m_shown.sourceOffset(shownIndex);
+    return m_source.start + static_cast<uint32_t>(std::min(shownIndex, size_t{m_source.length}));
+  }
+
+ private:
+  void take(Fragment& o) {
+    box = o.box, x = o.x, width = o.width, ascent = o.ascent, descent = o.descent, baselineShift = o.baselineShift;
+    kind = o.kind, m_otherwise = o.m_otherwise;
+    if (m_otherwise) new (&m_shown) ShownText(std::move(o.m_shown));
+    else m_source = o.m_source;
+  }
+  void drop() {
+    if (m_otherwise) m_shown.~ShownText();
+    m_otherwise = false;
   }
 };
+
+static_assert(sizeof(Fragment) == 40);
 
 struct LineBox {
   int y = 0, height = 0;  // from the block's border-box top
@@ -146,7 +218,16 @@ struct HitIndex {
     int reach;
     bool unbounded;
   };
-  CompactVector<Group> groups;
+  // Kept apart: most indexes have none, and each is the smaller.
+  std::unique_ptr<CompactVector<Group>> groupList;
+  const CompactVector<Group>& groups() const {
+    static const CompactVector<Group> kNone;  // never written: any thread may read it
+    return groupList ? *groupList : kNone;
+  }
+  CompactVector<Group>& writableGroups() {
+    if (!groupList) groupList = std::make_unique<CompactVector<Group>>();
+    return *groupList;
+  }
   // Cut from a pool of their size (SlotPool.h), as the boxes are.
   static SlotPool& Pool();
   static void* operator new(size_t size);
@@ -154,15 +235,11 @@ struct HitIndex {
 };
 
 // A box's margins, borders and paddings, as its layout resolved them; most of a page's boxes
-// (text, and the inline and block boxes its sheets give no edges) have none, and keep no record.
+// (text, and the inline and block boxes its sheets give no edges) have none, and keep no record
+// (BoxSide).
 struct BoxEdges {
   Edges margin, border, padding;
   bool operator==(const BoxEdges&) const = default;
-  // Cut from a pool of records of their size (SlotPool.h), as the boxes are, with the table
-  // fields.
-  static SlotPool& Pool();
-  static void* operator new(size_t size);
-  static void operator delete(void* p, size_t size);
 };
 
 // What the inline layout of a long block of preformatted text remembers of its lines, so that
@@ -203,6 +280,9 @@ struct BoxExtra {
   // Positioned boxes: where the box would stand in flow, relative to its parent's container.
   int staticX = 0, staticY = 0;
   LayoutBox* staticIn = nullptr;
+  // The box it is placed in (LayoutBox::placedIn()) where that is neither its parent nor its
+  // container: a positioned box's containing block further up.
+  LayoutBox* placedIn = nullptr;
   // Tables: the left edge of each column and the right edge of the last with its
   // spacing (from the table's border-box left), and the top and bottom of the rows.
   std::vector<int> columnX;
@@ -322,7 +402,26 @@ struct TablePart {
   int naturalHeight = 0;
   // Tables of collapsing borders and their cells; null: the box draws its own borders.
   std::shared_ptr<const CollapsedBorders> collapsed;
-  // Cut from the edges' pool (SlotPool.h), whose slots fit either.
+};
+
+// What few boxes need beside the box, one record for both so that a box keeps one pointer to
+// them: its edges, made when first set other than none, and the extra fields.
+struct BoxSide {
+  BoxEdges edges;
+  std::unique_ptr<BoxExtra> extra;
+  // Cut from a pool of records of their size (SlotPool.h), as the boxes are, with the states'
+  // side records.
+  static SlotPool& Pool();
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+};
+
+// What few layout states need beside the state, in one record: the table fields of tables and
+// their cells, and what the block flow of a box of many children remembers.
+struct StateSide {
+  TablePart table;
+  std::unique_ptr<FlowMemory> flowMemory;
+  // Cut from the boxes' side records' pool (SlotPool.h), whose slots fit either.
   static SlotPool& Pool();
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size);
@@ -342,15 +441,13 @@ struct BoxState {
   // that its flow knows when none is left to lay out again.
   uint32_t dirtyChildren = 0;
   // What SnapToPage knew of the box when it last placed it: its exact page y and the whole
-  // pixels it stood at (NaN: never placed), the pass, and how many levels above it stands the
-  // farthest box that a box inside it (fixed and absolute ones aside) is placed in (0: none).
-  // A box whose content was not placed again since (contentPlaced) and that keeps its
-  // fraction of a pixel keeps the places of everything inside it, which a keystroke then
+  // pixels it stood at (NaN: never placed), and the pass (with LayoutBox::placesAbove and
+  // contentKept). A box whose content was not placed again since (contentPlaced) and that keeps
+  // its fraction of a pixel keeps the places of everything inside it, which a keystroke then
   // leaves alone instead of rounding the whole page again.
   double snappedExact = std::numeric_limits<double>::quiet_NaN();
   long long snappedWhole = 0;
   uint32_t snappedPass = 0;
-  int snappedPlacedAbove = 0;
   int overflowRight = 0, overflowBottom = 0;  // the extent of the content, from the padding-box origin
   int laidOutForWidth = -1;
   int laidOutForHeight = -2;
@@ -358,10 +455,6 @@ struct BoxState {
   // inside the box changed (LayoutView::markDirty), as they depend on nothing outside it.
   uint32_t intrinsicPass = 0;
   int minContent = 0, maxContent = 0;
-  // The pass whose rounding to the page left the box's content as it stood (the box itself
-  // may have moved by whole pixels); 0: the last one placed it again. What hit testing knew of
-  // the box then still holds, moved with it.
-  uint32_t keptPass = 0;
   // Cut from the boxes' pool (SlotPool.h), whose slots fit either.
   static SlotPool& Pool();
   static void* operator new(size_t size);
@@ -370,14 +463,25 @@ struct BoxState {
   // lack it (or when first asked), forgotten when the box's content is laid out again
   // (computeOverflow).
   std::unique_ptr<HitIndex> hitIndex;
-  // Boxes whose block flow has many children: what it remembers; made by the flow, forgotten
-  // when the box's children are made again (LayoutView::markDirty), moved along with them when
-  // only a run of them is (FlowMemory::splice).
-  std::unique_ptr<FlowMemory> flowMemory;
-  // Tables and their cells: what their table's layout keeps of them (tablePart()).
-  std::unique_ptr<TablePart> tablePartFields;
+  // Tables and their cells: what their table's layout keeps of them (LayoutBox::tablePart());
+  // boxes whose block flow has many children: what it remembers. Made when either is first
+  // written.
+  std::unique_ptr<StateSide> sideFields;
   // Boxes whose children flow in lines: the lines (LayoutBox::lines()).
   CompactVector<LineBox> lines;
+
+  // What the block flow remembers (FlowMemory), or null: made by the flow, forgotten when the
+  // box's children are made again (LayoutView::markDirty), moved along with them when only a
+  // run of them is (FlowMemory::splice).
+  FlowMemory* flowMemory() const { return sideFields ? sideFields->flowMemory.get() : nullptr; }
+  void setFlowMemory(std::unique_ptr<FlowMemory> memory) {
+    if (memory && !sideFields) sideFields = std::make_unique<StateSide>();
+    if (sideFields) sideFields->flowMemory = std::move(memory);
+  }
+  std::unique_ptr<FlowMemory> takeFlowMemory() { return sideFields ? std::move(sideFields->flowMemory) : nullptr; }
+  void forgetFlowMemory() {
+    if (sideFields) sideFields->flowMemory.reset();
+  }
 };
 
 // The flags are bits, beside the kind and yFraction in the box's first eight bytes.
@@ -398,6 +502,10 @@ struct LayoutBox {
   bool topQuirk : 1 = false, bottomQuirk : 1 = false;
   // A ::before or ::after box, or its text (GeneratedContent.h): no node of the page.
   bool generated : 1 = false;
+  // Which box it is placed in (placedIn()), kept as the way to find it: most boxes are placed
+  // in their parent or their container, which they know already.
+  enum class Placed : uint8_t { InViewport, InParent, InContainer, Elsewhere };
+  Placed placedWay : 2 = Placed::InViewport;
   // The root's box, or the BODY's under an HTML root that shows its overflow, whose scrolling
   // overflow the viewport takes (CSS 2.1 §11.1.1): the box itself shows all it holds and the
   // page scrolls over it instead, both ways.
@@ -405,6 +513,10 @@ struct LayoutBox {
   // Set when the box's children or lines are placed again (computeOverflow), cleared by
   // SnapToPage (which keeps what it knew of the box in its layout state).
   bool contentPlaced : 1 = true;
+  // Boxes with a layout state, as SnapToPage last placed them (BoxState::snappedPass): a box
+  // inside it (fixed and absolute ones aside) is placed in a box above it; and the rounding
+  // left the box's content as it stood (keptPass()).
+  bool placesAbove : 1 = false, contentKept : 1 = false;
   // Where the box stands with its fractions is y + yFraction. Every box and line is placed
   // where its exact place on the page rounds to, not by rounding each place relative to
   // the one before (SnapToPage), so that deep boxes do not gather the roundings of all
@@ -417,7 +529,6 @@ struct LayoutBox {
   CompactVector<std::unique_ptr<LayoutBox>> children;
 
   // Geometry
-  LayoutBox* placedIn = nullptr;  // see above; null: the viewport (the root box and fixed boxes)
   int x = 0, y = 0, width = 0, height = 0;  // border box
   // Inline-level boxes: the first and last of their container's lines that hold a piece of
   // them or of what they hold, -1 when none does, so that a question about one box reads
@@ -427,18 +538,41 @@ struct LayoutBox {
   // border-box origin), so that one no line holds (an empty element between blocks)
   // still answers its place.
   int flowX = 0, flowY = 0;
-  // Its margins, borders and paddings, made when first set other than none (setEdges()).
-  std::unique_ptr<BoxEdges> edgesFields;
   // What the layout keeps of the box, made when first written (state()).
   std::unique_ptr<BoxState> stateFields;
-  // The fields few boxes use, made when first written (extra()).
-  std::unique_ptr<BoxExtra> extraFields;
+  // Its margins, borders and paddings, made when first set other than none (setEdges()), and
+  // the fields few boxes use, made when first written (extra()).
+  std::unique_ptr<BoxSide> sideFields;
 
-  // A page's boxes are cut from a pool of slots of their size (SlotPool.h): no header or
-  // rounding of the general heap's for each, and the slots of dropped boxes made again.
+  // A page's boxes are cut from a pool of slots of their size (SlotPool.h), with the layout
+  // states: no header or rounding of the general heap's for each, and the slots of dropped
+  // boxes made again.
   static SlotPool& Pool();
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size);
+
+  // The box whose border box this one's is placed relative to (see above); null: the viewport
+  // (the root box and fixed boxes).
+  LayoutBox* placedIn() const {
+    switch (placedWay) {
+      case Placed::InViewport: return nullptr;
+      case Placed::InParent: return parent;
+      case Placed::InContainer: return container();
+      case Placed::Elsewhere: return extraOrDefault().placedIn;
+    }
+    return nullptr;
+  }
+  void setPlacedIn(LayoutBox* box) {
+    if (!box) placedWay = Placed::InViewport;
+    else if (box == parent) placedWay = Placed::InParent;
+    else if (box == container()) placedWay = Placed::InContainer;
+    else placedWay = Placed::Elsewhere, extra().placedIn = box;
+  }
+
+  // The pass whose rounding to the page left the box's content as it stood (the box itself
+  // may have moved by whole pixels); 0: the last one placed it again. What hit testing knew of
+  // the box then still holds, moved with it.
+  uint32_t keptPass() const { return stateFields && contentKept ? stateFields->snappedPass : 0; }
 
   BoxState& state() {
     if (!stateFields) stateFields = std::make_unique<BoxState>();
@@ -463,32 +597,36 @@ struct LayoutBox {
   const Edges& padding() const { return edgesOrDefault().padding; }
   const BoxEdges& edgesOrDefault() const {
     static const BoxEdges kNone;  // never written: any thread may read it
-    return edgesFields ? *edgesFields : kNone;
+    return sideFields ? sideFields->edges : kNone;
   }
   // Sets the edges, making the record only for edges other than none (a record once made is
   // kept, so that a reference read from it stays good).
   void setEdges(const BoxEdges& edges) {
-    if (edgesFields) *edgesFields = edges;
-    else if (!(edges == BoxEdges{})) edgesFields = std::make_unique<BoxEdges>(edges);
+    if (sideFields) sideFields->edges = edges;
+    else if (!(edges == BoxEdges{})) sideFields = std::make_unique<BoxSide>(BoxSide{edges, nullptr});
   }
   TablePart& tablePart() {
     BoxState& s = state();
-    if (!s.tablePartFields) s.tablePartFields = std::make_unique<TablePart>();
-    return *s.tablePartFields;
+    if (!s.sideFields) s.sideFields = std::make_unique<StateSide>();
+    return s.sideFields->table;
   }
   // The box's table fields, or their defaults when it has none.
   const TablePart& tablePartOrDefault() const {
     static const TablePart kDefaults;  // never written: any thread may read it
-    return stateFields && stateFields->tablePartFields ? *stateFields->tablePartFields : kDefaults;
+    return stateFields && stateFields->sideFields ? stateFields->sideFields->table : kDefaults;
   }
   BoxExtra& extra() {
-    if (!extraFields) extraFields = std::make_unique<BoxExtra>();
-    return *extraFields;
+    if (!sideFields) sideFields = std::make_unique<BoxSide>();
+    if (!sideFields->extra) sideFields->extra = std::make_unique<BoxExtra>();
+    return *sideFields->extra;
   }
+  // The box's extra fields when made, else null.
+  BoxExtra* extraIfMade() const { return sideFields ? sideFields->extra.get() : nullptr; }
   // The box's extra fields, or their defaults when it has none.
   const BoxExtra& extraOrDefault() const {
     static const BoxExtra kDefaults;  // never written: any thread may read it
-    return extraFields ? *extraFields : kDefaults;
+    const BoxExtra* made = extraIfMade();
+    return made ? *made : kDefaults;
   }
   const std::u16string& marker() const { return extraOrDefault().marker; }
   int relX() const { return extraOrDefault().relX; }
@@ -499,13 +637,13 @@ struct LayoutBox {
   int scrollbarHeight() const { return extraOrDefault().scrollbarHeight; }
   // Setters that make the extra fields only for a value other than none.
   void setRelative(int x, int y) {
-    if (x || y || extraFields) extra().relX = x, extra().relY = y;
+    if (x || y || extraIfMade()) extra().relX = x, extra().relY = y;
   }
   void setScroll(int x, int y) {
-    if (x || y || extraFields) extra().scrollX = x, extra().scrollY = y;
+    if (x || y || extraIfMade()) extra().scrollX = x, extra().scrollY = y;
   }
   void setScrollbars(int width, int height) {
-    if (width || height || extraFields) extra().scrollbarWidth = width, extra().scrollbarHeight = height;
+    if (width || height || extraIfMade()) extra().scrollbarWidth = width, extra().scrollbarHeight = height;
   }
 
   Element* element() const;

@@ -48,7 +48,7 @@ LayoutPass::LayoutPass(LayoutView& view, uint32_t pass) : m_view(view), m_measur
 void LayoutPass::layoutRoot(LayoutBox* root) {
   SIZE vp = m_view.viewportSize();
   FloatContext fc;
-  root->placedIn = nullptr;
+  root->setPlacedIn(nullptr);
   layoutBox(root, vp.cx, vp.cy, &fc, 0, 0, false, -1);
   root->x = root->margin().left;
   root->y = std::max(0, root->state().marginTopCollapsed);
@@ -77,7 +77,7 @@ void LayoutPass::resolveEdges(LayoutBox* b, int cbWidth) {
     TableFormattingContext(*this).collapseBorders(b);
     e.padding = Edges{};
   } else if (b->kind == BoxKind::Table) {
-    if (b->stateFields && b->stateFields->tablePartFields) b->stateFields->tablePartFields->collapsed.reset();
+    if (b->stateFields && b->stateFields->sideFields) b->stateFields->sideFields->table.collapsed.reset();
   }
   const CollapsedBorders* collapsed = b->tablePartOrDefault().collapsed.get();
   if (collapsed && (b->kind == BoxKind::Table || s.display == Display::TableCell)) e.border = collapsed->share;
@@ -181,13 +181,13 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       return;
     }
   }
-  if (b->stateFields && b->stateFields->tablePartFields) b->stateFields->tablePartFields->alignShift = 0;
+  if (b->stateFields && b->stateFields->sideFields) b->stateFields->sideFields->table.alignShift = 0;
   // The floats that stood in the context before the box: those beside it shape its lines.
   const size_t floatsBefore = fc && !b->isFormattingRoot() ? fc->floats.size() : 0;
   b->floatsInside = false;
   // Lines that remember an edit of their text stay for the inline layout, which keeps those
   // the edit left as they were.
-  const LineMemory* remembered = b->extraFields ? b->extraFields->lineMemory.get() : nullptr;
+  const LineMemory* remembered = b->extraIfMade() ? b->extraIfMade()->lineMemory.get() : nullptr;
   if (!remembered || !remembered->edited) b->clearLines();
   resolveEdges(b, availWidth);
   const BoxStyle& s = *b->style;
@@ -418,7 +418,7 @@ void LayoutPass::setMarker(LayoutBox* item, int n) {
     case ListStyle::LowerRoman: item->extra().marker = Roman(n, false) + u"."; break;
     case ListStyle::UpperRoman: item->extra().marker = Roman(n, true) + u"."; break;
     case ListStyle::None:
-      if (item->extraFields) item->extraFields->marker.clear();
+      if (item->extraIfMade()) item->extraIfMade()->marker.clear();
       break;
   }
 }
@@ -439,7 +439,7 @@ void LayoutPass::setItemHeight(LayoutBox* item, int borderHeight) {
 
 void LayoutPass::placeStatic(LayoutBox* b) {
   for (auto& c : b->children) {
-    c->placedIn = b;
+    c->setPlacedIn(b);
     if (!c->isOutOfFlow()) continue;
     c->extra().staticIn = b;
     c->extra().staticX = b->contentLeft();
@@ -541,7 +541,7 @@ void LayoutPass::computeOverflow(LayoutBox* b) {
   // Its content was placed again: what hit testing knew of it is out of date, and the
   // places of what it holds are rounded to the page again.
   // A flow keeps it while it knows it, for the children it may leave as they stand.
-  if (FlowMemory* memory = m_snapped ? nullptr : b->state().flowMemory.get())
+  if (FlowMemory* memory = m_snapped ? nullptr : b->state().flowMemory())
     memory->formerHits = std::move(b->state().hitIndex);
   b->state().hitIndex.reset();
   b->contentPlaced = true;
@@ -568,7 +568,7 @@ void LayoutPass::computeOverflow(LayoutBox* b) {
         for (auto& g : c->children) stack.push_back(g.get());
         continue;
       }
-      if (c->isOutOfFlow() || c->placedIn != b || c->hiddenContent) continue;
+      if (c->isOutOfFlow() || c->placedIn() != b || c->hiddenContent) continue;
       int cr = c->x + c->relX() + c->width + c->margin().right - b->border().left;
       int cbm = c->y + c->relY() + c->height + c->margin().bottom - b->border().top;
       if (!c->clipsContent()) {
@@ -583,7 +583,7 @@ void LayoutPass::computeOverflow(LayoutBox* b) {
   // rounding to the page moves them after): those it did not lay out again reach what they
   // reached, and what those before and after the ones it laid out reach together is kept.
   const size_t count = b->children.size();
-  FlowMemory* memory = m_snapped ? nullptr : b->state().flowMemory.get();
+  FlowMemory* memory = m_snapped ? nullptr : b->state().flowMemory();
   std::pair<int, int> most{INT_MIN, INT_MIN};
   auto widest = [](std::pair<int, int> a, std::pair<int, int> c) {
     return std::pair<int, int>{std::max(a.first, c.first), std::max(a.second, c.second)};

@@ -51,7 +51,7 @@ void LayoutPass::layoutOutOfFlow(LayoutBox* b) {
   int top = s.offset[0].resolve(cbH), bottom = s.offset[2].resolve(cbH);
   bool stretch = s.width.isAuto() && leftSet && rightSet;
   int avail = stretch ? std::max(0, cbW - left - right) : cbW;
-  b->placedIn = cb;
+  b->setPlacedIn(cb);
   // CSS 2.1 §10.6.4: an auto height between a top and a bottom is what they leave, known
   // before the content is laid out (its percentages and stretched flex items take it).
   int between = -1;

@@ -45,11 +45,12 @@ long long Round(double v) { return std::llround(v); }
 // stack starts below the top of the tree (a positioned box placed on its own), a box placed
 // above it is counted from where it was last placed.
 Base BaseOf(const LayoutBox* b, const std::vector<Placed>& stack, bool keptAbove) {
-  if (!b->placedIn) return {};
+  const LayoutBox* in = b->placedIn();
+  if (!in) return {};
   for (size_t i = stack.size(); i-- > 0;)
-    if (stack[i].box == b->placedIn) return {stack[i].exact, stack[i].whole, static_cast<int>(i)};
-  if (keptAbove && !std::isnan(b->placedIn->stateOrDefault().snappedExact))
-    return {b->placedIn->stateOrDefault().snappedExact, b->placedIn->stateOrDefault().snappedWhole, Base::kAbove};
+    if (stack[i].box == in) return {stack[i].exact, stack[i].whole, static_cast<int>(i)};
+  if (keptAbove && !std::isnan(in->stateOrDefault().snappedExact))
+    return {in->stateOrDefault().snappedExact, in->stateOrDefault().snappedWhole, Base::kAbove};
   return {};
 }
 
@@ -95,7 +96,7 @@ std::pair<double, long long> SnapBox(LayoutBox* b, const Base& base) {
 // again would give what they hold: they stand where they stood in a box that stands exactly
 // where it stood, and nothing inside them is placed above the flow. None: children.size().
 size_t FlowKept(const LayoutBox* b, uint32_t pass, double exact, long long whole, double exactBefore, long long wholeBefore) {
-  const FlowMemory* memory = b->stateOrDefault().flowMemory.get();
+  const FlowMemory* memory = b->stateOrDefault().flowMemory();
   if (!memory || memory->stoppedPass != pass || memory->stoppedAt >= b->children.size() || exact != exactBefore ||
       whole != wholeBefore || memory->snapPlainFrom > memory->stoppedAt)
     return b->children.size();
@@ -106,7 +107,7 @@ size_t FlowKept(const LayoutBox* b, uint32_t pass, double exact, long long whole
 // flow, which hold nothing placed above the flow. None: 0.
 size_t FlowKeptBefore(const LayoutBox* b, uint32_t pass, double exact, long long whole, double exactBefore,
                       long long wholeBefore) {
-  const FlowMemory* memory = b->stateOrDefault().flowMemory.get();
+  const FlowMemory* memory = b->stateOrDefault().flowMemory();
   if (!memory || memory->stoppedPass != pass || exact != exactBefore || whole != wholeBefore) return 0;
   return std::min(memory->startedAt, b->children.size());
 }
@@ -142,20 +143,20 @@ void SnapTree(LayoutBox* top, uint32_t pass, bool keptAbove) {
     const long long wholeBefore = state.snappedWhole;
     const double before = exactBefore - static_cast<double>(wholeBefore);
     const auto [exact, whole] = SnapOwn(b, base);
-    const bool keep = !b->contentPlaced && b->kind != BoxKind::Inline && state.snappedPlacedAbove == 0 &&
+    const bool keep = !b->contentPlaced && b->kind != BoxKind::Inline && !b->placesAbove &&
                       exact - static_cast<double>(whole) == before;
     // Lines kept at the same fraction of a pixel round as they did: a block a key moved down a
     // long page keeps them as they stand.
     if (!keep) SnapLines(b, exact, whole);
-    state.keptPass = keep ? pass : 0;
+    b->contentKept = keep;
     const size_t end = keep ? 0 : FlowKept(b, pass, exact, whole, exactBefore, wholeBefore);
     const size_t begin = keep ? 0 : std::min(end, FlowKeptBefore(b, pass, exact, whole, exactBefore, wholeBefore));
     // What hit testing knew of a box whose children and lines were placed again is out of
     // date, even when its own content was not laid out again (it moved by a fraction).
     if (!keep) state.hitIndex.reset();
     const bool tailKept = !keep && end < b->children.size();
-    if (tailKept) state.flowMemory->tailKept = true;
-    if (begin > 0) state.flowMemory->headKept = true;
+    if (tailKept) state.flowMemory()->tailKept = true;
+    if (begin > 0) state.flowMemory()->headKept = true;
     state.snappedExact = exact;
     state.snappedWhole = whole;
     state.snappedPass = pass;
@@ -177,8 +178,8 @@ void SnapTree(LayoutBox* top, uint32_t pass, bool keptAbove) {
     const int inner = stack.back().inner;
     const int placedAbove = inner < depth ? depth - inner : 0;
     if (BoxState* state = b->stateFields.get()) {
-      state->snappedPlacedAbove = placedAbove;
-      if (FlowMemory* memory = state->flowMemory.get()) memory->snapPlainFrom = stack.back().reachesAbove;
+      b->placesAbove = placedAbove != 0;
+      if (FlowMemory* memory = state->flowMemory()) memory->snapPlainFrom = stack.back().reachesAbove;
     }
     const int reach = std::min(inner, placedAt.back());
     const bool above = placedAbove > 1;

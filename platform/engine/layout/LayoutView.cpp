@@ -22,9 +22,9 @@
 
 namespace engine {
 
-ShownText::ShownText(std::u16string_view text, std::span<const Jump> jumps) {
+ShownText::ShownText(std::u16string_view text, std::span<const Jump> jumps, uint32_t start, uint32_t end) {
   void* block = ::operator new(sizeof(Header) + jumps.size() * sizeof(Jump) + text.size() * sizeof(char16_t));
-  m_block.reset(new (block) Header{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(jumps.size())});
+  m_block.reset(new (block) Header{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(jumps.size()), start, end});
   char* at = static_cast<char*>(block) + sizeof(Header);
   std::uninitialized_copy(jumps.begin(), jumps.end(), reinterpret_cast<Jump*>(at));
   std::uninitialized_copy(text.begin(), text.end(), reinterpret_cast<char16_t*>(at + jumps.size() * sizeof(Jump)));
@@ -35,7 +35,7 @@ std::span<const ShownText::Jump> ShownText::jumps() const {
   return {std::launder(reinterpret_cast<const Jump*>(m_block.get() + 1)), m_block->jumps};
 }
 
-std::span<ShownText::Jump> ShownText::jumps() {
+std::span<ShownText::Jump> ShownText::writableJumps() {
   if (!m_block) return {};
   return {std::launder(reinterpret_cast<Jump*>(m_block.get() + 1)), m_block->jumps};
 }
@@ -46,22 +46,28 @@ std::u16string_view ShownText::text() const {
   return {std::launder(reinterpret_cast<const char16_t*>(at)), m_block->units};
 }
 
-uint32_t ShownText::sourceOffset(uint32_t start, size_t shownIndex) const {
+void ShownText::moveSource(long long delta) {
+  if (!m_block) return;
+  m_block->start = static_cast<uint32_t>(m_block->start + delta), m_block->end = static_cast<uint32_t>(m_block->end + delta);
+  for (Jump& j : writableJumps()) j.source = static_cast<uint32_t>(j.source + delta);
+}
+
+uint32_t ShownText::sourceOffset(size_t shownIndex) const {
   const std::span<const Jump> jumps = this->jumps();
   const size_t i = std::min<size_t>(shownIndex, m_block ? m_block->units : 0);
-  if (jumps.empty()) return start + static_cast<uint32_t>(i);
+  if (jumps.empty()) return start() + static_cast<uint32_t>(i);
   auto after = std::upper_bound(jumps.begin(), jumps.end(), i, [](size_t at, const Jump& j) { return at < j.shown; });
   const Jump& from = *(after == jumps.begin() ? after : after - 1);
   return from.source + static_cast<uint32_t>(i - std::min<size_t>(i, from.shown));
 }
 
 std::u16string_view Fragment::text() const {
-  if (shown) return shown.text();
+  if (m_otherwise) return m_shown.text();
   if (kind != Kind::Text || !box || !box->node) return {};
   // Clamped: a text changed since the last layout shows what is left of it until the next.
   const std::u16string_view data = box->node->data();
-  const size_t from = std::min<size_t>(start, data.size());
-  return data.substr(from, std::min<size_t>(length, data.size() - from));
+  const size_t from = std::min<size_t>(m_source.start, data.size());
+  return data.substr(from, std::min<size_t>(m_source.length, data.size() - from));
 }
 
 namespace {
@@ -82,13 +88,14 @@ void PooledDelete(void* p, size_t size) {
 // any thread may use them, each call under the pool's lock. Boxes and layout states, of one
 // size, share one: the slots of the boxes a build drops (the white space between blocks)
 // take the states the layout makes next.
+static_assert(sizeof(LayoutBox) == sizeof(BoxState), "boxes and layout states share the slots of one pool");
 SlotPool& BoxAndStatePool() {
-  static SlotPool* const pool = new SlotPool(std::max(sizeof(LayoutBox), sizeof(BoxState)));
+  static SlotPool* const pool = new SlotPool(sizeof(LayoutBox));
   return *pool;
 }
-// Edges and table fields, of one size, share one too.
-SlotPool& EdgesAndTablePool() {
-  static SlotPool* const pool = new SlotPool(std::max(sizeof(BoxEdges), sizeof(TablePart)));
+// The side records of boxes and of states, of one size, share one too.
+SlotPool& SidePool() {
+  static SlotPool* const pool = new SlotPool(std::max(sizeof(BoxSide), sizeof(StateSide)));
   return *pool;
 }
 
@@ -103,10 +110,10 @@ SlotPool& LayoutBox::Pool() { return BoxAndStatePool(); }
 QV_CUT_FROM_POOL(LayoutBox)
 SlotPool& BoxState::Pool() { return BoxAndStatePool(); }
 QV_CUT_FROM_POOL(BoxState)
-SlotPool& BoxEdges::Pool() { return EdgesAndTablePool(); }
-QV_CUT_FROM_POOL(BoxEdges)
-SlotPool& TablePart::Pool() { return EdgesAndTablePool(); }
-QV_CUT_FROM_POOL(TablePart)
+SlotPool& BoxSide::Pool() { return SidePool(); }
+QV_CUT_FROM_POOL(BoxSide)
+SlotPool& StateSide::Pool() { return SidePool(); }
+QV_CUT_FROM_POOL(StateSide)
 SlotPool& HitIndex::Pool() {
   static SlotPool* const pool = new SlotPool(sizeof(HitIndex));
   return *pool;
@@ -253,7 +260,7 @@ class LayoutBuilder {
     box->style = std::move(kept);
     box->kind = BoxKind::Block;
     box->overflowToViewport = ScrollsToViewport(*box->style);
-    m_view.m_boxes[root] = box.get();
+    m_view.m_boxes.put(box.get());
     addChildren(box.get(), root, 1);
     fixUp(box.get());
     return box;
@@ -387,7 +394,7 @@ class LayoutBuilder {
         if (!level.textStyle) level.textStyle = AnonymousBoxStyle(*level.style, Display::Inline);
         t->style = level.textStyle;
         t->parent = box;
-        m_view.m_boxes[child] = t.get();
+        m_view.m_boxes.put(t.get());
         box->children.push_back(std::move(t));
         continue;
       }
@@ -412,7 +419,7 @@ class LayoutBuilder {
       b->style = std::move(kept);
       b->parent = box;
       b->overflowToViewport = takesRootsOverflow(box, e, *b->style);
-      m_view.m_boxes[e] = b.get();
+      m_view.m_boxes.put(b.get());
       bool holdsContent = false;
       if (e->is(u"br")) {
         b->kind = BoxKind::LineBreak;
@@ -911,15 +918,15 @@ bool LayoutView::isHidden(const Element* element) const {
 }
 
 void LayoutView::noteBox(Element* element, bool sibling) {
-  if (LayoutBox** box = m_boxes.find(element)) {
-    m_restyle.push_back({*box, true, sibling});
+  if (LayoutBox* box = m_boxes.find(element)) {
+    m_restyle.push_back({box, true, sibling});
     return;
   }
   // Without a box: under a hidden ancestor nothing shows; else the nearest
   // ancestor with a box takes its children again.
   for (Element* a = element->parentElement(); a; a = a->parentElement()) {
-    if (LayoutBox** box = m_boxes.find(a)) {
-      m_restyle.push_back({*box, false, sibling});
+    if (LayoutBox* box = m_boxes.find(a)) {
+      m_restyle.push_back({box, false, sibling});
       return;
     }
     const auto* style = m_styles.find(a);
@@ -963,9 +970,9 @@ bool HoldsLayer(const LayoutView& view, std::span<const std::unique_ptr<LayoutBo
 
 bool LayoutView::noteSplice(Element* element, Node* near, NearSide side) {
   if (m_preparing || !near || !m_restyle.empty()) return false;
-  LayoutBox** found = m_boxes.find(element);
-  if (!found || !SplicesRuns(*found) || m_document->cascade().mayReadPlaces()) return false;
-  m_splices.push_back({*found, element, near, side});
+  LayoutBox* found = m_boxes.find(element);
+  if (!found || !SplicesRuns(found) || m_document->cascade().mayReadPlaces()) return false;
+  m_splices.push_back({found, element, near, side});
   return true;
 }
 
@@ -976,7 +983,7 @@ void LayoutView::forgetBoxesOf(std::span<const std::unique_ptr<LayoutBox>> boxes
     const LayoutBox* b = stack.back();
     stack.pop_back();
     if (b->node)
-      if (LayoutBox** kept = m_boxes.find(b->node); kept && *kept == b) m_boxes.erase(b->node);
+      if (m_boxes.find(b->node) == b) m_boxes.erase(b->node);
     for (const auto& c : b->children) stack.push_back(c.get());
   }
 }
@@ -990,15 +997,14 @@ bool LayoutView::spliceChanged() {
   LayoutBuilder builder(*this);
   for (const Splice& s : m_splices) {
     LayoutBox* box = s.box;
-    LayoutBox** found = m_boxes.find(s.element);
-    if (!found || *found != box) return false;
+    if (m_boxes.find(s.element) != box) return false;
     // A child the change stood beside that left since: the splice its leaving asked for takes
     // in the run where both changes stood.
     if (s.near->parent() != s.element.p) continue;
     // The run around the change: the children between the two blocks that stand around it.
     auto standsAlone = [&](Node* n) {
-      LayoutBox** b = m_boxes.find(n);
-      return b && (*b)->parent == box && IsBlockLevel(*b);
+      LayoutBox* b = m_boxes.find(n);
+      return b && b->parent == box && IsBlockLevel(b);
     };
     Node* back = s.side == NearSide::After ? s.near.p : s.near->previousSibling();
     Node* ahead = s.side == NearSide::Before ? s.near.p : s.near->nextSibling();
@@ -1010,7 +1016,7 @@ bool LayoutView::spliceChanged() {
       continue;
     }
     auto indexOf = [&](Node* n) {
-      const LayoutBox* b = *m_boxes.find(n);
+      const LayoutBox* b = m_boxes.find(n);
       const auto at = std::find_if(box->children.begin(), box->children.end(), [b](const auto& c) { return c.get() == b; });
       return static_cast<size_t>(at - box->children.begin());
     };
@@ -1057,9 +1063,9 @@ bool LayoutView::spliceChanged() {
     // What the flow remembers of where each child began, and of what each reaches, follows
     // the children the run leaves in place: the flow, the extents, the rounding to the page and
     // hit testing then walk the new children and those the run moved, not all of them.
-    std::unique_ptr<FlowMemory> memory = std::move(box->state().flowMemory);
+    std::unique_ptr<FlowMemory> memory = box->state().takeFlowMemory();
     markDirty(box);
-    if (memory && memory->splice(from, to, count, made.size())) box->state().flowMemory = std::move(memory);
+    if (memory && memory->splice(from, to, count, made.size())) box->state().setFlowMemory(std::move(memory));
     // The layers are listed again only when the run took one away or brought one: a key typed
     // into a long page's text leaves the list as it stands.
     if (layersLeave || HoldsLayer(*this, std::span(box->children).subspan(from, made.size()))) m_layersKnown = false;
@@ -1185,7 +1191,7 @@ void LayoutView::recalc(bool force) {
 }
 
 const BoxStyle* LayoutView::keptStyle(const Element* element) const {
-  if (LayoutBox* const* box = m_boxes.find(element)) return (*box)->style.get();
+  if (const LayoutBox* box = m_boxes.find(element)) return box->style.get();
   const auto* style = m_styles.find(element);
   return style ? style->get() : nullptr;
 }
@@ -1197,8 +1203,7 @@ LayoutBox* LayoutView::root() {
 
 LayoutBox* LayoutView::boxOf(const Node* node) {
   update();
-  LayoutBox** box = m_boxes.find(node);
-  return box ? *box : nullptr;
+  return m_boxes.find(node);
 }
 
 const BoxStyle* LayoutView::styleOf(Element* element) {
@@ -1209,12 +1214,12 @@ const BoxStyle* LayoutView::styleOf(Element* element) {
 void LayoutView::markDirty(LayoutBox* box) {
   // The box may hold other children now: what its flow remembers of them is no more, nor what
   // its lines remember of its text.
-  if (box->stateFields) box->stateFields->flowMemory.reset();
-  if (box->extraFields) box->extraFields->lineMemory.reset();
+  if (box->stateFields) box->stateFields->forgetFlowMemory();
+  if (box->extraIfMade()) box->extraIfMade()->lineMemory.reset();
   for (LayoutBox* b = box; b; b = b->parent) {
     if (!b->dirty && b->parent) {
       ++b->parent->state().dirtyChildren;
-      if (FlowMemory* flow = b->parent->state().flowMemory.get()) {
+      if (FlowMemory* flow = b->parent->state().flowMemory()) {
         // A pass over the parent's list of children, not over the boxes themselves.
         const auto& siblings = b->parent->children;
         const auto at = std::find_if(siblings.begin(), siblings.end(), [b](const auto& c) { return c.get() == b; });
@@ -1254,7 +1259,7 @@ void LayoutView::attributeChanged(Element* element, const std::u16string&) {
 
 void LayoutView::dataReplaced(Node* node, size_t offset, size_t removed, size_t inserted) {
   if (m_treeDirty || node->kind() != NodeKind::Text) return;
-  LayoutBox** found = m_boxes.find(node);
+  LayoutBox* found = m_boxes.find(node);
   if (!found) {
     // Text without a box: hidden, or white space dropped between blocks, which may now show.
     Element* parent = node->parentElement();
@@ -1269,22 +1274,22 @@ void LayoutView::dataReplaced(Node* node, size_t offset, size_t removed, size_t 
       // (display:none, a DATALIST), and nothing shows. Whether the element is empty now is
       // the cascade's to tell (it starts a new generation when a selector asks).
       for (Element* a = parent->parentElement(); a; a = a->parentElement())
-        if (LayoutBox** box = m_boxes.find(a)) {
-          if ((*box)->kind == BoxKind::Replaced) markDirty(*box);
+        if (LayoutBox* box = m_boxes.find(a)) {
+          if (box->kind == BoxKind::Replaced) markDirty(box);
           break;
         }
     }
     return;
   }
-  LayoutBox* box = *found;
+  LayoutBox* box = found;
   if (OnlyCollapsibleSpace(box) && box->container() && !box->container()->inlineContent) {
     m_treeDirty = true;
     return;
   }
   markDirty(box);
   // A block of preformatted lines lays out again only the lines the edit reaches.
-  if (LayoutBox* block = box->parent; block && block->extraFields)
-    if (LineMemory* lines = block->extraFields->lineMemory.get()) lines->noteEdit(offset, removed, inserted);
+  if (LayoutBox* block = box->parent; block && block->extraIfMade())
+    if (LineMemory* lines = block->extraIfMade()->lineMemory.get()) lines->noteEdit(offset, removed, inserted);
 }
 
 std::u16string LayoutView::resolveUrl(const std::u16string& url) const {

@@ -28,6 +28,7 @@
 #include "platform/engine/positions/Boundary.h"
 #include "platform/engine/layout/LayoutBox.h"
 #include "platform/engine/dom/NodeTable.h"
+#include "platform/engine/layout/BoxTable.h"
 #include "platform/engine/dom/MutationObserver.h"
 
 class WicDecodeJob;
@@ -326,7 +327,7 @@ class LayoutView final : public MutationObserver {
   void prepareHitTestingOfFlow();
   std::unique_ptr<Preparing> m_preparing;
 
-  NodeTable<Node, LayoutBox*> m_boxes;
+  BoxTable m_boxes;
   NodeTable<Element, std::shared_ptr<const BoxStyle>> m_styles;  // elements the box tree met without a box
   struct Restyle {
     LayoutBox* box;  // rebuilt from its element's children

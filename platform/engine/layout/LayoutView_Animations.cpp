@@ -130,7 +130,7 @@ bool LayoutView::restyleInPlace(Element* element) {
       for (LayoutBox* b = box; b; b = b->parent)
         if (b->stateFields) {
           b->stateFields->hitIndex.reset();
-          if (b->stateFields->flowMemory) b->stateFields->flowMemory->formerHits.reset();
+          if (b->stateFields->flowMemory()) b->stateFields->flowMemory()->formerHits.reset();
         }
     }
     box->style = std::move(style);
@@ -138,7 +138,7 @@ bool LayoutView::restyleInPlace(Element* element) {
   std::vector<LayoutBox*> anonymous;
   for (Restyled& r : restyled) {
     const BoxStyle& style = *r.style;
-    LayoutBox** found = m_boxes.find(r.element);
+    LayoutBox* found = m_boxes.find(r.element);
     if (!found) {
       // Hidden, or a table column, whose style the table's layout reads.
       const bool shows = style.display != Display::None;
@@ -146,20 +146,20 @@ bool LayoutView::restyleInPlace(Element* element) {
       m_styles[r.element] = r.style;
       if (shows && layout)
         for (Element* a = r.element->parentElement(); a; a = a->parentElement())
-          if (LayoutBox** box = m_boxes.find(a)) {
-            markDirty(*box);
+          if (LayoutBox* box = m_boxes.find(a)) {
+            markDirty(box);
             break;
           }
       continue;
     }
-    LayoutBox* box = *found;
+    LayoutBox* box = found;
     std::shared_ptr<const BoxStyle> textStyle;
     for (Node* c = r.element->firstChild(); c; c = c->nextSibling()) {
       if (c->kind() != NodeKind::Text) continue;
-      LayoutBox** text = m_boxes.find(c);
+      LayoutBox* text = m_boxes.find(c);
       if (!text) continue;
       if (!textStyle) textStyle = AnonymousBoxStyle(style, Display::Inline);
-      if (!Same(textStyle, (*text)->style.get())) take(*text, textStyle);
+      if (!Same(textStyle, text->style.get())) take(text, textStyle);
     }
     take(box, r.style);
     anonymous.assign(1, box);

@@ -151,7 +151,7 @@ void LayoutView::layOutFlowRun(size_t begin, size_t end) {
   m_positioned.assign(allPositioned.begin() + (first - p.positionedIn.begin()),
                       allPositioned.begin() + (last - p.positionedIn.begin()));
   // What the flow remembers is of other children.
-  flow->state().flowMemory.reset();
+  flow->state().forgetFlowMemory();
   ++m_pass;
   LayoutPass(*this, m_pass).layoutRoot(m_root.get());
   prepareHitTestingOfFlow();

@@ -106,7 +106,7 @@ size_t EntryOf(const HitIndex& former, const LayoutBox* c, size_t near, size_t s
 // among those known. None: {children.size(), 0}.
 std::pair<size_t, size_t> KeptHits(LayoutView& view, const LayoutBox* b, const HitIndex* former) {
   const size_t none = b->children.size();
-  const FlowMemory* memory = b->stateOrDefault().flowMemory.get();
+  const FlowMemory* memory = b->stateOrDefault().flowMemory();
   if (!former || !memory->tailKept) return {none, 0};
   // The first of them hit testing knows (layers and hidden boxes have no entry).
   for (size_t i = memory->stoppedAt; i < b->children.size(); ++i) {
@@ -122,7 +122,7 @@ std::pair<size_t, size_t> KeptHits(LayoutView& view, const LayoutBox* b, const H
 // The same for the children before those the flow laid out again: the first it laid out and
 // how many entries those before it have among those known. None: {0, 0}.
 std::pair<size_t, size_t> KeptHitsBefore(LayoutView& view, const LayoutBox* b, const HitIndex* former) {
-  const FlowMemory* memory = b->stateOrDefault().flowMemory.get();
+  const FlowMemory* memory = b->stateOrDefault().flowMemory();
   if (!former || !memory->headKept) return {0, 0};
   const size_t from = std::min(memory->startedAt, b->children.size());
   // The last of them hit testing knows.
@@ -157,7 +157,7 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   if (const HitIndex* known = b->stateOrDefault().hitIndex.get()) return BoundsOf(*known);
   auto index = std::make_unique<HitIndex>();
   std::unique_ptr<HitIndex> former =
-      b->stateOrDefault().flowMemory ? std::move(b->state().flowMemory->formerHits) : nullptr;
+      b->stateOrDefault().flowMemory() ? std::move(b->state().flowMemory()->formerHits) : nullptr;
   const auto [keptFrom, keptEntry] = KeptHits(view, b, former.get());
   const auto [madeFrom, headEntries] = KeptHitsBefore(view, b, former.get());
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -199,7 +199,7 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     children.push_back({c, 0, 0, 0, 0, 0, 0, 0, 0, false, 0});
   }
   // A child whose content the rounding to the page left as it stood in the pass that placed
-  // this box's content (BoxState::keptPass) keeps its former entry, moved as far as it moved:
+  // this box's content (LayoutBox::keptPass) keeps its former entry, moved as far as it moved:
   // the flow may have laid out again thousands of children that only moved, and what each can
   // be hit in is not worked out again. Their entries stand about as far from theirs before as
   // the last one found.
@@ -208,7 +208,7 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   for (size_t j = 0; j < children.size(); ++j) {
     HitIndex::Child& child = children[j];
     LayoutBox* c = child.box;
-    if (former && pass != 0 && c->placedIn == b && c->stateFields && c->stateFields->keptPass == pass) {
+    if (former && pass != 0 && c->placedIn() == b && c->keptPass() == pass) {
       const std::ptrdiff_t near = std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(j) + offset);
       const size_t e = EntryOf(*former, c, static_cast<size_t>(near), HitIndex::kGroup);
       if (e != SIZE_MAX && !former->children[e].placedElsewhere) {
@@ -222,7 +222,7 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
       }
     }
     const HitBounds hits = KnowHits(view, c, walk);
-    child = {c, c->x + c->relX(), c->y + c->relY(), -kAnywhere, -kAnywhere, kAnywhere, kAnywhere, 0, 0, c->placedIn != b,
+    child = {c, c->x + c->relX(), c->y + c->relY(), -kAnywhere, -kAnywhere, kAnywhere, kAnywhere, 0, 0, c->placedIn() != b,
              hits.paintReach};
     if (!child.placedElsewhere && !Transformed(c) && hits.bounded) {
       child.left = child.dx + std::min(0, hits.left);
@@ -254,7 +254,7 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     // The kept children the flow moved (FlowMemory::tailShift) are hit as far from where they
     // stand now: their entries move with them, and so do the least tops and greatest bottoms
     // around them and their groups (below), but where one may be hit anywhere.
-    moved = keptFrom < b->children.size() ? b->stateOrDefault().flowMemory->tailShift : 0;
+    moved = keptFrom < b->children.size() ? b->stateOrDefault().flowMemory()->tailShift : 0;
     if (moved != 0)
       for (size_t i = head; i < children.size(); ++i) {
         HitIndex::Child& c = children[i];
@@ -270,13 +270,13 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   // A list of one group's entries keeps none: read again, they cost no more than the group.
   const size_t groupCount = (children.size() + HitIndex::kGroup - 1) / HitIndex::kGroup;
   CompactVector<HitIndex::Group> single;
-  CompactVector<HitIndex::Group>& groups = groupCount > 1 ? index->groups : single;
-  const bool aligned = head != SIZE_MAX && formerCount == children.size() && former->groups.size() == groupCount;
+  CompactVector<HitIndex::Group>& groups = groupCount > 1 ? index->writableGroups() : single;
+  const bool aligned = head != SIZE_MAX && formerCount == children.size() && former->groups().size() == groupCount;
   groups.resize(groupCount);
   for (size_t g = 0; g < groupCount; ++g) {
     const size_t from = g * HitIndex::kGroup, to = std::min(from + HitIndex::kGroup, children.size());
     const bool unchanged = aligned && (to <= kept || from >= head);
-    groups[g] = unchanged ? former->groups[g] : GroupOf(children, from);
+    groups[g] = unchanged ? former->groups()[g] : GroupOf(children, from);
     HitIndex::Group& group = groups[g];
     if (unchanged && from >= head && moved != 0 && group.top != INT_MAX) group.top += moved, group.bottom += moved;
     if (group.unbounded) index->bounded = false;
@@ -432,7 +432,7 @@ static bool PlaceOnLine(LayoutView& view, LayoutBox* block, int lineIndex, int x
     out = {f.box->node, f.sourceOffset(i)};
     cx = f.x + view.measurer().width(f.box->style->font, f.text().substr(0, i));
   } else if (f.kind == Fragment::Kind::Break) {
-    if (f.box->kind == BoxKind::Text) out = {f.box->node, f.start};
+    if (f.box->kind == BoxKind::Text) out = {f.box->node, f.start()};
     else out = Before(f.box->node);
   } else {
     bool after = rel >= f.x + f.width / 2;
@@ -540,12 +540,12 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
       for (size_t li = first; li < end && !found; ++li)
         for (const auto& f : block->lines()[li].fragments) {
           if (f.box != box || f.kind != Fragment::Kind::Text) continue;
-          if (b.offset >= f.start && b.offset < f.end) {
+          if (b.offset >= f.start() && b.offset < f.end()) {
             found = &f, foundLine = static_cast<int>(li);
             break;
           }
-          if (b.offset == f.end) atEnd = &f, atEndLine = static_cast<int>(li);
-          if (f.start > b.offset && (!after || f.start < after->start)) after = &f, afterLine = static_cast<int>(li);
+          if (b.offset == f.end()) atEnd = &f, atEndLine = static_cast<int>(li);
+          if (f.start() > b.offset && (!after || f.start() < after->start())) after = &f, afterLine = static_cast<int>(li);
         }
       if (!found) found = atEnd, foundLine = atEndLine;
       if (!found) found = after, foundLine = afterLine;

@@ -30,12 +30,12 @@ bool Within(const LayoutBox* box, const LayoutBox* ancestor) {
 POINT LayoutView::position(const LayoutBox* box, bool scrolled) {
   long long x = 0, y = 0;
   const LayoutBox* last = box;
-  for (const LayoutBox* b = box; b; b = b->placedIn) {
+  for (const LayoutBox* b = box; b; b = b->placedIn()) {
     x += b->x + b->relX();
     y += b->y + b->relY();
-    if (scrolled && b->placedIn && b->placedIn->clipsContent()) {
-      x -= b->placedIn->scrollX();
-      y -= b->placedIn->scrollY();
+    if (const LayoutBox* in = b->placedIn(); scrolled && in && in->clipsContent()) {
+      x -= in->scrollX();
+      y -= in->scrollY();
     }
     last = b;
   }
@@ -350,7 +350,7 @@ const std::vector<LayoutView::Layer>& LayoutView::layerList() {
 RECT LayoutView::clipFor(const LayoutBox* box) {
   RECT clip{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
   // the scrolling boxes around the box (for a positioned box: around the box it is placed in)
-  const LayoutBox* start = isLayer(box) && box->isOutOfFlow() ? box->placedIn : box->parent;
+  const LayoutBox* start = isLayer(box) && box->isOutOfFlow() ? box->placedIn() : box->parent;
   if (isLayer(box) && box->style->position == Position::Fixed) return clip;
   for (const LayoutBox* a = start; a; a = a->parent) {
     if (!a->clipsContent()) continue;

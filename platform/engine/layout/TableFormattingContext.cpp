@@ -299,8 +299,8 @@ void TableFormattingContext::buildGrid(LayoutBox* table, TableGrid& grid) {
           for (int cc = col; cc < col + colSpan; ++cc) t[cc] = true;
         }
         grid.cells.push_back(cell);
-        if (!table->style->borderCollapse && cell->stateFields && cell->stateFields->tablePartFields)
-          cell->stateFields->tablePartFields->collapsed.reset();
+        if (!table->style->borderCollapse && cell->stateFields && cell->stateFields->sideFields)
+          cell->stateFields->sideFields->table.collapsed.reset();
         col += colSpan;
         grid.columns = std::max(grid.columns, col);
       }
@@ -364,7 +364,7 @@ void TableFormattingContext::shiftContent(LayoutBox* b, int dy) {
       for (auto& g : c->children) stack.push_back(g.get());
       continue;
     }
-    if (c->placedIn == b && !c->isOutOfFlow()) c->y += dy;
+    if (c->placedIn() == b && !c->isOutOfFlow()) c->y += dy;
     if (c->isOutOfFlow() && c->extraOrDefault().staticIn == b) c->extra().staticY += dy;
   }
 }
@@ -558,14 +558,14 @@ void TableFormattingContext::placeCaptions(Run& run) {
   const int outerWidth = std::max(run.gridW, run.contentW) + t->border().horizontal() + t->padding().horizontal();
   int y = 0;
   for (LayoutBox* cap : run.grid.captions) {
-    cap->placedIn = t;
+    cap->setPlacedIn(t);
     m_pass.layoutBox(cap, outerWidth, -1, nullptr, 0, 0, false, -1);
     cap->x = cap->margin().left;
     cap->y = y + cap->margin().top;
     y = cap->y + cap->height + cap->margin().bottom;
   }
   run.captions = y;
-  if (run.captions || t->extraFields) t->extra().captionHeight = run.captions;
+  if (run.captions || t->extraIfMade()) t->extra().captionHeight = run.captions;
   run.gridTop = run.captions + t->contentTop();
 }
 
@@ -659,7 +659,7 @@ void TableFormattingContext::placeRows(Run& run) {
   for (auto& g : run.t->children) {
     if (g->kind != BoxKind::RowGroup) continue;
     LayoutBox* group = g.get();
-    group->placedIn = run.t;
+    group->setPlacedIn(run.t);
     size_t first = next;
     for (auto& r : group->children)
       if (r->kind == BoxKind::Row) ++next;
@@ -674,7 +674,7 @@ void TableFormattingContext::placeRows(Run& run) {
     for (auto& r : group->children) {
       if (r->kind != BoxKind::Row) continue;
       LayoutBox* row = r.get();
-      row->placedIn = group;
+      row->setPlacedIn(group);
       row->x = 0;
       row->y = rowY[ri] - group->y;
       row->width = group->width;
@@ -692,7 +692,7 @@ void TableFormattingContext::placeCells(Run& run) {
   for (LayoutBox* c : run.grid.cells) {
     LayoutBox* row = c->parent;
     LayoutBox* group = row->parent;
-    c->placedIn = row;
+    c->setPlacedIn(row);
     int last = std::min<int>(static_cast<int>(run.rows) - 1, c->tablePart().row + c->tablePart().rowSpan - 1);
     c->x = run.colX[c->tablePart().column] - group->x - row->x;
     c->y = rowY[c->tablePart().row] - group->y - row->y;

@@ -489,7 +489,7 @@ class Painter {
     for (const auto& c : b->children) {
       if (c->isOutOfFlow() || c->isFloating()) continue;
       Element* ce = c->element();
-      if (!ce || !ce->is(u"legend") || c->kind != BoxKind::Block || c->placedIn != b) return nullptr;
+      if (!ce || !ce->is(u"legend") || c->kind != BoxKind::Block || c->placedIn() != b) return nullptr;
       return c.get();
     }
     return nullptr;
@@ -884,7 +884,7 @@ class Painter {
         // up through every box above (which made deep pages quadratic to paint).
         LayoutBox* child = f.children[f.next++];
         POINT at{};
-        const bool known = child->placedIn == f.box;
+        const bool known = child->placedIn() == f.box;
         if (known) {
           const int sx = f.box->clipsContent() ? f.box->scrollX() : 0, sy = f.box->clipsContent() ? f.box->scrollY() : 0;
           at = {f.p.x - sx + child->x + child->relX(), f.p.y - sy + child->y + child->relY()};
@@ -1186,7 +1186,7 @@ class Painter {
   void highlight(const Fragment& f, int x, int lineTop, int lineHeight, int textTop, const BoxStyle& ts) {
     if (f.box->generated) return;  // no place of the page: no selection or highlight reaches it
     const std::u16string shown(f.text());
-    for (const auto& span : m_state.highlights.spansIn(f.box->node, f.start, f.end)) {
+    for (const auto& span : m_state.highlights.spansIn(f.box->node, f.start(), f.end())) {
       size_t first = 0, last = 0;
       for (size_t i = 0; i < shown.size(); ++i) {
         uint32_t at = f.sourceOffset(i);

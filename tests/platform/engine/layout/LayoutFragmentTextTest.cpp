@@ -66,7 +66,7 @@ TEST(LayoutFragmentText, EachKindOfTextShowsItsUnitsAndTheirSourceOffsets) {
     for (const Fragment* f : fragments) got += (got.empty() ? "" : "|") + Describe(*f);
     EXPECT_EQ(got, c.fragments) << enginetest::Narrow(c.html);
     ASSERT_FALSE(fragments.empty());
-    EXPECT_EQ(static_cast<bool>(fragments.front()->shown), c.ownCopy) << enginetest::Narrow(c.html);
+    EXPECT_EQ(fragments.front()->shown() != nullptr, c.ownCopy) << enginetest::Narrow(c.html);
   }
 }
 
@@ -93,4 +93,38 @@ TEST(LayoutFragmentText, FragmentsFollowTheirTextThroughEdits) {
   EXPECT_EQ(at.offset, 6u);
   ASSERT_TRUE(view.placeOf({b, 7}, place));
   EXPECT_EQ(place.x, 5 * 8);  // the collapsed spaces show as one
+}
+
+// The source units each fragment of a text stands for, from its start to its end: past the
+// units it shows where a line's trailing space was left out or collapsed spaces ended it, and a
+// newline's break for the newline ("T" text, "B" break).
+TEST(LayoutFragmentText, EachFragmentStandsForItsSourceUnitsUpToItsEnd) {
+  struct Case {
+    const char16_t* html;  // the first text of #t is asked
+    const char* fragments;
+  } cases[] = {
+      {u"<p id=t>ab cd</p>", "T0-5"},
+      {u"<p id=t>ab </p>", "T0-3"},
+      {u"<p id=t>ab  \n </p>", "T0-6"},
+      {u"<p id=t>ab   cd</p>", "T0-7"},
+      {u"<div id=t style='width:40px'>aaa bbb  ccc</div>", "T0-4|T4-9|T9-12"},
+      {u"<div id=t style='width:40px'>aaa\nbbb ccc</div>", "T0-4|T4-8|T8-11"},
+      {u"<pre id=t>ab\ncd</pre>", "T0-2|B2-3|T3-5"},
+      // the page's CR LF is read as one LF
+      {u"<pre id=t>ab\r\ncd\n</pre>", "T0-2|B2-3|T3-5|B5-6"},
+      {u"<pre id=t>a\tb</pre>", "T0-3"},
+  };
+  for (const Case& c : cases) {
+    auto doc = enginetest::LoadFixedMetric(std::u16string(u"<body style='margin:0'>") + c.html);
+    LayoutView& view = doc->layout();
+    LayoutBox* box = view.boxOf(doc->elementById(u"t")->firstChild());
+    ASSERT_TRUE(box) << enginetest::Narrow(c.html);
+    std::string got;
+    for (const LineBox& line : box->container()->lines())
+      for (const Fragment& f : line.fragments)
+        if (f.box == box && (f.kind == Fragment::Kind::Text || f.kind == Fragment::Kind::Break))
+          got += std::string(got.empty() ? "" : "|") + (f.kind == Fragment::Kind::Text ? "T" : "B") +
+                 std::to_string(f.start()) + "-" + std::to_string(f.end());
+    EXPECT_EQ(got, c.fragments) << enginetest::Narrow(c.html);
+  }
 }

@@ -687,7 +687,7 @@ TEST(LayoutRelayout, AChangeBetweenTwoBlocksMakesOnlyTheBoxesOfItsRunAgain) {
       // The flow of a block of many children that kept its others took up the run where it
       // stands, walking none of the children before it (a block moved to the front has none).
       if (c.farKept && in == doc->elementById(u"main") && c.edit != RunEdit::MoveBlock) {
-        const FlowMemory* flow = view.boxOf(in)->stateOrDefault().flowMemory.get();
+        const FlowMemory* flow = view.boxOf(in)->stateOrDefault().flowMemory();
         ASSERT_NE(flow, nullptr) << "edit " << twice;
         EXPECT_GT(flow->startedAt, 0u) << "edit " << twice;
       }
@@ -723,9 +723,9 @@ TEST(LayoutRelayout, TextBreaksAndPlainInlineBoxesAreLaidOutWithoutAStateOrEdges
       if (b->stateFields && (leaf || (plainInline && !afterEdits)))
         found += "a state on a box of kind " + std::to_string(static_cast<int>(b->kind)) + "\n";
       if (b->kind == BoxKind::Inline && b->holdsOutOfFlow && !b->stateFields) found += "no state on an inline frame\n";
-      if (b->kind == BoxKind::Text && b->edgesFields) found += "edges on a text box\n";
+      if (b->kind == BoxKind::Text && b->sideFields && !b->sideFields->extra) found += "edges on a text box\n";
       // An edit may position a cell, which then keeps where it is moved to among those fields.
-      if (b->style->display == Display::TableCell && b->extraFields && !afterEdits) found += "extra fields on a cell\n";
+      if (b->style->display == Display::TableCell && b->extraIfMade() && !afterEdits) found += "extra fields on a cell\n";
       for (const auto& c : b->children) stack.push_back(c.get());
     }
     return found;
@@ -842,11 +842,11 @@ TEST(LayoutRelayout, AWideFlowStopsWhereItStandsAsBeforeAndKeepsAFreshLayout) {
     Document::ReplaceData(typed->firstChild(), 0, 0, u"x");
     EXPECT_FALSE(LaidOutFully(view));
     LayoutBox* body = view.boxOf(doc->body());
-    ASSERT_TRUE(body->state().flowMemory);
+    ASSERT_TRUE(body->state().flowMemory());
     size_t index = 0;
     while (index < body->children.size() && body->children[index].get() != view.boxOf(typed)) ++index;
-    EXPECT_EQ(body->state().flowMemory->stoppedAt, index + 1);
-    EXPECT_TRUE(body->state().flowMemory->tailKept);
+    EXPECT_EQ(body->state().flowMemory()->stoppedAt, index + 1);
+    EXPECT_TRUE(body->state().flowMemory()->tailKept);
     EXPECT_EQ(Dump(view, doc), FreshDump(doc));
     EXPECT_EQ(Extents(view, doc), FreshExtents(doc));
     EXPECT_EQ(HitDifferences(view), "");
@@ -882,7 +882,7 @@ std::string HitEntries(const LayoutBox* b) {
            std::to_string(c.bottom) + " " + std::to_string(c.suffixMinTop) + " " + std::to_string(c.prefixMaxBottom) +
            " " + std::to_string(c.placedElsewhere) + " " + std::to_string(c.reach) + "\n";
   }
-  for (const HitIndex::Group& g : index.groups)
+  for (const HitIndex::Group& g : index.groups())
     out += "group " + std::to_string(g.left) + "," + std::to_string(g.top) + "," + std::to_string(g.right) + "," +
            std::to_string(g.bottom) + " reach " + std::to_string(g.reach) + " " + std::to_string(g.unbounded) + "\n";
   return out;
@@ -1171,9 +1171,9 @@ TEST(LayoutRelayout, AnEditAnywhereInAWideFlowKeepsTheBoxesAndHitsOfAFreshLayout
           if (!inserted) EXPECT_FALSE(full) << where;
           // The flow started at the edited child, or at the first that is not plain before it.
           const LayoutBox* flow = view.boxOf(child)->parent;
-          ASSERT_TRUE(flow->stateOrDefault().flowMemory) << where;
+          ASSERT_TRUE(flow->stateOrDefault().flowMemory()) << where;
           if (!inserted)
-            EXPECT_EQ(flow->stateOrDefault().flowMemory->startedAt, static_cast<size_t>(std::min(at, page.plainUntil)))
+            EXPECT_EQ(flow->stateOrDefault().flowMemory()->startedAt, static_cast<size_t>(std::min(at, page.plainUntil)))
                 << where;
           ASSERT_NO_FATAL_FAILURE(ExpectAFreshLayout(view, doc, where));
         }
@@ -1249,10 +1249,11 @@ std::string LinesOf(LayoutView& view, Element* block) {
     out += "line y" + std::to_string(line.y) + "+" + std::to_string(line.yFraction) + " h" +
            std::to_string(line.height) + " b" + std::to_string(line.baseline) + ":";
     for (const Fragment& f : line.fragments) {
-      out += " [" + std::to_string(static_cast<int>(f.kind)) + " " + std::to_string(f.start) + "-" +
-             std::to_string(f.end) + " x" + std::to_string(f.x) + " w" + std::to_string(f.width) + " '" +
+      out += " [" + std::to_string(static_cast<int>(f.kind)) + " " + std::to_string(f.start()) + "-" +
+             std::to_string(f.end()) + " x" + std::to_string(f.x) + " w" + std::to_string(f.width) + " '" +
              Narrow(std::u16string(f.text())) + "'";
-      for (const ShownText::Jump& j : f.shown.jumps()) out += " " + std::to_string(j.shown) + ">" + std::to_string(j.source);
+      if (f.shown())
+        for (const ShownText::Jump& j : f.shown()->jumps()) out += " " + std::to_string(j.shown) + ">" + std::to_string(j.source);
       out += "]";
     }
     out += "\n";
@@ -1502,7 +1503,7 @@ TEST(LayoutRelayout, AFlowMovesTheChildrenAfterATallerChildByWholePixelsWithoutL
         view.update();
         const int moved = view.offsetRect(doc->elementById(u"e6")).top - before;
         ASSERT_NE(moved, 0) << where;
-        const FlowMemory* flow = view.boxOf(doc->elementById(u"e5"))->parent->stateOrDefault().flowMemory.get();
+        const FlowMemory* flow = view.boxOf(doc->elementById(u"e5"))->parent->stateOrDefault().flowMemory();
         ASSERT_TRUE(flow) << where;
         EXPECT_EQ(flow->stoppedAt, c.moved ? 6u : 40u) << where;
         EXPECT_EQ(flow->tailShift, c.moved ? moved : 0) << where;
