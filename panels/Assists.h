@@ -22,7 +22,8 @@ class CAssists : public CArray<CToolBarAssist, const CToolBarAssist&> {
   CAssists(const CAssists&) = delete;
   CAssists& operator=(const CAssists&) = delete;
 
-  // Creates the panels and their entries; here the main tool bars' table.
+  // Creates the panels and their entries; here the main tool bars' table, whose panels' windows
+  // (some fifty, all hidden) are made when a panel is first shown or asked for, not at start.
   virtual void CreatePanels();
   // Hides every other panel and shows the panel of `commandId` beside `anchor` (screen); an
   // id without panel (-1: no button under the mouse) hides all. Nothing while the tool bars
@@ -59,5 +60,12 @@ class CAssists : public CArray<CToolBarAssist, const CToolBarAssist&> {
   CTB_Base* AddPanel(UINT commandId, CTB_Base* panel, UINT templateId, CWnd* parent = nullptr);
 
   CWnd* m_owner = nullptr;
+  // AddPanel leaves each window to be made when its panel is first asked for (parentless
+  // panels only).
+  bool m_windowsWhenAsked = false;
   FrameRoles m_roles;
+
+ private:
+  // Makes the entry's window when it still waits to be made.
+  void MakeWindowOf(const CToolBarAssist& entry) const;
 };
