@@ -46,25 +46,7 @@ CAssists::CAssists(CWnd* owner, const FrameRoles& roles) : m_owner(owner), m_rol
 
 CAssists::~CAssists() = default;
 
-namespace {
-
-// The captions the main tool bars' panels that share a template show for their command.
-struct Caption {
-  int commandId;
-  int control;
-  const char16_t* text;
-};
-constexpr Caption kCaptions[] = {{command::kBackgroundColour, CTB_Color::IDC_TITLE, u"背景色："},
-                                 {command::kFontColour, CTB_Color::IDC_TITLE, u"フォント色："},
-                                 {command::kHighlighter, CTB_Color::IDC_TITLE, u"蛍光ペン色："},
-                                 {command::kLineHeight, CTB_Slider::IDC_CAPTION, u"行の高さ："},
-                                 {command::kLetterSpacing, CTB_Slider::IDC_CAPTION, u"文字間隔："},
-                                 {command::kFontSize, CTB_Slider::IDC_CAPTION, u"文字サイズ："}};
-
-}  // namespace
-
 void CAssists::CreatePanels() {
-  // Most starts never show most panels: each window is made when its panel is first wanted.
   m_windowsWhenAsked = true;
   // The main tool bars' panels, in the order of their buttons' table.
   AddPanel(command::kBorderStyleLeft, new CTB_LeftBorderType, CTB_LeftBorderType::IDD);
@@ -139,6 +121,12 @@ void CAssists::CreatePanels() {
   // picture, the dragged link icons); their commands only show them.
   AddPanel(command::kInsertImage, new CTB_InsImg, CTB_InsImg::IDD);
   AddPanel(command::kInsertLink, new CTB_InsAnchor, CTB_InsAnchor::IDD);
+  SetCaption(command::kBackgroundColour, CTB_Color::IDC_TITLE, u"背景色：");
+  SetCaption(command::kFontColour, CTB_Color::IDC_TITLE, u"フォント色：");
+  SetCaption(command::kHighlighter, CTB_Color::IDC_TITLE, u"蛍光ペン色：");
+  SetCaption(command::kLineHeight, CTB_Slider::IDC_CAPTION, u"行の高さ：");
+  SetCaption(command::kLetterSpacing, CTB_Slider::IDC_CAPTION, u"文字間隔：");
+  SetCaption(command::kFontSize, CTB_Slider::IDC_CAPTION, u"文字サイズ：");
   // The colour, border kind, decorative line, font name and image panels of the style commands
   // set their property as soon as a value is chosen (the decorative line's side names its own).
   struct PanelProperty {
@@ -196,8 +184,17 @@ void CAssists::MakeWindowOf(const CToolBarAssist& entry) const {
   const UINT templateId = entry.m_windowTemplate;
   entry.m_windowTemplate = 0;
   if (!entry.m_panel->Create(templateId, nullptr)) return;
-  for (const Caption& caption : kCaptions)
+  for (const PanelCaption& caption : m_captions)
     if (entry.FindPanel(caption.commandId)) entry.m_panel->SetDlgItemText(caption.control, caption.text);
+}
+
+void CAssists::SetCaption(int commandId, int control, const char16_t* text) {
+  m_captions.push_back({commandId, control, text});
+  for (const CToolBarAssist& entry : *this)
+    if (CTB_Base* panel = entry.FindPanel(commandId); panel && panel->GetSafeHwnd()) {
+      panel->SetDlgItemText(control, text);
+      return;
+    }
 }
 
 void CAssists::ShowPanelFor(int commandId, const RECT* anchor) {
