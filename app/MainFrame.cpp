@@ -128,8 +128,6 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
   m_viewSync->SetViews(GetDesignView(), GetSourceEdit());
   StartCompletionAndTips();
   m_wndSplitter.SetActivePane(0, 0);
-  m_sStyleConf = std::make_unique<CSStyleConf>();
-  if (!m_sStyleConf->CreateHidden(this)) m_sStyleConf.reset();
   StartBackups();
   return CFrameWnd::OnCreateClient(cs, nullptr);
 }

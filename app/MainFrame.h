@@ -292,7 +292,9 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner, 
   void OnFilePageSetup();
   // Tools: the source display style dialog.
   void OnSourceStyleDialog();
-  CSStyleConf* GetSourceStyleDialog() const { return m_sStyleConf.get(); }
+  // The dialog, made hidden the first time it is wanted (its three pages are no part of a
+  // start); null when it cannot be made.
+  CSStyleConf* GetSourceStyleDialog();
   // Timer 10 writes the timed backup.
   void OnTimer(UINT_PTR id);
   // Stops the timed backup and prunes both backup folders.
@@ -609,7 +611,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner, 
   CKeyPop* m_keyPop = nullptr;
   CToolBarCustom* m_toolBarCustom = nullptr;
   int m_firstShow = 1;                // cleared at the first WM_SHOWWINDOW
-  std::unique_ptr<CSStyleConf> m_sStyleConf;  // made hidden with the frame's client windows
+  std::unique_ptr<CSStyleConf> m_sStyleConf;  // see GetSourceStyleDialog
   int m_modified = 0;
   std::unique_ptr<CMyStatusBar> m_statusBar;
   // The colours of this frame's page the colour dialogs offer, registered in

@@ -28,6 +28,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kStepsAtOnce = 8192;
 // What one slice may take: short enough that input never waits noticeably.
 constexpr auto kSliceTime = std::chrono::milliseconds(40);
+// Tree-reading steps between two looks at the clock within a slice.
+constexpr int kStepsPerClockRead = 16;
 
 }  // namespace
 
@@ -151,7 +153,10 @@ void CMainFrame::RunUpdateSlice(bool toTheEnd) {
   };
   ++slices.progress;
   if (slices.builder) {
-    if (!slices.builder->Build(stop)) {
+    // A step reads one node, a few microseconds: a clock read after every one cost the
+    // reading of a large page some three per cent of its time.
+    const auto stopNow = [&stop, steps = 0]() mutable { return ++steps % kStepsPerClockRead == 0 && stop(); };
+    if (!slices.builder->Build(stopNow)) {
       if (showProgress) bar->SetText(FormatString(u"ページを読み込んでいます…（%d 要素）", tree.GetCounter()), 0);
       return;
     }

@@ -16,5 +16,13 @@ void CMainFrame::OnStoreAsTemplate() {
 }
 
 void CMainFrame::OnSourceStyleDialog() {
-  if (m_sStyleConf) m_sStyleConf->Open();
+  if (CSStyleConf* dialog = GetSourceStyleDialog()) dialog->Open();
+}
+
+CSStyleConf* CMainFrame::GetSourceStyleDialog() {
+  if (!m_sStyleConf) {
+    auto dialog = std::make_unique<CSStyleConf>();
+    if (dialog->CreateHidden(this)) m_sStyleConf = std::move(dialog);
+  }
+  return m_sStyleConf.get();
 }

@@ -47,6 +47,7 @@ CAssists::CAssists(CWnd* owner, const FrameRoles& roles) : m_owner(owner), m_rol
 CAssists::~CAssists() = default;
 
 void CAssists::CreatePanels() {
+  m_windowsWhenAsked = true;
   // The main tool bars' panels, in the order of their buttons' table.
   AddPanel(command::kBorderStyleLeft, new CTB_LeftBorderType, CTB_LeftBorderType::IDD);
   AddPanel(command::kBorderStyleRight, new CTB_RightBorderType, CTB_LeftBorderType::IDD);
@@ -120,20 +121,12 @@ void CAssists::CreatePanels() {
   // picture, the dragged link icons); their commands only show them.
   AddPanel(command::kInsertImage, new CTB_InsImg, CTB_InsImg::IDD);
   AddPanel(command::kInsertLink, new CTB_InsAnchor, CTB_InsAnchor::IDD);
-  struct Caption {
-    int commandId;
-    int control;
-    const char16_t* text;
-  };
-  const Caption captions[] = {{command::kBackgroundColour, CTB_Color::IDC_TITLE, u"背景色："},
-                              {command::kFontColour, CTB_Color::IDC_TITLE, u"フォント色："},
-                              {command::kHighlighter, CTB_Color::IDC_TITLE, u"蛍光ペン色："},
-                              {command::kLineHeight, CTB_Slider::IDC_CAPTION, u"行の高さ："},
-                              {command::kLetterSpacing, CTB_Slider::IDC_CAPTION, u"文字間隔："},
-                              {command::kFontSize, CTB_Slider::IDC_CAPTION, u"文字サイズ："}};
-  for (const Caption& caption : captions)
-    if (CTB_Base* panel = FindPanel(caption.commandId); panel && panel->GetSafeHwnd())
-      panel->SetDlgItemText(caption.control, caption.text);
+  SetCaption(command::kBackgroundColour, CTB_Color::IDC_TITLE, u"背景色：");
+  SetCaption(command::kFontColour, CTB_Color::IDC_TITLE, u"フォント色：");
+  SetCaption(command::kHighlighter, CTB_Color::IDC_TITLE, u"蛍光ペン色：");
+  SetCaption(command::kLineHeight, CTB_Slider::IDC_CAPTION, u"行の高さ：");
+  SetCaption(command::kLetterSpacing, CTB_Slider::IDC_CAPTION, u"文字間隔：");
+  SetCaption(command::kFontSize, CTB_Slider::IDC_CAPTION, u"文字サイズ：");
   // The colour, border kind, decorative line, font name and image panels of the style commands
   // set their property as soon as a value is chosen (the decorative line's side names its own).
   struct PanelProperty {
@@ -165,7 +158,8 @@ void CAssists::CreatePanels() {
       {command::kLetterSpacing, u"letter-spacing", StyleChange::Reach::Inline},
   };
   for (const PanelProperty& entry : kPanelProperties)
-    if (CTB_Base* panel = FindPanel(entry.commandId)) panel->SetStyleProperty(entry.property, entry.reach);
+    for (const CToolBarAssist& assist : *this)
+      if (CTB_Base* panel = assist.FindPanel(entry.commandId)) panel->SetStyleProperty(entry.property, entry.reach);
 }
 
 CTB_Base* CAssists::AddPanel(UINT commandId, CTB_Base* panel, UINT templateId, CWnd* parent) {
@@ -173,11 +167,34 @@ CTB_Base* CAssists::AddPanel(UINT commandId, CTB_Base* panel, UINT templateId, C
   // A panel whose window cannot be made stays in the table without one: every query and
   // showing skips it, and its command works as without panel.
   panel->GiveRoles(m_roles);
-  panel->Create(templateId, parent);
   panel->SetOwnerWnd(m_owner);
   SetSize(GetSize() + 1);
-  ElementAt(GetSize() - 1) = CToolBarAssist(commandId, panel);
+  CToolBarAssist& entry = ElementAt(GetSize() - 1);
+  entry = CToolBarAssist(commandId, panel);
+  entry.m_windowTemplate = templateId;
+  if (!m_windowsWhenAsked || parent) {
+    entry.m_windowTemplate = 0;
+    panel->Create(templateId, parent);
+  }
   return panel;
+}
+
+void CAssists::MakeWindowOf(const CToolBarAssist& entry) const {
+  if (!entry.m_windowTemplate || !entry.m_panel) return;
+  const UINT templateId = entry.m_windowTemplate;
+  entry.m_windowTemplate = 0;
+  if (!entry.m_panel->Create(templateId, nullptr)) return;
+  for (const PanelCaption& caption : m_captions)
+    if (entry.FindPanel(caption.commandId)) entry.m_panel->SetDlgItemText(caption.control, caption.text);
+}
+
+void CAssists::SetCaption(int commandId, int control, const char16_t* text) {
+  m_captions.push_back({commandId, control, text});
+  for (const CToolBarAssist& entry : *this)
+    if (CTB_Base* panel = entry.FindPanel(commandId); panel && panel->GetSafeHwnd()) {
+      panel->SetDlgItemText(control, text);
+      return;
+    }
 }
 
 void CAssists::ShowPanelFor(int commandId, const RECT* anchor) {
@@ -193,7 +210,10 @@ void CAssists::ShowPanelFor(int commandId, const RECT* anchor) {
 
 CTB_Base* CAssists::FindPanel(int commandId) const {
   for (const CToolBarAssist& entry : *this)
-    if (CTB_Base* panel = entry.FindPanel(commandId)) return panel;
+    if (CTB_Base* panel = entry.FindPanel(commandId)) {
+      MakeWindowOf(entry);
+      return panel;
+    }
   return nullptr;
 }
 

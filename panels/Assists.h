@@ -5,6 +5,8 @@
 // one registry; each button panel has its own subclass with its own table.
 //
 // Threads: UI thread only.
+#include <vector>
+
 #include "foundation/FrameRoles.h"
 #include "panels/ToolBarAssist.h"
 #include "platform/mfc/Array.h"
@@ -22,7 +24,8 @@ class CAssists : public CArray<CToolBarAssist, const CToolBarAssist&> {
   CAssists(const CAssists&) = delete;
   CAssists& operator=(const CAssists&) = delete;
 
-  // Creates the panels and their entries; here the main tool bars' table.
+  // Creates the panels and their entries; here the main tool bars' table, whose panels' windows
+  // (some fifty, all hidden) are made when a panel is first shown or asked for, not at start.
   virtual void CreatePanels();
   // Hides every other panel and shows the panel of `commandId` beside `anchor` (screen); an
   // id without panel (-1: no button under the mouse) hides all. Nothing while the tool bars
@@ -54,10 +57,28 @@ class CAssists : public CArray<CToolBarAssist, const CToolBarAssist&> {
   CWnd* GetOwner() const { return m_owner; }
 
  protected:
-  // Makes the panel's window from `templateId` (no parent window), gives it the registry's
-  // owner and appends an entry for `commandId` that owns it; the panel.
+  // Makes the panel's window from `templateId` (no parent window; or, with m_windowsWhenAsked,
+  // leaves it to the first question about the panel), gives it the registry's owner and
+  // appends an entry for `commandId` that owns it; the panel.
   CTB_Base* AddPanel(UINT commandId, CTB_Base* panel, UINT templateId, CWnd* parent = nullptr);
+  // Shows `text` in the control of the command's panel once its window is made (at once when
+  // it is): a caption of a template that several panels share.
+  void SetCaption(int commandId, int control, const char16_t* text);
 
   CWnd* m_owner = nullptr;
+  // AddPanel leaves each window to be made when its panel is first asked for (parentless
+  // panels only): most starts never show most panels.
+  bool m_windowsWhenAsked = false;
   FrameRoles m_roles;
+
+ private:
+  // Makes the entry's window when it still waits to be made.
+  void MakeWindowOf(const CToolBarAssist& entry) const;
+
+  struct PanelCaption {
+    int commandId;
+    int control;
+    const char16_t* text;
+  };
+  std::vector<PanelCaption> m_captions;
 };

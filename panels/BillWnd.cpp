@@ -46,16 +46,18 @@ std::unique_ptr<IQuickStylePanel> MakeQuickStylePanel(CDesignView* view, const F
 }
 
 void CBillAssists::CreatePanels() {
+  // Each panel's window is made when its button first shows it.
+  m_windowsWhenAsked = true;
   // The slider reports to the quick-style panel (the registry's owner), which writes its value
   // to the billboard's element.
-  if (CTB_Base* slider = AddPanel(CBillWnd::kFontSize, new CTB_Slider, CTB_Slider::IDD); slider && slider->GetSafeHwnd())
-    slider->SetDlgItemText(CTB_Slider::IDC_CAPTION, u"文字サイズ：");
+  AddPanel(CBillWnd::kFontSize, new CTB_Slider, CTB_Slider::IDD);
+  SetCaption(CBillWnd::kFontSize, CTB_Slider::IDC_CAPTION, u"文字サイズ：");
   // The colour, clear and border-kind buttons take their value from these; a choice in one of
   // them runs its button at once.
-  if (auto* colour = static_cast<CTB_Color*>(AddPanel(CBillWnd::kFontColour, new CTB_Color, CTB_Color::IDD)))
-    colour->SetTitle(u"文字色：");
-  if (auto* colour = static_cast<CTB_Color*>(AddPanel(CBillWnd::kBackColour, new CTB_Color, CTB_Color::IDD)))
-    colour->SetTitle(u"背景色：");
+  AddPanel(CBillWnd::kFontColour, new CTB_Color, CTB_Color::IDD);
+  SetCaption(CBillWnd::kFontColour, CTB_Color::IDC_TITLE, u"文字色：");
+  AddPanel(CBillWnd::kBackColour, new CTB_Color, CTB_Color::IDD);
+  SetCaption(CBillWnd::kBackColour, CTB_Color::IDC_TITLE, u"背景色：");
   AddPanel(CBillWnd::kClear, new CTB_SetClear, CTB_SetClear::IDD);
   AddPanel(CBillWnd::kBorderStyle, new CTB_BorderType, CTB_LeftBorderType::IDD);
   AddPanel(CBillWnd::kBorderColour, new CTB_Color, CTB_Color::IDD);

@@ -66,11 +66,13 @@ std::unique_ptr<ISizingBar> MakeSizingBar(CDesignView* view, const FrameRoles& r
 // ---- the registry ----
 
 void CSizeAssists::CreatePanels() {
+  // A slider's window is made when its button first shows it.
+  m_windowsWhenAsked = true;
   for (const SizingButton& b : kButtons) {
     const bool border = b.id >= 111;
     CTB_Base* panel = border ? static_cast<CTB_Base*>(new CTB_BorderSlider) : new CTB_Slider;
     AddPanel(static_cast<UINT>(b.id), panel, border ? CTB_BorderSlider::IDD : CTB_Slider::IDD);
-    if (panel->GetSafeHwnd()) panel->SetDlgItemText(CTB_Slider::IDC_CAPTION, b.caption);
+    SetCaption(b.id, CTB_Slider::IDC_CAPTION, b.caption);
   }
 }
 

@@ -8,8 +8,9 @@ CToolBarAssist::CToolBarAssist(UINT commandId, CTB_Base* panel) : m_panel(panel)
 CToolBarAssist::~CToolBarAssist() { delete m_panel; }
 
 CToolBarAssist::CToolBarAssist(CToolBarAssist&& other) noexcept
-    : m_commandIds(std::move(other.m_commandIds)), m_panel(other.m_panel) {
+    : m_commandIds(std::move(other.m_commandIds)), m_panel(other.m_panel), m_windowTemplate(other.m_windowTemplate) {
   other.m_panel = nullptr;
+  other.m_windowTemplate = 0;
 }
 
 CToolBarAssist& CToolBarAssist::operator=(CToolBarAssist&& other) noexcept {
@@ -17,7 +18,9 @@ CToolBarAssist& CToolBarAssist::operator=(CToolBarAssist&& other) noexcept {
     delete m_panel;
     m_commandIds = std::move(other.m_commandIds);
     m_panel = other.m_panel;
+    m_windowTemplate = other.m_windowTemplate;
     other.m_panel = nullptr;
+    other.m_windowTemplate = 0;
   }
   return *this;
 }

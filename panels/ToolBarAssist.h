@@ -31,4 +31,7 @@ class CToolBarAssist : public CObject {
 
   CArray<UINT, UINT> m_commandIds;
   CTB_Base* m_panel = nullptr;  // owned
+  // The template of the panel's window while that waits to be made by the first question
+  // about the panel (CAssists makes it then); 0 once made, or when the panel was given one.
+  mutable UINT m_windowTemplate = 0;
 };

@@ -14,6 +14,11 @@ CETreeBuilder::CETreeBuilder(CETreeImpl& tree, IHTMLDocument2* document)
   CElementPtr html;
   if (document) helper.GetHtmlElement(html);
   m_tree.RefreshXmlMode();
+  // Room for every element of the page in the dictionary at once.
+  CComPtr<IHTMLElementCollection> all;
+  LONG elements = 0;
+  if (document && SUCCEEDED(document->get_all(&all)) && all && SUCCEEDED(all->get_length(&elements)) && elements > 0)
+    m_tree.m_byElement.ReserveElements(static_cast<size_t>(elements));
   // Changes from now on, also while the reading goes on a piece at a time, are the tree's to hear.
   m_tree.m_changes.Listen(document);
   CComQIPtr<IHTMLDOMNode> root(static_cast<IUnknown*>(html.m_element.p));

@@ -108,6 +108,17 @@ void CTreeDictA::Rehash() {
   int bits = std::max(m_identityBits, 10);
   while ((live + 1) * 2 > (size_t{1} << bits)) ++bits;
   if (bits == m_identityBits && live * 4 > m_byIdentity.size()) ++bits;
+  RehashTo(bits);
+}
+
+void CTreeDictA::ReserveElements(size_t elements) {
+  int bits = std::max(m_identityBits, 10);
+  // The same share of the slots as AddSlot keeps: at most half used.
+  while ((m_identitySlotsUsed + elements + 1) * 2 > (size_t{1} << bits)) ++bits;
+  if (bits > m_identityBits) RehashTo(bits);
+}
+
+void CTreeDictA::RehashTo(int bits) {
   std::vector<CElementSlot> old = std::move(m_byIdentity);
   m_byIdentity.assign(size_t{1} << bits, CElementSlot());
   m_identityBits = bits;

@@ -57,6 +57,9 @@ class CTreeDictA {
   CETreeNode* ReplaceByElement(CETreeNode* node, IUnknown* oldElement);
   void RemoveByElement(IUnknown* element);
 
+  // Makes room for `elements` elements at once, so that registering a large page's elements
+  // one by one does not grow the table step after step, placing every entry anew each time.
+  void ReserveElements(size_t elements);
   // Forgets every entry; the room the last tree's entries took is kept for the next tree.
   void Clear();
   // Sum of the bytes of the element's IUnknown pointer, low 8 bits.
@@ -87,6 +90,8 @@ class CTreeDictA {
   size_t HomeOf(IUnknown* identity) const;
   // Twice the slots, or as many again without the removed ones, all placed anew.
   void Rehash();
+  // 2^bits slots (at least 2^10, and room for the live entries), all placed anew.
+  void RehashTo(int bits);
   // The first entry of the slot goes; so does the slot's identity once it holds none.
   void EraseFirstByElement(CElementSlot& slot);
 

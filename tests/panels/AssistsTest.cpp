@@ -145,4 +145,71 @@ TEST_F(AssistsTest, TheBroadcastReachesEveryPanelAndTheRegistryDeletesEachPanelO
   EXPECT_EQ(m_deleted, 4);
 }
 
+// A registry that makes its panels' windows when first asked for, as the main tool bars' does:
+// none at start; every query that only looks (visibility, the panel under a window, hiding)
+// makes none; the first question about a command's panel, or its showing, makes that one
+// window only, once, with the captions given for it, and the panel keeps what it was given and
+// what was set in it.
+TEST_F(AssistsTest, WindowsMadeWhenFirstAskedForAreMadeOnceForThatPanelOnly) {
+  class CLazyAssists : public CTestAssists {
+   public:
+    using CTestAssists::CTestAssists;
+    void SetCaptionNow(int commandId, int control, const char16_t* text) { SetCaption(commandId, control, text); }
+    void CreatePanels() override {
+      m_windowsWhenAsked = true;
+      CTestAssists::CreatePanels();
+      SetCaption(20, kPanelCaption, u"二十：");
+      SetCaption(30, kPanelCaption, u"三十：");
+    }
+  };
+  int deleted = 0;
+  CLazyAssists lazy(&m_owner, &deleted);
+  lazy.CreatePanels();
+  ASSERT_EQ(lazy.GetSize(), 4);
+  auto windows = [&lazy] {
+    int made = 0;
+    for (const CToolBarAssist& entry : lazy) made += entry.m_panel->GetSafeHwnd() ? 1 : 0;
+    return made;
+  };
+  EXPECT_EQ(windows(), 0);
+  lazy.HideAll();
+  lazy.HidePanelsAwayFromCursor();
+  EXPECT_FALSE(lazy.AnyPanelVisible());
+  EXPECT_FALSE(lazy.IsPanelWindow(m_owner.m_hWnd));
+  EXPECT_EQ(lazy.FindCommandOfPanel(lazy[1].m_panel), 20);
+  EXPECT_EQ(windows(), 0);
+
+  CTB_Base* twenty = lazy.FindPanel(20);
+  ASSERT_NE(twenty, nullptr);
+  ASSERT_NE(twenty->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(windows(), 1);
+  EXPECT_EQ(twenty->GetOwnerWnd(), &m_owner);
+  CString caption;
+  twenty->GetDlgItemText(kPanelCaption, caption);
+  EXPECT_EQ(caption, CString(u"二十："));
+  // A caption given once the window is there shows at once.
+  lazy.SetCaptionNow(20, kPanelStatic, u"後から");
+  twenty->GetDlgItemText(kPanelStatic, caption);
+  EXPECT_EQ(caption, CString(u"後から"));
+  twenty->SetDlgItemText(kPanelButton, u"kept");
+  const HWND made = twenty->GetSafeHwnd();
+  const RECT anchor{100, 100, 120, 120};
+  lazy.ShowPanelFor(30, &anchor);
+  EXPECT_EQ(windows(), 2);
+  EXPECT_TRUE(lazy.FindPanel(30)->IsWindowVisible());
+  lazy.FindPanel(30)->GetDlgItemText(kPanelCaption, caption);
+  EXPECT_EQ(caption, CString(u"三十："));
+  lazy.ShowPanelFor(20, &anchor);
+  EXPECT_FALSE(lazy.FindPanel(30)->IsWindowVisible());
+  EXPECT_EQ(lazy.FindPanel(20)->GetSafeHwnd(), made);
+  CString text;
+  lazy.FindPanel(20)->GetDlgItemText(kPanelButton, text);
+  EXPECT_EQ(text, CString(u"kept"));
+  // The panel whose window cannot be made is asked for again and again without harm.
+  lazy.ShowPanelFor(40, &anchor);
+  EXPECT_EQ(lazy.FindPanel(40)->GetSafeHwnd(), nullptr);
+  EXPECT_FALSE(lazy.AnyPanelVisible());
+  EXPECT_EQ(windows(), 2);
+}
+
 }  // namespace

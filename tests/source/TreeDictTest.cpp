@@ -1,8 +1,8 @@
 // The element tree's dictionaries against a plain model of what they promise: per key, the
 // nodes in the order they were entered, the first one found. Pages of several shapes are read
 // into a tree; every node must be found by its index and by any interface of its element, and
-// a long run of entries, replacements and removals over the page's nodes must answer as the
-// model does after every step.
+// a long run of entries, replacements and removals over the page's nodes, with room made for
+// many more elements halfway, must answer as the model does after every step.
 #include <deque>
 #include <map>
 #include <random>
@@ -175,6 +175,13 @@ TEST_F(TreeDictTest, ARunOfEditsOverAPagesNodesAnswersAsTheModel) {
           byElement.RemoveByElement(node->m_elem.m_element);
           if (identity && model.FindByElement(identity)) model.m_byElement[identity].pop_front();
           break;
+      }
+      // Room made for a page's elements halfway, over entries and slots emptied by removals:
+      // every entry stays found.
+      if (step == steps / 2) {
+        byElement.ReserveElements(nodes.size() * 3);
+        for (CETreeNode* each : nodes)
+          ASSERT_EQ(byElement.FindByElement(each->m_elem.m_element), model.FindByElement(IdentityOf(each->m_elem.m_element)));
       }
       const int index = someIndex();
       ASSERT_EQ(byIndex.FindByIndex(index), model.FindByIndex(index)) << "step " << step << ", index " << index;

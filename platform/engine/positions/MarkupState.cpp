@@ -116,10 +116,20 @@ void AddGrowths(std::vector<size_t>& sums, std::vector<std::pair<size_t, long>>&
 }  // namespace
 
 void MarkupState::noteChange(Node* node, Node* subtree, std::uint64_t versionAfter, long grown) {
-  if (m_counts.empty() && m_prefix.empty()) {
+  if (m_counts.size() == 0 && m_prefix.size() == 0) {
     // Nothing cached to forget: the caches simply start at the new version.
     m_changes.clear();
     m_cacheVersion = static_cast<std::uint64_t>(-1);
+    return;
+  }
+  // A change made right after the caches were brought up to date (as a page's pieces and the
+  // scratch nodes its builders fill change it one at a time) is applied at once: held, a run of
+  // them would soon pass the limit below and empty the counts of the whole page.
+  const bool removalUnderWay = versionAfter > m_doc->version();
+  if (m_changes.empty() && !removalUnderWay && m_cacheVersion != static_cast<std::uint64_t>(-1) &&
+      versionAfter == m_cacheVersion + 1) {
+    applyChange(node, subtree, node && node->kind() == NodeKind::Text, grown);
+    m_cacheVersion = versionAfter;
     return;
   }
   if (m_changes.size() >= kMaxHeldChanges) {
@@ -149,16 +159,16 @@ void MarkupState::forgetAncestors(const Node* node) {
 void MarkupState::growAncestors(const Node* text, long grown) {
   if (grown == 0) return;
   for (const Node* n = text; n; n = n->parent()) {
-    if (auto it = m_counts.find(n); it != m_counts.end()) it->second += static_cast<size_t>(grown);
+    if (size_t* count = m_counts.find(n)) *count += static_cast<size_t>(grown);
     const Node* parent = n->parent();
     // An element without content counts its two items whatever lies inside it.
     if (!parent || (parent->asElement() && parent->asElement()->isNoScope())) break;
-    auto sums = m_prefix.find(parent);
-    if (sums == m_prefix.end()) continue;
-    std::vector<std::pair<size_t, long>>& growths = sums->second.growths;
+    PrefixSums* sums = m_prefix.find(parent);
+    if (!sums) continue;
+    std::vector<std::pair<size_t, long>>& growths = sums->growths;
     growths.emplace_back(n->indexInParent() + 1, grown);
     // Many waiting would make each entry asked for slow: they are added to the sums then.
-    if (growths.size() >= kMaxWaitingGrowths) AddGrowths(sums->second.sums, growths);
+    if (growths.size() >= kMaxWaitingGrowths) AddGrowths(sums->sums, growths);
   }
 }
 
@@ -182,14 +192,7 @@ void MarkupState::validateCaches() {
   for (; applied < m_changes.size(); ++applied) {
     const Change& change = m_changes[applied];
     if (change.versionAfter != at + 1 || change.versionAfter > now) break;
-    if (change.subtree) forgetSubtree(change.subtree);
-    // The counts above a text node are cached only with its own (a parent's sums are made
-    // from every child's count): where its count is known, those above it are moved along;
-    // a later change that moved the node elsewhere forgets both its old and new ancestors.
-    if (change.data && m_counts.count(change.node))
-      growAncestors(change.node, change.grown);
-    else if (change.node)
-      forgetAncestors(change.node);
+    applyChange(change.node, change.subtree, change.data, change.grown);
     at = change.versionAfter;
   }
   m_changes.erase(m_changes.begin(), m_changes.begin() + static_cast<std::ptrdiff_t>(applied));
@@ -208,10 +211,20 @@ void MarkupState::validateCaches() {
   m_cacheVersion = now;
 }
 
+void MarkupState::applyChange(const Node* node, const Node* subtree, bool data, long grown) {
+  if (subtree) forgetSubtree(subtree);
+  // The counts above a text node are cached only with its own (a parent's sums are made
+  // from every child's count): where its count is known, those above it are moved along;
+  // a later change that moved the node elsewhere forgets both its old and new ancestors.
+  if (data && m_counts.contains(node))
+    growAncestors(node, grown);
+  else if (node)
+    forgetAncestors(node);
+}
+
 size_t MarkupState::itemCount(const Node* node) {
   validateCaches();
-  auto it = m_counts.find(node);
-  if (it != m_counts.end()) return it->second;
+  if (const size_t* known = m_counts.find(node)) return *known;
   size_t count = 0;
   switch (node->kind()) {
     case NodeKind::Text: count = node->data().size(); break;
@@ -227,7 +240,7 @@ size_t MarkupState::itemCount(const Node* node) {
     case NodeKind::Document:
     case NodeKind::Fragment: count = itemsBefore(node, node->childCount()); break;
   }
-  m_counts.emplace(node, count);
+  m_counts[node] = count;
   return count;
 }
 
@@ -249,8 +262,8 @@ const std::vector<size_t>& MarkupState::prefixSums(const Node* parent) {
 }
 
 MarkupState::PrefixSums& MarkupState::prefixOf(const Node* parent) {
-  auto it = m_prefix.find(parent);
-  if (it == m_prefix.end()) {
+  PrefixSums* known = m_prefix.find(parent);
+  if (!known) {
     std::vector<size_t> sums;
     sums.reserve(parent->childCount() + 1);
     size_t sum = 0;
@@ -259,9 +272,10 @@ MarkupState::PrefixSums& MarkupState::prefixOf(const Node* parent) {
       sum += itemCount(c);
       sums.push_back(sum);
     }
-    it = m_prefix.emplace(parent, PrefixSums{std::move(sums), {}}).first;
+    known = &m_prefix[parent];
+    *known = PrefixSums{std::move(sums), {}};
   }
-  return it->second;
+  return *known;
 }
 
 bool MarkupState::placeOf(const Node* node, NodePlace& place) {

@@ -21,6 +21,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/engine/positions/Boundary.h"
 #include "platform/engine/dom/MutationObserver.h"
+#include "platform/engine/dom/NodeTable.h"
 
 namespace engine {
 
@@ -138,6 +139,8 @@ class MarkupState final : public MutationObserver {
   // A heard change of the page whose version bump came (or, for a removal, comes next);
   // `grown` the units a text node gained (or lost) when its data was replaced.
   void noteChange(Node* node, Node* subtree, std::uint64_t versionAfter, long grown = 0);
+  // Forgets (or, for a text that grew, moves along) what a change made stale in the caches.
+  void applyChange(const Node* node, const Node* subtree, bool data, long grown);
   // The counts above a text node that grew by `grown` units, moved along with it: a keystroke
   // in a long list of siblings moves the sums after it instead of counting them again.
   void growAncestors(const Node* text, long grown);
@@ -181,7 +184,9 @@ class MarkupState final : public MutationObserver {
   };
   std::uint64_t m_cacheVersion = static_cast<std::uint64_t>(-1);
   std::vector<Change> m_changes;
-  std::unordered_map<const Node*, size_t> m_counts;
+  // A large page's first count fills these with an entry per node: tables of one array each
+  // cost no allocation per entry.
+  NodeTable<Node, size_t> m_counts;
   // The items before each child of a parent (see prefixSums), and the texts among its
   // children that grew since: `grown` units from entry `from` on, added to an entry when it
   // is asked for and to the whole list only when that is, or when many wait. A keystroke in
@@ -192,7 +197,7 @@ class MarkupState final : public MutationObserver {
   };
   // The sums of parent's children, made when not cached; their growths not yet added.
   PrefixSums& prefixOf(const Node* parent);
-  std::unordered_map<const Node*, PrefixSums> m_prefix;
+  NodeTable<Node, PrefixSums> m_prefix;
   // The places found (see placeOf), for the page's version m_placesVersion: any change of the
   // page may move every place after it, so they are all forgotten at the next look.
   std::unordered_map<const Node*, NodePlace> m_places;

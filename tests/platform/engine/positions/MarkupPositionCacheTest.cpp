@@ -419,3 +419,53 @@ TEST(MarkupPositionCache, PlacesInADeepPageFollowEachChange) {
   EXPECT_EQ(walker->MoveAdjacentToElement(moved, ELEM_ADJ_BeforeBegin), E_INVALIDARG);
   EXPECT_EQ(walker->MoveAdjacentToElement(static_cast<Element*>(deepest), ELEM_ADJ_AfterBegin), E_INVALIDARG);
 }
+
+// A scratch element outside the page, filled again and again once the page is counted (as the
+// source view's builder escapes each title's text through one), between keys typed into the
+// page and between the pieces of a count ahead: the page's counts and positions, and the
+// scratch element's own, stay those of a fresh count however long the run.
+TEST(MarkupPositionCache, ScratchElementsFilledAfterTheCountKeepEveryCountFresh) {
+  std::u16string page = u"<!DOCTYPE html><html><head><title>Page</title></head><body>";
+  for (int i = 0; i < 40; ++i) page += u"<p>paragraph <b>bold</b> words</p>";
+  page += u"</body></html>";
+  struct Case {
+    const char* what;
+    bool countInPieces;  // the scratch fills come between the pieces of a count ahead
+    int keyEvery;        // a key typed into the page after this many fills (0: none)
+  } cases[] = {
+      {"fills only", false, 0},
+      {"fills with keys between", false, 7},
+      {"fills between the pieces of a count ahead", true, 0},
+      {"fills and keys between the pieces of a count ahead", true, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto doc = Load(page);
+    CComPtr<Element> scratch = doc->createElement(u"div");
+    auto* text = static_cast<TextNode*>(doc->body()->firstChild()->firstChild());
+    int fills = 0;
+    auto fill = [&] {
+      scratch->setInnerText(u"title <" + std::u16string(1 + fills % 4, u'x') + u">");
+      if (c.keyEvery && ++fills % c.keyEvery == 0) text->replaceText(0, 0, u"k");
+      else if (!c.keyEvery) ++fills;
+    };
+    if (c.countInPieces) {
+      MarkupState& state = doc->markupState();
+      int pieces = 0;
+      while (!state.countAhead([] { return true; })) {
+        ASSERT_LT(++pieces, 10000);
+        fill();
+      }
+    } else {
+      ASSERT_EQ(Difference(doc, false), "");
+    }
+    for (int i = 0; i < 150; ++i) {
+      fill();
+      if (i % 50 == 49) {
+        ASSERT_EQ(Difference(doc, false), "") << "fill " << i;
+        ASSERT_EQ(static_cast<long>(MarkupItemCount(scratch)), StreamCount(scratch).items) << "fill " << i;
+      }
+    }
+    ASSERT_EQ(Difference(doc), "");
+  }
+}
