@@ -45,10 +45,7 @@ TEST_F(ETreeTest, AStartTagEditKeepsTheTextOfTheContentAndEveryNodeOnItsText) {
     Load(u"<body id=\"body\"><div id=\"d\"><p id=\"a\">one</p><p id=\"b\">two <b id=\"x\">bold</b></p></div>"
          u"<p id=\"e\">end</p></body>");
     BuildAndWrite();
-    const int at = NodeById(c.blanksBefore)->m_start;
-    view->SetSel(at, at);
-    view->ReplaceSel(u"\r  ");
-    tree.Shift(at, 3);
+    PutBlanksBefore({c.blanksBefore});
     CETreeNode* old = NodeById(c.styled);
     const int tagStart = old->m_start, tagEnd = old->m_contStart;
     const CString before = Text();
@@ -84,12 +81,7 @@ TEST_F(ETreeTest, ATextEditChangesOnlyThatTextAndEveryNodeKeepsToItsText) {
          u"<p id=\"e\">end</p></body>");
     BuildAndWrite();
     // The user's own layout: blanks before every paragraph.
-    for (const char16_t* id : {u"b", u"a", u"e"}) {
-      const int at = NodeById(id)->m_start;
-      view->SetSel(at, at);
-      view->ReplaceSel(u"\r  ");
-      tree.Shift(at, 3);
-    }
+    PutBlanksBefore({u"b", u"a", u"e"});
     CETreeNode* changed = NodeById(c.changed);
     CETreeNode* text = changed->GetChild(changed->GetChildCount() - 1);
     ASSERT_EQ(text->type, CETreeNode::kText);
@@ -127,12 +119,7 @@ TEST_F(ETreeTest, AnElementWhoseChildrenChangedIsWrittenAnewAloneInsideTheElemen
     Load(u"<body id=\"body\"><div id=\"d\"><p id=\"a\">one</p><p id=\"b\">two <b id=\"x\">bold</b></p></div>"
          u"<p id=\"e\">end</p></body>");
     BuildAndWrite();
-    for (const char16_t* id : {u"b", u"a", u"e", u"d"}) {
-      const int at = NodeById(id)->m_start;
-      view->SetSel(at, at);
-      view->ReplaceSel(u"\r  ");
-      tree.Shift(at, 3);
-    }
+    PutBlanksBefore({u"b", u"a", u"e", u"d"});
     const CETreeNode* changed = NodeById(c.changed);
     const int from = changed->m_start, to = changed->m_end + 1;
     const CString before = Text();
@@ -178,12 +165,7 @@ TEST_F(ETreeTest, AChangedRunOfChildrenIsWrittenAloneAndTheElementKeepsItsTagAnd
          u"<p id=\"e\">end</p></body>");
     BuildAndWrite();
     // The user's own layout, and b's start tag in capitals.
-    for (const char16_t* id : {u"b", u"a", u"e"}) {
-      const int at = NodeById(id)->m_start;
-      view->SetSel(at, at);
-      view->ReplaceSel(u"\r  ");
-      tree.Shift(at, 3);
-    }
+    PutBlanksBefore({u"b", u"a", u"e"});
     const CETreeNode* b = NodeById(u"b");
     view->SetSel(b->m_start, b->m_contStart);
     ASSERT_EQ(U8(view->GetRangeText(b->m_start, b->m_contStart)), "<p id=\"b\">");

@@ -7,6 +7,7 @@
 #include <array>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -108,6 +109,16 @@ class ETreeTest : public ::testing::Test {
     return result;
   }
   CETreeNode* NodeById(const char16_t* id) { return tree.FindNode(ById(id).m_element); }
+  // The user's own layout, which the tree does not carry: a line break and two blanks put into
+  // the view before the element with each id, the tree's offsets moved to match.
+  void PutBlanksBefore(std::initializer_list<const char16_t*> ids) {
+    for (const char16_t* id : ids) {
+      const int at = NodeById(id)->m_start;
+      view->SetSel(at, at);
+      view->ReplaceSel(u"\r  ");
+      tree.Shift(at, 3);
+    }
+  }
   // The element's source regenerated as a design edit's pass regenerates it (or its nearest
   // ancestor the tree knows): 1 with the replaced node's index and its new one's, else 0 with
   // the indexes left as they were.
