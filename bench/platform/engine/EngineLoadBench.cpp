@@ -6,7 +6,7 @@
 // loaded page holds per byte of page, then after a first layout (style and boxes on top of
 // the tree, and what of those the cascade, the computed styles and the boxes hold), what
 // the tree is made of, and every block of the heap the boxes own as allocated, with the tables
-// from nodes to boxes and what is left past those.
+// from nodes to boxes, the page's own style sheets and what is left past those.
 // On a busy machine the times vary more than the ratio asked of them; the instructions do not.
 // Each case counts them under a simulator, one case and size at a time, for instance
 //   valgrind --tool=callgrind --toggle-collect='*BM_EngineLoadAndOuterHtml*' bench_EngineLoadBench
@@ -307,6 +307,10 @@ void Memory(std::size_t bytes) {
   const PoolBytes pooledBefore;
   CComPtr<Document> doc = Load(page);
   const double loaded = HeapInUse();
+  // The page's own style sheets and the index of their rules, which the first layout would
+  // make first: the cascade's, kept as long as the page.
+  doc->cascade().readsSiblings();
+  const double sheets = HeapInUse() - loaded;
   doc->layout().setViewportSize(1024, 768);
   doc->layout().update();
   const double laidOut = HeapInUse();
@@ -352,21 +356,22 @@ void Memory(std::size_t bytes) {
               "paddings; %zu with extra fields of %zu bytes (%zu list markers, %zu table cells); %zu hit indexes of %zu bytes with %zu entries of %zu bytes\n",
               c.texts, c.inlines, c.withLines, c.withEdges, c.extras, sizeof(BoxExtra), c.markers, c.cells, c.hitIndexes, sizeof(HitIndex),
               c.hitEntries, sizeof(HitIndex::Child));
-  // Every block the boxes own, as allocated, and the tables from nodes to boxes; what is left of
-  // style and boxes past those, the computed styles and the kept cascades is the process's
-  // own (fonts, the measurer) or the allocator's free room.
+  // Every block the boxes own, as allocated, the tables from nodes to boxes and the page's
+  // sheets; what is left of style and boxes past those, the computed styles and the kept
+  // cascades is mostly what the computed styles hold besides their objects (their paint
+  // effects) and the allocator's words and rounding of those.
   const double styles = static_cast<double>(c.styles * sizeof(BoxStyle));
   auto per = [&](double v) { return v / size; };
   std::printf("heap of the boxes as allocated, bytes per byte of page: boxes with their pool's free room %.2f, child lists %.2f, layout states %.2f, "
               "box side records (edges) with their pool's free room %.2f, state side records (table fields) %.2f, extra fields %.2f, line lists %.2f, fragment lists %.2f, text shown "
               "otherwise %.2f, hit indexes %.2f, flow memories %.2f, line memories %.2f: %.2f (of which the "
-              "allocator's rounding, its words and vectors' spare room %.2f); tables from nodes %.2f; left %.2f\n",
+              "allocator's rounding, its words and vectors' spare room %.2f); tables from nodes %.2f; the page's style sheets and their rules' index %.2f; left %.2f\n",
               per(heap.boxes), per(heap.children), per(heap.states), per(heap.boxSides), per(heap.stateSides),
               per(heap.extras), per(heap.lineLists), per(heap.fragmentLists), per(heap.shownText),
               per(heap.hitIndexes), per(heap.flowMemories), per(heap.lineMemories), per(heap.total()),
               per(static_cast<double>(heap.total()) - static_cast<double>(heap.used) - 2 * c.fragmentText - 4 * c.offsets),
-              per(tables),
-              per(laidOut - loaded - cascadeKept - styles - heap.total() - tables));
+              per(tables), per(sheets),
+              per(laidOut - loaded - cascadeKept - styles - heap.total() - tables - sheets));
 }
 
 // The first layout of a loaded page (styles from a cold cascade, boxes, geometry), the best

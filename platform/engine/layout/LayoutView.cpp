@@ -763,6 +763,8 @@ void LayoutView::boxesMade() {
       m_positioned.push_back(b);
       for (LayoutBox* a = b->parent; a && !a->holdsOutOfFlow; a = a->parent) a->holdsOutOfFlow = true;
     }
+    // The lists grew a child at a time; what they hold changes little until the next build.
+    b->children.shrink_to_fit();
     for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back(it->get());
   }
   // The tables were filled by the build and change little until the next one.

@@ -198,6 +198,8 @@ HitBounds KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     }
     children.push_back({c, 0, 0, 0, 0, 0, 0, 0, 0, false, 0});
   }
+  // Kept until the box's content is placed again: without the room growing left.
+  children.shrink_to_fit();
   // A child whose content the rounding to the page left as it stood in the pass that placed
   // this box's content (LayoutBox::keptPass) keeps its former entry, moved as far as it moved:
   // the flow may have laid out again thousands of children that only moved, and what each can
