@@ -148,6 +148,15 @@ bool MixWord(std::u16string_view key, const std::u16string& a, const std::u16str
 // A value of comma-separated items of blank-separated words; the lists must match in length.
 bool MixValue(std::u16string_view key, std::u16string_view from, std::u16string_view to, double p, std::u16string& out,
               int depth) {
+  // One word on each side (no list, function or blank), as most animated values are: mixed
+  // as it stands, without splitting each side into a list of one list of one word.
+  auto oneWord = [](std::u16string_view t) { return !t.empty() && t.find_first_of(u",() \t\n\r\f") == t.npos; };
+  if (oneWord(from) && oneWord(to)) {
+    std::u16string mixed;
+    const bool mixes = MixWord(key, std::u16string(from), std::u16string(to), p, mixed, depth);
+    out = mixes ? std::move(mixed) : std::u16string();
+    return mixes;
+  }
   auto itemsA = SplitTop(from, true), itemsB = SplitTop(to, true);
   if (itemsA.empty()) itemsA.push_back(std::u16string(from));
   if (itemsB.empty()) itemsB.push_back(std::u16string(to));
