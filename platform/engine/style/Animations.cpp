@@ -512,18 +512,22 @@ std::u16string AnimationTimeline::value(ElementState& state, const std::u16strin
     if (frames == p.keyframes->byKey.end()) continue;
     double progress = 0;
     if (!AnimationProgress(p.entry, Since(p.entry.paused ? p.pausedAt : now, p.start), progress)) continue;
-    // Offsets 0 and 1 without a keyframe take the value the element has without the animation.
-    std::vector<KeyframeValue> list = frames->second;
-    if (list.front().offset > 0) list.insert(list.begin(), {0, after, nullptr});
-    if (list.back().offset < 1) list.push_back({1, after, nullptr});
+    // Offsets 0 and 1 without a keyframe take the value the element has without the animation:
+    // the list is read with those ends added (null frames), not copied with them.
+    const std::vector<KeyframeValue>& given = frames->second;
+    const size_t lead = given.front().offset > 0 ? 1 : 0;
+    const size_t count = lead + given.size() + (given.back().offset < 1 ? 1 : 0);
+    auto frameAt = [&](size_t j) { return j < lead || j - lead >= given.size() ? nullptr : &given[j - lead]; };
+    auto offsetAt = [&](size_t j) { return j < lead ? 0.0 : frameAt(j) ? frameAt(j)->offset : 1.0; };
     size_t i = 0;
-    while (i + 2 < list.size() && progress >= list[i + 1].offset) ++i;
-    const KeyframeValue& a = list[i];
-    const KeyframeValue& b = list[i + 1];
-    double span = b.offset - a.offset;
-    double local = span > 0 ? std::clamp((progress - a.offset) / span, 0.0, 1.0) : 1;
-    const TimingFunction& timing = a.timing ? *a.timing : p.entry.timing;
-    std::u16string from = Substituted(key, a.value, state.custom), to = Substituted(key, b.value, state.custom);
+    while (i + 2 < count && progress >= offsetAt(i + 1)) ++i;
+    const KeyframeValue* a = frameAt(i);
+    const KeyframeValue* b = frameAt(i + 1);
+    double span = offsetAt(i + 1) - offsetAt(i);
+    double local = span > 0 ? std::clamp((progress - offsetAt(i)) / span, 0.0, 1.0) : 1;
+    const TimingFunction& timing = a && a->timing ? *a->timing : p.entry.timing;
+    std::u16string from = Substituted(key, a ? a->value : after, state.custom);
+    std::u16string to = Substituted(key, b ? b->value : after, state.custom);
     if (from.empty() || to.empty()) continue;
     animated = InterpolateCssValue(key, from, to, timing.apply(local));
   }

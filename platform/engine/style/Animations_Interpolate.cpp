@@ -14,6 +14,12 @@ namespace engine {
 
 namespace {
 
+// The transform's key, made once (every interpolation asks; read-only after, on any thread).
+const std::u16string& TransformKey() {
+  static const std::u16string key = PropertyKey(u"transform");
+  return key;
+}
+
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 
 // Pieces split at a separator outside parentheses, trimmed.
@@ -115,7 +121,8 @@ bool MixWord(std::u16string_view key, const std::u16string& a, const std::u16str
     if (Lower(std::u16string(ua)) == Lower(std::u16string(ub))) {
       double v = Mix(na, nb, p);
       // Integers stay integers (CSS Values 4, section 3.1).
-      if (ua.empty() && (key == PropertyKey(u"z-index") || key == PropertyKey(u"order"))) v = std::round(v);
+      static const std::u16string kZIndex = PropertyKey(u"z-index"), kOrder = PropertyKey(u"order");
+      if (ua.empty() && (key == kZIndex || key == kOrder)) v = std::round(v);
       out = Number(v) + std::u16string(ua);
       return true;
     }
@@ -141,6 +148,15 @@ bool MixWord(std::u16string_view key, const std::u16string& a, const std::u16str
 // A value of comma-separated items of blank-separated words; the lists must match in length.
 bool MixValue(std::u16string_view key, std::u16string_view from, std::u16string_view to, double p, std::u16string& out,
               int depth) {
+  // One word on each side (no list, function or blank), as most animated values are: mixed
+  // as it stands, without splitting each side into a list of one list of one word.
+  auto oneWord = [](std::u16string_view t) { return !t.empty() && t.find_first_of(u",() \t\n\r\f") == t.npos; };
+  if (oneWord(from) && oneWord(to)) {
+    std::u16string mixed;
+    const bool mixes = MixWord(key, std::u16string(from), std::u16string(to), p, mixed, depth);
+    out = mixes ? std::move(mixed) : std::u16string();
+    return mixes;
+  }
   auto itemsA = SplitTop(from, true), itemsB = SplitTop(to, true);
   if (itemsA.empty()) itemsA.push_back(std::u16string(from));
   if (itemsB.empty()) itemsB.push_back(std::u16string(to));
@@ -252,7 +268,7 @@ bool MixTransforms(std::u16string_view from, std::u16string_view to, double p, s
   std::u16string a = join(fa), b = join(fb);
   if (same) {
     std::u16string mixed;
-    if (MixValue(PropertyKey(u"transform"), a, b, p, mixed, 0)) return out = mixed, true;
+    if (MixValue(TransformKey(), a, b, p, mixed, 0)) return out = mixed, true;
   }
   Affine ma, mb;
   if (!MatrixOf(a, ma) || !MatrixOf(b, mb)) return false;
@@ -348,7 +364,7 @@ std::u16string InterpolateCssValue(std::u16string_view key, std::u16string_view 
   if (!std::isfinite(p)) p = 0;
   if (from.empty() || to.empty()) return Discrete(from, to, p);
   std::u16string out;
-  if (key == PropertyKey(u"transform")) {
+  if (key == TransformKey()) {
     if (MixTransforms(from, to, p, out)) return out;
     return Discrete(from, to, p);
   }

@@ -2,6 +2,7 @@
 // sizes, margins, paddings, borders, stacking and the background.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/base/CharClass.h"
 #include "platform/engine/dom/CaseFold.h"
@@ -14,6 +15,9 @@
 
 namespace engine {
 
+// Keywords compared as views: their length is known, so most comparisons end at the sizes.
+using namespace std::string_view_literals;
+
 namespace {
 
 BorderStyle ParseBorderStyle(const std::u16string& v) {
@@ -23,10 +27,10 @@ BorderStyle ParseBorderStyle(const std::u16string& v) {
 }
 
 Overflow ParseOverflow(const std::u16string& v, Overflow fallback) {
-  if (v == u"hidden" || v == u"clip") return Overflow::Hidden;
-  if (v == u"scroll") return Overflow::Scroll;
-  if (v == u"auto" || v == u"overlay") return Overflow::Auto;
-  if (v == u"visible") return Overflow::Visible;
+  if (v == u"hidden"sv || v == u"clip"sv) return Overflow::Hidden;
+  if (v == u"scroll"sv) return Overflow::Scroll;
+  if (v == u"auto"sv || v == u"overlay"sv) return Overflow::Auto;
+  if (v == u"visible"sv) return Overflow::Visible;
   return fallback;
 }
 
@@ -61,14 +65,14 @@ bool QuirksFieldBox(const Element* e) {
   if (!e->is(u"input")) return false;
   std::u16string type = e->attribute(u"type");
   for (auto& c : type) c = CharToLower16(c);
-  return type != u"image";
+  return type != u"image"sv;
 }
 
 bool IsHiddenField(const Element* e) {
   if (!e->is(u"input")) return false;
   std::u16string type = e->attribute(u"type");
   for (auto& c : type) c = CharToLower16(c);
-  return type == u"hidden";
+  return type == u"hidden"sv;
 }
 
 }  // namespace
@@ -81,23 +85,23 @@ void ComputeBox(const StyleResolver& r, const BoxStyle& parent, const LengthCont
   // say: no box, so it starts no line of its own after a field that fills its line.
   if (!r.generated() && IsHiddenField(r.element())) s.display = Display::None;
   const std::u16string positionKeyword = r.keyword(k.position);
-  const bool sticky = positionKeyword == u"sticky" || positionKeyword == u"-webkit-sticky";
+  const bool sticky = positionKeyword == u"sticky"sv || positionKeyword == u"-webkit-sticky"sv;
   {
     const std::u16string& v = positionKeyword;
-    s.position = v == u"relative" ? Position::Relative
-                 : v == u"absolute" ? Position::Absolute
-                 : v == u"fixed" ? Position::Fixed
+    s.position = v == u"relative"sv ? Position::Relative
+                 : v == u"absolute"sv ? Position::Absolute
+                 : v == u"fixed"sv ? Position::Fixed
                  : sticky ? Position::Relative
                           : Position::Static;
   }
   {
     std::u16string v = r.keyword(k.floating);
-    s.floating = v == u"left" ? Float::Left : v == u"right" ? Float::Right : Float::None;
+    s.floating = v == u"left"sv ? Float::Left : v == u"right"sv ? Float::Right : Float::None;
     if (s.isOutOfFlow()) s.floating = Float::None;
   }
   {
     std::u16string v = r.keyword(k.clear);
-    s.clear = v == u"left" ? Clear::Left : v == u"right" ? Clear::Right : v == u"both" ? Clear::Both : Clear::None;
+    s.clear = v == u"left"sv ? Clear::Left : v == u"right"sv ? Clear::Right : v == u"both"sv ? Clear::Both : Clear::None;
   }
   {
     Overflow both = ParseOverflow(r.keyword(k.overflow), Overflow::Visible);
@@ -115,42 +119,48 @@ void ComputeBox(const StyleResolver& r, const BoxStyle& parent, const LengthCont
       size_t end = contain.find(u' ', at);
       if (end == std::u16string::npos) end = contain.size();
       const std::u16string_view word = std::u16string_view(contain).substr(at, end - at);
-      contains = contains || word == u"layout" || word == u"paint" || word == u"content" || word == u"strict";
+      contains = contains || word == u"layout"sv || word == u"paint"sv || word == u"content"sv || word == u"strict"sv;
       at = end + 1;
     }
     // An auto content-visibility contains the box's layout even while it is shown.
-    s.containsLayout = contains || r.keyword(kContentVisibility) == u"auto";
+    s.containsLayout = contains || r.keyword(kContentVisibility) == u"auto"sv;
   }
   {
     const std::u16string v = r.keyword(k.boxSizing);
-    s.boxSizing = v == u"border-box" || (v.empty() && !r.generated() && QuirksFieldBox(r.element()))
+    s.boxSizing = v == u"border-box"sv || (v.empty() && !r.generated() && QuirksFieldBox(r.element()))
                       ? BoxSizing::BorderBox
                       : BoxSizing::ContentBox;
   }
-  auto length = [&](const StyleKey& key, Length fallbackLength, bool allowAuto = true) {
+  auto lengthOf = [&](const std::u16string& text, Length fallbackLength, bool allowAuto = true) {
     Length l;
-    if (!ParseCssLength(r.get(key), context, l) || (!allowAuto && l.isAuto())) return fallbackLength;
+    if (!ParseCssLength(text, context, l) || (!allowAuto && l.isAuto())) return fallbackLength;
     return l;
   };
-  s.width = length(k.width, Length());
-  s.height = length(k.height, Length());
-  s.minWidth = length(k.minWidth, Length::Px(0), false);
-  s.minHeight = length(k.minHeight, Length::Px(0), false);
-  // Only flex items read an auto minimum differently from 0.
-  s.minWidthAuto = length(k.minWidth, Length()).isAuto();
-  s.minHeightAuto = length(k.minHeight, Length()).isAuto();
-  s.maxWidth = length(k.maxWidth, Length());
-  auto contentSize = [&](const StyleKey& key) {
-    std::u16string v = r.keyword(key);
+  auto length = [&](const StyleKey& key, Length fallbackLength, bool allowAuto = true) {
+    return lengthOf(r.get(key), fallbackLength, allowAuto);
+  };
+  auto contentSize = [](const std::u16string& text) {
+    std::u16string v = Lower(text);
     if (v.rfind(u"-webkit-", 0) == 0) v = v.substr(8);
-    if (v == u"min-content") return ContentSize::MinContent;
-    if (v == u"max-content") return ContentSize::MaxContent;
-    if (v == u"fit-content") return ContentSize::FitContent;
+    if (v == u"min-content"sv) return ContentSize::MinContent;
+    if (v == u"max-content"sv) return ContentSize::MaxContent;
+    if (v == u"fit-content"sv) return ContentSize::FitContent;
     return ContentSize::None;
   };
-  s.widthContent = contentSize(k.width);
-  s.minWidthContent = contentSize(k.minWidth);
-  s.maxWidthContent = contentSize(k.maxWidth);
+  // The sizes are each read once: a size gives a length, an auto minimum and a content keyword.
+  const std::u16string width = r.get(k.width), minWidth = r.get(k.minWidth), maxWidth = r.get(k.maxWidth);
+  const std::u16string minHeight = r.get(k.minHeight);
+  s.width = lengthOf(width, Length());
+  s.height = length(k.height, Length());
+  s.minWidth = lengthOf(minWidth, Length::Px(0), false);
+  s.minHeight = lengthOf(minHeight, Length::Px(0), false);
+  // Only flex items read an auto minimum differently from 0.
+  s.minWidthAuto = lengthOf(minWidth, Length()).isAuto();
+  s.minHeightAuto = lengthOf(minHeight, Length()).isAuto();
+  s.maxWidth = lengthOf(maxWidth, Length());
+  s.widthContent = contentSize(width);
+  s.minWidthContent = contentSize(minWidth);
+  s.maxWidthContent = contentSize(maxWidth);
   s.maxHeight = length(k.maxHeight, Length());
   if (s.width.kind == Length::Kind::Px && s.width.value < 0) s.width = Length();
   if (s.height.kind == Length::Kind::Px && s.height.value < 0) s.height = Length();
@@ -189,7 +199,7 @@ void ComputeBox(const StyleResolver& r, const BoxStyle& parent, const LengthCont
     b.color = s.color;
     uint32_t c = 0;
     const std::u16string color = r.get(k.borderColor[i]);
-    if (Lower(color) == u"inherit") {
+    if (Lower(color) == u"inherit"sv) {
       // The parent's colour, unless it is the parent's currentColor, which stands for this
       // element's own colour (a table's border colour handed down to its cells).
       const uint32_t given = parent.border[i].color;
@@ -200,8 +210,8 @@ void ComputeBox(const StyleResolver& r, const BoxStyle& parent, const LengthCont
     std::u16string w = r.keyword(k.borderWidth[i]);
     int px = 3 * s.zoom;  // medium
     Length l;
-    if (w == u"thin") px = 1;
-    else if (w == u"thick") px = static_cast<int>(5 * s.zoom);
+    if (w == u"thin"sv) px = 1;
+    else if (w == u"thick"sv) px = static_cast<int>(5 * s.zoom);
     else if (ParseCssLength(w, context, l, false) && l.kind == Length::Kind::Px) {
       // A border zoomed below one pixel keeps one: a drawn line must not vanish at small zoom.
       const double exact = l.resolveExact(0);
@@ -236,22 +246,22 @@ void ComputeBackground(const StyleResolver& r, const LengthContext& context, Box
   std::u16string url;
   if (ParseCssUrl(r.get(k.backgroundImage), url)) s.backgroundImage = std::move(url);
   std::u16string rep = r.keyword(k.backgroundRepeat);
-  if (rep == u"no-repeat") s.repeatX = s.repeatY = false;
-  else if (rep == u"repeat-x") s.repeatY = false;
-  else if (rep == u"repeat-y") s.repeatX = false;
+  if (rep == u"no-repeat"sv) s.repeatX = s.repeatY = false;
+  else if (rep == u"repeat-x"sv) s.repeatY = false;
+  else if (rep == u"repeat-y"sv) s.repeatX = false;
   std::u16string pos = r.keyword(k.backgroundPosition);
   if (!pos.empty()) {
     size_t space = CssParser::FindTopLevel(pos, 0, pos.size(), u" ");
     if (space >= pos.size()) space = std::u16string::npos;
     std::u16string a = pos.substr(0, space), b = space == std::u16string::npos ? u"center" : CssParser::NormaliseText(pos.substr(space));
     auto axis = [&](std::u16string v, bool horizontal) {
-      if (v == u"left" || v == u"top") return Length::Percent(0);
-      if (v == u"center") return Length::Percent(50);
-      if (v == u"right" || v == u"bottom") return Length::Percent(100);
+      if (v == u"left"sv || v == u"top"sv) return Length::Percent(0);
+      if (v == u"center"sv) return Length::Percent(50);
+      if (v == u"right"sv || v == u"bottom"sv) return Length::Percent(100);
       Length l;
       return ParseCssLength(v, context, l) && !l.isAuto() ? l : Length::Px(0);
     };
-    if (a == u"top" || a == u"bottom") std::swap(a, b);
+    if (a == u"top"sv || a == u"bottom"sv) std::swap(a, b);
     s.backgroundPosition[0] = axis(a, true);
     s.backgroundPosition[1] = axis(b, false);
   }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include <string_view>
 
 #include "platform/base/CharClass.h"
 #include "platform/engine/dom/CaseFold.h"
@@ -9,6 +10,9 @@
 #include "platform/engine/style/StyleResolver.h"
 
 namespace engine {
+
+// Keywords compared as views: their length is known, so most comparisons end at the sizes.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -101,9 +105,9 @@ bool ParseTrack(const std::u16string& word, const LengthContext& context, GridTr
   }
   double n = 0;
   std::u16string_view unit;
-  if (word == u"auto" || word == u"min-content" || word == u"max-content") {
+  if (word == u"auto"sv || word == u"min-content"sv || word == u"max-content"sv) {
     t.kind = GridTrack::Kind::Auto;
-  } else if (ParseCssNumber(word, n, unit) && unit == u"fr" && n >= 0) {
+  } else if (ParseCssNumber(word, n, unit) && unit == u"fr"sv && n >= 0) {
     t.kind = GridTrack::Kind::Fr;
     t.fr = std::min(n, 1e6);
   } else if (Length l; ParseCssLength(word, context, l) && !l.isAuto() && (l.needsBase() || l.value >= 0)) {
@@ -141,11 +145,11 @@ bool ParseTrackWords(const std::vector<std::u16string>& words, const LengthConte
       if (args.size() != 2) return false;
       std::vector<GridTrack> once;
       if (!ParseTrackWords(Words(args[1]), context, once, nullptr) || once.empty()) return false;
-      if (args[0] == u"auto-fill" || args[0] == u"auto-fit") {
+      if (args[0] == u"auto-fill"sv || args[0] == u"auto-fit"sv) {
         if (!autoRepeat->tracks.empty() || !std::all_of(once.begin(), once.end(), IsFixedTrack)) return false;
         autoRepeat->at = tracks.size();
         autoRepeat->tracks = std::move(once);
-        autoRepeat->fit = args[0] == u"auto-fit";
+        autoRepeat->fit = args[0] == u"auto-fit"sv;
         continue;
       }
       int count = 0;
@@ -223,9 +227,9 @@ GridLine ParseGridLine(std::u16string_view v) {
   std::u16string name;
   for (const auto& w : words) {
     std::u16string lower = Lower(w);
-    if (lower == u"span") {
+    if (lower == u"span"sv) {
       span = true;
-    } else if (lower == u"auto") {
+    } else if (lower == u"auto"sv) {
       return {};
     } else if (int n = 0; ParseWhole(lower, -10000, n)) {
       number = n;
@@ -375,13 +379,13 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
     return out;
   };
   auto direction = [&](const std::u16string& v) {
-    if (v == u"row") s.flexDirection = FlexDirection::Row;
-    else if (v == u"row-reverse") s.flexDirection = FlexDirection::RowReverse;
-    else if (v == u"column") s.flexDirection = FlexDirection::Column;
-    else if (v == u"column-reverse") s.flexDirection = FlexDirection::ColumnReverse;
-    else if (v == u"nowrap") s.flexWrap = FlexWrap::NoWrap;
-    else if (v == u"wrap") s.flexWrap = FlexWrap::Wrap;
-    else if (v == u"wrap-reverse") s.flexWrap = FlexWrap::WrapReverse;
+    if (v == u"row"sv) s.flexDirection = FlexDirection::Row;
+    else if (v == u"row-reverse"sv) s.flexDirection = FlexDirection::RowReverse;
+    else if (v == u"column"sv) s.flexDirection = FlexDirection::Column;
+    else if (v == u"column-reverse"sv) s.flexDirection = FlexDirection::ColumnReverse;
+    else if (v == u"nowrap"sv) s.flexWrap = FlexWrap::NoWrap;
+    else if (v == u"wrap"sv) s.flexWrap = FlexWrap::Wrap;
+    else if (v == u"wrap-reverse"sv) s.flexWrap = FlexWrap::WrapReverse;
   };
   for (const auto& w : words(r.keyword(kFlow))) direction(w);
   direction(r.keyword(kDirection));
@@ -401,9 +405,9 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
 
   // The shorthand first ("none", "auto", "<grow> [<shrink>] [<basis>]"), then the longhands.
   std::u16string flex = r.keyword(kFlex);
-  if (flex == u"none") {
+  if (flex == u"none"sv) {
     s.flexGrow = s.flexShrink = 0;
-  } else if (flex == u"auto") {
+  } else if (flex == u"auto"sv) {
     s.flexGrow = s.flexShrink = 1;
   } else if (!flex.empty()) {
     std::vector<std::u16string> parts = words(flex);
@@ -453,9 +457,9 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
   // grid-auto-flow: [row | column] || dense; anything else leaves the default.
   bool flowColumn = false, flowDense = false, flowRead = true;
   for (const auto& w : Words(Lower(r.get(kAutoFlow)))) {
-    if (w == u"column") flowColumn = true;
-    else if (w == u"dense") flowDense = true;
-    else if (w != u"row") flowRead = false;
+    if (w == u"column"sv) flowColumn = true;
+    else if (w == u"dense"sv) flowDense = true;
+    else if (w != u"row"sv) flowRead = false;
   }
   if (flowRead) s.gridFlowColumn = flowColumn, s.gridFlowDense = flowDense;
   // A longhand gap stands before the shorthand's part.
@@ -485,7 +489,7 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
   if (Length l; !width.empty() && ParseCssLength(width, context, l, false) && l.kind == Length::Kind::Px && l.value > 0)
     s.columnWidth = std::min(static_cast<int>(std::lround(l.value)), 100000);
   if (s.isMultiColumn())
-    s.columnGap = columnGap.empty() || Lower(columnGap) == u"normal" ? static_cast<int>(std::lround(context.fontPx))
+    s.columnGap = columnGap.empty() || Lower(columnGap) == u"normal"sv ? static_cast<int>(std::lround(context.fontPx))
                                                                       : s.gridColumnGap;
 
   // Placement: longhands, else the grid-row/grid-column shorthands, else grid-area.

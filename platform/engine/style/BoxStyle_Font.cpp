@@ -1,12 +1,16 @@
 // Zoom and the font of an element's computed style.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/StyleResolver.h"
 
 namespace engine {
+
+// Keywords compared as views: their length is known, so most comparisons end at the sizes.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -25,14 +29,14 @@ int KeywordIndex(std::u16string_view v) {
 
 // A size relative to the parent's: percentages, em, ex, ch, smaller and larger.
 bool IsRelativeSize(std::u16string_view v) {
-  if (v == u"smaller" || v == u"larger") return true;
+  if (v == u"smaller"sv || v == u"larger"sv) return true;
   double n = 0;
   std::u16string_view unit;
-  return ParseCssNumber(v, n, unit) && (unit == u"%" || unit == u"em" || unit == u"ex" || unit == u"ch");
+  return ParseCssNumber(v, n, unit) && (unit == u"%"sv || unit == u"em"sv || unit == u"ex"sv || unit == u"ch"sv);
 }
 
 // The family list is one generic monospace family alone ("monospace, monospace" is not).
-bool IsMonospace(const FontSpec& font) { return font.fallbacks.empty() && Lower(font.family) == u"monospace"; }
+bool IsMonospace(const FontSpec& font) { return font.fallbacks.empty() && Lower(font.family) == u"monospace"sv; }
 
 }  // namespace
 
@@ -46,9 +50,9 @@ void ComputeFont(const StyleResolver& r, const BoxStyle* parentStyle, BoxStyle& 
     std::u16string z = r.keyword(k.zoom);
     double n = 0;
     std::u16string_view unit;
-    if (!z.empty() && z != u"normal" && ParseCssNumber(z, n, unit) && n > 0) {
-      if (unit == u"%") n /= 100.0;
-      if (unit.empty() || unit == u"%") s.zoom = std::clamp(parent.zoom * n, 0.01, 100.0);
+    if (!z.empty() && z != u"normal"sv && ParseCssNumber(z, n, unit) && n > 0) {
+      if (unit == u"%"sv) n /= 100.0;
+      if (unit.empty() || unit == u"%"sv) s.zoom = std::clamp(parent.zoom * n, 0.01, 100.0);
     }
   }
 
@@ -117,8 +121,8 @@ void ComputeFont(const StyleResolver& r, const BoxStyle* parentStyle, BoxStyle& 
   s.font.italic = parent.font.italic;
   {
     std::u16string v = r.keyword(k.fontStyle);
-    if (v == u"italic" || v == u"oblique") s.font.italic = true;
-    else if (v == u"normal") s.font.italic = false;
+    if (v == u"italic"sv || v == u"oblique"sv) s.font.italic = true;
+    else if (v == u"normal"sv) s.font.italic = false;
   }
 }
 

@@ -1,6 +1,7 @@
 // The inherited text values of an element's computed style, and its vertical alignment.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Element.h"
@@ -10,6 +11,9 @@
 #include "platform/engine/style/StyleResolver.h"
 
 namespace engine {
+
+// Keywords compared as views: their length is known, so most comparisons end at the sizes.
+using namespace std::string_view_literals;
 
 void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthContext& context, BoxStyle& s) {
   const StyleKeys& k = StyleKeys::Get();
@@ -22,7 +26,7 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
   s.underline = parent.underline, s.overline = parent.overline, s.lineThrough = parent.lineThrough;
   {
     std::u16string v = r.keyword(k.textDecoration);
-    if (v == u"none") {
+    if (v == u"none"sv) {
       // a decoration of an ancestor still runs through; "none" only declines to add one
     } else if (!v.empty()) {
       if (v.find(u"underline") != std::u16string::npos) s.underline = true;
@@ -34,44 +38,44 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
   {
     static const StyleKey kLast = PropertyKey(u"text-align-last");
     std::u16string last = r.keyword(kLast);
-    s.textAlignLastJustify = last.empty() ? parent.textAlignLastJustify : last == u"justify";
+    s.textAlignLastJustify = last.empty() ? parent.textAlignLastJustify : last == u"justify"sv;
   }
   {
     std::u16string v = r.keyword(k.textAlign);
-    if (v == u"left" || v == u"start" || v == u"-webkit-left") s.textAlign = TextAlign::Left;
-    else if (v == u"right" || v == u"end" || v == u"-webkit-right") s.textAlign = TextAlign::Right;
-    else if (v == u"center" || v == u"-webkit-center") s.textAlign = TextAlign::Center;
-    else if (v == u"justify") s.textAlign = TextAlign::Justify;
-    if (r.tag() == u"center" && v.empty()) s.textAlign = TextAlign::Center;
+    if (v == u"left"sv || v == u"start"sv || v == u"-webkit-left"sv) s.textAlign = TextAlign::Left;
+    else if (v == u"right"sv || v == u"end"sv || v == u"-webkit-right"sv) s.textAlign = TextAlign::Right;
+    else if (v == u"center"sv || v == u"-webkit-center"sv) s.textAlign = TextAlign::Center;
+    else if (v == u"justify"sv) s.textAlign = TextAlign::Justify;
+    if (r.tag() == u"center"sv && v.empty()) s.textAlign = TextAlign::Center;
     // The legacy alignments place blocks as well: CENTER, the -webkit- keywords, and
     // the align attribute of DIV, captions, table parts and cells (not of paragraphs
     // and headings, whose align is only text-align).
     s.blockAlign = v.empty() ? parent.blockAlign : BlockAlign::None;
     const std::u16string& t = r.tag();
-    bool legacyTag = t == u"div" || t == u"caption" || t == u"td" || t == u"th" || t == u"tr" || t == u"thead" ||
-                     t == u"tbody" || t == u"tfoot";
-    if ((r.tag() == u"center" && v.empty()) || v == u"-webkit-center") s.blockAlign = BlockAlign::Center;
-    else if (v == u"-webkit-right") s.blockAlign = BlockAlign::Right;
-    else if (v == u"-webkit-left") s.blockAlign = BlockAlign::Left;
+    bool legacyTag = t == u"div"sv || t == u"caption"sv || t == u"td"sv || t == u"th"sv || t == u"tr"sv || t == u"thead"sv ||
+                     t == u"tbody"sv || t == u"tfoot"sv;
+    if ((r.tag() == u"center"sv && v.empty()) || v == u"-webkit-center"sv) s.blockAlign = BlockAlign::Center;
+    else if (v == u"-webkit-right"sv) s.blockAlign = BlockAlign::Right;
+    else if (v == u"-webkit-left"sv) s.blockAlign = BlockAlign::Left;
     else if (legacyTag && !v.empty() && v == Lower(PresentationalHint(r.element(), k.textAlign.str())))
-      s.blockAlign = v == u"center" ? BlockAlign::Center : v == u"right" ? BlockAlign::Right : BlockAlign::Left;
+      s.blockAlign = v == u"center"sv ? BlockAlign::Center : v == u"right"sv ? BlockAlign::Right : BlockAlign::Left;
   }
   s.whiteSpace = parent.whiteSpace;
   {
     std::u16string v = r.keyword(k.whiteSpace);
-    if (v == u"normal") s.whiteSpace = WhiteSpace::Normal;
-    else if (v == u"pre") s.whiteSpace = WhiteSpace::Pre;
-    else if (v == u"nowrap") s.whiteSpace = WhiteSpace::NoWrap;
-    else if (v == u"pre-wrap") s.whiteSpace = WhiteSpace::PreWrap;
-    else if (v == u"pre-line") s.whiteSpace = WhiteSpace::PreLine;
+    if (v == u"normal"sv) s.whiteSpace = WhiteSpace::Normal;
+    else if (v == u"pre"sv) s.whiteSpace = WhiteSpace::Pre;
+    else if (v == u"nowrap"sv) s.whiteSpace = WhiteSpace::NoWrap;
+    else if (v == u"pre-wrap"sv) s.whiteSpace = WhiteSpace::PreWrap;
+    else if (v == u"pre-line"sv) s.whiteSpace = WhiteSpace::PreLine;
   }
   s.textTransform = parent.textTransform;
   {
     std::u16string v = r.keyword(k.textTransform);
-    if (v == u"none") s.textTransform = TextTransform::None;
-    else if (v == u"uppercase") s.textTransform = TextTransform::Uppercase;
-    else if (v == u"lowercase") s.textTransform = TextTransform::Lowercase;
-    else if (v == u"capitalize") s.textTransform = TextTransform::Capitalize;
+    if (v == u"none"sv) s.textTransform = TextTransform::None;
+    else if (v == u"uppercase"sv) s.textTransform = TextTransform::Uppercase;
+    else if (v == u"lowercase"sv) s.textTransform = TextTransform::Lowercase;
+    else if (v == u"capitalize"sv) s.textTransform = TextTransform::Capitalize;
   }
   s.lineHeight = parent.lineHeight;
   s.lineHeightExact = parent.lineHeightExact;
@@ -90,7 +94,7 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     double n = 0;
     std::u16string_view unit;
     Length l;
-    if (v == u"normal") {
+    if (v == u"normal"sv) {
       s.lineHeight = -1;
       s.lineHeightExact = -1;
       s.lineHeightFactor = -1;
@@ -108,15 +112,15 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
   s.visible = parent.visible;
   {
     std::u16string v = r.keyword(k.visibility);
-    if (v == u"hidden" || v == u"collapse") s.visible = false;
-    else if (v == u"visible") s.visible = true;
+    if (v == u"hidden"sv || v == u"collapse"sv) s.visible = false;
+    else if (v == u"visible"sv) s.visible = true;
   }
   // An inherited length, computed in the element's own font ("normal" is none).
   s.font.letterSpacing = parent.font.letterSpacing;
   {
     std::u16string v = r.keyword(k.letterSpacing);
     Length l;
-    if (v == u"normal") s.font.letterSpacing = 0;
+    if (v == u"normal"sv) s.font.letterSpacing = 0;
     else if (ParseCssLength(r.get(k.letterSpacing), context, l, false) && !l.isAuto() && !l.needsBase())
       s.font.letterSpacing = std::clamp(l.resolveExact(context.fontPx), -1e4, 1e4);
   }
@@ -137,26 +141,26 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     for (const auto& [name, type] : kTypes)
       if (v == name) s.listStyle = type;
     std::u16string typeAttr;
-    if (v.empty() && (r.tag() == u"ol" || r.tag() == u"li" || r.tag() == u"ul") &&
+    if (v.empty() && (r.tag() == u"ol"sv || r.tag() == u"li"sv || r.tag() == u"ul"sv) &&
         !(typeAttr = r.element()->attribute(u"type")).empty()) {
-      if (typeAttr == u"1") s.listStyle = ListStyle::Decimal;
-      else if (typeAttr == u"a") s.listStyle = ListStyle::LowerAlpha;
-      else if (typeAttr == u"A") s.listStyle = ListStyle::UpperAlpha;
-      else if (typeAttr == u"i") s.listStyle = ListStyle::LowerRoman;
-      else if (typeAttr == u"I") s.listStyle = ListStyle::UpperRoman;
-      else if (Lower(typeAttr) == u"circle") s.listStyle = ListStyle::Circle;
-      else if (Lower(typeAttr) == u"square") s.listStyle = ListStyle::Square;
-      else if (Lower(typeAttr) == u"disc") s.listStyle = ListStyle::Disc;
+      if (typeAttr == u"1"sv) s.listStyle = ListStyle::Decimal;
+      else if (typeAttr == u"a"sv) s.listStyle = ListStyle::LowerAlpha;
+      else if (typeAttr == u"A"sv) s.listStyle = ListStyle::UpperAlpha;
+      else if (typeAttr == u"i"sv) s.listStyle = ListStyle::LowerRoman;
+      else if (typeAttr == u"I"sv) s.listStyle = ListStyle::UpperRoman;
+      else if (Lower(typeAttr) == u"circle"sv) s.listStyle = ListStyle::Circle;
+      else if (Lower(typeAttr) == u"square"sv) s.listStyle = ListStyle::Square;
+      else if (Lower(typeAttr) == u"disc"sv) s.listStyle = ListStyle::Disc;
     }
     std::u16string pos = r.keyword(k.listStylePosition);
-    s.listInside = pos.empty() ? parent.listInside : pos == u"inside";
+    s.listInside = pos.empty() ? parent.listInside : pos == u"inside"sv;
   }
   s.listStyleImage = parent.listStyleImage;
   {
     const std::u16string v = r.get(k.listStyleImage);
     std::u16string url;
     if (ParseCssUrl(v, url)) s.listStyleImage = std::move(url);
-    else if (Lower(v) == u"none") s.listStyleImage.clear();
+    else if (Lower(v) == u"none"sv) s.listStyleImage.clear();
   }
   s.borderSpacing = parent.borderSpacing;
   {
@@ -168,11 +172,11 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
   }
   {
     std::u16string v = r.keyword(k.borderCollapse);
-    s.borderCollapse = v.empty() ? parent.borderCollapse : v == u"collapse";
+    s.borderCollapse = v.empty() ? parent.borderCollapse : v == u"collapse"sv;
   }
   {
     static const StyleKey kTableLayout = PropertyKey(u"table-layout");
-    s.tableLayoutFixed = r.keyword(kTableLayout) == u"fixed";
+    s.tableLayoutFixed = r.keyword(kTableLayout) == u"fixed"sv;
   }
 }
 
@@ -189,10 +193,10 @@ void ComputeVerticalAlign(const StyleResolver& r, const BoxStyle& parent, const 
       if (v == name) s.verticalAlign = align, found = true;
     // A picture's align attribute: "middle" puts its middle on the baseline and "bottom" its
     // bottom, as browsers place them (the value shown stays the attribute's word).
-    if (found && r.tag() == u"img" && v == PresentationalHint(r.element(), k.verticalAlign.str())) {
+    if (found && r.tag() == u"img"sv && v == PresentationalHint(r.element(), k.verticalAlign.str())) {
       const std::u16string a = Lower(CssParser::NormaliseText(r.element()->attribute(u"align")));
-      if (a == u"middle") s.verticalAlign = VerticalAlign::BaselineMiddle;
-      else if (a == u"bottom") s.verticalAlign = VerticalAlign::Baseline;
+      if (a == u"middle"sv) s.verticalAlign = VerticalAlign::BaselineMiddle;
+      else if (a == u"bottom"sv) s.verticalAlign = VerticalAlign::Baseline;
     }
     Length l;
     if (!found && ParseCssLength(v, context, l) && !l.isAuto()) {
@@ -203,14 +207,14 @@ void ComputeVerticalAlign(const StyleResolver& r, const BoxStyle& parent, const 
     // Cells of a table's markup (TD, TH) take the alignment of their row or row group when they
     // set none, as browsers' own sheets give them; other elements shown as cells keep the
     // baseline, as every element does.
-    if (!found && s.display == Display::TableCell && (r.tag() == u"td" || r.tag() == u"th")) {
+    if (!found && s.display == Display::TableCell && (r.tag() == u"td"sv || r.tag() == u"th"sv)) {
       s.verticalAlign = parent.display == Display::TableRow || parent.display == Display::TableRowGroup ||
                                 parent.display == Display::TableHeaderGroup || parent.display == Display::TableFooterGroup
                             ? parent.verticalAlign
                             : VerticalAlign::Middle;
       if (s.verticalAlign == VerticalAlign::Baseline && parent.display != Display::TableRow) s.verticalAlign = VerticalAlign::Middle;
     }
-    if (!found && s.display == Display::TableRow && r.tag() == u"tr") s.verticalAlign = parent.verticalAlign;
+    if (!found && s.display == Display::TableRow && r.tag() == u"tr"sv) s.verticalAlign = parent.verticalAlign;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include <string_view>
 
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/style/BorderStyleKeywords.h"
@@ -13,13 +14,16 @@
 
 namespace engine {
 
+// Keywords compared as views: their length is known, so most comparisons end at the sizes.
+using namespace std::string_view_literals;
+
 namespace {
 
 // A width as for borders: the keywords or a length in pixels, never negative.
 bool RuleWidth(const std::u16string& word, const LengthContext& context, double zoom, double& out) {
-  if (word == u"thin") return out = 1 * zoom, true;
-  if (word == u"medium") return out = 3 * zoom, true;
-  if (word == u"thick") return out = 5 * zoom, true;
+  if (word == u"thin"sv) return out = 1 * zoom, true;
+  if (word == u"medium"sv) return out = 3 * zoom, true;
+  if (word == u"thick"sv) return out = 5 * zoom, true;
   Length l;
   if (!ParseCssLength(word, context, l, false) || l.kind != Length::Kind::Px || !std::isfinite(l.value) || l.value < 0)
     return false;
@@ -71,7 +75,7 @@ ColumnRule ReadColumnRule(const StyleResolver& r, const BoxStyle& style, double 
       std::u16string lower = Lower(word);
       if (!hasS && ParseCssBorderStyle(lower, st)) hasS = true;
       else if (!hasW && RuleWidth(lower, context, style.zoom, w)) hasW = true;
-      else if (!hasC && lower == u"currentcolor") hasC = true, c = style.color;
+      else if (!hasC && lower == u"currentcolor"sv) hasC = true, c = style.color;
       else if (!hasC && ParseCssColorAlpha(word, c, alpha)) hasC = true;
       else ok = false;
     }
@@ -81,7 +85,7 @@ ColumnRule ReadColumnRule(const StyleResolver& r, const BoxStyle& style, double 
   if (double w = 0; RuleWidth(r.keyword(kWidth), context, style.zoom, w)) width = w;
   std::u16string color = r.get(kColor);
   double alpha = 1;
-  if (uint32_t c = 0; Lower(color) == u"currentcolor") rule.color = style.color, rule.alpha = textAlpha;
+  if (uint32_t c = 0; Lower(color) == u"currentcolor"sv) rule.color = style.color, rule.alpha = textAlpha;
   else if (ParseCssColorAlpha(color, c, alpha)) rule.color = c, rule.alpha = alpha;
   rule.width = rule.style == BorderStyle::None || rule.style == BorderStyle::Hidden
                    ? 0

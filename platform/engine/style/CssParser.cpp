@@ -1,6 +1,8 @@
 #include "platform/engine/style/CssParser.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/base/CharClass.h"
 
@@ -9,6 +11,30 @@ namespace engine {
 namespace {
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+
+// The ASCII characters a scanner stops at. The scanners pass over every other character with
+// one look-up instead of comparing it with each character they stop at: most of a sheet's
+// text is plain, and builds that trace every comparison (the fuzz targets') spent much of a
+// parse on those comparisons. Any character beyond ASCII takes the scanner's full path.
+class StopSet {
+ public:
+  constexpr explicit StopSet(std::u16string_view chars) {
+    for (char16_t c : chars) add(c);
+  }
+  constexpr void add(char16_t c) {
+    if (c < 128) m_bits[c >> 6] |= uint64_t{1} << (c & 63);
+  }
+  // False only for an ASCII character not in the set.
+  bool mayStop(char16_t c) const { return c >= 128 || (m_bits[c >> 6] >> (c & 63) & 1); }
+
+ private:
+  uint64_t m_bits[2] = {0, 0};
+};
+
+// Escapes, comments and strings, which every scanner steps over as a whole.
+constexpr std::u16string_view kQuoting = u"\\/\"'";
+// The same with white space, which NormaliseText folds.
+constexpr StopSet kNormaliseStops(u"\\/\"' \t\n\r\f");
 
 // Past the comment at i ("/*"); the text's end when unclosed.
 size_t SkipComment(std::u16string_view t, size_t i, size_t end) {
@@ -63,7 +89,11 @@ std::u16string CloseBrokenStrings(std::u16string_view t) {
       if (end < t.size() && t[end] == u'\n') out += t[i];
       i = end;
     } else {
-      out += t[i++];
+      static constexpr StopSet kStops(kQuoting);
+      size_t run = i + 1;
+      while (run < t.size() && !kStops.mayStop(t[run])) ++run;
+      out.append(t.substr(i, run - i));
+      i = run;
     }
   }
   return out;
@@ -185,9 +215,16 @@ void ParseRuleList(std::u16string_view t, size_t begin, size_t end, const std::u
 
 size_t CssParser::FindTopLevel(std::u16string_view t, size_t i, size_t end, std::u16string_view stops) {
   end = std::min(end, t.size());
+  static constexpr StopSet kBrackets(u"\\/\"'([{)]}");
+  StopSet stopAt = kBrackets;
+  for (char16_t c : stops) stopAt.add(c);
   int depth = 0;
   while (i < end) {
     char16_t c = t[i];
+    if (!stopAt.mayStop(c)) {
+      ++i;
+      continue;
+    }
     if (c == u'\\') {
       i += 2;
       continue;
@@ -210,10 +247,15 @@ size_t CssParser::FindTopLevel(std::u16string_view t, size_t i, size_t end, std:
 
 size_t CssParser::MatchingBrace(std::u16string_view t, size_t open, size_t end) {
   end = std::min(end, t.size());
+  static constexpr StopSet kBraces(u"\\/\"'{}");
   int depth = 0;
   size_t i = open;
   while (i < end) {
     char16_t c = t[i];
+    if (!kBraces.mayStop(c)) {
+      ++i;
+      continue;
+    }
     if (c == u'\\') {
       i += 2;
       continue;
@@ -240,6 +282,15 @@ std::u16string CssParser::NormaliseText(std::u16string_view t) {
   size_t i = 0;
   while (i < t.size()) {
     char16_t c = t[i];
+    if (!kNormaliseStops.mayStop(c)) {
+      size_t run = i + 1;
+      while (run < t.size() && !kNormaliseStops.mayStop(t[run])) ++run;
+      if (pendingSpace) out.push_back(u' ');
+      pendingSpace = false;
+      out.append(t.substr(i, run - i));
+      i = run;
+      continue;
+    }
     if (IsComment(t, i, t.size())) {
       i = SkipComment(t, i, t.size());
       continue;
@@ -272,6 +323,7 @@ bool CssParser::IsNormalText(std::u16string_view t) {
   if (!t.empty() && (t.front() == u' ' || t.back() == u' ')) return false;
   for (size_t i = 0; i < t.size(); ++i) {
     char16_t c = t[i];
+    if (!kNormaliseStops.mayStop(c)) continue;
     if (c == u' ' ? t[i + 1] == u' ' : IsSpace(c)) return false;  // a space is never last here
     if (c == u'"' || c == u'\'' || c == u'\\' || IsComment(t, i, t.size())) return false;
   }
@@ -292,7 +344,11 @@ CssDeclarations CssParser::ParseDeclarations(std::u16string_view text) {
     for (auto& c : name) c = CharToLower16(c);
     CssDeclaration d;
     d.name = std::move(name);
-    d.value = NormaliseText(CloseBrokenStrings(piece.substr(colon + 1)));
+    // Only a quote opens a string for CloseBrokenStrings to close: without one the value is
+    // read as written, with no copy made first.
+    const std::u16string_view written = piece.substr(colon + 1);
+    d.value = written.find_first_of(u"\"'") == std::u16string_view::npos ? NormaliseText(written)
+                                                                         : NormaliseText(CloseBrokenStrings(written));
     d.important = EndsWithImportant(d.value);
     if (d.value.empty()) continue;
     out.push_back(std::move(d));

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <unordered_map>
 #include <vector>
+#include <string_view>
 
 #include "platform/base/CharClass.h"
 #include "platform/base/CssColourNames.h"
@@ -13,6 +14,9 @@
 #include "platform/engine/style/CssParser.h"
 
 namespace engine {
+
+// Keywords compared as views: their length is known, so most comparisons end at the sizes.
+using namespace std::string_view_literals;
 
 int Length::resolve(int base, int fallback, bool baseKnown) const {
   if (kind == Kind::Auto || (needsBase() && !baseKnown)) return fallback;
@@ -80,7 +84,7 @@ std::vector<std::u16string_view> Arguments(std::u16string_view inner) {
 bool Alpha(std::u16string_view text, double& out) {
   std::u16string_view unit;
   if (!ParseCssNumber(text, out, unit)) return false;
-  if (unit == u"%") out /= 100.0;
+  if (unit == u"%"sv) out /= 100.0;
   else if (!unit.empty()) return false;
   out = std::clamp(out, 0.0, 1.0);
   return true;
@@ -92,7 +96,7 @@ bool RgbFunction(const std::vector<std::u16string_view>& args, uint32_t& out, do
   for (int k = 0; k < 3; ++k) {
     std::u16string_view unit;
     if (!ParseCssNumber(args[k], c[k], unit)) return false;
-    if (unit == u"%") c[k] = c[k] * 255.0 / 100.0;
+    if (unit == u"%"sv) c[k] = c[k] * 255.0 / 100.0;
     else if (!unit.empty()) return false;
   }
   double alpha = 1;
@@ -108,12 +112,12 @@ bool HslFunction(const std::vector<std::u16string_view>& args, uint32_t& out, do
   double hue = 0, sat = 0, light = 0;
   std::u16string_view unit;
   if (!ParseCssNumber(args[0], hue, unit)) return false;
-  if (unit == u"rad") hue = hue * 180.0 / M_PI;
-  else if (unit == u"grad") hue = hue * 0.9;
-  else if (unit == u"turn") hue *= 360.0;
-  else if (!unit.empty() && unit != u"deg") return false;
+  if (unit == u"rad"sv) hue = hue * 180.0 / M_PI;
+  else if (unit == u"grad"sv) hue = hue * 0.9;
+  else if (unit == u"turn"sv) hue *= 360.0;
+  else if (!unit.empty() && unit != u"deg"sv) return false;
   for (auto [text, value] : {std::pair{args[1], &sat}, std::pair{args[2], &light}}) {
-    if (!ParseCssNumber(text, *value, unit) || (unit != u"%" && !unit.empty())) return false;
+    if (!ParseCssNumber(text, *value, unit) || (unit != u"%"sv && !unit.empty())) return false;
     *value = std::clamp(*value / 100.0, 0.0, 1.0);
   }
   double alpha = 1;
@@ -173,18 +177,18 @@ bool LengthUnitToPx(double n, std::u16string_view unit, const LengthContext& con
   for (const auto& [name, factor] : kAbsolute)
     if (unit == name) v = n * factor * context.zoom, found = true;
   if (found) {
-  } else if (unit == u"em") {
+  } else if (unit == u"em"sv) {
     v = n * context.fontPx;
-  } else if (unit == u"ex" || unit == u"ch") {
+  } else if (unit == u"ex"sv || unit == u"ch"sv) {
     FontUnits face;
     if (context.font && context.units) face = context.units->unitsOf(*context.font);
-    const double measure = unit == u"ch" ? face.zero : face.xHeight;
+    const double measure = unit == u"ch"sv ? face.zero : face.xHeight;
     v = n * (measure > 0 ? measure : context.fontPx / 2);
-  } else if (unit == u"rem") {
+  } else if (unit == u"rem"sv) {
     v = n * context.rootFontPx * context.zoom;
-  } else if (unit == u"vw" || unit == u"vh" || unit == u"vmin" || unit == u"vmax") {
+  } else if (unit == u"vw"sv || unit == u"vh"sv || unit == u"vmin"sv || unit == u"vmax"sv) {
     double w = context.viewportWidth, h = context.viewportHeight;
-    double side = unit == u"vw" ? w : unit == u"vh" ? h : unit == u"vmin" ? std::min(w, h) : std::max(w, h);
+    double side = unit == u"vw"sv ? w : unit == u"vh"sv ? h : unit == u"vmin"sv ? std::min(w, h) : std::max(w, h);
     v = n * side / 100.0;
   } else {
     return false;
@@ -197,12 +201,12 @@ bool LengthUnitToPx(double n, std::u16string_view unit, const LengthContext& con
 bool ParseCssLength(std::u16string_view text, const LengthContext& context, Length& out, bool allowPercent) {
   std::u16string v = Keyword(text);
   if (v.empty()) return false;
-  if (v == u"auto") return out = Length{}, true;
+  if (v == u"auto"sv) return out = Length{}, true;
   if (IsCssMathFunction(v)) return ParseCssCalc(v, context, allowPercent, out);
   double n = 0;
   std::u16string_view unit;
   if (!ParseCssNumber(v, n, unit)) return false;
-  if (unit == u"%") {
+  if (unit == u"%"sv) {
     if (!allowPercent) return false;
     out = Length::Percent(n);
     return true;
@@ -217,7 +221,7 @@ bool ParseCssColorAlpha(std::u16string_view text, uint32_t& out, double& alpha) 
   alpha = 1;
   std::u16string v = Keyword(text);
   if (v.empty()) return false;
-  if (v == u"transparent") return out = 0, alpha = 0, true;
+  if (v == u"transparent"sv) return out = 0, alpha = 0, true;
   if (v[0] == u'#') return HexColor(std::u16string_view(v).substr(1), out, &alpha);
   // Legacy pages leave out the '#'; a word of hex letters only ("bad", "face") stays a word.
   bool figure = std::any_of(v.begin(), v.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
@@ -227,8 +231,8 @@ bool ParseCssColorAlpha(std::u16string_view text, uint32_t& out, double& alpha) 
     if (v.back() != u')') return false;
     std::u16string_view name = std::u16string_view(v).substr(0, open);
     auto args = Arguments(std::u16string_view(v).substr(open + 1, v.size() - open - 2));
-    if (name == u"rgb" || name == u"rgba") return RgbFunction(args, out, &alpha);
-    if (name == u"hsl" || name == u"hsla") return HslFunction(args, out, &alpha);
+    if (name == u"rgb"sv || name == u"rgba"sv) return RgbFunction(args, out, &alpha);
+    if (name == u"hsl"sv || name == u"hsla"sv) return HslFunction(args, out, &alpha);
     return false;
   }
   auto it = NamedColors().find(v);
@@ -237,7 +241,7 @@ bool ParseCssColorAlpha(std::u16string_view text, uint32_t& out, double& alpha) 
   return true;
 }
 
-bool IsCurrentColor(std::u16string_view text) { return Keyword(text) == u"currentcolor"; }
+bool IsCurrentColor(std::u16string_view text) { return Keyword(text) == u"currentcolor"sv; }
 
 bool ParseCssColorOr(std::u16string_view text, uint32_t currentColor, uint32_t& out) {
   if (IsCurrentColor(text)) return out = currentColor, true;
@@ -269,8 +273,8 @@ bool ParseCssFontSize(std::u16string_view text, double parentPx, const LengthCon
       {u"large", 18},   {u"x-large", 24}, {u"xx-large", 32}};
   for (const auto& [name, px] : kKeywords)
     if (v == name) return out = px * zoom, true;
-  if (v == u"smaller") return out = parentPx / 1.2, true;
-  if (v == u"larger") return out = parentPx * 1.2, true;
+  if (v == u"smaller"sv) return out = parentPx / 1.2, true;
+  if (v == u"larger"sv) return out = parentPx * 1.2, true;
   Length l;
   if (!ParseCssLength(v, context, l) || l.isAuto()) return false;
   double px = l.resolveExact(parentPx);
@@ -285,11 +289,11 @@ int LighterFontWeight(int parentWeight) { return parentWeight < 550 ? 100 : pare
 
 bool ParseCssFontWeight(std::u16string_view text, int parentWeight, int& out) {
   std::u16string v = Keyword(text);
-  if (v == u"normal") return out = 400, true;
-  if (v == u"bold") return out = 700, true;
+  if (v == u"normal"sv) return out = 400, true;
+  if (v == u"bold"sv) return out = 700, true;
   // CSS Fonts 3, section 3.2: the next weight darker or lighter than the parent's.
-  if (v == u"bolder") return out = BolderFontWeight(parentWeight), true;
-  if (v == u"lighter") return out = LighterFontWeight(parentWeight), true;
+  if (v == u"bolder"sv) return out = BolderFontWeight(parentWeight), true;
+  if (v == u"lighter"sv) return out = LighterFontWeight(parentWeight), true;
   double n = 0;
   std::u16string_view unit;
   if (!ParseCssNumber(v, n, unit) || !unit.empty() || n < 1 || n > 1000) return false;
@@ -325,7 +329,7 @@ std::vector<std::u16string> ParseCssFontFamilies(std::u16string_view text) {
 }
 
 bool ParseCssUrl(std::u16string_view text, std::u16string& url) {
-  if (text.size() < 5 || Lower(text.substr(0, 4)) != u"url(" || text.back() != u')') return false;
+  if (text.size() < 5 || Lower(text.substr(0, 4)) != u"url("sv || text.back() != u')') return false;
   url = CssParser::NormaliseText(text.substr(4, text.size() - 5));
   if (url.size() >= 2 && (url[0] == u'"' || url[0] == u'\'') && url.back() == url[0]) url = url.substr(1, url.size() - 2);
   return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/style/BorderStyleKeywords.h"
@@ -10,6 +11,9 @@
 #include "platform/engine/style/StyleResolver.h"
 
 namespace engine {
+
+// Keywords compared as views: their length is known, so most comparisons end at the sizes.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -57,10 +61,10 @@ bool Angle(std::u16string_view text, double& deg) {
   if (!ParseCssNumber(text, deg, unit) || !std::isfinite(deg)) return false;
   deg = std::fmod(deg, 360000.0);
   std::u16string u = Lower(std::u16string(unit));
-  if (u == u"deg") return true;
-  if (u == u"rad") return deg = deg * 180.0 / M_PI, true;
-  if (u == u"grad") return deg *= 0.9, true;
-  if (u == u"turn") return deg *= 360.0, true;
+  if (u == u"deg"sv) return true;
+  if (u == u"rad"sv) return deg = deg * 180.0 / M_PI, true;
+  if (u == u"grad"sv) return deg *= 0.9, true;
+  if (u == u"turn"sv) return deg *= 360.0, true;
   return u.empty() && deg == 0;
 }
 
@@ -75,12 +79,12 @@ bool PxLength(std::u16string_view text, const LengthContext& context, double& px
 bool IsColorWord(std::u16string_view word) {
   uint32_t c;
   double a;
-  return ParseCssColorAlpha(word, c, a) || Lower(std::u16string(word)) == u"currentcolor";
+  return ParseCssColorAlpha(word, c, a) || Lower(std::u16string(word)) == u"currentcolor"sv;
 }
 
 AlphaColor ColorOf(std::u16string_view word, const AlphaColor& currentColor) {
   AlphaColor out = currentColor;
-  if (Lower(std::u16string(word)) == u"currentcolor") return out;
+  if (Lower(std::u16string(word)) == u"currentcolor"sv) return out;
   out.alpha = 1;
   ParseCssColorAlpha(word, out.color, out.alpha);
   return out;
@@ -92,7 +96,7 @@ AlphaColor ColorOf(std::u16string_view word, const AlphaColor& currentColor) {
 bool ParseShadows(std::u16string_view text, const LengthContext& context, const AlphaColor& currentColor, bool allowInset,
                   std::vector<Shadow>& out) {
   out.clear();
-  if (Lower(CssParser::NormaliseText(text)) == u"none") return true;
+  if (Lower(CssParser::NormaliseText(text)) == u"none"sv) return true;
   for (const auto& item : Commas(text)) {
     Shadow s;
     s.color = currentColor;
@@ -100,7 +104,7 @@ bool ParseShadows(std::u16string_view text, const LengthContext& context, const 
     int count = 0;
     bool colored = false;
     for (const auto& w : Words(item)) {
-      if (allowInset && Lower(w) == u"inset" && !s.inset) {
+      if (allowInset && Lower(w) == u"inset"sv && !s.inset) {
         s.inset = true;
       } else if (count < 4 && PxLength(w, context, lengths[count])) {
         ++count;
@@ -166,11 +170,11 @@ bool ParsePosition(const std::vector<std::u16string>& words, const LengthContext
   if (words.empty() || words.size() > 2) return false;
   auto keyword = [](const std::u16string& w, Length& l, int& axis) {
     std::u16string k = Lower(w);
-    if (k == u"left") return l = Length::Percent(0), axis = 0, true;
-    if (k == u"right") return l = Length::Percent(100), axis = 0, true;
-    if (k == u"top") return l = Length::Percent(0), axis = 1, true;
-    if (k == u"bottom") return l = Length::Percent(100), axis = 1, true;
-    if (k == u"center") return l = Length::Percent(50), axis = -1, true;
+    if (k == u"left"sv) return l = Length::Percent(0), axis = 0, true;
+    if (k == u"right"sv) return l = Length::Percent(100), axis = 0, true;
+    if (k == u"top"sv) return l = Length::Percent(0), axis = 1, true;
+    if (k == u"bottom"sv) return l = Length::Percent(100), axis = 1, true;
+    if (k == u"center"sv) return l = Length::Percent(50), axis = -1, true;
     return false;
   };
   Length l[2] = {Length::Percent(50), Length::Percent(50)};
@@ -234,7 +238,7 @@ namespace {
 // The address of "url(...)", unquoted; false for anything else.
 bool Url(std::u16string_view text, std::u16string& out) {
   std::u16string name, args;
-  if (!Function(text, name, args) || name != u"url") return false;
+  if (!Function(text, name, args) || name != u"url"sv) return false;
   out = CssParser::NormaliseText(args);
   if (out.size() >= 2 && (out[0] == u'"' || out[0] == u'\'') && out.back() == out[0]) out = out.substr(1, out.size() - 2);
   return !out.empty();
@@ -251,20 +255,20 @@ bool ParseCssGradient(std::u16string_view text, const LengthContext& context, Gr
   if (items.empty()) return false;
   size_t firstStop = 0;
   auto head = Words(items[0]);
-  if (name == u"linear-gradient") {
+  if (name == u"linear-gradient"sv) {
     // CSS Images 3, section 3.1.1: [<angle> | to <side-or-corner>], default "to bottom".
     double deg = 0;
     if (head.size() == 1 && Angle(head[0], deg)) {
       out.angle = deg;
       firstStop = 1;
-    } else if (!head.empty() && Lower(head[0]) == u"to") {
+    } else if (!head.empty() && Lower(head[0]) == u"to"sv) {
       if (head.size() < 2 || head.size() > 3) return false;
       for (size_t i = 1; i < head.size(); ++i) {
         std::u16string k = Lower(head[i]);
-        if (k == u"left" && !out.toX) out.toX = -1;
-        else if (k == u"right" && !out.toX) out.toX = 1;
-        else if (k == u"top" && !out.toY) out.toY = -1;
-        else if (k == u"bottom" && !out.toY) out.toY = 1;
+        if (k == u"left"sv && !out.toX) out.toX = -1;
+        else if (k == u"right"sv && !out.toX) out.toX = 1;
+        else if (k == u"top"sv && !out.toY) out.toY = -1;
+        else if (k == u"bottom"sv && !out.toY) out.toY = 1;
         else return false;
       }
       // A side is an angle; only corners depend on the box's proportions.
@@ -274,26 +278,26 @@ bool ParseCssGradient(std::u16string_view text, const LengthContext& context, Gr
       }
       firstStop = 1;
     }
-  } else if (name == u"radial-gradient") {
+  } else if (name == u"radial-gradient"sv) {
     // CSS Images 3, section 3.2.1: [<shape> || <size>] [at <position>].
     out.kind = Gradient::Kind::Radial;
     bool isHead = false, shapeSet = false;
     std::vector<std::u16string> sizes;
     for (size_t i = 0; i < head.size(); ++i) {
       std::u16string k = Lower(head[i]);
-      if (k == u"at") {
+      if (k == u"at"sv) {
         std::vector<std::u16string> pos(head.begin() + static_cast<long>(i) + 1, head.end());
         if (!ParsePosition(pos, context, out.center)) return false;
         isHead = true;
         break;
       }
-      if (k == u"circle" || k == u"ellipse") {
-        out.circle = k == u"circle";
+      if (k == u"circle"sv || k == u"ellipse"sv) {
+        out.circle = k == u"circle"sv;
         shapeSet = isHead = true;
-      } else if (k == u"closest-side") out.extent = Gradient::Extent::ClosestSide, isHead = true;
-      else if (k == u"closest-corner") out.extent = Gradient::Extent::ClosestCorner, isHead = true;
-      else if (k == u"farthest-side") out.extent = Gradient::Extent::FarthestSide, isHead = true;
-      else if (k == u"farthest-corner") out.extent = Gradient::Extent::FarthestCorner, isHead = true;
+      } else if (k == u"closest-side"sv) out.extent = Gradient::Extent::ClosestSide, isHead = true;
+      else if (k == u"closest-corner"sv) out.extent = Gradient::Extent::ClosestCorner, isHead = true;
+      else if (k == u"farthest-side"sv) out.extent = Gradient::Extent::FarthestSide, isHead = true;
+      else if (k == u"farthest-corner"sv) out.extent = Gradient::Extent::FarthestCorner, isHead = true;
       else if (!IsColorWord(head[i])) sizes.push_back(head[i]), isHead = true;
       else if (isHead) return false;
       else break;
@@ -323,13 +327,13 @@ bool ParseCssGradient(std::u16string_view text, const LengthContext& context, Gr
 bool ParseCssTransform(std::u16string_view text, const LengthContext& context, std::vector<TransformFunction>& out) {
   out.clear();
   std::u16string v = CssParser::NormaliseText(text);
-  if (Lower(v) == u"none") return true;
+  if (Lower(v) == u"none"sv) return true;
   // CSS Transforms 1, section 13: the 2-D transform functions.
   for (const auto& word : Words(v)) {
     std::u16string name, inner;
     if (!Function(word, name, inner)) return false;
     auto args = Commas(inner);
-    if (args.size() == 1 && name != u"matrix") {
+    if (args.size() == 1 && name != u"matrix"sv) {
       auto blankSeparated = Words(inner);
       if (blankSeparated.size() > 1) return false;
     }
@@ -343,40 +347,40 @@ bool ParseCssTransform(std::u16string_view text, const LengthContext& context, s
     auto length = [&](const std::u16string& s, Length& out) {
       return ParseCssLength(s, context, out) && !out.isAuto();
     };
-    if (name == u"matrix") {
+    if (name == u"matrix"sv) {
       if (args.size() != 6) return false;
       for (int i = 0; i < 6; ++i)
         if (!number(args[static_cast<size_t>(i)], f.v[i])) return false;
       f.v[4] *= context.zoom, f.v[5] *= context.zoom;
-    } else if (name == u"translate" || name == u"translatex" || name == u"translatey") {
+    } else if (name == u"translate"sv || name == u"translatex"sv || name == u"translatey"sv) {
       f.kind = TransformFunction::Kind::Translate;
       f.tx = f.ty = Length::Px(0);
-      if (args.empty() || args.size() > (name == u"translate" ? 2u : 1u)) return false;
-      if (name == u"translatey") {
+      if (args.empty() || args.size() > (name == u"translate"sv ? 2u : 1u)) return false;
+      if (name == u"translatey"sv) {
         if (!length(args[0], f.ty)) return false;
       } else {
         if (!length(args[0], f.tx)) return false;
         if (args.size() == 2 && !length(args[1], f.ty)) return false;
       }
-    } else if (name == u"scale" || name == u"scalex" || name == u"scaley") {
+    } else if (name == u"scale"sv || name == u"scalex"sv || name == u"scaley"sv) {
       f.kind = TransformFunction::Kind::Scale;
       f.v[0] = f.v[1] = 1;
-      if (args.empty() || args.size() > (name == u"scale" ? 2u : 1u)) return false;
+      if (args.empty() || args.size() > (name == u"scale"sv ? 2u : 1u)) return false;
       double a = 1, b = 1;
       if (!number(args[0], a) || (args.size() == 2 && !number(args[1], b))) return false;
-      if (name == u"scale") f.v[0] = a, f.v[1] = args.size() == 2 ? b : a;
-      else if (name == u"scalex") f.v[0] = a;
+      if (name == u"scale"sv) f.v[0] = a, f.v[1] = args.size() == 2 ? b : a;
+      else if (name == u"scalex"sv) f.v[0] = a;
       else f.v[1] = a;
-    } else if (name == u"rotate") {
+    } else if (name == u"rotate"sv) {
       f.kind = TransformFunction::Kind::Rotate;
       if (args.size() != 1 || !Angle(args[0], f.v[0])) return false;
-    } else if (name == u"skew" || name == u"skewx" || name == u"skewy") {
+    } else if (name == u"skew"sv || name == u"skewx"sv || name == u"skewy"sv) {
       f.kind = TransformFunction::Kind::Skew;
       f.v[0] = f.v[1] = 0;
-      if (args.empty() || args.size() > (name == u"skew" ? 2u : 1u)) return false;
+      if (args.empty() || args.size() > (name == u"skew"sv ? 2u : 1u)) return false;
       double a = 0, b = 0;
       if (!Angle(args[0], a) || (args.size() == 2 && !Angle(args[1], b))) return false;
-      if (name == u"skewy") f.v[1] = a;
+      if (name == u"skewy"sv) f.v[1] = a;
       else f.v[0] = a, f.v[1] = b;
     } else {
       return false;
@@ -438,18 +442,18 @@ bool OwnDecoration(const std::u16string& shorthand, const std::u16string& line, 
   auto readLines = [](const std::vector<std::u16string>& words, uint8_t& lines) {
     for (const auto& w : words) {
       std::u16string k = Lower(w);
-      if (k == u"underline") lines |= TextDecoration::Underline;
-      else if (k == u"overline") lines |= TextDecoration::Overline;
-      else if (k == u"line-through") lines |= TextDecoration::LineThrough;
+      if (k == u"underline"sv) lines |= TextDecoration::Underline;
+      else if (k == u"overline"sv) lines |= TextDecoration::Overline;
+      else if (k == u"line-through"sv) lines |= TextDecoration::LineThrough;
     }
   };
   auto readStyle = [](const std::u16string& w, TextDecoration::Style& style) {
     std::u16string k = Lower(w);
-    if (k == u"solid") return style = TextDecoration::Style::Solid, true;
-    if (k == u"double") return style = TextDecoration::Style::Double, true;
-    if (k == u"dotted") return style = TextDecoration::Style::Dotted, true;
-    if (k == u"dashed") return style = TextDecoration::Style::Dashed, true;
-    if (k == u"wavy") return style = TextDecoration::Style::Wavy, true;
+    if (k == u"solid"sv) return style = TextDecoration::Style::Solid, true;
+    if (k == u"double"sv) return style = TextDecoration::Style::Double, true;
+    if (k == u"dotted"sv) return style = TextDecoration::Style::Dotted, true;
+    if (k == u"dashed"sv) return style = TextDecoration::Style::Dashed, true;
+    if (k == u"wavy"sv) return style = TextDecoration::Style::Wavy, true;
     return false;
   };
   for (const auto& w : Words(shorthand)) {
@@ -506,7 +510,11 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
                                   &k.position, &k.repeat, &k.decoration, &k.decorationLine, &k.decorationStyle,
                                   &k.decorationColor};
   static const StyleKeyGroup kColumnRule{&k.columnRule, &k.columnRuleWidth, &k.columnRuleStyle, &k.columnRuleColor};
-  auto e = std::make_shared<PaintEffects>();
+  // Filled on the stack and kept only when it draws something: most elements have nothing
+  // of their own, and a heap object per element was made and dropped for them.
+  PaintEffects effects;
+  PaintEffects* const e = &effects;
+  auto kept = [&effects] { return std::make_shared<const PaintEffects>(std::move(effects)); };
   bool any = ReadColorAlphas(r, style, parent, *e);
   // Only boxes in columns draw a rule.
   if (style.isMultiColumn() && r.maySetAny(kColumnRule)) {
@@ -520,7 +528,7 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
       e->decorations = parent->effects->decorations;
     }
     any |= !e->textShadows.empty() || !e->decorations.empty();
-    return any ? e : nullptr;
+    return any ? kept() : nullptr;
   }
   const AlphaColor current{style.color, e->colorAlpha};
 
@@ -554,8 +562,8 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
   text = r.get(k.opacity);
   double number = 1;
   std::u16string_view unit;
-  if (!text.empty() && ParseCssNumber(text, number, unit) && (unit.empty() || unit == u"%")) {
-    if (unit == u"%") number /= 100.0;
+  if (!text.empty() && ParseCssNumber(text, number, unit) && (unit.empty() || unit == u"%"sv)) {
+    if (unit == u"%"sv) number /= 100.0;
     e->opacity = std::clamp(number, 0.0, 1.0);
     any |= e->opacity < 1;
   }
@@ -574,16 +582,16 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
   // drawn in the text's colour, and no outline without a style.
   // "auto" draws solid; "none" and "hidden" draw no outline.
   std::u16string outlineStyle = r.keyword(k.outlineStyle);
-  if (BorderStyle drawn; outlineStyle == u"auto")
+  if (BorderStyle drawn; outlineStyle == u"auto"sv)
     e->outline.style = BorderStyle::Solid;
   else if (ParseCssBorderStyle(outlineStyle, drawn) && drawn != BorderStyle::None && drawn != BorderStyle::Hidden)
     e->outline.style = drawn;
   if (e->outline.style != BorderStyle::None) {
     std::u16string w = r.keyword(k.outlineWidth);
     double px = 3 * style.zoom;
-    if (w == u"thin") px = 1 * style.zoom;
-    else if (w == u"thick") px = 5 * style.zoom;
-    else if (!w.empty() && w != u"medium") PxLength(w, context, px);
+    if (w == u"thin"sv) px = 1 * style.zoom;
+    else if (w == u"thick"sv) px = 5 * style.zoom;
+    else if (!w.empty() && w != u"medium"sv) PxLength(w, context, px);
     e->outline.width = std::clamp(static_cast<int>(std::lround(px)), 0, 10000);
     e->outline.color = style.color;
     e->outline.alpha = e->colorAlpha;
@@ -612,8 +620,8 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
       if (!sizes.empty()) {
         auto words = Words(sizes[i % sizes.size()]);
         std::u16string first = words.empty() ? u"" : Lower(words[0]);
-        if (first == u"cover") layer.sizeKind = GradientLayer::Size::Cover;
-        else if (first == u"contain") layer.sizeKind = GradientLayer::Size::Contain;
+        if (first == u"cover"sv) layer.sizeKind = GradientLayer::Size::Cover;
+        else if (first == u"contain"sv) layer.sizeKind = GradientLayer::Size::Contain;
         else
           for (size_t a = 0; a < words.size() && a < 2; ++a)
             if (!ParseCssLength(words[a], context, layer.size[a]) || layer.size[a].value < 0) layer.size[a] = Length();
@@ -625,9 +633,9 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
       }
       if (!repeats.empty()) {
         auto words = Words(repeats[i % repeats.size()]);
-        auto repeats1 = [](const std::u16string& w) { return w == u"repeat" || w == u"space" || w == u"round"; };
-        if (words.size() == 1 && words[0] == u"repeat-x") layer.repeatY = false;
-        else if (words.size() == 1 && words[0] == u"repeat-y") layer.repeatX = false;
+        auto repeats1 = [](const std::u16string& w) { return w == u"repeat"sv || w == u"space"sv || w == u"round"sv; };
+        if (words.size() == 1 && words[0] == u"repeat-x"sv) layer.repeatY = false;
+        else if (words.size() == 1 && words[0] == u"repeat-y"sv) layer.repeatX = false;
         else if (!words.empty()) {
           layer.repeatX = repeats1(words[0]);
           layer.repeatY = repeats1(words.size() > 1 ? words[1] : words[0]);
@@ -637,7 +645,7 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
     }
     any |= !e->gradients.empty();
   }
-  return any ? e : nullptr;
+  return any ? kept() : nullptr;
 }
 
 Affine Affine::then(const Affine& n) const {
