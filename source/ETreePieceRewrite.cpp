@@ -263,11 +263,12 @@ bool CETreePieceRewrite::Apply(CETreeNodeView& view) {
   } else if (m_kind == Kind::kChildren) {
     from = to = m_oldBegin > 0 ? m_oldPiece->GetChild(m_oldBegin - 1)->m_end + 1 : static_cast<int>(m_oldPiece->m_contStart);
   }
-  // Children taken out leave one line break where there were two: the one before the run
-  // goes when one follows it.
-  if (m_kind == Kind::kChildren && m_oldBegin < m_oldEnd && m_freshBegin == m_freshEnd && from > 0 &&
-      view.GetRangeText(from - 1, from) == u"\r" && view.GetRangeText(to, to + 1) == u"\r")
-    --from;
+  // Children taken out take the line break the writing put before them (one between the
+  // nodes, not a character of the text before: inside PRE every line break is the page's).
+  if (m_kind == Kind::kChildren && m_oldBegin < m_oldEnd && m_freshBegin == m_freshEnd && !m_oldPiece->m_inPre) {
+    const int before = m_oldBegin > 0 ? m_oldPiece->GetChild(m_oldBegin - 1)->m_end : m_oldPiece->m_contStart - 1;
+    if (from - 1 > before && view.GetRangeText(from - 1, from) == u"\r") --from;
+  }
   view.SaveViewState();
   view.FreezeRedraw(1);
   std::vector<int> written;

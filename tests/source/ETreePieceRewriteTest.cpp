@@ -3,6 +3,7 @@
 // included, and every node keeps to its text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -25,7 +26,12 @@ void ExpectEveryNodeOnItsText(CETreeImpl& tree, const CETreeNodeView& view) {
   ETreeTest::Walk(&tree.Root(), [&](CETreeNode* node) {
     if (node->type == CETreeNode::kElement && node->m_start < node->m_contStart)
       EXPECT_EQ(Folded(node->GetOpenTagSource(view)), Folded(node->m_openAttr.m_text)) << U8(node->m_tag);
-    if (node->type == CETreeNode::kText) EXPECT_EQ(U8(node->GetContentText(view)), U8(node->m_contAttr.m_text));
+    if (node->type == CETreeNode::kText) {
+      // The control keeps a line break as one carriage return.
+      std::string text = U8(node->m_contAttr.m_text);
+      std::replace(text.begin(), text.end(), '\n', '\r');
+      EXPECT_EQ(U8(node->GetContentText(view)), text);
+    }
   });
 }
 
@@ -195,6 +201,36 @@ TEST_F(ETreeTest, AChangedRunOfChildrenIsWrittenAloneAndTheElementKeepsItsTagAnd
     ASSERT_EQ(Regenerate(ById(u"b").m_element, oldIndex, newIndex), 1);
     ExpectEveryNodeOnItsText(tree, *view);
     EXPECT_NE(Text().Find(u"color: red"), -1);
+  }
+}
+
+// Children taken out of an element leave the text a writing of the whole page gives: the line
+// break the writing put before a block goes with it, also between two inline neighbours (where
+// one left behind would read as a space), and inside PRE every line break stays the page's.
+TEST_F(ETreeTest, ChildrenTakenOutLeaveTheTextAWholeWritingGives) {
+  const struct {
+    const char* how;
+    const char16_t* page;
+  } cases[] = {
+      {"a block between two texts", u"<body><div id=\"d\">one<p id=\"r\">b</p>two</div></body>"},
+      {"a block between two inline elements", u"<body><div id=\"d\"><b>one</b><p id=\"r\">b</p><i>two</i></div></body>"},
+      {"a block between two blocks", u"<body><div id=\"d\"><p>a</p><p id=\"r\">b</p><p>c</p></div></body>"},
+      {"the last block", u"<body><div id=\"d\"><p>a</p><p id=\"r\">b</p></div></body>"},
+      {"the only block", u"<body><div id=\"d\"><p id=\"r\">b</p></div></body>"},
+      {"an element inside PRE between line breaks", u"<body><pre id=\"d\">a\n<b id=\"r\">x</b>\nc</pre></body>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    Load(c.page);
+    BuildAndWrite();
+    CComBSTR nothing(u"");
+    ASSERT_EQ(ById(u"r")->put_outerHTML(nothing), S_OK);
+    int oldIndex = -1, newIndex = -1;
+    ASSERT_EQ(Regenerate(ById(u"d").m_element, oldIndex, newIndex), 1);
+    const CString rewritten = Text();
+    ExpectEveryNodeOnItsText(tree, *view);
+    BuildAndWrite();
+    EXPECT_EQ(U8(rewritten), U8(Text()));
   }
 }
 
