@@ -290,11 +290,53 @@ bool ClosesAParagraph(const CString& markup) {
   static const char16_t* const kClosing[] = {
       u"address", u"article", u"aside", u"blockquote", u"center", u"details", u"dialog", u"dir", u"div",
       u"dl", u"fieldset", u"figcaption", u"figure", u"footer", u"form", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6",
-      u"header", u"hgroup", u"hr", u"listing", u"main", u"menu", u"nav", u"ol", u"p", u"plaintext", u"pre",
+      u"header", u"hgroup", u"hr", u"li", u"dd", u"dt", u"listing", u"main", u"menu", u"nav", u"ol", u"p",
+      u"plaintext", u"pre",
       u"search", u"section", u"summary", u"table", u"ul", u"xmp"};
   for (const char16_t* closing : kClosing)
     if (name == closing) return true;
   return false;
+}
+
+// Whether a stretch of a paragraph's source shows nothing: blanks, comments, and start tags
+// (`opening`) or end tags of elements that show nothing of their own (not an image, a line
+// break or a form control).
+bool ShowsNothing(const CString& stretch, bool opening) {
+  static const char16_t* const kShown[] = {u"img", u"br", u"wbr", u"input", u"button", u"select", u"textarea",
+                                           u"iframe", u"embed", u"object", u"video", u"audio", u"canvas", u"svg",
+                                           u"math", u"hr"};
+  const std::u16string& text = stretch.str();
+  for (size_t at = 0; at < text.size();) {
+    const char16_t c = text[at];
+    if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') {
+      ++at;
+      continue;
+    }
+    if (c != u'<') return false;
+    if (text.compare(at, 4, u"<!--") == 0) {
+      const size_t close = text.find(u"-->", at + 4);
+      if (close == std::u16string::npos) return false;
+      at = close + 3;
+      continue;
+    }
+    const size_t close = text.find(u'>', at);
+    if (close == std::u16string::npos) return false;
+    const bool endTag = at + 1 < text.size() && text[at + 1] == u'/';
+    if (endTag == opening) return false;
+    size_t nameEnd = at + (endTag ? 2 : 1);
+    const size_t nameStart = nameEnd;
+    while (nameEnd < close && ((text[nameEnd] >= u'a' && text[nameEnd] <= u'z') ||
+                               (text[nameEnd] >= u'A' && text[nameEnd] <= u'Z') ||
+                               (text[nameEnd] >= u'0' && text[nameEnd] <= u'9')))
+      ++nameEnd;
+    std::u16string name = text.substr(nameStart, nameEnd - nameStart);
+    for (char16_t& letter : name)
+      if (letter >= u'A' && letter <= u'Z') letter = static_cast<char16_t>(letter - u'A' + u'a');
+    for (const char16_t* shown : kShown)
+      if (name == shown) return false;
+    at = close + 1;
+  }
+  return true;
 }
 
 }  // namespace
@@ -312,12 +354,19 @@ BOOL CEditRoad::InsertAtSourceCaret(const CString& text, LPCWSTR label) {
   // paragraph made of its end tag, outside.
   if (start == end && ClosesAParagraph(text)) {
     int code = 0, index = -1;
-    const CETreeNode* node = edit->NodeAtOffset(start, code, index);
-    const CETreeNode* paragraph = node && node->type != CETreeNode::kElement ? node->m_parent : node;
-    if (paragraph && paragraph->type == CETreeNode::kElement && paragraph->IsTag(u"p") && paragraph->m_end >= paragraph->m_start) {
-      if (start <= paragraph->m_contStart)
+    const CETreeNode* paragraph = edit->NodeAtOffset(start, code, index);
+    while (paragraph && !(paragraph->type == CETreeNode::kElement && paragraph->IsTag(u"p"))) {
+      if (paragraph->type == CETreeNode::kElement && (paragraph->IsTag(u"body") || paragraph->IsTag(u"html"))) {
+        paragraph = nullptr;
+        break;
+      }
+      paragraph = paragraph->m_parent;
+    }
+    if (paragraph && paragraph->m_end >= paragraph->m_start) {
+      const int contStart = paragraph->m_contStart, contEnd = paragraph->m_contEnd + 1;
+      if (start <= contStart || ShowsNothing(edit->GetRangeText(contStart, start), true))
         start = end = paragraph->m_start;
-      else if (start > paragraph->m_contEnd)
+      else if (start >= contEnd || ShowsNothing(edit->GetRangeText(start, contEnd), false))
         start = end = paragraph->m_end + 1;
     }
   }

@@ -1269,35 +1269,48 @@ TEST_F(EndToEndEditTortureCases, EnterInTheDesignViewLeavesTheParagraphsTagsAndR
 // inside one, where every reading would have ended the paragraph there and left its text, or an
 // empty paragraph made of its end tag, outside.
 TEST_F(EndToEndEditTortureCases, MarkupPutInAtAParagraphsEdgeLandsWhereTheCaretIsAndKeepsTheParagraphsWhole) {
+  // The paragraphs on one line each, or on lines of their own with the second's word in bold.
+  const char* const oneLine = "<p id=\"a\">one</p>\n<p id=\"b\">two</p>\n";
+  const char* const ownLines = "<p id=\"a\">\n  one\n</p>\n<p id=\"b\">\n  <b>two</b>\n</p>\n";
   const struct {
     const char* how;
+    const char* paragraphs;
     const char16_t* text;  // the text the caret stands in
     bool atEnd;            // at its end, else at its start
     UINT command;
     const char16_t* expected;  // found in the source after the insertion
   } cases[] = {
-      {"a button after the first paragraph's last letter", u"one", true, command::kInsertButton, u"one<button"},
-      {"a rule after the first paragraph's last letter", u"one", true, command::kInsertHorizontalRule, u"one</p><hr"},
-      {"a rule before the second paragraph's first letter", u"two", false, command::kInsertHorizontalRule,
-       u"\n<hr"},
-      {"a line break before the second paragraph's first letter", u"two", false, command::kInsertLineBreak,
-       u"<p id=\"b\"><br>two"},
+      {"a button after the first paragraph's last letter", oneLine, u"one", true, command::kInsertButton,
+       u"one<button"},
+      {"a rule after the first paragraph's last letter", oneLine, u"one", true, command::kInsertHorizontalRule,
+       u"one</p><hr"},
+      {"a rule before the second paragraph's first letter", oneLine, u"two", false,
+       command::kInsertHorizontalRule, u"\n<hr"},
+      {"a line break before the second paragraph's first letter", oneLine, u"two", false,
+       command::kInsertLineBreak, u"<p id=\"b\"><br>two"},
+      {"a rule after a last letter on a line of its own", ownLines, u"one", true,
+       command::kInsertHorizontalRule, u"one\n</p><hr"},
+      {"a rule before a first letter in bold on a line of its own", ownLines, u"two", false,
+       command::kInsertHorizontalRule, u"<p id=\"b\">\n  <b>two</b>\n</p>"},
   };
   int step = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     WritePage("qv-edit-torture-paragraph-edges",
-              "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
-              "<p id=\"a\">one</p>\n<p id=\"b\">two</p>\n</body>\n</html>\n");
+              std::string("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n") +
+                  c.paragraphs + "</body>\n</html>\n");
     StartOnPage();
     ASSERT_FALSE(HasFatalFailure());
     Settle();
     ASSERT_FALSE(HasFatalFailure());
     std::vector<engine::Node*> texts;
     CollectTextNodes(Page()->body(), texts, true);
-    const auto text = std::find_if(texts.begin(), texts.end(), [&](engine::Node* t) { return t->data() == c.text; });
+    const auto text = std::find_if(texts.begin(), texts.end(), [&](engine::Node* t) {
+      return t->data().find(c.text) != std::u16string::npos;
+    });
     ASSERT_NE(text, texts.end());
-    CaretIntoText(*text, c.atEnd ? static_cast<LONG>((*text)->data().size()) : 0);
+    const size_t at = (*text)->data().find(c.text);
+    CaretIntoText(*text, static_cast<LONG>(c.atEnd ? at + std::u16string_view(c.text).size() : at));
     m_inDesign = true;
     const UINT id = c.command;
     MakeAndCheck(Edit{c.how, true, [this, id](EndToEndEditTorture&, int) { driver->Command(id); }}, step++);
