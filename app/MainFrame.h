@@ -846,6 +846,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner, 
   // A source edit changed the text's length at offset: the recorded caret positions follow.
   void ShiftCaretHistory(int offset, int change);
   void ReanalyseSelectedElement() override;
+  void PlaceSourceCaretAtDesignCaret() override;
   // Both histories emptied: a new page, or a source rewritten by the full update.
   void ClearCaretHistories();
   // Back and forward in the design view's history; an entry that is where the design caret

@@ -103,12 +103,14 @@ BOOL CMainFrame::WriteAtSourceCaret(const CString& text) {
     CheckInSync();
     return FALSE;
   }
-  // The design caret reaches the source only after the selection's delay: a command given
-  // right after a click in the design view goes in where that click put the caret. A chosen
-  // element's source is selected already, and the markup goes in front of it.
+  PlaceSourceCaretAtDesignCaret();
+  return m_viewSync->GetEditRoad().InsertAtSourceCaret(text, u"挿入");
+}
+
+void CMainFrame::PlaceSourceCaretAtDesignCaret() {
+  // A chosen element's source is selected already, and the markup goes in front of it.
   CDesignView* design = GetDesignView();
   if (IsDesignViewActive() && design && !design->GetSelectedElement(nullptr)) m_viewSync->PlaceSourceCaretAtDesignCaret();
-  return m_viewSync->GetEditRoad().InsertAtSourceCaret(text, u"挿入");
 }
 
 CString CMainFrame::BuildElementMarkup(LPCWSTR tagName, LPCWSTR attributes) const {

@@ -26,6 +26,11 @@ class IPageEdits {
   // After Enter, Backspace, Delete, paste or cut in the design view: the element tree analyses
   // afresh the node of the element at the design selection's start.
   virtual void ReanalyseSelectedElement() {}
+  // Before markup goes in at the source caret while the design view is active: the design
+  // caret, or its selection, becomes the source's now (carried over by itself it waits for
+  // the selection's delay, and a command given right after a click would go in where the
+  // caret was before).
+  virtual void PlaceSourceCaretAtDesignCaret() {}
   virtual void OnEditUndo() = 0;
   virtual void OnEditRedo() = 0;
 };

@@ -15,6 +15,7 @@
 #include "platform/engine/style/StyleInterfaces.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"
+#include "source/ParagraphEdge.h"
 #include "source/RichSView.h"
 #include "tables/DesignCaretInsertion.h"
 #include "text/HtmlStr.h"
@@ -228,6 +229,7 @@ bool CWizBase::WriteToSource(const CStrArray& selectors, const CStrArray& declar
   for (INT_PTR i = 0; i < declarations.GetSize(); ++i) relative.Add(wizardtext::RelativizeUrls(declarations[i], documentUrl));
   const CString rules = wizardtext::BuildRuleText(selectors, relative);
 
+  m_roles.pageEdits->PlaceSourceCaretAtDesignCaret();
   KeepPageTextAtDesignCaret(*views, *edit);
   CHARRANGE selection{};
   edit->GetSel(selection);
@@ -251,7 +253,14 @@ bool CWizBase::WriteToSource(const CStrArray& selectors, const CStrArray& declar
     markup = placement.text + markup;
   }
   if (relativizeLinks) markup = wizardtext::RelativizeLinks(markup, documentUrl);
-  edit->ReplaceSel(wizardtext::RelativizeUrls(markup, documentUrl));
+  markup = wizardtext::RelativizeUrls(markup, documentUrl);
+  CHARRANGE at{};
+  edit->GetSel(at);
+  if (at.cpMin == at.cpMax) {
+    const int place = PlaceBesideParagraph(*edit, at.cpMin, markup);
+    edit->SetSel(place, place);
+  }
+  edit->ReplaceSel(markup);
   m_roles.pageEdits->CommitEdit(CEditCommit{false, CEditCommit::Follow::WholeQueued, nullptr, u"ウィザード"});
   return true;
 }

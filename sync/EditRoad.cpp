@@ -10,6 +10,7 @@
 #include "platform/engine/positions/MarkupInterfaces.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
+#include "source/ParagraphEdge.h"
 #include "source/RichSView.h"
 #include "sync/Delayer.h"
 #include "sync/UpdateLocA.h"
@@ -272,75 +273,6 @@ void CEditRoad::AwaitFollowUps(int count, LPCWSTR label, bool inSource) {
   m_pendingInSource = inSource;
 }
 
-namespace {
-
-// Whether the markup begins with a start tag before which every reading closes an open
-// paragraph (a rule, a heading, a list, a table...).
-bool ClosesAParagraph(const CString& markup) {
-  const std::u16string& text = markup.str();
-  size_t at = text.find_first_not_of(u" \t\r\n");
-  if (at == std::u16string::npos || text[at] != u'<') return false;
-  size_t end = ++at;
-  while (end < text.size() && ((text[end] >= u'a' && text[end] <= u'z') || (text[end] >= u'A' && text[end] <= u'Z') ||
-                               (text[end] >= u'1' && text[end] <= u'6')))
-    ++end;
-  std::u16string name = text.substr(at, end - at);
-  for (char16_t& c : name)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  static const char16_t* const kClosing[] = {
-      u"address", u"article", u"aside", u"blockquote", u"center", u"details", u"dialog", u"dir", u"div",
-      u"dl", u"fieldset", u"figcaption", u"figure", u"footer", u"form", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6",
-      u"header", u"hgroup", u"hr", u"li", u"dd", u"dt", u"listing", u"main", u"menu", u"nav", u"ol", u"p",
-      u"plaintext", u"pre",
-      u"search", u"section", u"summary", u"table", u"ul", u"xmp"};
-  for (const char16_t* closing : kClosing)
-    if (name == closing) return true;
-  return false;
-}
-
-// Whether a stretch of a paragraph's source shows nothing: blanks, comments, and start tags
-// (`opening`) or end tags of elements that show nothing of their own (not an image, a line
-// break or a form control).
-bool ShowsNothing(const CString& stretch, bool opening) {
-  static const char16_t* const kShown[] = {u"img", u"br", u"wbr", u"input", u"button", u"select", u"textarea",
-                                           u"iframe", u"embed", u"object", u"video", u"audio", u"canvas", u"svg",
-                                           u"math", u"hr"};
-  const std::u16string& text = stretch.str();
-  for (size_t at = 0; at < text.size();) {
-    const char16_t c = text[at];
-    if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') {
-      ++at;
-      continue;
-    }
-    if (c != u'<') return false;
-    if (text.compare(at, 4, u"<!--") == 0) {
-      const size_t close = text.find(u"-->", at + 4);
-      if (close == std::u16string::npos) return false;
-      at = close + 3;
-      continue;
-    }
-    const size_t close = text.find(u'>', at);
-    if (close == std::u16string::npos) return false;
-    const bool endTag = at + 1 < text.size() && text[at + 1] == u'/';
-    if (endTag == opening) return false;
-    size_t nameEnd = at + (endTag ? 2 : 1);
-    const size_t nameStart = nameEnd;
-    while (nameEnd < close && ((text[nameEnd] >= u'a' && text[nameEnd] <= u'z') ||
-                               (text[nameEnd] >= u'A' && text[nameEnd] <= u'Z') ||
-                               (text[nameEnd] >= u'0' && text[nameEnd] <= u'9')))
-      ++nameEnd;
-    std::u16string name = text.substr(nameStart, nameEnd - nameStart);
-    for (char16_t& letter : name)
-      if (letter >= u'A' && letter <= u'Z') letter = static_cast<char16_t>(letter - u'A' + u'a');
-    for (const char16_t* shown : kShown)
-      if (name == shown) return false;
-    at = close + 1;
-  }
-  return true;
-}
-
-}  // namespace
-
 BOOL CEditRoad::InsertAtSourceCaret(const CString& text, LPCWSTR label) {
   CRichSView* edit = m_sync.GetSourceEdit();
   if (!edit || text.IsEmpty()) return FALSE;
@@ -349,27 +281,7 @@ BOOL CEditRoad::InsertAtSourceCaret(const CString& text, LPCWSTR label) {
   if (end != start && m_links.designActive && m_links.designActive() && m_sync.GetDesignView() &&
       m_sync.GetDesignView()->HoldsNoText())
     end = start;
-  // A block put in at a paragraph's first or last letter goes before or after the paragraph:
-  // inside it, every reading would end the paragraph there and leave its text, or an empty
-  // paragraph made of its end tag, outside.
-  if (start == end && ClosesAParagraph(text)) {
-    int code = 0, index = -1;
-    const CETreeNode* paragraph = edit->NodeAtOffset(start, code, index);
-    while (paragraph && !(paragraph->type == CETreeNode::kElement && paragraph->IsTag(u"p"))) {
-      if (paragraph->type == CETreeNode::kElement && (paragraph->IsTag(u"body") || paragraph->IsTag(u"html"))) {
-        paragraph = nullptr;
-        break;
-      }
-      paragraph = paragraph->m_parent;
-    }
-    if (paragraph && paragraph->m_end >= paragraph->m_start) {
-      const int contStart = paragraph->m_contStart, contEnd = paragraph->m_contEnd + 1;
-      if (start <= contStart || ShowsNothing(edit->GetRangeText(contStart, start), true))
-        start = end = paragraph->m_start;
-      else if (start >= contEnd || ShowsNothing(edit->GetRangeText(start, contEnd), false))
-        start = end = paragraph->m_end + 1;
-    }
-  }
+  if (start == end) start = end = PlaceBesideParagraph(*edit, start, text);
   return ReplaceSourceRange(start, end, text, label);
 }
 

@@ -1292,6 +1292,10 @@ TEST_F(EndToEndEditTortureCases, MarkupPutInAtAParagraphsEdgeLandsWhereTheCaretI
        command::kInsertHorizontalRule, u"one\n</p><hr"},
       {"a rule before a first letter in bold on a line of its own", ownLines, u"two", false,
        command::kInsertHorizontalRule, u"<p id=\"b\">\n  <b>two</b>\n</p>"},
+      // The wizard writes into the source itself; a table inside the paragraph had the whole
+      // page written anew from the design page, every line of the user's layout lost.
+      {"a table from the wizard after a last letter on a line of its own", ownLines, u"one", true,
+       command::kWizardTable, u"one\n</p><table"},
   };
   int step = 0;
   for (const auto& c : cases) {
@@ -1313,7 +1317,14 @@ TEST_F(EndToEndEditTortureCases, MarkupPutInAtAParagraphsEdgeLandsWhereTheCaretI
     CaretIntoText(*text, static_cast<LONG>(c.atEnd ? at + std::u16string_view(c.text).size() : at));
     m_inDesign = true;
     const UINT id = c.command;
-    MakeAndCheck(Edit{c.how, true, [this, id](EndToEndEditTorture&, int) { driver->Command(id); }}, step++);
+    MakeAndCheck(Edit{c.how, true,
+                      [this, id](EndToEndEditTorture&, int) {
+                        if (id == command::kWizardTable)
+                          RunWizard<CWizTable>(id);
+                        else
+                          driver->Command(id);
+                      }},
+                 step++);
     ASSERT_FALSE(HasFatalFailure());
     std::u16string source = Source();
     std::replace(source.begin(), source.end(), u'\r', u'\n');

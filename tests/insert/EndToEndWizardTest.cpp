@@ -113,9 +113,12 @@ class EndToEndWizard : public SharedEditorTest {
   }
 
   std::string Source8() const { return Utf16ToUtf8(Source()); }
+  // The caret put after "ここ" in the source view, as a click there puts it: the source view
+  // becomes the active one.
   int PlaceCaret() {
     const size_t at = Source().find(u"ここ");
     EXPECT_NE(at, std::u16string::npos);
+    Frame()->ActivateSourcePane();
     driver->SourceEdit()->SetSel(static_cast<LONG>(at + 2), static_cast<LONG>(at + 2));
     return static_cast<int>(at + 2);
   }
