@@ -103,6 +103,9 @@ class CETreeNode {
 
   // ---- Layout and the pieces of writing (ETreeNode_Write.cpp; CETreeWriter writes) ----
   int IndentStep() const;
+  // The same for a node of the kind (an element or not) and break kind under a parent of the
+  // break kind given (1 without a parent), before the node takes its own.
+  static int IndentStep(bool element, int breakKind, int parentBreak);
   void SetEmptyAt(const CETreeNodeView& view);
   void SetEmptyChildrenAt(const CETreeNodeView& view);
   bool IsEmptyNode() const;

@@ -5,11 +5,14 @@
 #include "source/ETreeWriter.h"
 
 int CETreeNode::IndentStep() const {
-  if (type == kElement) {
-    if (m_break != 2) return 1;
-    return !m_parent || m_parent->m_break == 1 ? 1 : 0;
-  }
-  return m_parent && m_parent->m_break == 1 ? 1 : 0;
+  // A text without a parent takes no step; an element without one takes a step.
+  if (!m_parent) return type == kElement ? 1 : 0;
+  return IndentStep(type == kElement, m_break, m_parent->m_break);
+}
+
+int CETreeNode::IndentStep(bool element, int breakKind, int parentBreak) {
+  if (element && breakKind != 2) return 1;
+  return parentBreak == 1 ? 1 : 0;
 }
 
 void CETreeNode::ComputeLayout(CBreakKindMemo& kinds) {

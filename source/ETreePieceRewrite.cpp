@@ -12,18 +12,21 @@
 
 namespace {
 
+// The same kind of node, name and end tag.
+bool SameKind(const CETreeNode& a, const CETreeNode& b) {
+  return a.type == b.type && a.elem_type == b.elem_type && a.m_tag == b.m_tag &&
+         a.m_closeAttr.m_text == b.m_closeAttr.m_text;
+}
+
 // The same node as the tree builds it from the page, but for its start tag and content: kind,
 // name, end tag and as many children.
 bool SameShape(const CETreeNode& a, const CETreeNode& b) {
-  return a.type == b.type && a.elem_type == b.elem_type && a.m_tag == b.m_tag &&
-         a.m_closeAttr.m_text == b.m_closeAttr.m_text && a.GetChildCount() == b.GetChildCount();
+  return SameKind(a, b) && a.GetChildCount() == b.GetChildCount();
 }
 
 // The same kind of node with the same tags and content text; its children may differ.
 bool SameTags(const CETreeNode& a, const CETreeNode& b) {
-  return a.type == b.type && a.elem_type == b.elem_type && a.m_tag == b.m_tag &&
-         a.m_closeAttr.m_text == b.m_closeAttr.m_text && a.m_openAttr.m_text == b.m_openAttr.m_text &&
-         a.m_contAttr.m_text == b.m_contAttr.m_text;
+  return SameKind(a, b) && a.m_openAttr.m_text == b.m_openAttr.m_text && a.m_contAttr.m_text == b.m_contAttr.m_text;
 }
 
 // Whether the two nodes and everything below them read the same, by a walk that keeps its
@@ -33,7 +36,7 @@ bool SameSubtree(const CETreeNode& a, const CETreeNode& b) {
   while (!pending.empty()) {
     const auto [x, y] = pending.back();
     pending.pop_back();
-    if (!SameShape(*x, *y) || !SameTags(*x, *y)) return false;
+    if (!SameTags(*x, *y) || x->GetChildCount() != y->GetChildCount()) return false;
     for (int i = 0; i < x->GetChildCount(); ++i) pending.emplace_back(x->GetChild(i), y->GetChild(i));
   }
   return true;
@@ -234,8 +237,7 @@ void CETreePieceRewrite::WriteRun(CETreeNodeView& view, bool replacing, bool atL
     const bool onItsLine = block && (i > m_freshBegin || !(replacing || atLineStart));
     if (onItsLine) {
       view.AppendText(u"\r");
-      const int step = kind != 2 || holder.m_break == 1 ? 1 : 0;
-      lineIndent = holder.m_indent + 10 * step;
+      lineIndent = holder.m_indent + 10 * CETreeNode::IndentStep(true, kind, holder.m_break);
     }
     write(child, lineIndent);
   }

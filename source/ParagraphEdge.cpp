@@ -7,25 +7,30 @@
 
 namespace {
 
+// The tag name that begins at `at` of a tag's text, in lower case: its letters and digits.
+std::u16string TagNameAt(const std::u16string& text, size_t at) {
+  std::u16string name;
+  for (; at < text.size(); ++at) {
+    char16_t c = text[at];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))) break;
+    name += c;
+  }
+  return name;
+}
+
 // Whether the markup begins with a start tag before which every reading closes an open
 // paragraph (a rule, a heading, a list, a table...).
 bool ClosesAParagraph(const CString& markup) {
   const std::u16string& text = markup.str();
-  size_t at = text.find_first_not_of(u" \t\r\n");
+  const size_t at = text.find_first_not_of(u" \t\r\n");
   if (at == std::u16string::npos || text[at] != u'<') return false;
-  size_t end = ++at;
-  while (end < text.size() && ((text[end] >= u'a' && text[end] <= u'z') || (text[end] >= u'A' && text[end] <= u'Z') ||
-                               (text[end] >= u'1' && text[end] <= u'6')))
-    ++end;
-  std::u16string name = text.substr(at, end - at);
-  for (char16_t& c : name)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  const std::u16string name = TagNameAt(text, at + 1);
   static const char16_t* const kClosing[] = {
       u"address", u"article", u"aside", u"blockquote", u"center", u"details", u"dialog", u"dir", u"div",
       u"dl", u"fieldset", u"figcaption", u"figure", u"footer", u"form", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6",
       u"header", u"hgroup", u"hr", u"li", u"dd", u"dt", u"listing", u"main", u"menu", u"nav", u"ol", u"p",
-      u"plaintext", u"pre",
-      u"search", u"section", u"summary", u"table", u"ul", u"xmp"};
+      u"plaintext", u"pre", u"search", u"section", u"summary", u"table", u"ul", u"xmp"};
   for (const char16_t* closing : kClosing)
     if (name == closing) return true;
   return false;
@@ -56,15 +61,7 @@ bool ShowsNothing(const CString& stretch, bool opening) {
     if (close == std::u16string::npos) return false;
     const bool endTag = at + 1 < text.size() && text[at + 1] == u'/';
     if (endTag == opening) return false;
-    size_t nameEnd = at + (endTag ? 2 : 1);
-    const size_t nameStart = nameEnd;
-    while (nameEnd < close && ((text[nameEnd] >= u'a' && text[nameEnd] <= u'z') ||
-                               (text[nameEnd] >= u'A' && text[nameEnd] <= u'Z') ||
-                               (text[nameEnd] >= u'0' && text[nameEnd] <= u'9')))
-      ++nameEnd;
-    std::u16string name = text.substr(nameStart, nameEnd - nameStart);
-    for (char16_t& letter : name)
-      if (letter >= u'A' && letter <= u'Z') letter = static_cast<char16_t>(letter - u'A' + u'a');
+    const std::u16string name = TagNameAt(text, at + (endTag ? 2 : 1));
     for (const char16_t* shown : kShown)
       if (name == shown) return false;
     at = close + 1;
