@@ -158,8 +158,8 @@ void CAssists::CreatePanels() {
       {command::kLetterSpacing, u"letter-spacing", StyleChange::Reach::Inline},
   };
   for (const PanelProperty& entry : kPanelProperties)
-    for (const CToolBarAssist& assist : *this)
-      if (CTB_Base* panel = assist.FindPanel(entry.commandId)) panel->SetStyleProperty(entry.property, entry.reach);
+    if (const CToolBarAssist* assist = EntryFor(entry.commandId))
+      assist->FindPanel(entry.commandId)->SetStyleProperty(entry.property, entry.reach);
 }
 
 CTB_Base* CAssists::AddPanel(UINT commandId, CTB_Base* panel, UINT templateId, CWnd* parent) {
@@ -190,11 +190,14 @@ void CAssists::MakeWindowOf(const CToolBarAssist& entry) const {
 
 void CAssists::SetCaption(int commandId, int control, const char16_t* text) {
   m_captions.push_back({commandId, control, text});
+  if (const CToolBarAssist* entry = EntryFor(commandId); entry && entry->m_panel->GetSafeHwnd())
+    entry->m_panel->SetDlgItemText(control, text);
+}
+
+const CToolBarAssist* CAssists::EntryFor(int commandId) const {
   for (const CToolBarAssist& entry : *this)
-    if (CTB_Base* panel = entry.FindPanel(commandId); panel && panel->GetSafeHwnd()) {
-      panel->SetDlgItemText(control, text);
-      return;
-    }
+    if (entry.FindPanel(commandId)) return &entry;
+  return nullptr;
 }
 
 void CAssists::ShowPanelFor(int commandId, const RECT* anchor) {
@@ -209,12 +212,10 @@ void CAssists::ShowPanelFor(int commandId, const RECT* anchor) {
 }
 
 CTB_Base* CAssists::FindPanel(int commandId) const {
-  for (const CToolBarAssist& entry : *this)
-    if (CTB_Base* panel = entry.FindPanel(commandId)) {
-      MakeWindowOf(entry);
-      return panel;
-    }
-  return nullptr;
+  const CToolBarAssist* entry = EntryFor(commandId);
+  if (!entry) return nullptr;
+  MakeWindowOf(*entry);
+  return entry->m_panel;
 }
 
 CTB_Base* CAssists::FindHeldPanel(LPARAM lParam) const {

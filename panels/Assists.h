@@ -74,6 +74,8 @@ class CAssists : public CArray<CToolBarAssist, const CToolBarAssist&> {
  private:
   // Makes the entry's window when it still waits to be made.
   void MakeWindowOf(const CToolBarAssist& entry) const;
+  // The entry whose panel serves the command, its window left as it is; null when none does.
+  const CToolBarAssist* EntryFor(int commandId) const;
 
   struct PanelCaption {
     int commandId;
