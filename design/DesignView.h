@@ -302,9 +302,9 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   void PositionPointerAtLoc(CMarkupPtr& pointer, const CElemLoc& location);
   void PositionRangeAtLoc(IHTMLDOMRange* range, const CElemLoc& location);
   int NormalizeSelectionPointers(CMarkupPtr& start, CMarkupPtr& end);
-  // Counts the place of the pointer in the record's element: from the child before it (then
-  // element2; visible stays 0) or from the element's start (visible and visible2 alike); false
-  // when the element or the pointer cannot be placed.
+  // The record's element is the one the pointer stands in, and the pointer's place in it is
+  // counted from the child before it (then element2; visible stays 0) or from the element's
+  // start (visible and visible2 alike); false when the element or the pointer cannot be placed.
   bool CountLocation(CElemLoc& location, CMarkupPtr& pointer);
   static int IsEditableLocation(const CElemLoc& location);
   void GetCaretElement(IHTMLElement** element);

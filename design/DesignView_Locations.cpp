@@ -182,10 +182,6 @@ int CDesignView::GetCaretPlace(CElemLoc& at) {
   CMarkupPtr start, end;
   if (start.CreateForView(this) != 0 || end.CreateForView(this) != 0 || start.IsEmpty() || end.IsEmpty()) return -2;
   GetSelectionPointers(start, end);
-  CComPtr<IHTMLElement> scope;
-  start->CurrentScope(&scope);
-  if (!scope) return -2;
-  at.element = scope.p;
   if (!CountLocation(at, start)) {
     Reset(at);
     return -2;
@@ -205,12 +201,6 @@ int CDesignView::WorkOutSelection(CElemLoc& start, CElemLoc& end) {
   if (s.Create(document) != 0 || e.Create(document) != 0 || s.IsEmpty() || e.IsEmpty()) return -2;
   if (FAILED(s.MoveToTxtRangeStart(text)) || FAILED(e.MoveToTxtRangeEnd(text))) return -2;
   if (NormalizeSelectionPointers(s, e) != 0) return -2;
-  CComPtr<IHTMLElement> startScope, endScope;
-  s->CurrentScope(&startScope);
-  e->CurrentScope(&endScope);
-  if (!startScope || !endScope) return -2;
-  start.element = startScope.p;
-  end.element = endScope.p;
   if (!CountLocation(start, s) || !CountLocation(end, e)) {
     Reset(start);
     Reset(end);
@@ -245,8 +235,11 @@ int CDesignView::NormalizeSelectionPointers(CMarkupPtr& start, CMarkupPtr& end) 
 }
 
 bool CDesignView::CountLocation(CElemLoc& location, CMarkupPtr& pointer) {
-  CComPtr<IHTMLElement> scope = ElementOf(location.element);
-  if (!scope || pointer.IsEmpty()) return false;
+  if (pointer.IsEmpty()) return false;
+  CComPtr<IHTMLElement> scope;
+  pointer->CurrentScope(&scope);
+  if (!scope) return false;
+  location.element = scope.p;
   CComPtr<IHTMLElement> preceding;
   if (!ChildBeforeInPlace(scope, pointer, preceding)) {
     CElementPtrA children;
