@@ -6,7 +6,7 @@
 #include "css/ColRangeA.h"
 #include "css/NestingLevel.h"
 #include "css/SelectorSearch.h"
-#include "text/SmallCharSet.h"
+#include "platform/base/SmallCharSet.h"
 #include "text/StrArray.h"
 
 IMPLEMENT_DYNAMIC(CCascade, CObject)

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "css/CssArea.h"
-#include "text/SmallCharSet.h"
+#include "platform/base/SmallCharSet.h"
 #include "css/TextIndex.h"
 
 using Dic = CMildCss::CAreaDic;

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "css/CssArea.h"
-#include "text/SmallCharSet.h"
+#include "platform/base/SmallCharSet.h"
 #include "platform/base/CharClass.h"
 
 using Dic = CMildCss::CAreaDic;

@@ -4,7 +4,7 @@
 #include "css/ColRangeA.h"
 #include "css/CssSub.h"
 #include "css/NestingLevel.h"
-#include "text/SmallCharSet.h"
+#include "platform/base/SmallCharSet.h"
 #include "css/TextIndex.h"
 #include "text/StrArray.h"
 

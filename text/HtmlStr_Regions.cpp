@@ -7,7 +7,7 @@
 // the tag analyser's script and style rules rely on exactly this sharing.
 #include <algorithm>
 
-#include "text/SmallCharSet.h"
+#include "platform/base/SmallCharSet.h"
 #include "text/HtmlStr.h"
 #include "text/HtmlStr_Match.h"
 

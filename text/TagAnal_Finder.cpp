@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/base/CharClass.h"
-#include "text/SmallCharSet.h"
+#include "platform/base/SmallCharSet.h"
 #include "text/TagAnalConstructs.h"
 #include "text/TagRest.h"
 

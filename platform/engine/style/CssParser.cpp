@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/base/CharClass.h"
+#include "platform/base/SmallCharSet.h"
 
 namespace engine {
 
@@ -12,29 +13,15 @@ namespace {
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 
-// The ASCII characters a scanner stops at. The scanners pass over every other character with
-// one look-up instead of comparing it with each character they stop at: most of a sheet's
-// text is plain, and builds that trace every comparison (the fuzz targets') spent much of a
-// parse on those comparisons. Any character beyond ASCII takes the scanner's full path.
-class StopSet {
- public:
-  constexpr explicit StopSet(std::u16string_view chars) {
-    for (char16_t c : chars) add(c);
-  }
-  constexpr void add(char16_t c) {
-    if (c < 128) m_bits[c >> 6] |= uint64_t{1} << (c & 63);
-  }
-  // False only for an ASCII character not in the set.
-  bool mayStop(char16_t c) const { return c >= 128 || (m_bits[c >> 6] >> (c & 63) & 1); }
+// The scanners pass over every character below U+0100 that is not one they stop at with one
+// look-up in a set of those instead of comparing it with each: most of a sheet's text is plain,
+// and builds that trace every comparison (the fuzz targets') spent much of a parse on those
+// comparisons. Any character beyond the set's reach takes the scanner's full path.
+bool MayStop(const SmallCharSet& stops, char16_t c) { return c >= 0x100 || stops.Has(c); }
 
- private:
-  uint64_t m_bits[2] = {0, 0};
-};
-
-// Escapes, comments and strings, which every scanner steps over as a whole.
-constexpr std::u16string_view kQuoting = u"\\/\"'";
-// The same with white space, which NormaliseText folds.
-constexpr StopSet kNormaliseStops(u"\\/\"' \t\n\r\f");
+// Escapes, comments and strings, which every scanner steps over as a whole, with white space,
+// which NormaliseText folds.
+constexpr SmallCharSet kNormaliseStops(u"\\/\"' \t\n\r\f");
 
 // Past the comment at i ("/*"); the text's end when unclosed.
 size_t SkipComment(std::u16string_view t, size_t i, size_t end) {
@@ -89,9 +76,9 @@ std::u16string CloseBrokenStrings(std::u16string_view t) {
       if (end < t.size() && t[end] == u'\n') out += t[i];
       i = end;
     } else {
-      static constexpr StopSet kStops(kQuoting);
+      static constexpr SmallCharSet kStops(u"\\/\"'");
       size_t run = i + 1;
-      while (run < t.size() && !kStops.mayStop(t[run])) ++run;
+      while (run < t.size() && !MayStop(kStops, t[run])) ++run;
       out.append(t.substr(i, run - i));
       i = run;
     }
@@ -215,13 +202,13 @@ void ParseRuleList(std::u16string_view t, size_t begin, size_t end, const std::u
 
 size_t CssParser::FindTopLevel(std::u16string_view t, size_t i, size_t end, std::u16string_view stops) {
   end = std::min(end, t.size());
-  static constexpr StopSet kBrackets(u"\\/\"'([{)]}");
-  StopSet stopAt = kBrackets;
-  for (char16_t c : stops) stopAt.add(c);
+  static constexpr SmallCharSet kBrackets(u"\\/\"'([{)]}");
+  SmallCharSet stopAt = kBrackets;
+  for (char16_t c : stops) stopAt.Add(c);
   int depth = 0;
   while (i < end) {
     char16_t c = t[i];
-    if (!stopAt.mayStop(c)) {
+    if (!MayStop(stopAt, c)) {
       ++i;
       continue;
     }
@@ -247,12 +234,12 @@ size_t CssParser::FindTopLevel(std::u16string_view t, size_t i, size_t end, std:
 
 size_t CssParser::MatchingBrace(std::u16string_view t, size_t open, size_t end) {
   end = std::min(end, t.size());
-  static constexpr StopSet kBraces(u"\\/\"'{}");
+  static constexpr SmallCharSet kBraces(u"\\/\"'{}");
   int depth = 0;
   size_t i = open;
   while (i < end) {
     char16_t c = t[i];
-    if (!kBraces.mayStop(c)) {
+    if (!MayStop(kBraces, c)) {
       ++i;
       continue;
     }
@@ -282,9 +269,9 @@ std::u16string CssParser::NormaliseText(std::u16string_view t) {
   size_t i = 0;
   while (i < t.size()) {
     char16_t c = t[i];
-    if (!kNormaliseStops.mayStop(c)) {
+    if (!MayStop(kNormaliseStops, c)) {
       size_t run = i + 1;
-      while (run < t.size() && !kNormaliseStops.mayStop(t[run])) ++run;
+      while (run < t.size() && !MayStop(kNormaliseStops, t[run])) ++run;
       if (pendingSpace) out.push_back(u' ');
       pendingSpace = false;
       out.append(t.substr(i, run - i));
@@ -323,7 +310,7 @@ bool CssParser::IsNormalText(std::u16string_view t) {
   if (!t.empty() && (t.front() == u' ' || t.back() == u' ')) return false;
   for (size_t i = 0; i < t.size(); ++i) {
     char16_t c = t[i];
-    if (!kNormaliseStops.mayStop(c)) continue;
+    if (!MayStop(kNormaliseStops, c)) continue;
     if (c == u' ' ? t[i + 1] == u' ' : IsSpace(c)) return false;  // a space is never last here
     if (c == u'"' || c == u'\'' || c == u'\\' || IsComment(t, i, t.size())) return false;
   }

@@ -1,4 +1,4 @@
-#include "text/SmallCharSet.h"
+#include "platform/base/SmallCharSet.h"
 
 #include <gtest/gtest.h>
 
