@@ -27,9 +27,12 @@ namespace {
 constexpr char kTextMagic[4] = {'Q', 'V', 'J', 'T'};
 constexpr char kEditsMagic[4] = {'Q', 'V', 'J', 'E'};
 constexpr char kDesignMagic[4] = {'Q', 'V', 'J', 'D'};
+constexpr char kKeysMagic[4] = {'Q', 'V', 'J', 'K'};
 constexpr size_t kTextHeader = 4 + 4 + 8;
 constexpr size_t kDesignHeader = 4 + 8;
 constexpr size_t kEditsHeader = 4 + 4;
+// The magic, the generation of the text and the length of "edits" the changes are for.
+constexpr size_t kKeysHeader = 4 + 4 + 8;
 constexpr size_t kEditHeader = 4 + 4 + 4;
 // The changes are written anew as one text once they weigh more than the text or than this.
 constexpr size_t kEditsAtLeast = 1u << 20;
@@ -179,6 +182,7 @@ BOOL CCrashJournal::Begin(const CString& sessionsFolder) {
   m_recordFd = record;
   m_modified = -1;
   m_designPage = false;
+  m_designKeys = false;
   m_noted.clear();
   Append("pid", std::to_string(::getpid()));
   InstallFatalSignalMarks();
@@ -195,6 +199,7 @@ void CCrashJournal::End() {
   if (m_designFd >= 0) ::close(m_designFd);
   m_designFd = -1;
   m_designPage = false;
+  m_designKeys = false;
   ::close(m_recordFd);
   m_recordFd = -1;
   // The files go while the lock is held, so no starting editor takes this session for the
@@ -273,6 +278,7 @@ void CCrashJournal::Forget() {
 }
 
 void CCrashJournal::ForgetDesignPage() {
+  ForgetDesignKeys();
   m_designChanges.Stop();
   if (m_designFd >= 0) ::close(m_designFd);
   m_designFd = -1;
@@ -281,7 +287,14 @@ void CCrashJournal::ForgetDesignPage() {
   m_designPage = false;
 }
 
+void CCrashJournal::ForgetDesignKeys() {
+  if (!m_designKeys) return;
+  ::unlink((m_folder + "/keys").c_str());
+  m_designKeys = false;
+}
+
 bool CCrashJournal::WriteDesignPage(std::u16string_view html) {
+  ForgetDesignKeys();
   if (m_designFd >= 0) ::close(m_designFd);
   m_designFd = -1;
   // The units go out as they are in memory, and the breaks are made the text's when read back.
@@ -348,6 +361,32 @@ void CCrashJournal::NoteDesignDocument(engine::Document* page, const std::functi
   }
   m_designPrologUnits = written.size();
   m_designChanges.Watch(page, root, html.size() - written.size());
+}
+
+bool CCrashJournal::NoteDesignKeys(const std::vector<CDesignKeysInStep::Change>& changes) {
+  if (!IsOpen()) return false;
+  // The changes are of the text the source view holds: all of it must be in "text" and
+  // "edits" (none held back, no rewrite half written).
+  struct stat edits;
+  if (m_editsFd < 0 || !m_heldEdits.empty() || Rewriting() || ::fstat(m_editsFd, &edits) != 0) return false;
+  std::string bytes(kKeysMagic, 4);
+  PutU32(bytes, m_generation);
+  PutU64(bytes, static_cast<uint64_t>(edits.st_size));
+  for (const CDesignKeysInStep::Change& change : changes)
+    bytes += ChangeRecord(static_cast<size_t>(change.from), static_cast<size_t>(change.to), change.text);
+  // Written whole at every key: the changes are those of the texts the keys wait in, a
+  // paragraph's worth. A kill in the middle leaves the keys before.
+  if (!ReplaceFile(m_folder + "/keys", bytes)) return false;
+  m_designKeys = true;
+  // The page the keys were noted with before stands no longer.
+  if (m_designPage) {
+    m_designChanges.Stop();
+    if (m_designFd >= 0) ::close(m_designFd);
+    m_designFd = -1;
+    ::unlink((m_folder + "/design").c_str());
+    m_designPage = false;
+  }
+  return true;
 }
 
 void CCrashJournal::EndRewriteFromPage() {
@@ -468,5 +507,10 @@ bool CCrashJournal::ReadText(const std::string& folder, std::u16string& text) {
       GetLe(edits, 4, 4) != generation)
     return true;
   ApplyChanges(edits, kEditsHeader, text);
+  // The design view's keys, when they were noted for this text as it now reads.
+  std::string keys;
+  if (ReadFile(folder + "/keys", keys) && keys.size() >= kKeysHeader && keys.compare(0, 4, kKeysMagic, 4) == 0 &&
+      GetLe(keys, 4, 4) == generation && GetLe(keys, 8, 8) == edits.size())
+    ApplyChanges(keys, kKeysHeader, text);
   return true;
 }

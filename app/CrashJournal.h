@@ -21,6 +21,10 @@
 //   at the first such edit, then each later edit appended as the stretch of the page's text it
 //   changed, until those outweigh the page and it is written anew. It stands in for the text
 //   until the source text changes again.
+// - "keys": in place of "design" where the design view's waiting keys changed only characters
+//   of texts: those changes of the text (CDesignKeysInStep), for the text and changes of
+//   "edits" as they stood when it was written. The page the user wrote is given back with the
+//   keys in it, not the page written anew from the design view.
 //
 // The journal writes through the page cache without waiting for the disk: a killed process
 // loses nothing by that; a machine that loses power may lose the last seconds.
@@ -35,6 +39,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/DesignKeysInStep.h"
 #include "app/DesignPageChanges.h"
 #include "platform/base/Types.h"
 #include "platform/mfc/String.h"
@@ -83,6 +88,9 @@ class CCrashJournal : public IRichTextObserver {
   // when that can be told; the prolog is asked for only when the page is written whole (a
   // change in front of the page's first element is one the stretch cannot tell).
   void NoteDesignDocument(engine::Document* page, const std::function<std::u16string()>& prolog);
+  // The same as changes of the text (last in the text first). False when they cannot stand for
+  // the page (the text is not all written yet): the page must be noted then.
+  bool NoteDesignKeys(const std::vector<CDesignKeysInStep::Change>& changes);
   // The source is being written anew from the design page, in more than one change: until
   // the rewrite ends the text is half of it, so the page goes on standing in for the text.
   // Rewrites may nest; the page goes when the outermost ends after a change of the text.
@@ -100,7 +108,7 @@ class CCrashJournal : public IRichTextObserver {
   // ---- reading a session back -----------------------------------------------------------
   // The text the session's journal holds (paragraph breaks as '\r'): the design page when
   // there is one, else "text" with the changes of "edits" that belong to it applied, up to
-  // the last whole one. FALSE when there is no readable text.
+  // the last whole one, and the changes of "keys" when they were written for that text. FALSE when there is no readable text.
   static bool ReadText(const std::string& folder, std::u16string& text);
   // A record value written as the record writes it (tabs, line breaks and backslashes
   // escaped), and back.
@@ -115,7 +123,9 @@ class CCrashJournal : public IRichTextObserver {
   // the whole text).
   bool WriteHeldEdits();
   void Forget();
+  // Removes what stands in for the text ("design" and "keys"): the text holds the edits now.
   void ForgetDesignPage();
+  void ForgetDesignKeys();
   // Writes the design page whole; false when it could not be.
   bool WriteDesignPage(std::u16string_view html);
   // Appends a change of the design page's text; false when it could not be (the page must then
@@ -135,6 +145,7 @@ class CCrashJournal : public IRichTextObserver {
   size_t m_editBytes = 0;
   int m_modified = -1;  // as last recorded; -1 before the first note
   bool m_designPage = false;  // "design" was written and not removed since
+  bool m_designKeys = false;  // "keys" was written and not removed since
   int m_designFd = -1;  // "design" open for its changes; -1 while they cannot be appended
   size_t m_designBytes = 0;  // of the page as written whole, and of the changes since
   size_t m_designChangeBytes = 0;

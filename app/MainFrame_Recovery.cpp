@@ -2,9 +2,11 @@
 // sessions of editors that ended without closing, whose text is written as a backup and
 // offered back and whose left-behind files are removed (EndedSessions.h).
 #include <string>
+#include <vector>
 
 #include "foundation/BackupFiles.h"
 #include "app/CrashJournal.h"
+#include "app/DesignKeysInStep.h"
 #include "app/EndedSessions.h"
 #include "app/FileErrorText.h"
 #include "foundation/HtmlFile.h"
@@ -15,6 +17,9 @@
 #include "platform/engine/host/DocumentView.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"
+#include "source/ETreeImpl.h"
+#include "source/ETreeNodeView.h"
+#include "source/RichSView.h"
 #include "sync/ViewSync.h"
 
 namespace {
@@ -72,6 +77,17 @@ void CMainFrame::JournalModified(bool designKeysWaiting, const CString* designPr
   if (!m_modified || (m_syncState != 1 && !designKeysWaiting)) return;
   CDesignView* view = GetDesignView();
   if (!view) return;
+  // Keys that changed only characters of texts are kept as the changes the source will take,
+  // so that a kill gives back the page as the user wrote it; an edit left to the full update
+  // may have changed anything, and keeps the page.
+  if (m_syncState != 1 && m_eTree) {
+    if (CRichSView* edit = GetSourceEdit()) {
+      std::vector<CDesignKeysInStep::Change> changes;
+      if (CDesignKeysInStep::Find(*m_eTree, CETreeNodeView(edit), m_viewSync->GetDesignUpdateQueue(), changes) &&
+          m_crashJournal->NoteDesignKeys(changes))
+        return;
+    }
+  }
   // The prolog is asked for within the call, only when the page is written whole; the edit
   // that handed it is still under way.
   m_crashJournal->NoteDesignDocument(

@@ -186,6 +186,37 @@ TEST(CrashJournal, TheDesignPageStandsInForTheTextUntilTheTextChanges) {
   text.SetObserver(nullptr);
 }
 
+// The design view's keys kept as changes of the text: read back over the text they were
+// written for, replacing the page noted before them and replaced by a page noted after them,
+// and left out once the text changed (the source took them) or when "edits" is no longer the
+// one they were written for.
+TEST(CrashJournal, TheDesignKeysStandInForTheTextTheyWereWrittenFor) {
+  TempFolder dir;
+  CCrashJournal journal;
+  ASSERT_TRUE(journal.Begin(CString::FromUtf8(dir.File("Sessions"))));
+  CRichText text;
+  text.SetObserver(&journal);
+  journal.NoteModified(true);
+  text.Replace(0, 0, u"<P>a &copy; b</P>", 0);
+  // The last in the text first, each applied to what the ones before left.
+  ASSERT_TRUE(journal.NoteDesignKeys({{13, 13, u"!"}, {4, 4, u"x"}}));
+  EXPECT_EQ(Journalled(journal), u"<P>ax &copy; b!</P>");
+  journal.NoteDesignPage(u"<p>page</p>");
+  EXPECT_EQ(Journalled(journal), u"<p>page</p>");
+  ASSERT_TRUE(journal.NoteDesignKeys({{4, 4, u"y"}}));
+  EXPECT_EQ(Journalled(journal), u"<P>ay &copy; b</P>");
+  EXPECT_FALSE(fs::exists(journal.GetFolder() + "/design"));
+  // "edits" grown behind the keys' back (a kill between a change and the keys' removal).
+  const std::string keys = journal.GetFolder() + "/keys";
+  fs::copy_file(keys, dir.File("keys"));
+  text.Replace(0, 0, u"\r", 0);
+  EXPECT_EQ(Journalled(journal), u"\r<P>a &copy; b</P>");
+  EXPECT_FALSE(fs::exists(keys));
+  fs::copy_file(dir.File("keys"), keys);
+  EXPECT_EQ(Journalled(journal), u"\r<P>a &copy; b</P>");
+  text.SetObserver(nullptr);
+}
+
 // The source written anew from the page takes several changes: a kill between two of them
 // must find the page, not a text half written.
 TEST(CrashJournal, ThePageStandsInUntilARewriteFromItEnds) {

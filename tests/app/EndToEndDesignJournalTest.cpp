@@ -145,6 +145,53 @@ TEST_F(EndToEndDesignJournal, EveryKeyTypedInTheDesignViewIsOfferedBackAfterAKil
   ExpectInOrder(reopened, last.offered);
 }
 
+// A page as people's tools write it: tags in capitals broken over lines, character references,
+// two blanks in a row.
+const char kWrittenPage[] =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<HTML\n><HEAD\n><TITLE\n>控え</TITLE\n></HEAD\n"
+    "><BODY\n><P\nCLASS=\"COPYRIGHT\"\nID=\"a\"\n>Copyright &copy; 2005  Joey Hess</P\n><P\nID=\"b\"\n>Some <B\nID=\"c\"\n>bold</B\n>"
+    " text &amp; more</P\n></BODY\n></HTML\n>\n";
+
+// Keys that change only the characters of texts are offered back in the page as the user wrote
+// it, as the source takes them after the pause: the page written anew from the design view
+// (tags lowered, the file's line breaks and references gone) would replace the user's file
+// with another the moment they saved what was offered.
+TEST_F(EndToEndDesignJournal, KeysTypedInTheDesignViewAreOfferedBackInThePageAsTheUserWroteIt) {
+  WritePage("qv-design-journal-written-e2e", kWrittenPage);
+  StartOnPage();
+  ASSERT_FALSE(OwnSession().empty());
+  struct Step {
+    const char16_t* id;
+    LONG at;
+    std::u16string keys;
+  };
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"letters before a reference", {{u"a", 9, u"ed"}}},
+      {"Backspace over a reference's character", {{u"a", 13, u"\b\b"}}},
+      {"letters inside bold", {{u"c", 2, u"ld and bo"}}},
+      {"keys in two paragraphs before one pause", {{u"b", 4, u" plain"}, {u"a", 0, u"(c) "}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::u16string before = Source();
+    for (const Step& step : c.steps) {
+      SelectInDesign(step.id, step.at, step.at);
+      ::SetFocus(PageWindow());
+      Type(step.keys);
+    }
+    ASSERT_EQ(Source(), before) << "the source caught up before the pause: this case proves nothing";
+    const std::u16string offered = Offered();
+    driver->Advance(1500);
+    ASSERT_NE(Source(), before);
+    EXPECT_EQ(offered, Source());
+    EXPECT_NE(Source().find(u"<P\rCLASS=\"COPYRIGHT\""), std::u16string::npos) << Utf16ToUtf8(Source());
+    EXPECT_NE(Source().find(u"&amp; more"), std::u16string::npos) << Utf16ToUtf8(Source());
+  }
+}
+
 // A design edit the views cannot carry (text a drag moved within the page) waits for the
 // user's full update: until then the page stands in for the source, so that a kill before that
 // update gives the edit back.

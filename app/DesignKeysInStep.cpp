@@ -1,0 +1,110 @@
+#include "app/DesignKeysInStep.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "element/ElementPtr.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/engine/dom/Node.h"
+#include "source/ETreeImpl.h"
+#include "source/ETreeNode.h"
+#include "source/ETreeNodeView.h"
+#include "source/ETreeTextSplice.h"
+#include "sync/UpdateLocA.h"
+
+namespace {
+
+// The elements a key waits in are a paragraph or an inline element around the caret; one that
+// holds more (the caret straight in BODY of a long page) is left to the design page, which
+// the journal writes in stretches, rather than compared at every key.
+constexpr size_t kNodesAtMost = 4096;
+
+class CCompare {
+ public:
+  CCompare(CETreeImpl& tree, const CETreeNodeView& view, IHTMLDocument2* document,
+           std::vector<CDesignKeysInStep::Change>& changes)
+      : m_tree(tree), m_view(view), m_document(document), m_changes(changes) {}
+
+  // Whether the page's node reads as the tree's node but for the characters of texts, whose
+  // changes it adds.
+  bool Node(CETreeNode& old, engine::Node* page, CETreeNode* parent) {
+    if (++m_nodes > kNodesAtMost) return false;
+    CETreeNode fresh;
+    m_tree.BuildNode(static_cast<IHTMLDOMNode*>(page), &fresh, m_document, parent);
+    if (old.type == CETreeNode::kText || fresh.type == CETreeNode::kText) return Text(old, fresh, parent);
+    // The element as the tree builds it alone, without its children: its tags, or a comment's text.
+    if (old.type != fresh.type || old.elem_type != fresh.elem_type || old.m_tag != fresh.m_tag ||
+        old.m_openAttr.m_text != fresh.m_openAttr.m_text || old.m_closeAttr.m_text != fresh.m_closeAttr.m_text ||
+        old.m_contAttr.m_text != fresh.m_contAttr.m_text)
+      return false;
+    if (old.type != CETreeNode::kElement) return true;
+    if (page->childCount() != static_cast<size_t>(old.GetChildCount())) return false;
+    for (int i = 0; i < old.GetChildCount(); ++i)
+      if (!Node(*old.GetChild(i), page->child(static_cast<size_t>(i)), &old)) return false;
+    return true;
+  }
+
+ private:
+  bool Text(CETreeNode& old, const CETreeNode& fresh, CETreeNode* parent) {
+    if (old.type != fresh.type || old.m_inPre != fresh.m_inPre) return false;
+    if (old.m_contAttr.m_text == fresh.m_contAttr.m_text) return true;
+    // The parser takes the text of SCRIPT, STYLE and the like as it stands, and that of
+    // TEXTAREA and TITLE up to their end tag only: their source is not the text written.
+    if (!parent || CETreeImpl::IsRawTextParent(parent) || parent->m_tag.CompareNoCase(u"textarea") == 0 ||
+        parent->m_tag.CompareNoCase(u"title") == 0)
+      return false;
+    const int from = old.m_contStart, to = old.m_contEnd + 1;
+    if (from < 0 || to < from) return false;
+    const CString shown = m_view.GetRangeText(from, to);
+    const std::optional<CETreeTextSplice> splice =
+        SpliceTextChange(shown.str(), old.m_contAttr.m_text.str(), fresh.m_contAttr.m_text.str(), !fresh.m_inPre);
+    // A text the user wrote otherwise than the tree writes it is written whole, as the source
+    // will take it.
+    if (splice)
+      m_changes.push_back({from + splice->from, from + splice->to, splice->text.str()});
+    else
+      m_changes.push_back({from, to, fresh.m_contAttr.m_text.str()});
+    return true;
+  }
+
+  CETreeImpl& m_tree;
+  const CETreeNodeView& m_view;
+  IHTMLDocument2* m_document;
+  std::vector<CDesignKeysInStep::Change>& m_changes;
+  size_t m_nodes = 0;
+};
+
+}  // namespace
+
+bool CDesignKeysInStep::Find(CETreeImpl& tree, const CETreeNodeView& view, const CUpdateLocA& waiting,
+                             std::vector<Change>& changes) {
+  changes.clear();
+  // The tree's nodes of the waiting elements; one inside another waiting is compared with it.
+  std::vector<CETreeNode*> nodes;
+  std::vector<engine::Node*> pages;
+  for (INT_PTR i = 0; i < waiting.GetSize(); ++i) {
+    IHTMLElement* element = waiting.GetElementAt(i);
+    CETreeNode* node = element ? tree.FindNode(element) : nullptr;
+    engine::Node* page = element ? engine::Node::FromUnknown(element) : nullptr;
+    if (!node || !page || !node->m_parent) return false;
+    nodes.push_back(node);
+    pages.push_back(page);
+  }
+  if (nodes.empty()) return false;
+  CComPtr<IHTMLDocument2> document;
+  CElementPtr(waiting.GetElementAt(0)).GetDocument(&document);
+  if (!document) return false;
+  CCompare compare(tree, view, document, changes);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const bool inside = std::any_of(pages.begin(), pages.end(), [&](engine::Node* other) {
+      return other != pages[i] && other->contains(pages[i]);
+    });
+    const bool again = std::find(pages.begin(), pages.begin() + static_cast<std::ptrdiff_t>(i), pages[i]) !=
+                       pages.begin() + static_cast<std::ptrdiff_t>(i);
+    if (inside || again) continue;
+    if (!compare.Node(*nodes[i], pages[i], nodes[i]->m_parent)) return false;
+  }
+  // Texts of different elements do not overlap; the last in the text goes first.
+  std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.from > b.from; });
+  return true;
+}
