@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/ETreeNodeView.h"
 #include "source/ETreeTextSplice.h"
 #include "source/ETreeWriter.h"
+#include "source/StartTagSplice.h"
 
 namespace {
 
@@ -285,6 +289,7 @@ bool CETreePieceRewrite::Apply(CETreeNodeView& view) {
     // What is written anew keeps the indent its first line is shown with.
     const int indent = m_kind == Kind::kStartTag ? 0 : view.GetStartIndent(from);
     const bool atLineStart = from > 0 && view.GetRangeText(from - 1, from) == u"\r";
+    const CString shown = m_kind == Kind::kStartTag ? view.GetRangeText(from, to) : CString();
     view.SetSel(from, to);
     view.ReplaceSel(u"");
     view.SetWritePos(from);
@@ -300,6 +305,12 @@ bool CETreePieceRewrite::Apply(CETreeNodeView& view) {
       write(m_freshPiece, indent);
     } else if (m_kind == Kind::kChildren) {
       WriteRun(view, from < to, atLineStart, indent, write);
+    } else if (const std::optional<std::u16string> spliced = SpliceStartTag(
+                   shown.str(), m_oldPiece->m_openAttr.m_text.str(), m_freshPiece->m_openAttr.m_text.str())) {
+      // The tag keeps the file's spelling where the change does not reach.
+      CETreeNodeText styled;
+      CETreeImpl::ColourStartTag(styled, CString(*spliced), m_freshPiece->m_tag);
+      view.InsertStyledText(styled);
     } else {
       view.InsertStyledText(m_freshPiece->m_openAttr);
     }

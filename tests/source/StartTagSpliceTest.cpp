@@ -1,0 +1,52 @@
+// A start tag the user wrote takes a command's change of its attributes and keeps the rest of
+// its text as the file spells it; a tag that does not read as the tree's old writing is left to
+// be written whole.
+#include "source/StartTagSplice.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/base/Utf.h"
+
+namespace {
+
+TEST(StartTagSplice, OnlyTheChangedAttributesChangeAndTheUsersSpellingStays) {
+  const struct {
+    const char* what;
+    std::u16string shown, before, after;
+    std::optional<std::u16string> spliced;
+  } cases[] = {
+      {"a style added after the last attribute, before the user's line break", u"<P\nCLASS=\"COPYRIGHT\"\n>",
+       u"<p class=\"COPYRIGHT\">", u"<p class=\"COPYRIGHT\" style=\"text-align: right\">",
+       u"<P\nCLASS=\"COPYRIGHT\" style=\"text-align: right\"\n>"},
+      {"a value changed in place, the user's quotes given up for the writing's", u"<DIV ALIGN='left'\n  ID=x>",
+       u"<div align=\"left\" id=\"x\">", u"<div align=\"center\" id=\"x\">", u"<DIV ALIGN=\"center\"\n  ID=x>"},
+      {"an attribute taken away with the blanks before it", u"<P\nCLASS=\"a\"\nSTYLE=\"color: red\"\n>",
+       u"<p class=\"a\" style=\"color: red\">", u"<p class=\"a\">", u"<P\nCLASS=\"a\"\n>"},
+      {"the first taken away, a new one added", u"<TD WIDTH=\"10\" NOWRAP>", u"<td width=\"10\" nowrap>",
+       u"<td nowrap bgcolor=\"#ffffff\">", u"<TD NOWRAP bgcolor=\"#ffffff\">"},
+      {"a tag without attributes takes one after its name", u"<P\n>", u"<p>", u"<p class=\"x\">", u"<P class=\"x\"\n>"},
+      {"references in the user's values read as their characters", u"<A HREF=\"a?b=1&amp;c=2\" TITLE=\"&copy;\">",
+       u"<a href=\"a?b=1&amp;c=2\" title=\"©\">", u"<a href=\"a?b=1&amp;c=2\" title=\"©\" class=\"k\">",
+       u"<A HREF=\"a?b=1&amp;c=2\" TITLE=\"&copy;\" class=\"k\">"},
+      {"a self-closing slash stays last", u"<IMG SRC=\"a.png\" />", u"<img src=\"a.png\">",
+       u"<img src=\"a.png\" alt=\"\">", u"<IMG SRC=\"a.png\" alt=\"\" />"},
+      {"a value the user wrote otherwise than the writing reads", u"<P STYLE=\"color:red\">",
+       u"<p style=\"color: red\">", u"<p style=\"color: blue\">", std::nullopt},
+      {"an attribute given twice", u"<P ID=a ID=b>", u"<p id=\"a\">", u"<p id=\"c\">", std::nullopt},
+      {"another element's name", u"<DIV>", u"<p>", u"<p class=\"x\">", std::nullopt},
+      {"attributes the writing put in another order", u"<P A=1 B=2>", u"<p a=\"1\" b=\"2\">",
+       u"<p b=\"2\" a=\"1\">", std::nullopt},
+      {"a tag cut short", u"<P CLASS=\"a", u"<p class=\"a\">", u"<p class=\"b\">", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<std::u16string> got = SpliceStartTag(c.shown, c.before, c.after);
+    ASSERT_EQ(got.has_value(), c.spliced.has_value()) << (got ? Utf16ToUtf8(*got) : std::string("none"));
+    if (got) EXPECT_EQ(Utf16ToUtf8(*got), Utf16ToUtf8(*c.spliced));
+  }
+}
+
+}  // namespace
