@@ -16,8 +16,12 @@ namespace {
 
 // The elements a key waits in are a paragraph or an inline element around the caret; one that
 // holds more (the caret straight in BODY of a long page) is left to the design page, which
-// the journal writes in stretches, rather than compared at every key.
-constexpr size_t kNodesAtMost = 4096;
+// the journal writes in stretches, rather than compared at every key: at these bounds a key
+// costs at most a few milliseconds more.
+constexpr size_t kNodesAtMost = 1024;
+// A text longer than this (a long PRE) would be written and compared whole at every key; the
+// page's stretch the key changed is cheaper to keep.
+constexpr size_t kTextAtMost = 16384;
 
 class CCompare {
  public:
@@ -29,6 +33,7 @@ class CCompare {
   // changes it adds.
   bool Node(CETreeNode& old, engine::Node* page, CETreeNode* parent) {
     if (++m_nodes > kNodesAtMost) return false;
+    if (page->kind() == engine::NodeKind::Text && page->data().size() > kTextAtMost) return false;
     CETreeNode fresh;
     m_tree.BuildNode(static_cast<IHTMLDOMNode*>(page), &fresh, m_document, parent);
     if (old.type == CETreeNode::kText || fresh.type == CETreeNode::kText) return Text(old, fresh, parent);
