@@ -14,6 +14,7 @@
 #include "source/ETreeImpl.h"
 #include "source/RichSView.h"
 #include "source/SView2.h"
+#include "text/HtmlStr.h"
 #include "text/StrArray.h"
 #include "windows/ElemList.h"
 #include "windows/ElemTree2.h"
@@ -338,9 +339,12 @@ void CAnal::GetSelectedElement(CElementPtr& element) const {
 }
 
 CString CAnal::StyleTextForEditor(const CString& styleText) {
-  CString text = styleText;
-  text.Replace(u";", u";\r\n");
-  text.Remove(u';');
+  // One declaration a line, without its ";": a ";" inside a url or a quoted string belongs to
+  // the value, which a cut there would split over two lines.
+  CStrArray declarations;
+  CHtmlStr(styleText).SplitOutsideBrackets(u";", declarations);
+  CString text;
+  for (INT_PTR i = 0; i < declarations.GetSize(); ++i) text += (i ? u"\r\n" : u"") + declarations[i];
   return text;
 }
 
@@ -372,13 +376,12 @@ void CAnal::OnEditAttributes() {
   CString result;
   if (editors->EditAttributes(this, offered, names, values, result) != IDOK) return;
   // The editor lists every attribute but the inline style, and clearing takes that too: it is
-  // kept and given back, so that editing the attributes never loses the element's style.
+  // kept and given back as written, comments and all, so that editing the attributes never
+  // loses or rewrites the element's style.
   CString styleText;
-  element.GetStyleText(styleText);
+  const bool styled = element.GetSpecifiedAttribute(u"style", &styleText) != 0;
   list->ClearSelectedAttributes();
   list->ApplyAttributeText(result);
-  CString after;
-  element.GetStyleText(after);
-  if (after.IsEmpty() && !styleText.IsEmpty()) element.SetStyleText(styleText);
+  if (styled && element.GetSpecifiedAttribute(u"style") == 0) element.SetAttribute(u"style", styleText);
   list->RefreshAfterEdit();
 }
