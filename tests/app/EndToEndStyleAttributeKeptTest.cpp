@@ -1,8 +1,9 @@
 // The attribute and style dialogs of the analysis window on an element whose style attribute is
 // written by hand: comments, upper-case names, !important, shorthand and longhand mixed, a url
-// with a ";" in its quotes, and a class attribute of several classes. Cancelled, a dialog
-// changes nothing; taken as offered or with one attribute changed, only that attribute's text
-// differs in the source, and one undo in the source gives back the text before it byte for byte.
+// with a ";" in its quotes, a class attribute of several classes, and a link whose values hold
+// character references. Cancelled, a dialog changes nothing; taken as offered or with one
+// attribute changed, only that attribute's text differs in the source, and one undo in the
+// source gives back the text before it byte for byte.
 // The style dialog is offered one declaration a line, a url's ";" left inside its value.
 #include <gtest/gtest.h>
 
@@ -30,7 +31,8 @@ const char kHandWrittenStylePage[] =
     "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Hand-written style</title>\n</head>\n<body>\n"
     "<p id=\"p1\" class=\"lead  note wide\" style=\"/* lead */ COLOR: red; margin: 4px 2px !important; "
     "margin-left: 9px; background: url('a;b.png') no-repeat; /* tail */ FONT-SIZE: 12px\">First paragraph.</p>\n"
-    "<p id=\"p2\">Second paragraph.</p>\n</body>\n</html>\n";
+    "<p id=\"p2\">Second <a id=\"ln\" href=\"find.html?q=1&amp;amp;r=2\" title=\"a &amp;lt; b &amp; c\">link</a>.</p>\n"
+    "</body>\n</html>\n";
 
 const char16_t kStyleAsWritten[] =
     u"style=\"/* lead */ COLOR: red; margin: 4px 2px !important; margin-left: 9px; "
@@ -43,8 +45,8 @@ class EndToEndStyleAttributeKept : public EndToEndSharedPageTest {
     StartOnPage();
     ASSERT_NE(El(u"p1"), nullptr);
   }
-  void CaretIntoFirstParagraph() {
-    const size_t at = Source().find(u"First paragraph");
+  void CaretInto(const char16_t* text) {
+    const size_t at = Source().find(text);
     ASSERT_NE(at, std::u16string::npos);
     driver->SourceEdit()->SetSel(static_cast<LONG>(at + 1), static_cast<LONG>(at + 1));
   }
@@ -62,6 +64,7 @@ TEST_F(EndToEndStyleAttributeKept, TheAttributeDialogChangesOnlyTheAttributeTheU
   using namespace styletest;
   struct Case {
     const char* what;
+    const char16_t* element;  // a text the source caret is put into
     bool taken;
     const char16_t* from;  // a text of the offered lines the user replaces, or null
     const char16_t* to;
@@ -69,14 +72,17 @@ TEST_F(EndToEndStyleAttributeKept, TheAttributeDialogChangesOnlyTheAttributeTheU
     const char16_t* sourceTo;
   };
   const Case cases[] = {
-      {"cancelled", false, nullptr, nullptr, nullptr, nullptr},
-      {"taken as offered", true, nullptr, nullptr, nullptr, nullptr},
-      {"the id changed", true, u"id=\"p1\"", u"id=\"p9\"", u"id=\"p1\"", u"id=\"p9\""},
-      {"a class added", true, u"wide\"", u"wide more\"", u"wide\"", u"wide more\""},
+      {"cancelled", u"First paragraph", false, nullptr, nullptr, nullptr, nullptr},
+      {"taken as offered", u"First paragraph", true, nullptr, nullptr, nullptr, nullptr},
+      {"the id changed", u"First paragraph", true, u"id=\"p1\"", u"id=\"p9\"", u"id=\"p1\"", u"id=\"p9\""},
+      {"a class added", u"First paragraph", true, u"wide\"", u"wide more\"", u"wide\"", u"wide more\""},
+      // Values with character references: taken as offered, they read back as they were.
+      {"a link taken as offered", u"link</a>", true, nullptr, nullptr, nullptr, nullptr},
+      {"a link's id changed", u"link</a>", true, u"id=\"ln\"", u"id=\"ln2\"", u"id=\"ln\"", u"id=\"ln2\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CaretIntoFirstParagraph();
+    CaretInto(c.element);
     const std::u16string before = Source();
     ASSERT_NE(before.find(kStyleAsWritten), std::u16string::npos);
     std::u16string offered;
@@ -119,7 +125,7 @@ TEST_F(EndToEndStyleAttributeKept, TheAttributeDialogChangesOnlyTheAttributeTheU
 
 TEST_F(EndToEndStyleAttributeKept, TheStyleDialogIsOfferedOneWholeDeclarationALine) {
   using namespace styletest;
-  CaretIntoFirstParagraph();
+  CaretInto(u"First paragraph");
   std::u16string offered;
   modalstep::WhenModal<CStyleDialog>([&](CStyleDialog& d) {
     engine::Document* page = d.Page();
