@@ -55,6 +55,17 @@ constexpr UINT kMenu = 133;
 constexpr UINT kToolBar = 138;
 constexpr UINT kRebuildTree = 2;
 
+// An attribute's name as the markup spells it, in lower case: the object model's className
+// and htmlFor are class and for.
+CString MarkupAttributeKey(const CString& name) {
+  CString key = name;
+  key.Trim();
+  key.MakeLower();
+  if (key == u"classname") return u"class";
+  if (key == u"htmlfor") return u"for";
+  return key;
+}
+
 // Each toggle's two commands: the menu text of the partner (the first of a pair keeps the
 // text the menu gives it) and the picture of each in the tool bar's strip.
 struct CPair {
@@ -375,13 +386,17 @@ void CAnal::OnEditAttributes() {
   element.GetSpecifiedAttributeValues(values);
   CString result;
   if (editors->EditAttributes(this, offered, names, values, result) != IDOK) return;
-  // The editor lists every attribute but the inline style, and clearing takes that too: it is
-  // kept and given back as written, comments and all, so that editing the attributes never
-  // loses or rewrites the element's style.
-  CString styleText;
-  const bool styled = element.GetSpecifiedAttribute(u"style", &styleText) != 0;
-  list->ClearSelectedAttributes();
-  list->ApplyAttributeText(result);
-  if (styled && element.GetSpecifiedAttribute(u"style") == 0) element.SetAttribute(u"style", styleText);
+  // Only what the text changes changes: the attributes it names take its values where they
+  // stand (new ones after the others), those it leaves out go, and the inline style, which the
+  // editor does not list, stays as written. The id and name stay as they always did.
+  CStrArray named;
+  list->ApplyAttributeText(result, &named);
+  for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+    const CString key = MarkupAttributeKey(names[i]);
+    if (key == u"id" || key == u"name") continue;
+    bool kept = false;
+    for (INT_PTR k = 0; k < named.GetSize() && !kept; ++k) kept = MarkupAttributeKey(named[k]) == key;
+    if (!kept) element.RemoveAttribute(names[i]);
+  }
   list->RefreshAfterEdit();
 }

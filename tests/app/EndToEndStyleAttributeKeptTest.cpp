@@ -76,6 +76,10 @@ TEST_F(EndToEndStyleAttributeKept, TheAttributeDialogChangesOnlyTheAttributeTheU
       {"taken as offered", u"First paragraph", true, nullptr, nullptr, nullptr, nullptr},
       {"the id changed", u"First paragraph", true, u"id=\"p1\"", u"id=\"p9\"", u"id=\"p1\"", u"id=\"p9\""},
       {"a class added", u"First paragraph", true, u"wide\"", u"wide more\"", u"wide\"", u"wide more\""},
+      // A new attribute goes after the others, the style among them.
+      {"an attribute added", u"First paragraph", true, u"id=\"p1\"", u"id=\"p1\"\ntitle=\"new\"", u"FONT-SIZE: 12px\"",
+       u"FONT-SIZE: 12px\" title=\"new\""},
+      {"the class removed", u"First paragraph", true, u"className=\"lead  note wide\"", u"", u" class=\"lead  note wide\"", u""},
       // Values with character references: taken as offered, they read back as they were.
       {"a link taken as offered", u"link</a>", true, nullptr, nullptr, nullptr, nullptr},
       {"a link's id changed", u"link</a>", true, u"id=\"ln\"", u"id=\"ln2\"", u"id=\"ln\"", u"id=\"ln2\""},
