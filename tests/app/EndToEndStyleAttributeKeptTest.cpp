@@ -93,8 +93,8 @@ TEST_F(EndToEndStyleAttributeKept, TheAttributeDialogChangesOnlyTheAttributeTheU
     bool shown = false;
     modalstep::WhenModal<CAttrDialog>([&](CAttrDialog& d) {
       engine::Document* page = d.Page();
-      engine::Element* ans = page ? page->elementById(u"ans") : nullptr;
-      if (!ans || !page->elementById(u"ans_button")) return false;
+      engine::Element* ans = ReadyAnswerBox(page);
+      if (!ans) return false;
       shown = true;
       offered = Forms(ans).value(ans);
       if (c.from) {
