@@ -9,6 +9,13 @@ namespace {
 constexpr int kOldCombo = 1012;
 constexpr int kNewEdit = 1016;
 
+bool IsListed(const CString& name, const CStrArray& names) {
+  if (name.IsEmpty()) return false;
+  for (INT_PTR i = 0; i < names.GetSize(); ++i)
+    if (names[i] == name) return true;
+  return false;
+}
+
 bool IsNameStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c >= 0x80; }
 bool IsNameChar(char16_t c) { return IsNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-'; }
 
@@ -65,7 +72,16 @@ void CClassNameChangeDlg::OnOK() {
     MessageBox(refusal, nullptr, MB_ICONERROR);
     return;
   }
+  // Only a class the page has can be renamed: with none chosen (or one typed that no element
+  // or selector uses) the rename would change nothing but still write the whole source anew.
+  CString oldName;
+  GetDlgItemText(kOldCombo, oldName);
+  oldName.Trim();
+  if (!IsListed(oldName, m_classNames)) {
+    MessageBox(u"変更元のクラス名をリストから選んでください!", nullptr, MB_ICONERROR);
+    return;
+  }
   m_newName = name;
-  GetDlgItemText(kOldCombo, m_oldName);
+  m_oldName = oldName;
   EndDialog(IDOK);
 }
