@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/MainFrame.h"
+#include "panels/TB_ClassClear.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
@@ -125,6 +126,30 @@ TEST_F(EndToEndStyleAttributeKept, TheAttributeDialogChangesOnlyTheAttributeTheU
     driver->Command(command::kUpdateAllSourceToDesign);
     ASSERT_TRUE(driver->WaitReady(10000));
   }
+}
+
+// Clearing every style of a chosen element takes its style attribute and nothing else: the
+// rest of the page keeps its text, and one undo gives it back. The whole source was written
+// anew, every other line's layout with it.
+TEST_F(EndToEndStyleAttributeKept, ClearingTheStyleOfAChosenElementChangesItsStartTagAlone) {
+  Frame()->ActivateDesignPane();
+  View()->SelectElement(El(u"p1"));
+  driver->Pump();
+  auto* choice = dynamic_cast<CTB_StyleClear*>(ShowPanelFor(command::kStyleClear));
+  ASSERT_NE(choice, nullptr);
+  choice->CheckDlgButton(CTB_StyleClear::IDC_ALL, BST_CHECKED);
+  choice->CheckDlgButton(CTB_StyleClear::IDC_PART, BST_UNCHECKED);
+  const std::u16string before = Source();
+  driver->Command(command::kStyleClear);
+  driver->Pump();
+  std::u16string expected = before;
+  const size_t at = expected.find(std::u16string(u" ") + kStyleAsWritten);
+  ASSERT_NE(at, std::u16string::npos);
+  expected.erase(at, std::u16string(kStyleAsWritten).size() + 1);
+  EXPECT_EQ(Utf16ToUtf8(Source()), Utf16ToUtf8(expected));
+  EXPECT_TRUE(Frame()->IsModified());
+  UndoInSource();
+  EXPECT_EQ(Utf16ToUtf8(Source()), Utf16ToUtf8(before)) << "undo";
 }
 
 TEST_F(EndToEndStyleAttributeKept, TheStyleDialogIsOfferedOneWholeDeclarationALine) {
