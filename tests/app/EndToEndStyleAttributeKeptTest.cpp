@@ -5,6 +5,7 @@
 // attribute changed, only that attribute's text differs in the source, and one undo in the
 // source gives back the text before it byte for byte.
 // The style dialog is offered one declaration a line, a url's ";" left inside its value.
+// Clearing every style or every class of a chosen element changes its start tag alone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -148,6 +149,32 @@ TEST_F(EndToEndStyleAttributeKept, ClearingTheStyleOfAChosenElementChangesItsSta
   expected.erase(at, std::u16string(kStyleAsWritten).size() + 1);
   EXPECT_EQ(Utf16ToUtf8(Source()), Utf16ToUtf8(expected));
   EXPECT_TRUE(Frame()->IsModified());
+  UndoInSource();
+  EXPECT_EQ(Utf16ToUtf8(Source()), Utf16ToUtf8(before)) << "undo";
+}
+
+// The same for every class of a chosen element: its start tag changes, the rest of the page
+// keeps its text.
+TEST_F(EndToEndStyleAttributeKept, ClearingTheClassesOfAChosenElementChangesItsStartTagAlone) {
+  Frame()->ActivateDesignPane();
+  View()->SelectElement(El(u"p1"));
+  driver->Pump();
+  auto* choice = dynamic_cast<CTB_ClassClear*>(ShowPanelFor(command::kClassClear));
+  ASSERT_NE(choice, nullptr);
+  choice->CheckDlgButton(CTB_ClassClear::IDC_ALL, BST_CHECKED);
+  choice->CheckDlgButton(CTB_ClassClear::IDC_PART, BST_UNCHECKED);
+  const std::u16string before = Source();
+  driver->Command(command::kClassClear);
+  driver->Pump();
+  const std::u16string after = Source();
+  const size_t tag = before.find(u"<p id=\"p1\"");
+  ASSERT_NE(tag, std::u16string::npos);
+  const size_t end = before.find(u'>', tag) + 1;
+  const size_t endAfter = after.find(u'>', tag) + 1;
+  EXPECT_EQ(Utf16ToUtf8(after.substr(0, tag)), Utf16ToUtf8(before.substr(0, tag)));
+  EXPECT_EQ(Utf16ToUtf8(after.substr(endAfter)), Utf16ToUtf8(before.substr(end)));
+  EXPECT_EQ(after.substr(tag, endAfter - tag).find(u"note"), std::u16string::npos) << Utf16ToUtf8(after.substr(tag, endAfter - tag));
+  EXPECT_NE(after.substr(tag, endAfter - tag).find(kStyleAsWritten), std::u16string::npos);
   UndoInSource();
   EXPECT_EQ(Utf16ToUtf8(Source()), Utf16ToUtf8(before)) << "undo";
 }
