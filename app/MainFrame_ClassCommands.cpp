@@ -1,6 +1,7 @@
 // The class commands of the Edit menu: class paste shows its dialog; class clear takes every
 // class off the design selection or shows the dialog that takes the chosen ones.
 #include "app/MainFrame.h"
+#include "platform/com/ComPtr.h"
 #include "design/DesignView.h"
 #include "panels/TB_Base.h"
 #include "resources/CommandIds.h"
@@ -57,6 +58,14 @@ void CMainFrame::OnClassClear() {
     if (CDialog* dialog = GetClassDialog(166)) dialog->ShowWindow(SW_SHOW);
     return;
   }
+  CComPtr<IHTMLElement> chosen;
+  view->GetSelectedElement(&chosen);
   view->OnClearClass();
+  // A chosen element lost its own classes alone: its source follows, the rest of the page
+  // keeps its text. A range may have lost spans as well: the source is written anew.
+  if (chosen) {
+    m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, chosen, u"Class Clear"});
+    return;
+  }
   m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"Class Clear"});
 }

@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "panels/TB_Base.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/CmdUI.h"
 #include "resources/CommandIds.h"
 #include "windows/StyleClearDlg.h"
@@ -39,7 +40,15 @@ void CMainFrame::OnStyleClear() {
   if (choice == u"all") {
     CDesignView* view = GetDesignView();
     if (!view) return;
+    CComPtr<IHTMLElement> chosen;
+    view->GetSelectedElement(&chosen);
     view->OnClearStyle();
+    // A chosen element lost its own style attribute alone: its source follows, the rest of the
+    // page keeps its text.
+    if (chosen) {
+      m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, chosen, u"スタイルの解除"});
+      return;
+    }
     // The styles of a whole range may have gone: the source is written anew from the page,
     // as one undo step.
     m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"スタイルの解除"});

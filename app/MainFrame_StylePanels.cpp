@@ -90,6 +90,8 @@ BOOL CMainFrame::OnStepCommand(UINT id) {
   for (const StepCommand& command : kStepCommands) {
     if (command.id != id) continue;
     const int amount = ReadStepAmount(GetPanelParameter(static_cast<int>(id)));
+    // An amount that is no number (or 0) steps nothing: the page and its mark stay as they were.
+    if (amount == 0) return TRUE;
     CComPtr<IHTMLElement> changed;
     StepBlockStyle(command.property, amount, &changed);
     // The panel's hide takes the step of its run of changes.
@@ -101,10 +103,10 @@ BOOL CMainFrame::OnStepCommand(UINT id) {
 
 BOOL CMainFrame::OnIndentCommand(UINT id) {
   CTB_Base* panel = GetAssistPanel(static_cast<int>(id));
-  const CString value = GetPanelParameter(static_cast<int>(id));
-  if (value.IsEmpty()) return TRUE;
+  const int amount = ReadStepAmount(GetPanelParameter(static_cast<int>(id)));
+  if (amount == 0) return TRUE;
   CComPtr<IHTMLElement> changed;
-  StepBlockStyle(u"text-indent", ReadStepAmount(value), &changed);
+  StepBlockStyle(u"text-indent", amount, &changed);
   // The panel's hide takes the step of its run of changes.
   m_viewSync->CommitStyleChange(changed, true);
   // Hiding the panel then records the change for undo.

@@ -206,7 +206,7 @@ void CComplex::OnSlider(IHTMLElement* element, LPCWSTR property) {
 
 void CComplex::CommitValue(IHTMLElement* element, LPCWSTR property) {
   if (m_checkId && SendTo(m_checkId, BM_GETCHECK) != BST_CHECKED) return;
-  if (!HasValueText()) return;
+  if (!HasValueText(property)) return;
   WriteProperty(element, property, GetValueText());
 }
 
@@ -267,9 +267,24 @@ CString CComplex::GetValueText() {
   return IsKnownUnit(list) ? number + list : list;
 }
 
-BOOL CComplex::HasValueText() {
+BOOL CComplex::HasValueText(LPCWSTR property) {
+  if (!IsKnownUnit(ListText())) return TRUE;
   CString number;
-  return !IsKnownUnit(ListText()) || ReadTypedNumber(TextOf(m_editId), number);
+  if (!ReadTypedNumber(TextOf(m_editId), number)) return FALSE;
+  // A negative size would go into the page as a declaration the page cannot use.
+  return number.Left(1) != u"-" || ToNumber(number) == 0 || !RefusesNegative(property ? CString(property) : m_property);
+}
+
+bool CComplex::RefusesNegative(const CString& property) {
+  CString name = property;
+  name.Trim();
+  name.MakeLower();
+  const auto endsWith = [&name](const char16_t* tail) {
+    const int length = CString(tail).GetLength();
+    return name.GetLength() >= length && name.Right(length) == tail;
+  };
+  return name.Left(7) == u"padding" || name == u"font-size" || name.Find(u"radius") >= 0 || endsWith(u"width") ||
+         endsWith(u"height") || endsWith(u"gap");
 }
 
 CString CComplex::ValueText() { return TextOf(m_editId) + CurrentUnit(); }
@@ -386,8 +401,9 @@ void CComplex::ConvertUnit(IHTMLElement* element, CString& number, CString& unit
   CString previous = u"px";
   if (m_lastUnit >= 0) previous = TextOfItem(m_lastUnit);
   CString typed;
-  if (!ReadTypedNumber(TextOf(m_editId), typed)) {
-    // A text that is no number has nothing to convert: the unit changes and nothing is written.
+  if (!ReadTypedNumber(TextOf(m_editId), typed) || !HasValueText()) {
+    // A text that is no number, or a number the property refuses, has nothing to convert: the
+    // unit changes and nothing is written.
     m_lastUnit = index;
     unit = text;
     return;

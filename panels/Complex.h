@@ -59,8 +59,9 @@ class CComplex : public CObject {
   // ---- reading without writing ----
   // The trimmed number with the unit when the list shows a known unit, else the list's text.
   CString GetValueText();
-  // Whether GetValueText is a value to write: a list entry that is no unit, or a typed number.
-  BOOL HasValueText();
+  // Whether GetValueText is a value to write to `property` (null: the own): a list entry that
+  // is no unit, or a typed number the property takes (no negative size, padding or width).
+  BOOL HasValueText(LPCWSTR property = nullptr);
   // The edit's text as it stands followed by the current unit.
   CString ValueText();
   CString SliderValueText(IHTMLElement* element, LPCWSTR property);
@@ -95,6 +96,10 @@ class CComplex : public CObject {
   // A typed number, blanks around it and full-width digits, sign and point allowed, gives its
   // trimmed half-width text; anything else ("abc", "-", "20px", "") is no number.
   static BOOL ReadTypedNumber(const CString& typed, CString& number);
+  // Whether CSS refuses a negative value of the property: sizes, paddings, border and column
+  // widths, gaps, radii, the font size and the line height. Margins, indents, spacings and
+  // offsets take one.
+  static bool RefusesNegative(const CString& property);
   // A Japanese keyboard easily types the full-width forms of digits, sign, point and blank:
   // their half-width counterparts; any other character as it is.
   static char16_t HalfWidthNumberChar(char16_t c);

@@ -151,6 +151,9 @@ void CEditTableLive::RunCommand(UINT id) {
     set->CopyCells();
     return;
   }
+  // A spacing step of 0 (a panel that holds no number) changes nothing, not even the border
+  // model: the page and its mark stay as they were.
+  if ((id == 118 || id == 119) && SpacingStep(id) == 0) return;
   // The table the command will work on, found without a word: without one the command tells
   // the user and nothing changed, so the page is not marked modified either.
   int index = set->FindTargetTableQuiet();
@@ -203,20 +206,21 @@ void CEditTableLive::RunCommand(UINT id) {
       break;
     }
     case 117: set->UnmergeCells(); break;
-    case 118: {
-      const CTL_CellSpDn* panel = Assist<CTL_CellSpDn>(118);
-      set->DecreaseCellSpacing(panel ? panel->GetStep() : -1);
-      break;
-    }
-    case 119: {
-      const CTL_CellSpUp* panel = Assist<CTL_CellSpUp>(119);
-      set->IncreaseCellSpacing(panel ? panel->GetStep() : 1);
-      break;
-    }
+    case 118: set->DecreaseCellSpacing(SpacingStep(id)); break;
+    case 119: set->IncreaseCellSpacing(SpacingStep(id)); break;
     case 120: set->ClearCellSizeAttributes(); break;
     default: break;
   }
   if (index >= 0) NotifyChanged(target);
+}
+
+int CEditTableLive::SpacingStep(UINT id) const {
+  if (id == 118) {
+    const CTL_CellSpDn* panel = Assist<CTL_CellSpDn>(118);
+    return panel ? panel->GetStep() : -1;
+  }
+  const CTL_CellSpUp* panel = Assist<CTL_CellSpUp>(119);
+  return panel ? panel->GetStep() : 1;
 }
 
 void CEditTableLive::RunCellStyle(CTableBA& set, CTL_CellStyle* panel) {

@@ -55,6 +55,8 @@ class CEditTableLive : public CButtonsWnd, public ITableBar {
   Panel* Assist(int commandId) const;
   void RunCommand(UINT id);
   void RunCellStyle(CTableBA& set, CTL_CellStyle* panel);
+  // The step of the spacing button `id` (118 down, 119 up) as its panel holds it.
+  int SpacingStep(UINT id) const;
   // Marks the page modified and brings the table's source up to date.
   void NotifyChanged(IHTMLElement* table);
   // Puts the bar at the design view's top right corner the first time it is shown.

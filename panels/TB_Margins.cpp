@@ -41,6 +41,8 @@ BOOL CTB_Margins::ApplySides(const char16_t* prefix, IHTMLElement** element) {
   if (element) *element = nullptr;
   IPageEdits* frame = m_roles.pageEdits;
   const int amount = GetAmount();
+  // An amount that is no number (or 0) steps no side.
+  if (amount == 0) return FALSE;
   struct Side {
     int id;
     const char16_t* suffix;

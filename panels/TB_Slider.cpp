@@ -119,7 +119,7 @@ void CTB_Slider::RefreshBeforeShow() {
 
 void CTB_Slider::CommitTypedValue() {
   CElementPtr target;
-  if (!GetDesignTarget(target) || !m_editor.HasValueText()) return;
+  if (!GetDesignTarget(target) || !m_editor.HasValueText(m_property)) return;
   m_roles.styleSink->ApplyStyleChange(StyleChange{m_property, m_editor.GetValueText(), target.m_element, StyleChange::Reach::Block});
   m_editor.SyncSliderFromEdit(target);
 }

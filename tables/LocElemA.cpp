@@ -70,9 +70,10 @@ void CLocElem::SetInnerBorder(int side, LPCWSTR property, LPCWSTR value, const C
 
 namespace {
 
+// The sizes go, attribute and all: an emptied width="" would stay in the page and its source.
 void ClearSizesOf(const CElementPtr& element) {
-  element.SetEmptyAttribute(u"width");
-  element.SetEmptyAttribute(u"height");
+  element.RemoveAttribute(u"width");
+  element.RemoveAttribute(u"height");
   element.SetStyleValue(u"width", u"");
   element.SetStyleValue(u"height", u"");
 }

@@ -14,6 +14,7 @@
 #include "source/ETreeImpl.h"
 #include "source/RichSView.h"
 #include "source/SView2.h"
+#include "text/HtmlStr.h"
 #include "text/StrArray.h"
 #include "windows/ElemList.h"
 #include "windows/ElemTree2.h"
@@ -53,6 +54,17 @@ namespace {
 constexpr UINT kMenu = 133;
 constexpr UINT kToolBar = 138;
 constexpr UINT kRebuildTree = 2;
+
+// An attribute's name as the markup spells it, in lower case: the object model's className
+// and htmlFor are class and for.
+CString MarkupAttributeKey(const CString& name) {
+  CString key = name;
+  key.Trim();
+  key.MakeLower();
+  if (key == u"classname") return u"class";
+  if (key == u"htmlfor") return u"for";
+  return key;
+}
 
 // Each toggle's two commands: the menu text of the partner (the first of a pair keeps the
 // text the menu gives it) and the picture of each in the tool bar's strip.
@@ -338,9 +350,12 @@ void CAnal::GetSelectedElement(CElementPtr& element) const {
 }
 
 CString CAnal::StyleTextForEditor(const CString& styleText) {
-  CString text = styleText;
-  text.Replace(u";", u";\r\n");
-  text.Remove(u';');
+  // One declaration a line, without its ";": a ";" inside a url or a quoted string belongs to
+  // the value, which a cut there would split over two lines.
+  CStrArray declarations;
+  CHtmlStr(styleText).SplitOutsideBrackets(u";", declarations);
+  CString text;
+  for (INT_PTR i = 0; i < declarations.GetSize(); ++i) text += (i ? u"\r\n" : u"") + declarations[i];
   return text;
 }
 
@@ -371,14 +386,17 @@ void CAnal::OnEditAttributes() {
   element.GetSpecifiedAttributeValues(values);
   CString result;
   if (editors->EditAttributes(this, offered, names, values, result) != IDOK) return;
-  // The editor lists every attribute but the inline style, and clearing takes that too: it is
-  // kept and given back, so that editing the attributes never loses the element's style.
-  CString styleText;
-  element.GetStyleText(styleText);
-  list->ClearSelectedAttributes();
-  list->ApplyAttributeText(result);
-  CString after;
-  element.GetStyleText(after);
-  if (after.IsEmpty() && !styleText.IsEmpty()) element.SetStyleText(styleText);
+  // Only what the text changes changes: the attributes it names take its values where they
+  // stand (new ones after the others), those it leaves out go, and the inline style, which the
+  // editor does not list, stays as written. The id and name stay as they always did.
+  CStrArray named;
+  list->ApplyAttributeText(result, &named);
+  for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+    const CString key = MarkupAttributeKey(names[i]);
+    if (key == u"id" || key == u"name") continue;
+    bool kept = false;
+    for (INT_PTR k = 0; k < named.GetSize() && !kept; ++k) kept = MarkupAttributeKey(named[k]) == key;
+    if (!kept) element.RemoveAttribute(names[i]);
+  }
   list->RefreshAfterEdit();
 }

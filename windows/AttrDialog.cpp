@@ -15,6 +15,13 @@ namespace {
 
 bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
 
+// A value as the box writes it (CAttrPair) read back: &quot; and &amp; give their characters.
+CString Unescaped(CString value) {
+  value.Replace(u"&quot;", u"\"");
+  value.Replace(u"&amp;", u"&");
+  return value;
+}
+
 bool Listed(const CStringArray* list, const CString& key) {
   if (list == nullptr) return false;
   for (INT_PTR i = 0; i < list->GetSize(); ++i)
@@ -48,16 +55,11 @@ CString CAttrDialog::FirstAttributeValue(const CString& text) {
   // A quoted value ends at its closing quote: a second attribute added after it stays out.
   if (IsQuote(value[0])) {
     const int close = value.Find(value[0], 1);
-    if (close > 0) {
-      value = value.Mid(1, close - 1);
-      value.Replace(u"&quot;", u"\"");
-      return value;
-    }
+    if (close > 0) return Unescaped(value.Mid(1, close - 1));
   }
   if (IsQuote(value[value.GetLength() - 1])) value = value.Left(value.GetLength() - 1);
   if (!value.IsEmpty() && IsQuote(value[0])) value = value.Mid(1);
-  value.Replace(u"&quot;", u"\"");
-  return value;
+  return Unescaped(value);
 }
 
 CString CAttrDialog::LabelKey(const CString& labelText, const char16_t* delimiters) {

@@ -40,7 +40,8 @@ class CAttrDialog : public CDefinitionDialog {
   void ShowModeless();
 
   // The value of the first attribute of an attribute text: after its first "=", up to the
-  // closing quote when it starts with one, else the rest trimmed; &quot; reads as '"'. A
+  // closing quote when it starts with one, else the rest trimmed; &quot; reads as '"' and
+  // &amp; as '&'. A
   // text without "=" is its own value.
   static CString FirstAttributeValue(const CString& text);
   // The key of a row label: its trimmed text cut before the first of the delimiters; empty

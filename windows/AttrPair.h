@@ -10,9 +10,9 @@ class CAttrPair {
 
   // name="value": between apostrophes when the value holds a double quote and no apostrophe;
   // otherwise between double quotes, with every double quote of the value written &quot;, so
-  // that the text always reads back as the same value.
+  // that the text always reads back as the same value. A '&' is written &amp;.
   CString Format() const;
-  // The value between double quotes, its double quotes written &quot;.
+  // The value between double quotes, its double quotes written &quot; and its '&' &amp;.
   static CString QuoteValue(const CString& value);
   BOOL HasDoubleQuote() const { return value.Find(u'"') >= 0; }
   BOOL HasApostrophe() const { return value.Find(u'\'') >= 0; }

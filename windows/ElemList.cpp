@@ -385,13 +385,7 @@ void CElemList::SetSelectedStyleText(LPCWSTR text) {
   if (!element.IsEmpty()) element.SetStyleText(text);
 }
 
-void CElemList::ClearSelectedAttributes() {
-  CElementPtr element = SelectedElement();
-  CComQIPtr<IHTMLElement2> e2(static_cast<IHTMLElement*>(element));
-  if (e2) e2->clearAttributes();
-}
-
-void CElemList::ApplyAttributeText(CString text) {
+void CElemList::ApplyAttributeText(CString text, CStrArray* named) {
   CHtmlStr stripped(text);
   stripped.StripControlChars();
   text = stripped.GetText();
@@ -405,6 +399,7 @@ void CElemList::ApplyAttributeText(CString text) {
     // a double-quoted value is written &quot;), which stand for the characters, as in a page.
     const CString value = CHtmlStr().DecodeEntities(attr.GetValue(text).GetString());
     static_cast<IHTMLElement*>(element)->setAttribute(CComBSTR(name.GetString()), CComVariant(value.GetString()), 1);
+    if (named) named->AddStr(name.GetString());
   }
 }
 

@@ -62,9 +62,9 @@ class CElemList : public CListView {
   void RefreshSelected();
   void GetSelectedStyleText(CString& text) const;
   void SetSelectedStyleText(LPCWSTR text);
-  void ClearSelectedAttributes();
-  // Sets every name=value pair of the text on the selected element.
-  void ApplyAttributeText(CString text);
+  // Sets every name=value pair of the text on the selected element; `named`, when given,
+  // receives the names the text sets.
+  void ApplyAttributeText(CString text, CStrArray* named = nullptr);
   void GetAttributeRowNames(CStrArray& names) const;
   // 0 when the element was changed, -1 otherwise.
   int EditRow(int row);

@@ -488,6 +488,37 @@ TEST_F(EndToEndCssWindow, SuctionOnAPageWithoutASheetKeepsTheDeclarationsInANewS
   EXPECT_NE(Source().find(u"green", rule), std::u16string::npos);
 }
 
+// A rename needs a class of the page: with none chosen, or a name no element or selector
+// uses, the dialog says so and stays open, and the page keeps its source, which the rename
+// would otherwise write anew as a whole.
+TEST_F(EndToEndCssWindow, TheRenameDialogWithoutAClassOfThePageRefusesAndWritesNothing) {
+  Open();
+  const std::u16string source = Source();
+  std::vector<std::u16string> messages;
+  driver->Display()->SetModalHook([&](const ModalRequest& r) {
+    messages.push_back(r.text);
+    return IDOK;
+  });
+  for (const char16_t* old : {u"", u"nosuch", u" "}) {
+    dialogtest::Shown<CClassNameChangeDlg> rename(Css());
+    bool stayed = false;
+    rename.onShown = [&](CClassNameChangeDlg& dialog) {
+      dialog.GetDlgItem(1012)->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
+      dialog.SetDlgItemText(1012, old);
+      dialog.SetDlgItemText(1016, u"panel");
+      dialog.OnOK();
+      stayed = dialog.ContinueModal() != FALSE;
+      if (stayed) dialog.EndDialog(IDCANCEL);
+    };
+    const INT_PTR answer = rename.DoModal();
+    EXPECT_TRUE(stayed) << CString(old).ToUtf8();
+    if (answer == IDOK) Css()->RenameClass(rename.m_oldName, rename.m_newName);
+    driver->Pump();
+    EXPECT_EQ(Utf16ToUtf8(Source()), Utf16ToUtf8(source)) << CString(old).ToUtf8();
+  }
+  EXPECT_EQ(messages, std::vector<std::u16string>(3, u"変更元のクラス名をリストから選んでください!"));
+}
+
 TEST_F(EndToEndCssWindow, APictureOfTheWindow) {
   Open();
   SelectOnly(Upper(), {FindRow(u".lead", u"site.css")});

@@ -226,8 +226,8 @@ TEST_F(EndToEndStyleDialogFlows, TheAttributeDialogAddsChangesAndRemovesValuesWi
   bool shown = false;
   modalstep::WhenModal<CAttrDialog>([&](CAttrDialog& d) {
     engine::Document* page = d.Page();
-    engine::Element* ans = page ? page->elementById(u"ans") : nullptr;
-    if (!ans || !page->elementById(u"ans_button")) return false;
+    engine::Element* ans = ReadyAnswerBox(page);
+    if (!ans) return false;
     shown = true;
     prefilled = Forms(ans).value(ans);
     // Change the title and drop the class in the box, as the user edits its lines.

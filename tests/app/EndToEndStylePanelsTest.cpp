@@ -441,6 +441,39 @@ TEST_F(EndToEndStylePanels, StepCommandsAddTheAmountsTheirPanelsHold) {
   EXPECT_EQ(driver->SyncState(), 0);
 }
 
+// An amount that is no number, or 0, steps nothing: the element keeps its style attribute as
+// written and the page is not marked. Stepping by 0 set a width the element did not have
+// (width: 1pt) and a margin of 0 to 1px.
+TEST_F(EndToEndStylePanels, AStepByAnAmountThatIsNoNumberChangesNothing) {
+  struct Step {
+    int id;
+    const char16_t* element;
+  };
+  const Step steps[] = {
+      {command::kWidthUp, u"c"},          {command::kWidthDown, u"c"},        {command::kHeightUp, u"box"},
+      {command::kBorderWiderLeft, u"box"}, {command::kBorderThinnerLeft, u"box"}, {command::kPaddingUp, u"box"},
+      {command::kMarginUp, u"a"},          {command::kIndentUp, u"a"},
+  };
+  for (const Step& step : steps) {
+    for (const char16_t* typed : {u"abc", u"0", u"-", u"いち"}) {
+      SCOPED_TRACE(std::to_string(step.id) + " " + Utf16ToUtf8(typed));
+      View()->SelectElement(El(step.element));
+      CTB_Base* panel = Hover(step.id);
+      ASSERT_NE(panel, nullptr);
+      // The step panels, the indent's and the sides' hold their amount in the same edit.
+      const int edit = dynamic_cast<CTB_FontsizeDown*>(panel) ? CTB_FontsizeDown::IDC_AMOUNT : CTB_FontsizeUp::IDC_AMOUNT;
+      panel->SetDlgItemText(edit, typed);
+      if (auto* sides = dynamic_cast<CTB_Margins*>(panel)) sides->CheckDlgButton(CTB_Margins::IDC_LEFT, BST_CHECKED);
+      const std::u16string source = Source();
+      Frame()->ClearModified();
+      driver->Command(static_cast<UINT>(step.id));
+      EXPECT_EQ(Utf16ToUtf8(Source()), Utf16ToUtf8(source));
+      EXPECT_EQ(Frame()->IsModified(), 0);
+      ClickAway();
+    }
+  }
+}
+
 TEST_F(EndToEndStylePanels, TheBordersPanelWritesThroughItsSliderAndATypedWidthIsSaved) {
   View()->SelectElement(El(u"box"));
   Frame()->ClearModified();

@@ -295,6 +295,20 @@ TEST_F(EndToEndTableBar, EveryButtonWorksWithItsPanelsValuesAndUndoRestoresThePa
   Assist<CTL_CellSpDn>(118).SetDlgItemText(CTL_CellSpDn::IDC_AMOUNT, u"-2");
   Press(118);
   EXPECT_NE(SourceOf("t1").find("cellspacing=\"3\""), std::string::npos) << SourceOf("t1");
+  // A step that is no number changes nothing: neither the spacing nor the border model (t3
+  // has its spacing but no style).
+  Choose(El(u"s2"), El(u"s2"));
+  for (const char16_t* typed : {u"abc", u"", u"0", u"-"}) {
+    const std::u16string before = Source();
+    Assist<CTL_CellSpUp>(119).SetDlgItemText(CTL_CellSpUp::IDC_AMOUNT, typed);
+    Press(119);
+    Assist<CTL_CellSpDn>(118).SetDlgItemText(CTL_CellSpDn::IDC_AMOUNT, typed);
+    Press(118);
+    EXPECT_EQ(Utf16ToUtf8(Source()), Utf16ToUtf8(before)) << Utf16ToUtf8(typed);
+  }
+  Assist<CTL_CellSpUp>(119).SetDlgItemText(CTL_CellSpUp::IDC_AMOUNT, u"1");
+  Assist<CTL_CellSpDn>(118).SetDlgItemText(CTL_CellSpDn::IDC_AMOUNT, u"-1");
+  Choose(Cell(u"t1", 1, 0), Cell(u"t1", 1, 1));
   Press(120);
   EXPECT_NE(SourceOf("t1").find("<table"), std::string::npos);
 

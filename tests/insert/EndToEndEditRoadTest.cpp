@@ -321,8 +321,8 @@ class EndToEndEditRoad : public SharedEditorTest {
     bool shown = false;
     modalstep::WhenModal<CAttrDialog>([&](CAttrDialog& d) {
       engine::Document* page = d.Page();
-      engine::Element* ans = page ? page->elementById(u"ans") : nullptr;
-      if (!ans || !page->elementById(u"ans_button")) return false;
+      engine::Element* ans = styletest::ReadyAnswerBox(page);
+      if (!ans) return false;
       shown = true;
       styletest::Forms(ans).setValue(ans, styletest::Forms(ans).value(ans) + u"\n" + attribute);
       styletest::Click(page->elementById(u"ans_button"));
@@ -474,7 +474,7 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
       {"a style adopted in the style dialog", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"c")); },
        [&] { RunStyleDialog(u"letter-spacing : 2px"); }, "", "<p id=\"c\"", "letter-spacing: 2px"},
       {"an attribute with a value added in the attribute dialog", [&] { SourceCaretBefore(u"なな"); },
-       [&] { RunAttributeDialog(u"title=\"果物\""); }, "", "<p id=\"c\" class=\"k q\" title=\"果物\"", "title=\"果物\""},
+       [&] { RunAttributeDialog(u"title=\"果物\""); }, "", "<p id=\"c\" class=\"k q\" style=\"", "title=\"果物\">"},
       {"a row inserted with the caret in a cell", [&] { CaretInCell(u"g1"); }, [&] { TableBarCommand(107); }, "", "",
        "<tr><td>&nbsp;</td></tr><tr><td id=\"g1\">"},
       {"a row deleted with the caret in a cell", [&] { CaretInCell(u"g2"); }, [&] { TableBarCommand(114); }, "", "",

@@ -341,10 +341,11 @@ TEST_F(TB_SliderTest, ATypedTextThatIsNoNumberWritesNothingAndFullWidthDigitsCou
       {"a sign alone, half typed", u"-", u"200px"},
       {"a unit typed into the edit", u"20px", u"200px"},
       {"two points", u"1.2.3", u"200px"},
-      {"a negative number", u"-20", u"-20px"},
+      {"a negative number, which no width takes", u"-20", u"200px"},
       {"blanks around the number", u" 12.50 ", u"12.5px"},
       {"full-width digits", u"２０", u"20px"},
-      {"full-width sign and point", u"－５．５", u"-5.5px"},
+      {"full-width sign and point, negative", u"－５．５", u"200px"},
+      {"minus zero", u"-0", u"-0px"},
   };
   for (const Case& c : cases) {
     m_box.SetStyleValueChecked(u"width", u"200px");
@@ -358,6 +359,56 @@ TEST_F(TB_SliderTest, ATypedTextThatIsNoNumberWritesNothingAndFullWidthDigitsCou
     m_slider.SetDlgItemText(CTB_Slider::IDC_NUMBER, c.typed);
     m_slider.ApplyTemplate(m_box, 0, u"~~wild~~");
     EXPECT_EQ(Inline(u"width"), CString(c.written)) << c.what << " (template)";
+  }
+}
+
+// A negative number goes only where CSS takes one: typed, through a template or converted to
+// another unit, a negative size, padding, border width, radius, font size or line height
+// leaves the declaration the element had; a margin, indent or spacing takes it.
+TEST_F(TB_SliderTest, ANegativeNumberIsWrittenOnlyWhereThePropertyTakesOne) {
+  struct Case {
+    const char16_t* property;
+    const char16_t* typed;
+    const char16_t* written;  // the inline value after committing; "3px" is the value before
+  };
+  const Case cases[] = {
+      {u"font-size", u"-5", u"3px"},
+      {u"padding-left", u"-7", u"3px"},
+      {u"PADDING", u"-7", u"3px"},
+      {u"height", u"-1", u"3px"},
+      {u"max-width", u"-1", u"3px"},
+      {u"line-height", u"-2", u"3px"},
+      {u"border-top-width", u"-2", u"3px"},
+      {u"border-radius", u"-4", u"3px"},
+      {u"column-gap", u"-4", u"3px"},
+      {u"padding-left", u"7", u"7px"},
+      {u"margin-left", u"-7", u"-7px"},
+      {u"margin-top", u"－５．５", u"-5.5px"},
+      {u"text-indent", u"-2", u"-2px"},
+      {u"letter-spacing", u"-1", u"-1px"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = CString(c.property).ToUtf8() + " " + CString(c.typed).ToUtf8();
+    m_box.SetStyleValueChecked(c.property, u"3px");
+    m_slider.Bind(c.property, u"3px", u"値", 2);
+    m_slider.SetDlgItemText(CTB_Slider::IDC_NUMBER, c.typed);
+    SelectUnit(u"px");
+    m_slider.CommitValue(m_box, 3);
+    EXPECT_EQ(Inline(c.property), CString(c.written)) << what;
+    m_box.SetStyleValueChecked(c.property, u"3px");
+    m_slider.SetDlgItemText(CTB_Slider::IDC_NUMBER, c.typed);
+    m_slider.ApplyTemplate(m_box, 0, u"~~wild~~");
+    EXPECT_EQ(Inline(c.property), CString(c.written)) << what << " (template)";
+  }
+  // Converted to another unit: a refused number is not written in that unit either.
+  for (const char16_t* property : {u"font-size", u"margin-left"}) {
+    m_box.SetStyleValueChecked(property, u"3px");
+    m_slider.Bind(property, u"3px", u"値", 2);
+    m_slider.SetDlgItemText(CTB_Slider::IDC_NUMBER, u"-12");
+    SelectUnit(u"pt");
+    Editor().WriteValue(m_box);
+    const bool takes = CString(property) == u"margin-left";
+    EXPECT_EQ(Inline(property).ToUtf8(), takes ? "-9.000pt" : "3px") << CString(property).ToUtf8();
   }
 }
 

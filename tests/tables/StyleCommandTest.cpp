@@ -140,15 +140,28 @@ TEST_F(StyleCommandTest, CellSpacingSteps) {
 }
 
 TEST_F(StyleCommandTest, ClearSizesOnCellAndRow) {
-  Load("<tr width=10 height=20><td width=30 style=\"width: 5px; color: red\">a<td width=7>b");
-  Select({"a"});
-  behave.ClearCellSizeAttributes();
-  EXPECT_EQ(U8(Cell(0, 0).GetAttributeNodeValue(u"width")), "");
-  EXPECT_EQ(Style("a"), "color: red");
-  CElementPtr row = CTableElementPtr(table).GetTableRow(0);
-  EXPECT_EQ(U8(row.GetAttributeNodeValue(u"width")), "");
-  EXPECT_EQ(U8(row.GetAttributeNodeValue(u"height")), "");
-  EXPECT_EQ(U8(Cell(0, 1).GetAttributeNodeValue(u"width")), "7");
+  // The sizes leave no empty attribute behind, on a cell and row that had them and on ones
+  // that had none; the other cell keeps its width.
+  struct Case {
+    const char* rows;
+    const char* row;
+    const char* cell;
+  };
+  const Case cases[] = {
+      {"<tr width=10 height=20><td width=30 style=\"width: 5px; color: red\">a<td width=7>b",
+       "<tr><td style=\"color: red\">a</td><td width=\"7\">b</td></tr>", "<td style=\"color: red\">a</td>"},
+      {"<tr><td id=x>a<td width=7>b", "<tr><td id=\"x\">a</td><td width=\"7\">b</td></tr>", "<td id=\"x\">a</td>"},
+  };
+  for (const Case& c : cases) {
+    Load(c.rows);
+    Select({"a"});
+    behave.ClearCellSizeAttributes();
+    CString row, cell;
+    CTableElementPtr(table).GetTableRow(0).GetOuterHtml(row);
+    Cell(0, 0).GetOuterHtml(cell);
+    EXPECT_EQ(U8(row), c.row) << c.rows;
+    EXPECT_EQ(U8(cell), c.cell) << c.rows;
+  }
 }
 
 }  // namespace

@@ -63,9 +63,19 @@ TEST(AttrText, EveryValueIsWrittenSoThatItReadsBackWhole) {
       {u"it's", u"alt=\"it's\""},
       // Both kinds: no quote can enclose it unescaped.
       {u"it's \"x\"", u"alt=\"it's &quot;x&quot;\""},
+      // The box is read as start-tag text, its references decoded: a '&' must not start one.
+      {u"a & b", u"alt=\"a &amp; b\""},
+      {u"a &lt; b", u"alt=\"a &amp;lt; b\""},
+      {u"?q=1&amp;r=2", u"alt=\"?q=1&amp;amp;r=2\""},
+      {u"say \"&quot;\"", u"alt='say \"&amp;quot;\"'"},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(CAttrPair(u"alt", c.value).Format(), CString(c.text)) << static_cast<int>(&c - cases);
+    // Mode 1 reads the value back from the text the box holds.
+    EXPECT_EQ(CAttrDialog::FirstAttributeValue(CAttrPair(u"alt", c.value).Format()), CString(c.value))
+        << static_cast<int>(&c - cases);
+  }
+  EXPECT_EQ(CAttrPair::QuoteValue(u"&quot;\"&"), CString(u"\"&amp;quot;&quot;&amp;\""));
   EXPECT_TRUE(CAttrPair(u"a", u"x'y").HasQuote());
   EXPECT_FALSE(CAttrPair(u"a", u"x'y").HasDoubleQuote());
   EXPECT_TRUE(CAttrPair(u"a", u"x'y").HasApostrophe());

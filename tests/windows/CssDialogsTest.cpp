@@ -143,6 +143,16 @@ TEST_F(CssDialogsTest, ANewClassNameMustBeGivenUnusedAndOneWord) {
   EXPECT_FALSE(CClassNameChangeDlg::CheckNewName(u"two words", used).IsEmpty());
   EXPECT_TRUE(CClassNameChangeDlg::CheckNewName(u"Box", used).IsEmpty());
   EXPECT_TRUE(CClassNameChangeDlg::CheckNewName(u"見出し", used).IsEmpty());
+  // The name must be one a selector can name as it is: the renamed elements keep their rules,
+  // and the class attribute keeps its quotes.
+  for (const char16_t* name : {u"note-2", u"_x", u"-lead", u"--var", u"a_b-c9", u"見出し2", u"Ünter"})
+    EXPECT_TRUE(CClassNameChangeDlg::CheckNewName(name, used).IsEmpty()) << CString(name).ToUtf8();
+  for (const char16_t* name : {u"1st", u"-2", u"-", u"a.b", u"x\"y", u"x'y", u"a{b", u"a,b", u"a>b", u"a:hover",
+                               u"#id", u"a\\b", u"a;b", u"<p>"}) {
+    const CString refusal = CClassNameChangeDlg::CheckNewName(name, used);
+    EXPECT_EQ(refusal, CString(u"クラス名は英字、_、-、全角文字で始め、英数字、_、-、全角文字だけで書いてください!"))
+        << CString(name).ToUtf8();
+  }
 }
 
 }  // namespace

@@ -50,6 +50,13 @@ class PageReady : public Dialog {
 
 inline engine::FormControls& Forms(engine::Element* e) { return e->ownerDocument()->host().forms(); }
 
+// The attribute dialog's answer box once its page shows the box and its adopt button; null
+// while the page is still loading.
+inline engine::Element* ReadyAnswerBox(engine::Document* page) {
+  engine::Element* box = page ? page->elementById(u"ans") : nullptr;
+  return box && page->elementById(u"ans_button") ? box : nullptr;
+}
+
 // A click as the page sees it: its event reaches the dialog's event map.
 inline void Click(engine::Element* e) {
   ASSERT_NE(e, nullptr);
