@@ -53,8 +53,9 @@ enum class BoxSizing : uint8_t { ContentBox, BorderBox };
 enum class ContentSize : uint8_t { None, MinContent, MaxContent, FitContent };
 enum class FlexDirection : uint8_t { Row, RowReverse, Column, ColumnReverse };
 enum class FlexWrap : uint8_t { NoWrap, Wrap, WrapReverse };
-// justify-content, align-items, align-self and align-content share one set of keywords.
-enum class FlexAlign : uint8_t { Auto, FlexStart, FlexEnd, Center, Stretch, Baseline, SpaceBetween, SpaceAround };
+// justify-content, align-items, align-self and align-content share one set of keywords, and
+// so do a grid's justify-items and justify-self.
+enum class FlexAlign : uint8_t { Auto, FlexStart, FlexEnd, Center, Stretch, Baseline, SpaceBetween, SpaceAround, SpaceEvenly };
 
 // One track of a grid's column or row list: a length, a share of the free room, or its
 // content. minmax(min, max) keeps its least size in min (hasMin) and its greatest as
@@ -200,6 +201,9 @@ struct BoxStyle {
   FlexAlign alignItems = FlexAlign::Stretch;
   FlexAlign alignContent = FlexAlign::Stretch;
   FlexAlign alignSelf = FlexAlign::Auto;
+  // A grid item's place across its cell's width (auto: the container's justify-items).
+  FlexAlign justifyItems = FlexAlign::Stretch;
+  FlexAlign justifySelf = FlexAlign::Auto;
   double flexGrow = 0, flexShrink = 1;
   Length flexBasis;  // auto: the width or height
   int order = 0;
