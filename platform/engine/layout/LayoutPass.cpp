@@ -208,6 +208,11 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
   if (b->kind == BoxKind::Replaced) {
     layoutReplaced(b, availWidth, cbHeight);
   } else {
+    // A preferred aspect ratio (CSS Sizing 4 §2) turns a definite height into an auto width
+    // and a width into an auto height, in the box box-sizing names.
+    const bool ratio = s.aspectRatio > 0 && b->kind != BoxKind::Inline && b->kind != BoxKind::Table;
+    const int ratioHeight =
+        ratio && !s.height.isAuto() && (!s.height.needsBase() || cbHeight >= 0) ? s.height.resolve(cbHeight, 0) : -1;
     // CSS 2.1 §10.3 Calculating widths and margins.
     if (givenWidth >= 0) {
       content = givenWidth - bp - b->scrollbarWidth();
@@ -218,6 +223,10 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       if (s.boxSizing == BoxSizing::BorderBox) content -= bp;
       content -= b->scrollbarWidth();
       if (b->kind == BoxKind::Table) content = std::max(content, intrinsicWidths(b).first - bp);
+    } else if (ratioHeight >= 0) {
+      content = static_cast<int>(std::lround(ratioHeight * s.aspectRatio));
+      if (s.boxSizing == BoxSizing::BorderBox) content -= bp;
+      content -= b->scrollbarWidth();
     } else if (shrink || b->kind == BoxKind::Table) {
       auto [mn, mx] = intrinsicWidths(b);
       int avail = availWidth - b->margin().horizontal();
@@ -265,6 +274,17 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
     } else if (givenHeight >= 0) {
       ownHeight = givenHeight;
     }
+    // A height from the ratio still grows to hold content that does not fit it, unless the
+    // box hides or scrolls what runs over.
+    int ratioLeast = -1;
+    if (ratio && s.height.isAuto() && ownHeight < 0) {
+      const bool border = s.boxSizing == BoxSizing::BorderBox;
+      const int across = border ? b->width : b->width - bp - b->scrollbarWidth();
+      ownHeight = static_cast<int>(std::lround(across / s.aspectRatio));
+      if (border) ownHeight -= b->border().vertical() + b->padding().vertical();
+      ownHeight = std::max(0, ownHeight);
+      if (b->usedOverflowY() == Overflow::Visible) ratioLeast = ownHeight;
+    }
     int contentBottom = 0;
     if (b->kind == BoxKind::Table) {
       TableFormattingContext(*this).layout(b);
@@ -281,6 +301,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       }
       // CSS 2.1 §10.6.3 Block-level non-replaced elements in normal flow: an auto height is the content's.
       int h = ownHeight >= 0 ? ownHeight : std::max(contentHeight, quirksFillHeight(b));
+      if (ratioLeast >= 0) h = std::max(h, contentHeight);
       if (s.display == Display::TableCell) h = std::max(h, contentHeight);  // a cell's height is a minimum
       const int unconstrained = h;
       h = constrainHeight(b, h, cbHeight);

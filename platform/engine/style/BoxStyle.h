@@ -140,6 +140,8 @@ struct BoxStyle {
   // auto, 0 and none.
   ContentSize widthContent = ContentSize::None, minWidthContent = ContentSize::None,
               maxWidthContent = ContentSize::None;
+  // aspect-ratio as width over height; 0: auto (a box of no ratio of its own).
+  double aspectRatio = 0;
   Length margin[4];   // top, right, bottom, left
   // The top and bottom margins are the tag's own defaults of the kind pages in quirks mode
   // lose at the top and bottom of BODY and of table cells (paragraphs, headings, lists).
