@@ -145,7 +145,7 @@ std::shared_ptr<const BoxStyle> AnonymousBoxStyle(const BoxStyle& parent, Displa
   s->font = parent.font;
   s->fontSizePx = parent.fontSizePx;
   s->underline = parent.underline, s->overline = parent.overline, s->lineThrough = parent.lineThrough;
-  s->textAlign = parent.textAlign, s->textAlignLastJustify = parent.textAlignLastJustify, s->blockAlign = parent.blockAlign, s->whiteSpace = parent.whiteSpace, s->textTransform = parent.textTransform, s->lineHeight = parent.lineHeight;
+  s->textAlign = parent.textAlign, s->textAlignLastJustify = parent.textAlignLastJustify, s->blockAlign = parent.blockAlign, s->whiteSpace = parent.whiteSpace, s->wordBreak = parent.wordBreak, s->overflowWrap = parent.overflowWrap, s->textTransform = parent.textTransform, s->lineHeight = parent.lineHeight;
   s->lineHeightFactor = parent.lineHeightFactor, s->lineHeightExact = parent.lineHeightExact;
   s->visible = parent.visible, s->listStyle = parent.listStyle, s->listInside = parent.listInside;
   s->listStyleImage = parent.listStyleImage;

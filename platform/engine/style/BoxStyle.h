@@ -39,6 +39,11 @@ enum class Float : uint8_t { None, Left, Right };
 enum class Clear : uint8_t { None, Left, Right, Both };
 enum class Overflow : uint8_t { Visible, Hidden, Scroll, Auto };
 enum class WhiteSpace : uint8_t { Normal, Pre, NoWrap, PreWrap, PreLine };
+// word-break: break-all lets a line break between any two letters of a word.
+enum class WordBreak : uint8_t { Normal, BreakAll };
+// overflow-wrap (word-wrap): a word too wide for a line of its own breaks where it must;
+// anywhere also lets the narrowest width of the content count those breaks.
+enum class OverflowWrap : uint8_t { Normal, BreakWord, Anywhere };
 enum class TextAlign : uint8_t { Left, Right, Center, Justify };
 enum class TextTransform : uint8_t { None, Uppercase, Lowercase, Capitalize };
 // How CENTER and the align attribute of DIV, table parts and cells place the blocks
@@ -175,6 +180,8 @@ struct BoxStyle {
   bool textAlignLastJustify = false;  // text-align-last: justify (inherited)
   BlockAlign blockAlign = BlockAlign::None;  // inherited; any text-align of the element's own ends it
   WhiteSpace whiteSpace = WhiteSpace::Normal;
+  WordBreak wordBreak = WordBreak::Normal;
+  OverflowWrap overflowWrap = OverflowWrap::Normal;
   TextTransform textTransform = TextTransform::None;
   // line-height: normal (negative), or pixels; lineHeightExact keeps the fractions, which
   // lines add up as browsers add them
