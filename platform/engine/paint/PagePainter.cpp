@@ -685,6 +685,38 @@ class Painter {
     DeleteObject(bmp);
   }
 
+  // A picture in its content box as object-fit sizes it and object-position places it; what
+  // runs over the box is cut off.
+  void drawFitted(const LayoutView::Image& img, const RECT& box, const BoxStyle& s) {
+    const PaintEffects* fx = s.effects.get();
+    if (!fx || img.width <= 0 || img.height <= 0 ||
+        (fx->objectFit == ObjectFit::Fill && fx->objectPosition[0] == Length::Percent(50) &&
+         fx->objectPosition[1] == Length::Percent(50)))
+      return drawImage(img, box);
+    const double boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
+    double w = img.width, h = img.height;
+    const double across = boxWidth / w, down = boxHeight / h;
+    switch (fx->objectFit) {
+      case ObjectFit::Fill: w = boxWidth, h = boxHeight; break;
+      case ObjectFit::Contain: w *= std::min(across, down), h *= std::min(across, down); break;
+      case ObjectFit::Cover: w *= std::max(across, down), h *= std::max(across, down); break;
+      case ObjectFit::None: break;
+      case ObjectFit::ScaleDown: {
+        const double scale = std::min({1.0, across, down});
+        w *= scale, h *= scale;
+        break;
+      }
+    }
+    const double x = box.left + fx->objectPosition[0].resolveExact(boxWidth - w);
+    const double y = box.top + fx->objectPosition[1].resolveExact(boxHeight - h);
+    const RECT dest{static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y)),
+                    static_cast<LONG>(std::lround(x + w)), static_cast<LONG>(std::lround(y + h))};
+    const int saved = SaveDC(m_dc);
+    IntersectClipRect(m_dc, box.left, box.top, box.right, box.bottom);
+    drawImage(img, dest);
+    RestoreDC(m_dc, saved);
+  }
+
   void paintReplaced(LayoutBox* b, const RECT& r) {
     Element* e = b->element();
     if (!e) return;
@@ -693,7 +725,7 @@ class Painter {
     const BoxStyle& s = *b->style;
     if (IsPicture(e)) {
       if (const LayoutView::Image* img = m_view.image(e->attribute(u"src")))
-        drawImage(*img, content);
+        drawFitted(*img, content, s);
       else
         if (m_view.showsAltText(b)) altText(content, PictureAltText(e), s);
         else if (m_view.keepsOwnSize(b) && e->is(u"input")) altTextInBox(content, PictureAltText(e), s);
