@@ -407,6 +407,8 @@ void Cascade::RuleIndex::noteSelectorNeeds(const SimpleSelector& simple) {
       break;
     case Pseudo::Not:
       for (const auto& s : simple.negation) noteSelectorNeeds(s);
+      if (simple.anyOf)
+        for (const ComplexSelector& inner : *simple.anyOf) noteSelectorNeeds(inner);
       break;
     case Pseudo::Is:
     case Pseudo::Where:
