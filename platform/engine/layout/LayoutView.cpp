@@ -896,7 +896,8 @@ void LayoutView::noteChanged(Node* node, bool childList, Node* near, NearSide si
   const Node* top = node;
   while (top->parent()) top = top->parent();
   if (top != m_document) return;
-  if (node->kind() != NodeKind::Element) {
+  // Where generated content shows counters, an element's change may renumber any after it.
+  if (node->kind() != NodeKind::Element || m_document->cascade().generatedContentCounts()) {
     m_treeDirty = true;
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/style/Cascade.h"
+#include "platform/engine/style/CssCounters.h"
 #include "platform/engine/style/ContentProperty.h"
 #include "platform/engine/style/PaintEffects.h"
 #include "platform/engine/style/PresentationalHints.h"
@@ -300,7 +302,11 @@ std::optional<GeneratedStyle> ComputeGeneratedStyle(Cascade& cascade, Element* e
   StyleResolver r(cascade, e, std::move(declarations));
   r.setCustomProperties(elementStyle.custom.get());
   static const StyleKey kContent(PropertyKey(u"content"));  // read on the thread that styles pages
-  std::optional<std::u16string> text = GeneratedText(r.get(kContent), e);
+  const std::u16string content = r.get(kContent);
+  // Counting walks the page up to the element: only content that shows a counter asks it.
+  std::map<std::u16string, int> counters;
+  if (Lower(content).find(u"counter(") != std::u16string::npos) counters = CountersAt(cascade, e, after, r);
+  std::optional<std::u16string> text = GeneratedText(content, e, counters);
   if (!text) return std::nullopt;
   auto out = NewStyle();
   BoxStyle& s = *out;

@@ -342,6 +342,8 @@ void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn, bool
       simples.pop_back();
       if (simples.empty()) simples.emplace_back();  // "::before" alone: any element
       selected = generatedSelectors.emplace_back(std::move(stripped)).get();
+      for (const CssDeclaration& d : rule->declarations())
+        if (d.name == u"content" && Lower(d.value).find(u"counter") != std::u16string::npos) generatedCounters = true;
       // Overridden copies lose nothing here: the last of equal rules wins all the same.
       to = isBefore ? &before : &after;
     } else {
@@ -496,6 +498,8 @@ bool Cascade::hasGeneratedContentRules() {
   }
   return !m_index.generatedSelectors.empty();
 }
+
+bool Cascade::generatedContentCounts() { return hasGeneratedContentRules() && m_index.generatedCounters; }
 
 Cascade::OwnDeclarations Cascade::generatedDeclarations(Element* element, bool after) {
   if (!element || element->isComment() || !hasGeneratedContentRules() || !isInPage(element, false)) return {};

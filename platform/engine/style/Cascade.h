@@ -106,6 +106,9 @@ class Cascade final : public MutationObserver {
   // Whether some rule of the page styles a ::before or ::after: without one, no element has
   // generated content and nobody needs to ask below.
   bool hasGeneratedContentRules();
+  // Whether the content of some ::before or ::after rule shows a counter: any element then
+  // may change what those show after it.
+  bool generatedContentCounts();
   // The winning declarations of the rules for the element's ::before (after false) or ::after
   // (no inline style reaches them, and no built-in default); empty when no rule matches.
   // Computed afresh at each question: boxes are built seldom, and only pages with such rules ask.
@@ -211,6 +214,7 @@ class Cascade final : public MutationObserver {
     // pseudo-element (kept in generatedSelectors), which is what an element must match.
     Buckets before, after;
     std::vector<std::unique_ptr<ComplexSelector>> generatedSelectors;
+    bool generatedCounters = false;  // some ::before or ::after rule's content shows a counter
 
     uint32_t groupEnd() const { return firstGroup + static_cast<uint32_t>(groups.size()); }
     void add(StyleRule* rule, uint32_t order, bool builtIn, bool isOverridden = false);
