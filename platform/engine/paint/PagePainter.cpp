@@ -32,6 +32,9 @@ namespace engine {
 
 namespace {
 
+// What text-overflow: ellipsis ends a cut line with.
+constexpr std::u16string_view kEllipsis = u"\u2026";
+
 // The shade the shadowed sides of inset, outset, groove and ridge borders are drawn in, as
 // browsers shade them: each channel scaled by (v - 1/3) / v, v the brightest channel in 0..1;
 // the lit sides keep the colour itself.
@@ -717,6 +720,18 @@ class Painter {
     RestoreDC(m_dc, saved);
   }
 
+  // The longest head of text in the style's font no wider than room (whole characters).
+  std::u16string FittingHead(const std::u16string& text, const BoxStyle& style, int room) {
+    size_t low = 0, high = text.size();
+    while (low < high) {
+      const size_t mid = (low + high + 1) / 2;
+      if (m_view.measurer().width(style.font, std::u16string_view(text).substr(0, mid)) <= room) low = mid;
+      else high = mid - 1;
+    }
+    if (low > 0 && low < text.size() && text[low] >= 0xDC00 && text[low] <= 0xDFFF) --low;
+    return text.substr(0, low);
+  }
+
   void paintReplaced(LayoutBox* b, const RECT& r) {
     Element* e = b->element();
     if (!e) return;
@@ -1143,16 +1158,32 @@ class Painter {
       paintInlineDecorations(b);
       int ox = p.x - (b->clipsContent() ? b->scrollX() : 0);
       int oy = p.y - (b->clipsContent() ? b->scrollY() : 0);
+      // text-overflow: ellipsis cuts a line that runs past the content box where an ellipsis
+      // in the box's font still fits before the edge.
+      const int edge = ox + b->contentLeft() + b->contentWidth();
+      const bool ellipsis = s.textOverflowEllipsis && b->clipsContent();
       for (const auto& line : b->lines()) {
         if (!LineMayShow(line, oy)) continue;
+        const bool cut = ellipsis && !line.fragments.empty() &&
+                         ox + line.fragments.back().x + line.fragments.back().width > edge;
+        const int room = cut ? edge - m_view.measurer().width(s.font, kEllipsis) : INT_MAX;
         for (const auto& frag : line.fragments) {
           if (frag.kind != Fragment::Kind::Text || !frag.box->style->visible) continue;
           if (!FragmentMayShow(frag, ox + frag.x)) continue;
           const BoxStyle& ts = *frag.box->style;
           FontMetrics fm = m_view.measurer().metrics(ts.font);
           int top = oy + line.y + line.baseline + frag.baselineShift - fm.ascent;
-          text(ox + frag.x, top, std::u16string(frag.text()), ts, ts.color, TextAlpha(ts), inheritedTextShadows(frag.box));
+          std::u16string shown(frag.text());
+          const bool last = ox + frag.x + frag.width > room;
+          if (last) shown = FittingHead(shown, ts, room - (ox + frag.x));
+          text(ox + frag.x, top, shown, ts, ts.color, TextAlpha(ts), inheritedTextShadows(frag.box));
           if (!m_state.highlights.empty()) highlight(frag, ox + frag.x, oy + line.y, line.height, top, ts);
+          if (last) {
+            const int at = ox + frag.x + m_view.measurer().width(ts.font, shown);
+            const int ellipsisTop = oy + line.y + line.baseline - m_view.measurer().metrics(s.font).ascent;
+            text(at, ellipsisTop, std::u16string(kEllipsis), s, s.color, TextAlpha(s));
+            break;
+          }
         }
       }
       if (!m_state.behaviors.empty()) paintInlinePainters(b);

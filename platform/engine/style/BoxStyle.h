@@ -182,6 +182,9 @@ struct BoxStyle {
   WhiteSpace whiteSpace = WhiteSpace::Normal;
   WordBreak wordBreak = WordBreak::Normal;
   OverflowWrap overflowWrap = OverflowWrap::Normal;
+  // text-overflow: ellipsis: a line of a box that clips ends in an ellipsis where it runs
+  // past the box (not inherited).
+  bool textOverflowEllipsis = false;
   TextTransform textTransform = TextTransform::None;
   // line-height: normal (negative), or pixels; lineHeightExact keeps the fractions, which
   // lines add up as browsers add them

@@ -85,6 +85,10 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     else if (v == u"break-word"sv) s.overflowWrap = OverflowWrap::BreakWord;
     else if (v == u"anywhere"sv) s.overflowWrap = OverflowWrap::Anywhere;
   }
+  {
+    static const StyleKey kTextOverflow = PropertyKey(u"text-overflow");
+    s.textOverflowEllipsis = r.keyword(kTextOverflow) == u"ellipsis"sv;
+  }
   s.textTransform = parent.textTransform;
   {
     std::u16string v = r.keyword(k.textTransform);
