@@ -953,7 +953,7 @@ void InlineFormattingContext::startLine(Flow& flow) {
   if (flow.fc) flow.fc->band(flow.fcY + flow.y, flow.strutA + flow.strutD, flow.minX, flow.maxX, left, right);
   st.left = left - flow.fcX;
   st.right = right - flow.fcX;
-  const int textIndent = flow.b->style->textIndent;
+  const int textIndent = flow.b->style->textIndent + (flow.firstLine ? m_pass.view().insideMarkerWidth(flow.b) : 0);
   if (flow.firstLine) st.cursor = textIndent;
   if (flow.firstLine && textIndent) st.left += textIndent, st.cursor = 0;
   st.exactCursor = st.cursor;
@@ -1006,7 +1006,7 @@ void InlineFormattingContext::placeFloatItem(Flow& flow, Item& it) {
     b->floatsInside = true;
     int left = flow.minX, right = flow.maxX;
     flow.fc->band(flow.fcY + flow.y, flow.strutA + flow.strutD, flow.minX, flow.maxX, left, right);
-    st.left = left - flow.fcX + (flow.firstLine ? b->style->textIndent : 0);
+    st.left = left - flow.fcX + (flow.firstLine ? b->style->textIndent + m_pass.view().insideMarkerWidth(b) : 0);
     st.right = right - flow.fcX;
   } else {
     flow.pendingFloats.push_back(it.box);
@@ -1238,6 +1238,7 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
   }
   mx = std::max({mx, up(line - trailing), mn});
   if (b->style->textIndent > 0) mx += b->style->textIndent;
+  mx += m_pass.view().insideMarkerWidth(b);
   return {mn, mx};
 }
 

@@ -376,6 +376,8 @@ void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, in
   }
   b->state().marginTopCollapsed = b->margin().top;
   b->state().marginBottomCollapsed = b->margin().bottom;
+  // A marker inside the item takes room on its first line: known before the line is laid out.
+  if (b->style->display == Display::ListItem && b->style->listInside) setMarker(b, listOrdinal(b));
   if (b->kind == BoxKind::Block && b->style->isFlexContainer()) FlexFormattingContext(*this).layout(b, ownHeight, contentBottom);
   else if (b->kind == BoxKind::Block && b->style->isMultiColumn() && !b->style->isGridContainer()) layoutColumns(b, ownHeight, contentBottom);
   else if (b->kind == BoxKind::Block && b->style->isGridContainer()) GridFormattingContext(*this).layout(b, ownHeight, contentBottom);

@@ -1203,18 +1203,24 @@ class Painter {
       int baseline = first ? op.y + first->y + first->baseline : r.top + b->contentTop() + fm.ascent;
       int ownBaseline = 0, ownHeight = 0;
       if (!first && m_view.markerLine(b, ownBaseline, ownHeight)) baseline = r.top + b->contentTop() + ownBaseline;
+      // A marker inside the item stands in the room its first line leaves for it.
+      const int inside = owner == b ? m_view.insideMarkerWidth(b) : 0;
+      const int start = r.left + b->contentLeft() + (inside > 0 ? inside + s.textIndent : 0);
       if (picture) {
         // A picture stands on the baseline, seven pixels before the item's text.
         const int right = r.left + b->contentLeft() - kListPictureGap;
         drawImage(*picture, {right - pictureSize.cx, baseline - pictureSize.cy, right, baseline});
       } else if (IsListBullet(s.listStyle)) {
-        const RECT square = ListBulletRect(r.left + b->contentLeft(), baseline, fm.ascent);
+        RECT square = ListBulletRect(r.left + b->contentLeft(), baseline, fm.ascent);
+        // Inside, the bullet stands at the start of the room its line leaves for it.
+        const int shift = inside > 0 ? r.left + b->contentLeft() + s.textIndent - square.left : 0;
+        square.left += shift, square.right += shift;
         PaintListBullet(m_dc, s.listStyle, square, s.color, TextAlpha(s), m_update);
       } else {
         // A number stands outside its item as browsers place it, with a space after it
         // against the item's text.
         const int before = m_view.measurer().width(s.font, b->marker() + u" ");
-        text(r.left + b->contentLeft() - before, baseline - fm.ascent, b->marker(), s, s.color, TextAlpha(s));
+        text(start - before, baseline - fm.ascent, b->marker(), s, s.color, TextAlpha(s));
       }
     }
     if (f.saved) RestoreDC(m_dc, f.saved);
