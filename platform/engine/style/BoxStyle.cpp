@@ -296,17 +296,16 @@ std::unique_ptr<BoxStyle> ComputeOwnBoxStyle(Cascade& cascade, Element* e, const
 }  // namespace
 
 std::optional<GeneratedStyle> ComputeGeneratedStyle(Cascade& cascade, Element* e, const BoxStyle& elementStyle,
-                                                    bool after) {
+                                                    bool after, PageCounters* counters) {
   Cascade::OwnDeclarations declarations = cascade.generatedDeclarations(e, after);
   if (!declarations.values) return std::nullopt;
   StyleResolver r(cascade, e, std::move(declarations));
   r.setCustomProperties(elementStyle.custom.get());
   static const StyleKey kContent(PropertyKey(u"content"));  // read on the thread that styles pages
   const std::u16string content = r.get(kContent);
-  // Counting walks the page up to the element: only content that shows a counter asks it.
-  std::map<std::u16string, int> counters;
-  if (Lower(content).find(u"counter(") != std::u16string::npos) counters = CountersAt(cascade, e, after, r);
-  std::optional<std::u16string> text = GeneratedText(content, e, counters);
+  static const std::map<std::u16string, int> kNoCounters;  // never changed: any thread may read it
+  const bool counts = counters && Lower(content).find(u"counter(") != std::u16string::npos;
+  std::optional<std::u16string> text = GeneratedText(content, e, counts ? counters->at(e, after) : kNoCounters);
   if (!text) return std::nullopt;
   auto out = NewStyle();
   BoxStyle& s = *out;

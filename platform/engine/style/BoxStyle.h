@@ -19,6 +19,7 @@ namespace engine {
 
 class Element;
 class Cascade;
+class PageCounters;
 struct PaintEffects;
 
 // Browsers keep layout lengths in 64ths of a pixel and cut a length down to that grid
@@ -279,8 +280,9 @@ struct GeneratedStyle {
 };
 // The element's ::before (after false) or ::after given the element's own style; none when
 // no rule gives it content (or gives none, normal or nothing understood) or it is display: none.
+// counters: the page's, which counter() shows (null: every counter shows 0).
 std::optional<GeneratedStyle> ComputeGeneratedStyle(Cascade& cascade, Element* element, const BoxStyle& elementStyle,
-                                                    bool after);
+                                                    bool after, PageCounters* counters);
 
 // The computed style of any element, in the page or not: its ancestors' styles
 // computed from the top down as the layout computes them, so that what is reported

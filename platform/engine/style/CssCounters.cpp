@@ -69,43 +69,45 @@ void Leave(Counters& counters, const Element* e) {
 
 }  // namespace
 
-std::map<std::u16string, int> CountersAt(Cascade& cascade, Element* element, bool after, const StyleResolver& pseudo) {
+const std::map<std::u16string, int>& PageCounters::at(const Element* element, bool after) {
+  static const std::map<std::u16string, int> kNone;  // never changed: any thread may read it
+  if (!m_counted) count();
+  auto it = m_values.find({element, after});
+  return it == m_values.end() ? kNone : it->second;
+}
+
+void PageCounters::count() {
+  m_counted = true;
   static const StyleKey kReset(PropertyKey(u"counter-reset")), kIncrement(PropertyKey(u"counter-increment"));
   Counters counters;
-  auto pseudoCounters = [&](Element* e, bool isAfter) {
-    Cascade::OwnDeclarations declarations = cascade.generatedDeclarations(e, isAfter);
+  // A pseudo-element's own reset and increment, counted within its element, and what it then
+  // shows kept for it.
+  auto pseudo = [&](Element* e, bool after) {
+    Cascade::OwnDeclarations declarations = m_cascade.generatedDeclarations(e, after);
     if (!declarations.values) return;
-    StyleResolver r(cascade, e, std::move(declarations));
+    StyleResolver r(m_cascade, e, std::move(declarations));
+    Leave(counters, e);
     Apply(counters, e, r.get(kReset), r.get(kIncrement));
+    std::map<std::u16string, int>& values = m_values[{e, after}];
+    for (const auto& [name, stack] : counters)
+      if (!stack.empty()) values[name] = static_cast<int>(std::clamp<long long>(stack.back().value, INT_MIN, INT_MAX));
   };
-  // The page in tree order, each element's ::after once its subtree is done, up to the
-  // asking pseudo-element: an ::after comes after its element's last descendant.
-  Element* root = element;
+  if (!m_root) return;
+  Element* root = m_root;
   while (root->parentElement()) root = root->parentElement();
-  std::vector<Element*> open;  // the elements whose ::after is still to come
+  // The elements whose ::after is still to come: it follows the element's last descendant.
+  std::vector<Element*> open;
   for (Node* n = root; n; n = n->nextInTree(root)) {
     if (!n->isElement()) continue;
     auto* e = static_cast<Element*>(n);
-    while (!open.empty() && !open.back()->contains(e) && open.back() != element) {
-      pseudoCounters(open.back(), true);
-      open.pop_back();
-    }
-    if (!open.empty() && open.back() == element && !element->contains(e)) break;
+    while (!open.empty() && !open.back()->contains(e)) pseudo(open.back(), true), open.pop_back();
     Leave(counters, e);
-    StyleResolver r(cascade, e);
+    StyleResolver r(m_cascade, e);
     Apply(counters, e->parentElement(), r.get(kReset), r.get(kIncrement));
-    if (e == element && !after) break;
-    pseudoCounters(e, false);
+    pseudo(e, false);
     open.push_back(e);
   }
-  if (after)
-    while (!open.empty() && open.back() != element) pseudoCounters(open.back(), true), open.pop_back();
-  Leave(counters, element);
-  Apply(counters, element, pseudo.get(kReset), pseudo.get(kIncrement));
-  std::map<std::u16string, int> out;
-  for (const auto& [name, stack] : counters)
-    if (!stack.empty()) out[name] = static_cast<int>(std::clamp<long long>(stack.back().value, INT_MIN, INT_MAX));
-  return out;
+  while (!open.empty()) pseudo(open.back(), true), open.pop_back();
 }
 
 }  // namespace engine
