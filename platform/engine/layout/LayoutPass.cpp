@@ -14,6 +14,9 @@
 #include "platform/engine/layout/InlineFormattingContext.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TableFormattingContext.h"
+#include "platform/engine/style/Cascade.h"
+#include "platform/engine/style/StylePropertyNames.h"
+#include "platform/engine/style/StyleResolver.h"
 
 namespace engine {
 
@@ -386,6 +389,7 @@ void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, in
   if (context == &own && !own.floats.empty()) contentBottom = std::max(contentBottom, own.lowestBottom());
   if (b->style->display == Display::ListItem) {
     setMarker(b, listOrdinal(b));
+    setMarkerColor(b);
     int baseline = 0, height = 0;
     if (m_view.markerLine(b, baseline, height)) contentBottom = std::max(contentBottom, b->contentTop() + height);
   }
@@ -422,6 +426,22 @@ int LayoutPass::listOrdinal(const LayoutBox* item) {
     if (!value.empty()) return ReadListNumber(value);
   }
   return m_listOrdinals[item];
+}
+
+void LayoutPass::setMarkerColor(LayoutBox* item) {
+  static const StyleKey kColor(PropertyKey(u"color"));  // read on the thread that lays pages out
+  int64_t color = -1;
+  Element* e = item->element();
+  Cascade& cascade = m_view.document()->cascade();
+  if (e && cascade.hasGeneratedContentRules()) {
+    if (Cascade::OwnDeclarations declarations = cascade.markerDeclarations(e); declarations.values) {
+      StyleResolver r(cascade, e, std::move(declarations));
+      uint32_t c = 0;
+      double alpha = 1;
+      if (ParseCssColorAlpha(r.get(kColor), c, alpha)) color = c;
+    }
+  }
+  if (color >= 0 || item->extraIfMade()) item->extra().markerColor = color;
 }
 
 void LayoutPass::setMarker(LayoutBox* item, int n) {

@@ -1205,6 +1205,7 @@ class Painter {
       if (!first && m_view.markerLine(b, ownBaseline, ownHeight)) baseline = r.top + b->contentTop() + ownBaseline;
       // A marker inside the item stands in the room its first line leaves for it.
       const int inside = owner == b ? m_view.insideMarkerWidth(b) : 0;
+      const COLORREF markerColor = b->markerColor() >= 0 ? static_cast<COLORREF>(b->markerColor()) : s.color;
       const int start = r.left + b->contentLeft() + (inside > 0 ? inside + s.textIndent : 0);
       if (picture) {
         // A picture stands on the baseline, seven pixels before the item's text.
@@ -1215,12 +1216,12 @@ class Painter {
         // Inside, the bullet stands at the start of the room its line leaves for it.
         const int shift = inside > 0 ? r.left + b->contentLeft() + s.textIndent - square.left : 0;
         square.left += shift, square.right += shift;
-        PaintListBullet(m_dc, s.listStyle, square, s.color, TextAlpha(s), m_update);
+        PaintListBullet(m_dc, s.listStyle, square, markerColor, TextAlpha(s), m_update);
       } else {
         // A number stands outside its item as browsers place it, with a space after it
         // against the item's text.
         const int before = m_view.measurer().width(s.font, b->marker() + u" ");
-        text(start - before, baseline - fm.ascent, b->marker(), s, s.color, TextAlpha(s));
+        text(start - before, baseline - fm.ascent, b->marker(), s, markerColor, TextAlpha(s));
       }
     }
     if (f.saved) RestoreDC(m_dc, f.saved);
