@@ -15,28 +15,6 @@ constexpr int kMaxExtent = 1 << 26;
 
 int Round(double v) { return static_cast<int>(std::lround(std::clamp(v, -1.0 * kMaxExtent, 1.0 * kMaxExtent))); }
 
-// The main-axis start and the gap between items for what is left over.
-void Distribute(FlexAlign how, int leftover, size_t count, double& start, double& gap) {
-  start = gap = 0;
-  if (count == 0) return;
-  switch (how) {
-    case FlexAlign::FlexEnd: start = leftover; break;
-    case FlexAlign::Center: start = leftover / 2.0; break;
-    case FlexAlign::SpaceBetween:
-      if (leftover > 0 && count > 1) gap = static_cast<double>(leftover) / (count - 1);
-      break;
-    case FlexAlign::SpaceAround:
-      if (leftover > 0) {
-        gap = static_cast<double>(leftover) / count;
-        start = gap / 2;
-      } else {
-        start = leftover / 2.0;
-      }
-      break;
-    default: break;
-  }
-}
-
 // A length of the main or cross axis as a border-box size; -1 when it is auto or
 // depends on an unknown base.
 int BorderSize(const Length& l, int base, BoxSizing sizing, int edges) {
@@ -46,6 +24,36 @@ int BorderSize(const Length& l, int base, BoxSizing sizing, int edges) {
 }
 
 }  // namespace
+
+void DistributeFreeRoom(FlexAlign how, int leftover, size_t count, double& start, double& gap) {
+  start = gap = 0;
+  if (count == 0) return;
+  switch (how) {
+    case FlexAlign::FlexEnd: start = leftover; break;
+    case FlexAlign::Center: start = leftover / 2.0; break;
+    case FlexAlign::SpaceBetween:
+      if (leftover > 0 && count > 1) gap = static_cast<double>(leftover) / (count - 1);
+      break;
+    // Too little room centres what there is.
+    case FlexAlign::SpaceAround:
+      if (leftover > 0) {
+        gap = static_cast<double>(leftover) / count;
+        start = gap / 2;
+      } else {
+        start = leftover / 2.0;
+      }
+      break;
+    case FlexAlign::SpaceEvenly:
+      if (leftover > 0) {
+        gap = static_cast<double>(leftover) / (count + 1);
+        start = gap;
+      } else {
+        start = leftover / 2.0;
+      }
+      break;
+    default: break;
+  }
+}
 
 struct FlexFormattingContext::Item {
   LayoutBox* box = nullptr;
@@ -314,7 +322,10 @@ void FlexFormattingContext::determineLineCrossSizes(Run& run) {
     line.cross = std::max(line.cross, above + below);
     line.ascent = above;
   }
-  if (run.lines.size() == 1 && run.crossSize >= 0) run.lines[0].cross = run.crossSize;
+  // §9.4 step 15: a single-line container's line is as tall as the container; a wrapping
+  // container's one line is as tall as its items, for align-content to place.
+  if (run.lines.size() == 1 && run.crossSize >= 0 && run.b->style->flexWrap == FlexWrap::NoWrap)
+    run.lines[0].cross = run.crossSize;
 }
 
 void FlexFormattingContext::placeLines(Run& run) {
@@ -341,7 +352,7 @@ void FlexFormattingContext::placeLines(Run& run) {
     leftover = 0;
   }
   double start = 0, gap = 0;
-  Distribute(cs.alignContent, leftover, lines.size(), start, gap);
+  DistributeFreeRoom(cs.alignContent, leftover, lines.size(), start, gap);
   double pos = start;
   for (Line& line : lines) {
     line.crossPos = Round(pos);
@@ -426,7 +437,7 @@ void FlexFormattingContext::distributeMainAxis(Run& run, const Line& line) {
   int leftover = static_cast<int>(std::clamp<long long>(run.lineMain - sum, -kMaxExtent, kMaxExtent));
   double start = 0, gap = 0, perMargin = 0;
   if (autoMargins > 0 && leftover > 0) perMargin = static_cast<double>(leftover) / autoMargins;
-  else Distribute(run.b->style->justifyContent, leftover, line.last - line.first, start, gap);
+  else DistributeFreeRoom(run.b->style->justifyContent, leftover, line.last - line.first, start, gap);
   double pos = start;
   for (size_t i = line.first; i < line.last; ++i) {
     const Length *ms, *me;

@@ -11,6 +11,11 @@ namespace engine {
 
 class LayoutPass;
 
+// Free room of `leftover` (negative: too little) shared among `count` things in a row by a
+// content distribution (justify-content, align-content): where the first starts and what
+// stands added between each two.
+void DistributeFreeRoom(FlexAlign how, int leftover, size_t count, double& start, double& gap);
+
 class FlexFormattingContext {
  public:
   explicit FlexFormattingContext(LayoutPass& pass) : m_pass(pass) {}

@@ -6,11 +6,12 @@
 
 namespace engine {
 
-std::unique_ptr<LayoutBox> MakeGeneratedBox(Cascade& cascade, Element* element, LayoutBox* parent, bool after) {
+std::unique_ptr<LayoutBox> MakeGeneratedBox(Cascade& cascade, Element* element, LayoutBox* parent, bool after,
+                                            PageCounters& counters) {
   if (!cascade.hasGeneratedContentRules()) return nullptr;
   if (parent->kind == BoxKind::Replaced || parent->kind == BoxKind::LineBreak || parent->kind == BoxKind::Text)
     return nullptr;
-  std::optional<GeneratedStyle> generated = ComputeGeneratedStyle(cascade, element, *parent->style, after);
+  std::optional<GeneratedStyle> generated = ComputeGeneratedStyle(cascade, element, *parent->style, after, &counters);
   if (!generated) return nullptr;
   auto box = std::make_unique<LayoutBox>();
   box->generated = true;

@@ -10,11 +10,14 @@ namespace engine {
 
 class Cascade;
 class Element;
+class PageCounters;
 struct LayoutBox;
 
 // The box of the element's ::before (after false) or ::after, to stand in the element's box
 // (parent) as its first or last child; null when it has none, or when the element's box holds
-// no children of its own (replaced elements, form controls, line breaks).
-std::unique_ptr<LayoutBox> MakeGeneratedBox(Cascade& cascade, Element* element, LayoutBox* parent, bool after);
+// no children of its own (replaced elements, form controls, line breaks). counter() shows the
+// page's counters.
+std::unique_ptr<LayoutBox> MakeGeneratedBox(Cascade& cascade, Element* element, LayoutBox* parent, bool after,
+                                            PageCounters& counters);
 
 }  // namespace engine

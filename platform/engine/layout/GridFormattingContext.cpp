@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/engine/layout/FlexFormattingContext.h"
 #include "platform/engine/layout/LayoutPass.h"
 
 namespace engine {
@@ -156,6 +157,24 @@ std::vector<int> Starts(const std::vector<int>& sizes, int gap) {
   std::vector<int> starts(sizes.size() + 1, 0);
   for (size_t i = 0; i < sizes.size(); ++i) starts[i + 1] = starts[i] + sizes[i] + (i + 1 < sizes.size() ? gap : 0);
   return starts;
+}
+
+// §10.5 Aligning the Grid: the tracks moved within a container of `room` by a content
+// distribution, keeping the gaps' sizes; an unknown room (-1) leaves them at the start.
+void AlignTracks(std::vector<int>& starts, const std::vector<int>& sizes, FlexAlign how, int room) {
+  if (room < 0 || sizes.empty()) return;
+  double start = 0, extra = 0;
+  DistributeFreeRoom(how, room - starts.back(), sizes.size(), start, extra);
+  for (size_t i = 0; i < starts.size(); ++i)
+    starts[i] += static_cast<int>(std::lround(start + extra * std::min(i, sizes.size() - 1)));
+}
+
+// §10.3, §10.4: the offset of an item of `size` (with its margins) in a cell of `cell`;
+// stretched items fill it already.
+int AlignInCell(FlexAlign how, int cell, int size) {
+  if (how == FlexAlign::FlexEnd) return cell - size;
+  if (how == FlexAlign::Center) return (cell - size) / 2;
+  return 0;
 }
 
 // The named areas of grid-template-areas: each name's rows and columns, 0-based, end
@@ -439,33 +458,47 @@ void GridFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     return w + c->margin().horizontal();
   }, b->extra().gridFrColumn);
   std::vector<int> colStart = Starts(colSize, cs.gridColumnGap);
-  // The room of tracks first .. first + span - 1, without the gap after the last.
-  auto spanSize = [](const std::vector<int>& starts, int first, int span, int gap) {
-    int end = first + span;
-    return starts[end] - starts[first] - (end + 1 < static_cast<int>(starts.size()) ? gap : 0);
+  AlignTracks(colStart, colSize, cs.justifyContent, cw);
+  // The room of tracks first .. first + span - 1, with the gaps between them.
+  auto spanSize = [](const std::vector<int>& starts, const std::vector<int>& sizes, int first, int span) {
+    return starts[first + span - 1] + sizes[first + span - 1] - starts[first];
+  };
+  auto justifyOf = [&](const LayoutBox* c) {
+    return c->style->justifySelf == FlexAlign::Auto ? cs.justifyItems : c->style->justifySelf;
+  };
+  auto alignOf = [&](const LayoutBox* c) {
+    return c->style->alignSelf == FlexAlign::Auto ? cs.alignItems : c->style->alignSelf;
   };
 
-  // Each item at the width of its cells (or its own width), to learn its height.
+  // Each item at the width of its cells (or its own width, or fitting its content when it
+  // stands somewhere in them), to learn its height.
   for (const GridItem& it : items) {
     LayoutBox* c = it.box;
-    int cell = spanSize(colStart, it.column, it.columnSpan, cs.gridColumnGap);
+    int cell = spanSize(colStart, colSize, it.column, it.columnSpan);
     m_pass.resolveEdges(c, cw);
-    bool stretch = c->style->width.isAuto() && c->kind != BoxKind::Replaced;
-    m_pass.layoutItem(c, cell, -1, stretch ? std::max(0, cell - c->margin().horizontal()) : -1, false);
+    bool fit = c->style->width.isAuto() && c->kind != BoxKind::Replaced;
+    bool stretch = fit && justifyOf(c) == FlexAlign::Stretch;
+    m_pass.layoutItem(c, cell, -1, stretch ? std::max(0, cell - c->margin().horizontal()) : -1, fit && !stretch);
   }
   std::vector<int> rowSize = SizeTracks(rows, items, false, ownHeight, cs.gridRowGap, cs.standardGrid,
                                         [](const GridItem& it) { return it.box->height + it.box->margin().vertical(); },
                                         b->extra().gridFrRow);
   std::vector<int> rowStart = Starts(rowSize, cs.gridRowGap);
+  AlignTracks(rowStart, rowSize, cs.alignContent, ownHeight);
 
-  // §10.3 and §10.4: items with an auto height stretch to their cells.
+  // §10.3 and §10.4: items with an auto height stretch to their cells; the others stand
+  // where align-self and justify-self put them.
   for (const GridItem& it : items) {
     LayoutBox* c = it.box;
-    int cellHeight = spanSize(rowStart, it.row, it.rowSpan, cs.gridRowGap);
-    if (c->style->height.isAuto() && c->kind != BoxKind::Replaced)
+    int cellWidth = spanSize(colStart, colSize, it.column, it.columnSpan);
+    int cellHeight = spanSize(rowStart, rowSize, it.row, it.rowSpan);
+    FlexAlign align = alignOf(c);
+    if (c->style->height.isAuto() && c->kind != BoxKind::Replaced && align == FlexAlign::Stretch)
       m_pass.setItemHeight(c, std::max(0, cellHeight - c->margin().vertical()));
-    c->x = b->contentLeft() + colStart[it.column] + c->margin().left;
-    c->y = b->contentTop() + rowStart[it.row] + c->margin().top;
+    c->x = b->contentLeft() + colStart[it.column] + c->margin().left +
+           AlignInCell(justifyOf(c), cellWidth, c->width + c->margin().horizontal());
+    c->y = b->contentTop() + rowStart[it.row] + c->margin().top +
+           AlignInCell(align, cellHeight, c->height + c->margin().vertical());
   }
   contentBottom = b->contentTop() + rowStart.back();
 }

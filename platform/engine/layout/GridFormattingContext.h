@@ -1,8 +1,9 @@
 #pragma once
 // Grid containers (CSS Grid Layout Module Level 1): items placed in their cells by
 // line number and span (§8.3 Line-based Placement), the implicit grid grown to hold
-// them (§7.5), column and then row tracks sized (§11.1 Grid Sizing Algorithm), and
-// items stretched to fill their cells (§10.3, §10.4). Private to the layout.
+// them (§7.5), column and then row tracks sized (§11.1 Grid Sizing Algorithm), the
+// tracks aligned in the container (§10.5), and items stretched to fill their cells or
+// aligned in them (§10.3, §10.4). Private to the layout.
 #include "platform/engine/layout/LayoutBox.h"
 
 namespace engine {

@@ -117,6 +117,9 @@ double SuperShift(double parentSize) { return parentSize / 3 + 1; }
 
 int Whole(double v) { return static_cast<int>(std::lround(v)); }
 
+// Whether text of the style may go on to another line.
+bool Wraps(const BoxStyle& s) { return s.whiteSpace != WhiteSpace::Pre && s.whiteSpace != WhiteSpace::NoWrap; }
+
 // Widths are measured in floating point; a sum that overruns the line by less than a layout
 // unit (1/64 px) of error still fits.
 constexpr double kFitSlack = 1.0 / 64;
@@ -154,7 +157,8 @@ void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bo
   const BoxStyle& s = *t->style;
   bool collapse = s.whiteSpace == WhiteSpace::Normal || s.whiteSpace == WhiteSpace::NoWrap || s.whiteSpace == WhiteSpace::PreLine;
   bool keepNewlines = s.whiteSpace == WhiteSpace::Pre || s.whiteSpace == WhiteSpace::PreWrap || s.whiteSpace == WhiteSpace::PreLine;
-  bool wrap = s.whiteSpace != WhiteSpace::Pre && s.whiteSpace != WhiteSpace::NoWrap;
+  bool wrap = Wraps(s);
+  const bool breakAll = wrap && s.wordBreak == WordBreak::BreakAll;
   Item cur;
   bool open = false;
   // offsets: the source offset of each shown unit, then the end; left empty when they follow
@@ -259,7 +263,8 @@ void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bo
       close(at + 1, true);  // preserved spaces still allow a break after them
       continue;
     }
-    if (i + 1 < n && BreakWithoutSpace(i > 0 ? data[i - 1] : u' ', c, data[i + 1]))
+    if (i + 1 < n && ((breakAll && !IsSpace(data[i + 1]) && !(data[i + 1] >= 0xDC00 && data[i + 1] <= 0xDFFF)) ||
+                      BreakWithoutSpace(i > 0 ? data[i - 1] : u' ', c, data[i + 1])))
       close(at + 1, true);
   }
   close(static_cast<uint32_t>(last), false);
@@ -948,7 +953,7 @@ void InlineFormattingContext::startLine(Flow& flow) {
   if (flow.fc) flow.fc->band(flow.fcY + flow.y, flow.strutA + flow.strutD, flow.minX, flow.maxX, left, right);
   st.left = left - flow.fcX;
   st.right = right - flow.fcX;
-  const int textIndent = flow.b->style->textIndent;
+  const int textIndent = flow.b->style->textIndent + (flow.firstLine ? m_pass.view().insideMarkerWidth(flow.b) : 0);
   if (flow.firstLine) st.cursor = textIndent;
   if (flow.firstLine && textIndent) st.left += textIndent, st.cursor = 0;
   st.exactCursor = st.cursor;
@@ -1001,7 +1006,7 @@ void InlineFormattingContext::placeFloatItem(Flow& flow, Item& it) {
     b->floatsInside = true;
     int left = flow.minX, right = flow.maxX;
     flow.fc->band(flow.fcY + flow.y, flow.strutA + flow.strutD, flow.minX, flow.maxX, left, right);
-    st.left = left - flow.fcX + (flow.firstLine ? b->style->textIndent : 0);
+    st.left = left - flow.fcX + (flow.firstLine ? b->style->textIndent + m_pass.view().insideMarkerWidth(b) : 0);
     st.right = right - flow.fcX;
   } else {
     flow.pendingFloats.push_back(it.box);
@@ -1072,6 +1077,8 @@ void InlineFormattingContext::placeOnLine(Flow& flow, Item& it) {
     if (onlySpace) return;
   }
   if (!st.hasContent && flow.fc && Overruns(st, exactFit)) moveBelowFloats(flow, exactFit);
+  if (it.kind == Item::Kind::Text && it.box->style->overflowWrap != OverflowWrap::Normal && Wraps(*it.box->style))
+    while (it.text.size() > 1 && Overruns(flow.st, it.exact - it.exactSpace)) cutToFit(flow, it);
   Piece f;
   f.box = it.box;
   f.width = it.width;
@@ -1106,6 +1113,53 @@ void InlineFormattingContext::wrapLine(Flow& flow) {
     if (f.width > 0) st.hasContent = true;
     st.line.fragments.push_back(std::move(f));
   }
+}
+
+void InlineFormattingContext::cutToFit(Flow& flow, Item& it) {
+  LineState& st = flow.st;
+  const FontSpec& font = it.box->style->font;
+  const std::u16string_view text = it.text;
+  auto lowSurrogate = [&](size_t at) { return at < text.size() && text[at] >= 0xDC00 && text[at] <= 0xDFFF; };
+  // The longest head that fits what is left of the line (the widths grow with the head).
+  const double room = st.right - st.left - st.exactCursor + kFitSlack;
+  size_t low = 0, high = text.size() - 1;
+  while (low < high) {
+    size_t mid = (low + high + 1) / 2;
+    if (m_measurer.exactWidth(font, text.substr(0, mid)) <= room) low = mid;
+    else high = mid - 1;
+  }
+  size_t cut = low;
+  while (cut > 0 && lowSurrogate(cut)) --cut;
+  if (cut == 0) {
+    // Nothing fits beside what the line holds: the word starts the next line. Alone on a
+    // line it keeps at least one character there.
+    if (st.hasContent) {
+      st.wrapped = true;
+      endLine(flow, false);
+      startLine(flow);
+      return;
+    }
+    cut = lowSurrogate(1) ? 2 : 1;
+  }
+  const uint32_t at = it.offsets.empty() ? it.start + static_cast<uint32_t>(cut) : it.offsets[cut];
+  Item head;
+  head.kind = Item::Kind::Text;
+  head.box = it.box;
+  head.start = it.start;
+  head.end = at;
+  head.text = it.text.substr(0, cut);
+  if (!it.offsets.empty()) head.offsets.assign(it.offsets.begin(), it.offsets.begin() + cut + 1);
+  head.exact = m_measurer.exactWidth(font, head.text);
+  head.width = Whole(head.exact);
+  it.start = at;
+  it.text.erase(0, cut);
+  if (!it.offsets.empty()) it.offsets.erase(it.offsets.begin(), it.offsets.begin() + cut);
+  it.exact = m_measurer.exactWidth(font, it.text);
+  it.width = Whole(it.exact);
+  placeOnLine(flow, head);
+  st.wrapped = true;
+  endLine(flow, false);
+  startLine(flow);
 }
 
 void InlineFormattingContext::moveBelowFloats(Flow& flow, double exactFit) {
@@ -1143,6 +1197,17 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
         w = it.exact;
         fit = it.exact - it.exactSpace;
         trailing = it.exactSpace;
+        if (it.box->style->overflowWrap == OverflowWrap::Anywhere && Wraps(*it.box->style)) {
+          // A line may break after any letter: the narrowest width is the widest letter.
+          for (size_t k = 0; k < it.text.size(); ++k) {
+            const size_t len = k + 1 < it.text.size() && it.text[k + 1] >= 0xDC00 && it.text[k + 1] <= 0xDFFF ? 2 : 1;
+            mn = std::max(mn, up(m_measurer.exactWidth(it.box->style->font, std::u16string_view(it.text).substr(k, len))));
+            k += len - 1;
+          }
+          line += w;
+          run = 0;
+          continue;
+        }
         break;
       case Item::Kind::Atomic:
       case Item::Kind::Float: {
@@ -1173,6 +1238,7 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
   }
   mx = std::max({mx, up(line - trailing), mn});
   if (b->style->textIndent > 0) mx += b->style->textIndent;
+  mx += m_pass.view().insideMarkerWidth(b);
   return {mn, mx};
 }
 

@@ -191,6 +191,9 @@ class InlineFormattingContext {
   void placeOnLine(Flow& flow, Item& it);
   // Ends the line at its last break opportunity; what followed it starts the next line.
   void wrapLine(Flow& flow);
+  // CSS Text Level 3 §5.5 overflow-wrap: a word that overruns a line it has to itself is
+  // cut where the line ends: its head goes on the line, which ends, and it keeps the rest.
+  void cutToFit(Flow& flow, Item& it);
   // CSS 2.1 §9.5: an empty line too narrow beside floats moves down past them until
   // exactFit fits.
   void moveBelowFloats(Flow& flow, double exactFit);

@@ -292,6 +292,8 @@ struct BoxExtra {
   // Grid containers: what one fr of the columns and of the rows came to, 0 without fractions.
   float gridFrColumn = 0, gridFrRow = 0;
   std::u16string marker;  // the list item's marker text
+  // The colour (COLORREF) the item's ::marker rules give its marker; -1: the item's own.
+  int64_t markerColor = -1;
   int relX = 0, relY = 0;  // relative positioning, applied when positions are derived
   // Scroll containers
   int scrollX = 0, scrollY = 0;
@@ -629,6 +631,7 @@ struct LayoutBox {
     return made ? *made : kDefaults;
   }
   const std::u16string& marker() const { return extraOrDefault().marker; }
+  int64_t markerColor() const { return extraOrDefault().markerColor; }
   int relX() const { return extraOrDefault().relX; }
   int relY() const { return extraOrDefault().relY; }
   int scrollX() const { return extraOrDefault().scrollX; }

@@ -14,6 +14,9 @@
 #include "platform/engine/layout/InlineFormattingContext.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TableFormattingContext.h"
+#include "platform/engine/style/Cascade.h"
+#include "platform/engine/style/StylePropertyNames.h"
+#include "platform/engine/style/StyleResolver.h"
 
 namespace engine {
 
@@ -208,6 +211,11 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
   if (b->kind == BoxKind::Replaced) {
     layoutReplaced(b, availWidth, cbHeight);
   } else {
+    // A preferred aspect ratio (CSS Sizing 4 §2) turns a definite height into an auto width
+    // and a width into an auto height, in the box box-sizing names.
+    const bool ratio = s.aspectRatio > 0 && b->kind != BoxKind::Inline && b->kind != BoxKind::Table;
+    const int ratioHeight =
+        ratio && !s.height.isAuto() && (!s.height.needsBase() || cbHeight >= 0) ? s.height.resolve(cbHeight, 0) : -1;
     // CSS 2.1 §10.3 Calculating widths and margins.
     if (givenWidth >= 0) {
       content = givenWidth - bp - b->scrollbarWidth();
@@ -218,6 +226,10 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       if (s.boxSizing == BoxSizing::BorderBox) content -= bp;
       content -= b->scrollbarWidth();
       if (b->kind == BoxKind::Table) content = std::max(content, intrinsicWidths(b).first - bp);
+    } else if (ratioHeight >= 0) {
+      content = static_cast<int>(std::lround(ratioHeight * s.aspectRatio));
+      if (s.boxSizing == BoxSizing::BorderBox) content -= bp;
+      content -= b->scrollbarWidth();
     } else if (shrink || b->kind == BoxKind::Table) {
       auto [mn, mx] = intrinsicWidths(b);
       int avail = availWidth - b->margin().horizontal();
@@ -265,6 +277,17 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
     } else if (givenHeight >= 0) {
       ownHeight = givenHeight;
     }
+    // A height from the ratio still grows to hold content that does not fit it, unless the
+    // box hides or scrolls what runs over.
+    int ratioLeast = -1;
+    if (ratio && s.height.isAuto() && ownHeight < 0) {
+      const bool border = s.boxSizing == BoxSizing::BorderBox;
+      const int across = border ? b->width : b->width - bp - b->scrollbarWidth();
+      ownHeight = static_cast<int>(std::lround(across / s.aspectRatio));
+      if (border) ownHeight -= b->border().vertical() + b->padding().vertical();
+      ownHeight = std::max(0, ownHeight);
+      if (b->usedOverflowY() == Overflow::Visible) ratioLeast = ownHeight;
+    }
     int contentBottom = 0;
     if (b->kind == BoxKind::Table) {
       TableFormattingContext(*this).layout(b);
@@ -281,6 +304,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       }
       // CSS 2.1 §10.6.3 Block-level non-replaced elements in normal flow: an auto height is the content's.
       int h = ownHeight >= 0 ? ownHeight : std::max(contentHeight, quirksFillHeight(b));
+      if (ratioLeast >= 0) h = std::max(h, contentHeight);
       if (s.display == Display::TableCell) h = std::max(h, contentHeight);  // a cell's height is a minimum
       const int unconstrained = h;
       h = constrainHeight(b, h, cbHeight);
@@ -355,6 +379,8 @@ void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, in
   }
   b->state().marginTopCollapsed = b->margin().top;
   b->state().marginBottomCollapsed = b->margin().bottom;
+  // A marker inside the item takes room on its first line: known before the line is laid out.
+  if (b->style->display == Display::ListItem && b->style->listInside) setMarker(b, listOrdinal(b));
   if (b->kind == BoxKind::Block && b->style->isFlexContainer()) FlexFormattingContext(*this).layout(b, ownHeight, contentBottom);
   else if (b->kind == BoxKind::Block && b->style->isMultiColumn() && !b->style->isGridContainer()) layoutColumns(b, ownHeight, contentBottom);
   else if (b->kind == BoxKind::Block && b->style->isGridContainer()) GridFormattingContext(*this).layout(b, ownHeight, contentBottom);
@@ -363,6 +389,7 @@ void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, in
   if (context == &own && !own.floats.empty()) contentBottom = std::max(contentBottom, own.lowestBottom());
   if (b->style->display == Display::ListItem) {
     setMarker(b, listOrdinal(b));
+    setMarkerColor(b);
     int baseline = 0, height = 0;
     if (m_view.markerLine(b, baseline, height)) contentBottom = std::max(contentBottom, b->contentTop() + height);
   }
@@ -399,6 +426,22 @@ int LayoutPass::listOrdinal(const LayoutBox* item) {
     if (!value.empty()) return ReadListNumber(value);
   }
   return m_listOrdinals[item];
+}
+
+void LayoutPass::setMarkerColor(LayoutBox* item) {
+  static const StyleKey kColor(PropertyKey(u"color"));  // read on the thread that lays pages out
+  int64_t color = -1;
+  Element* e = item->element();
+  Cascade& cascade = m_view.document()->cascade();
+  if (e && cascade.hasGeneratedContentRules()) {
+    if (Cascade::OwnDeclarations declarations = cascade.markerDeclarations(e); declarations.values) {
+      StyleResolver r(cascade, e, std::move(declarations));
+      uint32_t c = 0;
+      double alpha = 1;
+      if (ParseCssColorAlpha(r.get(kColor), c, alpha)) color = c;
+    }
+  }
+  if (color >= 0 || item->extraIfMade()) item->extra().markerColor = color;
 }
 
 void LayoutPass::setMarker(LayoutBox* item, int n) {

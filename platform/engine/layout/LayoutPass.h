@@ -101,6 +101,8 @@ class LayoutPass {
   // blocks and lines dealt out over the columns at the least height that holds them.
   void layoutColumns(LayoutBox* b, int ownHeight, int& contentBottom);
   void setMarker(LayoutBox* item, int ordinal);
+  // The colour the item's ::marker rules give its marker, kept for painting.
+  void setMarkerColor(LayoutBox* item);
   // The number a list item shows: its value attribute, else the list's start (an OL's start
   // attribute, else 1) counted on by the list items before it among its parent's children.
   int listOrdinal(const LayoutBox* item);

@@ -94,6 +94,20 @@ const LayoutView::Image* LayoutView::listMarkerImage(const LayoutBox* item, SIZE
   return img;
 }
 
+int LayoutView::insideMarkerWidth(const LayoutBox* item) {
+  const BoxStyle& s = *item->style;
+  SIZE picture{};
+  if (!s.listInside || s.display != Display::ListItem || item->marker().empty() || listMarkerImage(item, picture))
+    return 0;
+  if (s.listStyle == ListStyle::Disc || s.listStyle == ListStyle::Circle || s.listStyle == ListStyle::Square) {
+    // A bullet's box, as browsers make it: the bullet (half of two thirds of the ascent
+    // across) and a pixel, then an em before the text.
+    const int bullet = (measurer().metrics(s.font).ascent * 2 / 3 + 1) / 2;
+    return bullet + 1 + static_cast<int>(std::lround(s.fontSizePx));
+  }
+  return measurer().width(s.font, item->marker() + u" ");
+}
+
 bool LayoutView::markerLine(const LayoutBox* item, int& baseline, int& height) {
   SIZE picture{};
   int inner = 0;

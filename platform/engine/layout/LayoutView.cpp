@@ -13,6 +13,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/layout/DataUrl.h"
 #include "platform/engine/layout/GeneratedContent.h"
+#include "platform/engine/style/CssCounters.h"
 #include "platform/engine/layout/LayoutPass.h"
 #include "platform/engine/positions/MarkupPointer.h"
 #include "platform/engine/layout/TextMeasurer.h"
@@ -241,7 +242,10 @@ bool OnlyCollapsibleSpace(const LayoutBox* b) {
 class LayoutBuilder {
  public:
   explicit LayoutBuilder(LayoutView& view)
-      : m_view(view), m_cascade(view.m_document->cascade()), m_generated(m_cascade.hasGeneratedContentRules()) {}
+      : m_view(view),
+        m_cascade(view.m_document->cascade()),
+        m_generated(m_cascade.hasGeneratedContentRules()),
+        m_counters(m_cascade, view.m_document->documentElement()) {}
 
   // The boxes of the page. With flow, when its box is a plain block, every box but those of
   // its children, which addFlowRun adds; flowBox() says whether it was. A plain block's box
@@ -458,7 +462,7 @@ class LayoutBuilder {
     if (!m_generated || !node->isElement()) return;
     Element* e = static_cast<Element*>(node);
     for (bool after : {false, true}) {
-      std::unique_ptr<LayoutBox> made = MakeGeneratedBox(m_cascade, e, box, after);
+      std::unique_ptr<LayoutBox> made = MakeGeneratedBox(m_cascade, e, box, after, m_counters);
       if (!made) continue;
       LayoutBox* at = made.get();
       box->children.insert(after ? box->children.end() : box->children.begin(), std::move(made));
@@ -698,6 +702,7 @@ class LayoutBuilder {
   LayoutView& m_view;
   Cascade& m_cascade;
   const bool m_generated;  // some rule of the page styles a ::before or ::after
+  PageCounters m_counters;  // counted when a ::before or ::after first shows a counter
   Element* m_flow = nullptr;
   LayoutBox* m_flowBox = nullptr;
   int m_flowDepth = 0;
@@ -896,7 +901,8 @@ void LayoutView::noteChanged(Node* node, bool childList, Node* near, NearSide si
   const Node* top = node;
   while (top->parent()) top = top->parent();
   if (top != m_document) return;
-  if (node->kind() != NodeKind::Element) {
+  // Where generated content shows counters, an element's change may renumber any after it.
+  if (node->kind() != NodeKind::Element || m_document->cascade().generatedContentCounts()) {
     m_treeDirty = true;
     return;
   }

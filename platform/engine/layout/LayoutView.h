@@ -184,6 +184,10 @@ class LayoutView final : public MutationObserver {
   // browsers give it one: its baseline from the item's content top (lowered under a tall
   // marker picture) and its height. False for an item with a line box or no marker.
   bool markerLine(const LayoutBox* item, int& baseline, int& height);
+  // The room a marker inside its list item (list-style-position: inside) takes at the start
+  // of the item's first line: the marker and a space. 0 where the marker stands outside, is
+  // a picture or is none.
+  int insideMarkerWidth(const LayoutBox* item);
   // Whether the box is a picture that cannot be shown and shows its alternative text
   // (PictureAltText) instead, as a line of text, as browsers show one: it has an alt
   // attribute, or is an image button, and does not keep a size of its own.

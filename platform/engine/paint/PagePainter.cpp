@@ -32,6 +32,9 @@ namespace engine {
 
 namespace {
 
+// What text-overflow: ellipsis ends a cut line with.
+constexpr std::u16string_view kEllipsis = u"\u2026";
+
 // The shade the shadowed sides of inset, outset, groove and ridge borders are drawn in, as
 // browsers shade them: each channel scaled by (v - 1/3) / v, v the brightest channel in 0..1;
 // the lit sides keep the colour itself.
@@ -685,6 +688,50 @@ class Painter {
     DeleteObject(bmp);
   }
 
+  // A picture in its content box as object-fit sizes it and object-position places it; what
+  // runs over the box is cut off.
+  void drawFitted(const LayoutView::Image& img, const RECT& box, const BoxStyle& s) {
+    const PaintEffects* fx = s.effects.get();
+    if (!fx || img.width <= 0 || img.height <= 0 ||
+        (fx->objectFit == ObjectFit::Fill && fx->objectPosition[0] == Length::Percent(50) &&
+         fx->objectPosition[1] == Length::Percent(50)))
+      return drawImage(img, box);
+    const double boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
+    double w = img.width, h = img.height;
+    const double across = boxWidth / w, down = boxHeight / h;
+    switch (fx->objectFit) {
+      case ObjectFit::Fill: w = boxWidth, h = boxHeight; break;
+      case ObjectFit::Contain: w *= std::min(across, down), h *= std::min(across, down); break;
+      case ObjectFit::Cover: w *= std::max(across, down), h *= std::max(across, down); break;
+      case ObjectFit::None: break;
+      case ObjectFit::ScaleDown: {
+        const double scale = std::min({1.0, across, down});
+        w *= scale, h *= scale;
+        break;
+      }
+    }
+    const double x = box.left + fx->objectPosition[0].resolveExact(boxWidth - w);
+    const double y = box.top + fx->objectPosition[1].resolveExact(boxHeight - h);
+    const RECT dest{static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y)),
+                    static_cast<LONG>(std::lround(x + w)), static_cast<LONG>(std::lround(y + h))};
+    const int saved = SaveDC(m_dc);
+    IntersectClipRect(m_dc, box.left, box.top, box.right, box.bottom);
+    drawImage(img, dest);
+    RestoreDC(m_dc, saved);
+  }
+
+  // The longest head of text in the style's font no wider than room (whole characters).
+  std::u16string FittingHead(const std::u16string& text, const BoxStyle& style, int room) {
+    size_t low = 0, high = text.size();
+    while (low < high) {
+      const size_t mid = (low + high + 1) / 2;
+      if (m_view.measurer().width(style.font, std::u16string_view(text).substr(0, mid)) <= room) low = mid;
+      else high = mid - 1;
+    }
+    if (low > 0 && low < text.size() && text[low] >= 0xDC00 && text[low] <= 0xDFFF) --low;
+    return text.substr(0, low);
+  }
+
   void paintReplaced(LayoutBox* b, const RECT& r) {
     Element* e = b->element();
     if (!e) return;
@@ -693,7 +740,7 @@ class Painter {
     const BoxStyle& s = *b->style;
     if (IsPicture(e)) {
       if (const LayoutView::Image* img = m_view.image(e->attribute(u"src")))
-        drawImage(*img, content);
+        drawFitted(*img, content, s);
       else
         if (m_view.showsAltText(b)) altText(content, PictureAltText(e), s);
         else if (m_view.keepsOwnSize(b) && e->is(u"input")) altTextInBox(content, PictureAltText(e), s);
@@ -1111,16 +1158,32 @@ class Painter {
       paintInlineDecorations(b);
       int ox = p.x - (b->clipsContent() ? b->scrollX() : 0);
       int oy = p.y - (b->clipsContent() ? b->scrollY() : 0);
+      // text-overflow: ellipsis cuts a line that runs past the content box where an ellipsis
+      // in the box's font still fits before the edge.
+      const int edge = ox + b->contentLeft() + b->contentWidth();
+      const bool ellipsis = s.textOverflowEllipsis && b->clipsContent();
       for (const auto& line : b->lines()) {
         if (!LineMayShow(line, oy)) continue;
+        const bool cut = ellipsis && !line.fragments.empty() &&
+                         ox + line.fragments.back().x + line.fragments.back().width > edge;
+        const int room = cut ? edge - m_view.measurer().width(s.font, kEllipsis) : INT_MAX;
         for (const auto& frag : line.fragments) {
           if (frag.kind != Fragment::Kind::Text || !frag.box->style->visible) continue;
           if (!FragmentMayShow(frag, ox + frag.x)) continue;
           const BoxStyle& ts = *frag.box->style;
           FontMetrics fm = m_view.measurer().metrics(ts.font);
           int top = oy + line.y + line.baseline + frag.baselineShift - fm.ascent;
-          text(ox + frag.x, top, std::u16string(frag.text()), ts, ts.color, TextAlpha(ts), inheritedTextShadows(frag.box));
+          std::u16string shown(frag.text());
+          const bool last = ox + frag.x + frag.width > room;
+          if (last) shown = FittingHead(shown, ts, room - (ox + frag.x));
+          text(ox + frag.x, top, shown, ts, ts.color, TextAlpha(ts), inheritedTextShadows(frag.box));
           if (!m_state.highlights.empty()) highlight(frag, ox + frag.x, oy + line.y, line.height, top, ts);
+          if (last) {
+            const int at = ox + frag.x + m_view.measurer().width(ts.font, shown);
+            const int ellipsisTop = oy + line.y + line.baseline - m_view.measurer().metrics(s.font).ascent;
+            text(at, ellipsisTop, std::u16string(kEllipsis), s, s.color, TextAlpha(s));
+            break;
+          }
         }
       }
       if (!m_state.behaviors.empty()) paintInlinePainters(b);
@@ -1140,18 +1203,25 @@ class Painter {
       int baseline = first ? op.y + first->y + first->baseline : r.top + b->contentTop() + fm.ascent;
       int ownBaseline = 0, ownHeight = 0;
       if (!first && m_view.markerLine(b, ownBaseline, ownHeight)) baseline = r.top + b->contentTop() + ownBaseline;
+      // A marker inside the item stands in the room its first line leaves for it.
+      const int inside = owner == b ? m_view.insideMarkerWidth(b) : 0;
+      const COLORREF markerColor = b->markerColor() >= 0 ? static_cast<COLORREF>(b->markerColor()) : s.color;
+      const int start = r.left + b->contentLeft() + (inside > 0 ? inside + s.textIndent : 0);
       if (picture) {
         // A picture stands on the baseline, seven pixels before the item's text.
         const int right = r.left + b->contentLeft() - kListPictureGap;
         drawImage(*picture, {right - pictureSize.cx, baseline - pictureSize.cy, right, baseline});
       } else if (IsListBullet(s.listStyle)) {
-        const RECT square = ListBulletRect(r.left + b->contentLeft(), baseline, fm.ascent);
-        PaintListBullet(m_dc, s.listStyle, square, s.color, TextAlpha(s), m_update);
+        RECT square = ListBulletRect(r.left + b->contentLeft(), baseline, fm.ascent);
+        // Inside, the bullet stands at the start of the room its line leaves for it.
+        const int shift = inside > 0 ? r.left + b->contentLeft() + s.textIndent - square.left : 0;
+        square.left += shift, square.right += shift;
+        PaintListBullet(m_dc, s.listStyle, square, markerColor, TextAlpha(s), m_update);
       } else {
         // A number stands outside its item as browsers place it, with a space after it
         // against the item's text.
         const int before = m_view.measurer().width(s.font, b->marker() + u" ");
-        text(r.left + b->contentLeft() - before, baseline - fm.ascent, b->marker(), s, s.color, TextAlpha(s));
+        text(start - before, baseline - fm.ascent, b->marker(), s, markerColor, TextAlpha(s));
       }
     }
     if (f.saved) RestoreDC(m_dc, f.saved);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/style/Cascade.h"
+#include "platform/engine/style/CssCounters.h"
 #include "platform/engine/style/ContentProperty.h"
 #include "platform/engine/style/PaintEffects.h"
 #include "platform/engine/style/PresentationalHints.h"
@@ -145,7 +147,7 @@ std::shared_ptr<const BoxStyle> AnonymousBoxStyle(const BoxStyle& parent, Displa
   s->font = parent.font;
   s->fontSizePx = parent.fontSizePx;
   s->underline = parent.underline, s->overline = parent.overline, s->lineThrough = parent.lineThrough;
-  s->textAlign = parent.textAlign, s->textAlignLastJustify = parent.textAlignLastJustify, s->blockAlign = parent.blockAlign, s->whiteSpace = parent.whiteSpace, s->textTransform = parent.textTransform, s->lineHeight = parent.lineHeight;
+  s->textAlign = parent.textAlign, s->textAlignLastJustify = parent.textAlignLastJustify, s->blockAlign = parent.blockAlign, s->whiteSpace = parent.whiteSpace, s->wordBreak = parent.wordBreak, s->overflowWrap = parent.overflowWrap, s->textTransform = parent.textTransform, s->lineHeight = parent.lineHeight;
   s->lineHeightFactor = parent.lineHeightFactor, s->lineHeightExact = parent.lineHeightExact;
   s->visible = parent.visible, s->listStyle = parent.listStyle, s->listInside = parent.listInside;
   s->listStyleImage = parent.listStyleImage;
@@ -294,13 +296,16 @@ std::unique_ptr<BoxStyle> ComputeOwnBoxStyle(Cascade& cascade, Element* e, const
 }  // namespace
 
 std::optional<GeneratedStyle> ComputeGeneratedStyle(Cascade& cascade, Element* e, const BoxStyle& elementStyle,
-                                                    bool after) {
+                                                    bool after, PageCounters* counters) {
   Cascade::OwnDeclarations declarations = cascade.generatedDeclarations(e, after);
   if (!declarations.values) return std::nullopt;
   StyleResolver r(cascade, e, std::move(declarations));
   r.setCustomProperties(elementStyle.custom.get());
   static const StyleKey kContent(PropertyKey(u"content"));  // read on the thread that styles pages
-  std::optional<std::u16string> text = GeneratedText(r.get(kContent), e);
+  const std::u16string content = r.get(kContent);
+  static const std::map<std::u16string, int> kNoCounters;  // never changed: any thread may read it
+  const bool counts = counters && Lower(content).find(u"counter(") != std::u16string::npos;
+  std::optional<std::u16string> text = GeneratedText(content, e, counts ? counters->at(e, after) : kNoCounters);
   if (!text) return std::nullopt;
   auto out = NewStyle();
   BoxStyle& s = *out;

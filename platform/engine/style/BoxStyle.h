@@ -19,6 +19,7 @@ namespace engine {
 
 class Element;
 class Cascade;
+class PageCounters;
 struct PaintEffects;
 
 // Browsers keep layout lengths in 64ths of a pixel and cut a length down to that grid
@@ -39,6 +40,11 @@ enum class Float : uint8_t { None, Left, Right };
 enum class Clear : uint8_t { None, Left, Right, Both };
 enum class Overflow : uint8_t { Visible, Hidden, Scroll, Auto };
 enum class WhiteSpace : uint8_t { Normal, Pre, NoWrap, PreWrap, PreLine };
+// word-break: break-all lets a line break between any two letters of a word.
+enum class WordBreak : uint8_t { Normal, BreakAll };
+// overflow-wrap (word-wrap): a word too wide for a line of its own breaks where it must;
+// anywhere also lets the narrowest width of the content count those breaks.
+enum class OverflowWrap : uint8_t { Normal, BreakWord, Anywhere };
 enum class TextAlign : uint8_t { Left, Right, Center, Justify };
 enum class TextTransform : uint8_t { None, Uppercase, Lowercase, Capitalize };
 // How CENTER and the align attribute of DIV, table parts and cells place the blocks
@@ -53,8 +59,9 @@ enum class BoxSizing : uint8_t { ContentBox, BorderBox };
 enum class ContentSize : uint8_t { None, MinContent, MaxContent, FitContent };
 enum class FlexDirection : uint8_t { Row, RowReverse, Column, ColumnReverse };
 enum class FlexWrap : uint8_t { NoWrap, Wrap, WrapReverse };
-// justify-content, align-items, align-self and align-content share one set of keywords.
-enum class FlexAlign : uint8_t { Auto, FlexStart, FlexEnd, Center, Stretch, Baseline, SpaceBetween, SpaceAround };
+// justify-content, align-items, align-self and align-content share one set of keywords, and
+// so do a grid's justify-items and justify-self.
+enum class FlexAlign : uint8_t { Auto, FlexStart, FlexEnd, Center, Stretch, Baseline, SpaceBetween, SpaceAround, SpaceEvenly };
 
 // One track of a grid's column or row list: a length, a share of the free room, or its
 // content. minmax(min, max) keeps its least size in min (hasMin) and its greatest as
@@ -139,6 +146,8 @@ struct BoxStyle {
   // auto, 0 and none.
   ContentSize widthContent = ContentSize::None, minWidthContent = ContentSize::None,
               maxWidthContent = ContentSize::None;
+  // aspect-ratio as width over height; 0: auto (a box of no ratio of its own).
+  double aspectRatio = 0;
   Length margin[4];   // top, right, bottom, left
   // The top and bottom margins are the tag's own defaults of the kind pages in quirks mode
   // lose at the top and bottom of BODY and of table cells (paragraphs, headings, lists).
@@ -172,6 +181,11 @@ struct BoxStyle {
   bool textAlignLastJustify = false;  // text-align-last: justify (inherited)
   BlockAlign blockAlign = BlockAlign::None;  // inherited; any text-align of the element's own ends it
   WhiteSpace whiteSpace = WhiteSpace::Normal;
+  WordBreak wordBreak = WordBreak::Normal;
+  OverflowWrap overflowWrap = OverflowWrap::Normal;
+  // text-overflow: ellipsis: a line of a box that clips ends in an ellipsis where it runs
+  // past the box (not inherited).
+  bool textOverflowEllipsis = false;
   TextTransform textTransform = TextTransform::None;
   // line-height: normal (negative), or pixels; lineHeightExact keeps the fractions, which
   // lines add up as browsers add them
@@ -200,6 +214,9 @@ struct BoxStyle {
   FlexAlign alignItems = FlexAlign::Stretch;
   FlexAlign alignContent = FlexAlign::Stretch;
   FlexAlign alignSelf = FlexAlign::Auto;
+  // A grid item's place across its cell's width (auto: the container's justify-items).
+  FlexAlign justifyItems = FlexAlign::Stretch;
+  FlexAlign justifySelf = FlexAlign::Auto;
   double flexGrow = 0, flexShrink = 1;
   Length flexBasis;  // auto: the width or height
   int order = 0;
@@ -263,8 +280,9 @@ struct GeneratedStyle {
 };
 // The element's ::before (after false) or ::after given the element's own style; none when
 // no rule gives it content (or gives none, normal or nothing understood) or it is display: none.
+// counters: the page's, which counter() shows (null: every counter shows 0).
 std::optional<GeneratedStyle> ComputeGeneratedStyle(Cascade& cascade, Element* element, const BoxStyle& elementStyle,
-                                                    bool after);
+                                                    bool after, PageCounters* counters);
 
 // The computed style of any element, in the page or not: its ancestors' styles
 // computed from the top down as the layout computes them, so that what is reported

@@ -162,6 +162,23 @@ void ComputeBox(const StyleResolver& r, const BoxStyle& parent, const LengthCont
   s.minWidthContent = contentSize(minWidth);
   s.maxWidthContent = contentSize(maxWidth);
   s.maxHeight = length(k.maxHeight, Length());
+  {
+    // aspect-ratio: "<width> [/ <height>]", with or before "auto"; both positive.
+    static const StyleKey kAspectRatio = PropertyKey(u"aspect-ratio");
+    std::u16string v = r.keyword(kAspectRatio);
+    if (size_t at = v.find(u"auto"); at != std::u16string::npos) v.erase(at, 4);
+    auto number = [](std::u16string_view t, double& n) {
+      while (!t.empty() && CharIsWideSpace(t.front())) t.remove_prefix(1);
+      while (!t.empty() && CharIsWideSpace(t.back())) t.remove_suffix(1);
+      std::u16string_view unit;
+      return ParseCssNumber(t, n, unit) && unit.empty() && n > 0;
+    };
+    const size_t slash = v.find(u'/');
+    double w = 0, h = 1;
+    if (number(std::u16string_view(v).substr(0, slash), w) &&
+        (slash == std::u16string::npos || number(std::u16string_view(v).substr(slash + 1), h)))
+      s.aspectRatio = std::clamp(w / h, 1e-6, 1e6);
+  }
   if (s.width.kind == Length::Kind::Px && s.width.value < 0) s.width = Length();
   if (s.height.kind == Length::Kind::Px && s.height.value < 0) s.height = Length();
   if (s.minWidth.kind == Length::Kind::Px && s.minWidth.value < 0) s.minWidth = Length::Px(0);

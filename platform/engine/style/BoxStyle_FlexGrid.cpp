@@ -22,7 +22,7 @@ FlexAlign ParseFlexAlign(const std::u16string& v, FlexAlign fallback) {
       {u"flex-end", FlexAlign::FlexEnd}, {u"end", FlexAlign::FlexEnd}, {u"center", FlexAlign::Center},
       {u"stretch", FlexAlign::Stretch}, {u"baseline", FlexAlign::Baseline},
       {u"space-between", FlexAlign::SpaceBetween}, {u"space-around", FlexAlign::SpaceAround},
-      {u"normal", FlexAlign::Stretch}};
+      {u"space-evenly", FlexAlign::SpaceEvenly}, {u"normal", FlexAlign::Stretch}};
   for (const auto& [name, align] : kAligns)
     if (v == name) return align;
   return fallback;
@@ -337,6 +337,9 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
                               kColumn = PropertyKey(u"-ms-grid-column"), kRow = PropertyKey(u"-ms-grid-row"),
                               kColumnSpan = PropertyKey(u"-ms-grid-column-span"),
                               kRowSpan = PropertyKey(u"-ms-grid-row-span");
+  static const StyleKey kPlaceContent = PropertyKey(u"place-content"), kPlaceItems = PropertyKey(u"place-items"),
+                              kPlaceSelf = PropertyKey(u"place-self"), kJustifyItems = PropertyKey(u"justify-items"),
+                              kJustifySelf = PropertyKey(u"justify-self");
   static const StyleKey kTemplateColumns = PropertyKey(u"grid-template-columns"),
                               kTemplateRows = PropertyKey(u"grid-template-rows"),
                               kTemplateAreas = PropertyKey(u"grid-template-areas");
@@ -360,7 +363,8 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
                                   &kTemplate, &kGrid, &kAutoColumns, &kAutoRows, &kAutoFlow, &kGap, &kGridGap,
                                   &kRowGap, &kGridRowGap, &kColumnGap, &kGridColumnGap, &kColumnCount, &kColumnWidth,
                                   &kColumnsShorthand, &kArea, &kGridRow, &kGridColumn, &kRowStart, &kRowEnd,
-                                  &kColumnStart, &kColumnEnd};
+                                  &kColumnStart, &kColumnEnd, &kPlaceContent, &kPlaceItems, &kPlaceSelf,
+                                  &kJustifyItems, &kJustifySelf};
   // With none of them set, every value below stays as a new style has it but one: no track
   // list at all is the standard grid's. Most elements skip the reading.
   if (!r.maySetAny(kAll)) {
@@ -390,18 +394,37 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
   for (const auto& w : words(r.keyword(kFlow))) direction(w);
   direction(r.keyword(kDirection));
   direction(r.keyword(kWrap));
-  s.justifyContent = ParseFlexAlign(r.keyword(kJustify), FlexAlign::FlexStart);
+  // place-content, place-items and place-self give the align value first and the justify
+  // value second (or one value for both); a longhand stands before the shorthand's part.
+  auto alignPair = [&](const StyleKey& shorthand, const StyleKey& alignKey, const StyleKey& justifyKey,
+                       std::u16string& align, std::u16string& justify) {
+    align = r.keyword(alignKey), justify = r.keyword(justifyKey);
+    std::vector<std::u16string> parts = words(r.keyword(shorthand));
+    if (parts.empty()) return;
+    if (align.empty()) align = parts[0];
+    if (justify.empty()) justify = parts.back();
+  };
+  std::u16string align, justify;
+  auto isDistribution = [](FlexAlign a) {
+    return a == FlexAlign::SpaceBetween || a == FlexAlign::SpaceAround || a == FlexAlign::SpaceEvenly;
+  };
+  alignPair(kPlaceContent, kAlignContent, kJustify, align, justify);
+  s.justifyContent = ParseFlexAlign(justify, FlexAlign::FlexStart);
   if (s.justifyContent == FlexAlign::Stretch || s.justifyContent == FlexAlign::Auto ||
       s.justifyContent == FlexAlign::Baseline)
     s.justifyContent = FlexAlign::FlexStart;
-  s.alignItems = ParseFlexAlign(r.keyword(kAlignItems), FlexAlign::Stretch);
-  if (s.alignItems == FlexAlign::Auto || s.alignItems == FlexAlign::SpaceBetween ||
-      s.alignItems == FlexAlign::SpaceAround)
-    s.alignItems = FlexAlign::Stretch;
-  s.alignSelf = ParseFlexAlign(r.keyword(kAlignSelf), FlexAlign::Auto);
-  if (s.alignSelf == FlexAlign::SpaceBetween || s.alignSelf == FlexAlign::SpaceAround) s.alignSelf = FlexAlign::Auto;
-  s.alignContent = ParseFlexAlign(r.keyword(kAlignContent), FlexAlign::Stretch);
+  s.alignContent = ParseFlexAlign(align, FlexAlign::Stretch);
   if (s.alignContent == FlexAlign::Auto || s.alignContent == FlexAlign::Baseline) s.alignContent = FlexAlign::Stretch;
+  alignPair(kPlaceItems, kAlignItems, kJustifyItems, align, justify);
+  s.alignItems = ParseFlexAlign(align, FlexAlign::Stretch);
+  if (s.alignItems == FlexAlign::Auto || isDistribution(s.alignItems)) s.alignItems = FlexAlign::Stretch;
+  s.justifyItems = ParseFlexAlign(justify, FlexAlign::Stretch);
+  if (s.justifyItems == FlexAlign::Auto || isDistribution(s.justifyItems)) s.justifyItems = FlexAlign::Stretch;
+  alignPair(kPlaceSelf, kAlignSelf, kJustifySelf, align, justify);
+  s.alignSelf = ParseFlexAlign(align, FlexAlign::Auto);
+  if (isDistribution(s.alignSelf)) s.alignSelf = FlexAlign::Auto;
+  s.justifySelf = ParseFlexAlign(justify, FlexAlign::Auto);
+  if (isDistribution(s.justifySelf)) s.justifySelf = FlexAlign::Auto;
 
   // The shorthand first ("none", "auto", "<grow> [<shrink>] [<basis>]"), then the longhands.
   std::u16string flex = r.keyword(kFlex);

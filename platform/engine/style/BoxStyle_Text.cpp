@@ -69,6 +69,26 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     else if (v == u"pre-wrap"sv) s.whiteSpace = WhiteSpace::PreWrap;
     else if (v == u"pre-line"sv) s.whiteSpace = WhiteSpace::PreLine;
   }
+  s.wordBreak = parent.wordBreak;
+  s.overflowWrap = parent.overflowWrap;
+  {
+    static const StyleKey kWordBreak = PropertyKey(u"word-break"), kOverflowWrap = PropertyKey(u"overflow-wrap"),
+                          kWordWrap = PropertyKey(u"word-wrap");
+    std::u16string v = r.keyword(kWordBreak);
+    if (v == u"normal"sv || v == u"keep-all"sv) s.wordBreak = WordBreak::Normal;
+    else if (v == u"break-all"sv) s.wordBreak = WordBreak::BreakAll;
+    // The old word-break: break-word is overflow-wrap: anywhere.
+    else if (v == u"break-word"sv) s.wordBreak = WordBreak::Normal, s.overflowWrap = OverflowWrap::Anywhere;
+    v = r.keyword(kOverflowWrap);
+    if (v.empty()) v = r.keyword(kWordWrap);
+    if (v == u"normal"sv) s.overflowWrap = OverflowWrap::Normal;
+    else if (v == u"break-word"sv) s.overflowWrap = OverflowWrap::BreakWord;
+    else if (v == u"anywhere"sv) s.overflowWrap = OverflowWrap::Anywhere;
+  }
+  {
+    static const StyleKey kTextOverflow = PropertyKey(u"text-overflow");
+    s.textOverflowEllipsis = r.keyword(kTextOverflow) == u"ellipsis"sv;
+  }
   s.textTransform = parent.textTransform;
   {
     std::u16string v = r.keyword(k.textTransform);

@@ -334,16 +334,19 @@ void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn, bool
       // ::before and ::after: the element is what the selector without them matches.
       const std::vector<SimpleSelector>& last = selected->compounds.back().simples;
       const std::u16string& name = last.back().name;
-      const bool isBefore = EqualNoCase(name, u"before");
-      if (!isBefore && !EqualNoCase(name, u"after")) continue;  // ::first-line and kin make no box of their own
+      const bool isBefore = EqualNoCase(name, u"before"), isMarker = EqualNoCase(name, u"marker");
+      // ::first-line and kin make no box of their own
+      if (!isBefore && !isMarker && !EqualNoCase(name, u"after")) continue;
       auto stripped = std::make_unique<ComplexSelector>(*selected);
       stripped->pseudoElement = false;
       std::vector<SimpleSelector>& simples = stripped->compounds.back().simples;
       simples.pop_back();
       if (simples.empty()) simples.emplace_back();  // "::before" alone: any element
       selected = generatedSelectors.emplace_back(std::move(stripped)).get();
+      for (const CssDeclaration& d : rule->declarations())
+        if (d.name == u"content" && Lower(d.value).find(u"counter") != std::u16string::npos) generatedCounters = true;
       // Overridden copies lose nothing here: the last of equal rules wins all the same.
-      to = isBefore ? &before : &after;
+      to = isBefore ? &before : isMarker ? &marker : &after;
     } else {
       // Rules written with the same selector share one answer per element.
       group = groups
@@ -407,6 +410,8 @@ void Cascade::RuleIndex::noteSelectorNeeds(const SimpleSelector& simple) {
       break;
     case Pseudo::Not:
       for (const auto& s : simple.negation) noteSelectorNeeds(s);
+      if (simple.anyOf)
+        for (const ComplexSelector& inner : *simple.anyOf) noteSelectorNeeds(inner);
       break;
     case Pseudo::Is:
     case Pseudo::Where:
@@ -495,10 +500,20 @@ bool Cascade::hasGeneratedContentRules() {
   return !m_index.generatedSelectors.empty();
 }
 
+bool Cascade::generatedContentCounts() { return hasGeneratedContentRules() && m_index.generatedCounters; }
+
 Cascade::OwnDeclarations Cascade::generatedDeclarations(Element* element, bool after) {
+  return pseudoDeclarations(element, after ? &RuleIndex::after : &RuleIndex::before);
+}
+
+Cascade::OwnDeclarations Cascade::markerDeclarations(Element* element) {
+  return pseudoDeclarations(element, &RuleIndex::marker);
+}
+
+Cascade::OwnDeclarations Cascade::pseudoDeclarations(Element* element, Buckets RuleIndex::*buckets) {
   if (!element || element->isComment() || !hasGeneratedContentRules() || !isInPage(element, false)) return {};
   std::vector<Match> matches;
-  MatchBuckets(after ? m_index.after : m_index.before, element, matches);
+  MatchBuckets(m_index.*buckets, element, matches);
   if (matches.empty()) return {};
   auto style = std::make_shared<ElementStyle>();
   declare(element, matches, *style, true, false);

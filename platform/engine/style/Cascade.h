@@ -106,10 +106,15 @@ class Cascade final : public MutationObserver {
   // Whether some rule of the page styles a ::before or ::after: without one, no element has
   // generated content and nobody needs to ask below.
   bool hasGeneratedContentRules();
+  // Whether the content of some ::before or ::after rule shows a counter: any element then
+  // may change what those show after it.
+  bool generatedContentCounts();
   // The winning declarations of the rules for the element's ::before (after false) or ::after
   // (no inline style reaches them, and no built-in default); empty when no rule matches.
   // Computed afresh at each question: boxes are built seldom, and only pages with such rules ask.
   OwnDeclarations generatedDeclarations(Element* element, bool after);
+  // The same for the rules for the element's ::marker.
+  OwnDeclarations markerDeclarations(Element* element);
   // The element's own custom properties ("--name", lower case) with their winning
   // values as written, in name order.
   std::vector<std::pair<std::u16string, std::u16string>> customProperties(Element* element);
@@ -209,8 +214,9 @@ class Cascade final : public MutationObserver {
     std::set<std::u16string> attributes;  // lower case
     // The rules for ::before and ::after, each indexed by its selector without the
     // pseudo-element (kept in generatedSelectors), which is what an element must match.
-    Buckets before, after;
+    Buckets before, after, marker;
     std::vector<std::unique_ptr<ComplexSelector>> generatedSelectors;
+    bool generatedCounters = false;  // some ::before or ::after rule's content shows a counter
 
     uint32_t groupEnd() const { return firstGroup + static_cast<uint32_t>(groups.size()); }
     void add(StyleRule* rule, uint32_t order, bool builtIn, bool isOverridden = false);
@@ -256,6 +262,8 @@ class Cascade final : public MutationObserver {
   void match(Element* element, std::vector<Match>& matches, bool winnersOnly);
   // The rules of one set of buckets whose selectors match the element, strongest first.
   static void MatchBuckets(const Buckets& buckets, Element* element, std::vector<Match>& matches);
+  // The winning declarations of the rules of one pseudo-element's buckets for the element.
+  OwnDeclarations pseudoDeclarations(Element* element, Buckets RuleIndex::*buckets);
   // The declarations of the matched rules and, with ownBlocks, of the element's inline and
   // runtime style.
   void declare(Element* element, const std::vector<Match>& matches, ElementStyle& out, bool winnersOnly,

@@ -1,5 +1,7 @@
 #include "platform/engine/style/ContentProperty.h"
 
+#include <string>
+
 #include "platform/base/CharClass.h"
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Element.h"
@@ -57,7 +59,8 @@ void ReadString(std::u16string_view text, size_t& i, std::u16string& out) {
 
 }  // namespace
 
-std::optional<std::u16string> GeneratedText(std::u16string_view content, const Element* element) {
+std::optional<std::u16string> GeneratedText(std::u16string_view content, const Element* element,
+                                            const std::map<std::u16string, int>& counters) {
   std::u16string out;
   bool understood = false;
   size_t i = 0;
@@ -99,6 +102,25 @@ std::optional<std::u16string> GeneratedText(std::u16string_view content, const E
         // attr(name): the attribute's value, nothing when it is missing.
         out += element->attribute(argument);
         understood = true;
+      } else if (word == u"counter") {
+        // counter(name) or counter(name, decimal): the innermost value in decimal; another
+        // style shows nothing (none) or is not read.
+        const size_t comma = argument.find(u',');
+        std::u16string_view name = argument.substr(0, comma), style;
+        while (!name.empty() && IsContentSpace(name.back())) name.remove_suffix(1);
+        if (comma != std::u16string_view::npos) {
+          style = argument.substr(comma + 1);
+          while (!style.empty() && IsContentSpace(style.front())) style.remove_prefix(1);
+        }
+        const std::u16string lowStyle = Lower(style);
+        if (!name.empty() && (lowStyle.empty() || lowStyle == u"decimal")) {
+          auto it = counters.find(std::u16string(name));
+          const std::string digits = std::to_string(it == counters.end() ? 0 : it->second);
+          out.append(digits.begin(), digits.end());
+          understood = true;
+        } else if (!name.empty() && lowStyle == u"none") {
+          understood = true;
+        }
       }
       continue;
     }

@@ -483,7 +483,7 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
   struct Keys {
     StyleKey radius, corner[4], boxShadow, textShadow, opacity, transform, origin, outlineWidth, outlineStyle,
         outlineColor, outlineOffset, image, size, position, repeat, decoration, decorationLine, decorationStyle,
-        decorationColor, columnRule, columnRuleWidth, columnRuleStyle, columnRuleColor;
+        decorationColor, columnRule, columnRuleWidth, columnRuleStyle, columnRuleColor, objectFit, objectPosition;
     Keys() {
       radius = PropertyKey(u"border-radius");
       const char16_t* corners[4] = {u"border-top-left-radius", u"border-top-right-radius",
@@ -501,6 +501,7 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
       decorationColor = PropertyKey(u"text-decoration-color");
       columnRule = PropertyKey(u"column-rule"), columnRuleWidth = PropertyKey(u"column-rule-width");
       columnRuleStyle = PropertyKey(u"column-rule-style"), columnRuleColor = PropertyKey(u"column-rule-color");
+      objectFit = PropertyKey(u"object-fit"), objectPosition = PropertyKey(u"object-position");
     }
   };
   static const Keys k;  // made once, then only read: any thread computing styles may use it
@@ -508,7 +509,7 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
                                   &k.textShadow, &k.opacity, &k.transform, &k.origin, &k.outlineWidth,
                                   &k.outlineStyle, &k.outlineColor, &k.outlineOffset, &k.image, &k.size,
                                   &k.position, &k.repeat, &k.decoration, &k.decorationLine, &k.decorationStyle,
-                                  &k.decorationColor};
+                                  &k.decorationColor, &k.objectFit, &k.objectPosition};
   static const StyleKeyGroup kColumnRule{&k.columnRule, &k.columnRuleWidth, &k.columnRuleStyle, &k.columnRuleColor};
   // Filled on the stack and kept only when it draws something: most elements have nothing
   // of their own, and a heap object per element was made and dropped for them.
@@ -557,6 +558,17 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
       e->decorations.size() < 16)
     e->decorations.push_back(own);
   any |= !e->decorations.empty();
+
+  static const std::pair<std::u16string_view, ObjectFit> kFits[] = {
+      {u"fill", ObjectFit::Fill}, {u"contain", ObjectFit::Contain}, {u"cover", ObjectFit::Cover},
+      {u"none", ObjectFit::None}, {u"scale-down", ObjectFit::ScaleDown}};
+  text = r.keyword(k.objectFit);
+  for (const auto& [name, fit] : kFits)
+    if (text == name) e->objectFit = fit, any |= fit != ObjectFit::Fill;
+  if (Length pos[2]; ParsePosition(Words(r.get(k.objectPosition)), context, pos)) {
+    e->objectPosition[0] = pos[0], e->objectPosition[1] = pos[1];
+    any |= !(pos[0] == Length::Percent(50) && pos[1] == Length::Percent(50));
+  }
 
   // CSS Color 3, section 3.2: a number, clamped to 0..1.
   text = r.get(k.opacity);

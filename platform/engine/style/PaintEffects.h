@@ -101,6 +101,10 @@ struct TextDecoration {
   double alpha = 1;
 };
 
+// How a picture fills its box (object-fit): stretched to it, fitted whole inside it,
+// covering it, at its own size, or at its own size unless that runs over.
+enum class ObjectFit : uint8_t { Fill, Contain, Cover, None, ScaleDown };
+
 struct PaintEffects {
   CornerRadius radius[4];  // top left, top right, bottom right, bottom left
   std::vector<Shadow> boxShadows, textShadows;
@@ -108,6 +112,9 @@ struct PaintEffects {
   std::vector<GradientLayer> gradients;  // top layer first, as written
   double opacity = 1;
   std::vector<TransformFunction> transform;
+  // A picture's fit to its content box and where in it the fitted picture stands.
+  ObjectFit objectFit = ObjectFit::Fill;
+  Length objectPosition[2] = {Length::Percent(50), Length::Percent(50)};
   Length origin[2] = {Length::Percent(50), Length::Percent(50)};
   Outline outline;
   // The rule between the columns of a multi-column box (width 0: none, and for any

@@ -222,9 +222,23 @@ bool ParsePseudo(Reader& r, std::vector<SimpleSelector>& out, bool& pseudoElemen
       Reader inner(argument);
       inner.skipSpace();
       bool innerPseudoElement = false;
-      if (!ParseCompound(inner, s.negation, innerPseudoElement, depth + 1, true) || innerPseudoElement) return false;
-      inner.skipSpace();
-      if (!inner.atEnd()) return false;
+      if (ParseCompound(inner, s.negation, innerPseudoElement, depth + 1, true) && !innerPseudoElement &&
+          (inner.skipSpace(), inner.atEnd()))
+        break;
+      // A list of selectors, compound or complex: every one must be readable, none may hold
+      // a :not of its own, and the element matches none of them.
+      s.negation.clear();
+      auto list = std::make_shared<std::vector<ComplexSelector>>();
+      for (std::u16string_view text : SplitList(argument)) {
+        ComplexSelector complex;
+        if (!ParseComplex(text, complex, depth + 1) || complex.pseudoElement) return false;
+        for (const CompoundSelector& compound : complex.compounds)
+          for (const SimpleSelector& simple : compound.simples)
+            if (simple.kind == Kind::PseudoClass && simple.pseudo == Pseudo::Not) return false;
+        list->push_back(std::move(complex));
+      }
+      if (list->empty()) return false;
+      s.anyOf = std::move(list);
       break;
     }
     case Pseudo::Is:
@@ -421,10 +435,10 @@ bool ParseComplex(std::u16string_view text, ComplexSelector& out, int depth) {
       case Kind::Class:
       case Kind::Attribute: ++sp.b; break;
       case Kind::PseudoClass:
-        if (s.pseudo == Pseudo::Not) {
+        if (s.pseudo == Pseudo::Not && !s.anyOf) {
           for (const auto& n : s.negation) self(n, self);
-        } else if (s.pseudo == Pseudo::Is) {
-          // :is() counts as its most specific selector, :where() as nothing.
+        } else if (s.pseudo == Pseudo::Is || s.pseudo == Pseudo::Not) {
+          // :is() and a list in :not() count as their most specific selector, :where() as nothing.
           Specificity most;
           for (const ComplexSelector& c : *s.anyOf)
             if (c.specificity.packed() > most.packed()) most = c.specificity;
@@ -608,7 +622,13 @@ bool SimpleMatches(const SimpleSelector& s, const Element* e) {
       for (const auto& c : e->children())
         if (c->kind() == NodeKind::Element || (c->kind() == NodeKind::Text && !c->data().empty())) return false;
       return true;
-    case Pseudo::Not: return !CompoundMatches(s.negation, e);
+    case Pseudo::Not:
+      if (s.anyOf) {
+        for (const ComplexSelector& c : *s.anyOf)
+          if (Selector::Matches(c, e)) return false;
+        return true;
+      }
+      return !CompoundMatches(s.negation, e);
     case Pseudo::Is:
     case Pseudo::Where:
       for (const ComplexSelector& c : *s.anyOf)

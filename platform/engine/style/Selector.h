@@ -39,7 +39,8 @@ struct SimpleSelector {
   int a = 0, b = 0;  // an+b
   std::vector<SimpleSelector> negation;  // the compound inside :not()
   // The selectors inside :is(), :where() or :-webkit-any() that could be read; those that
-  // could not are left out, and with none left nothing matches.
+  // could not are left out, and with none left nothing matches. For :not(), the list it
+  // holds when that is more than one compound selector (then negation is empty).
   std::shared_ptr<const std::vector<ComplexSelector>> anyOf;
 };
 

@@ -35,11 +35,11 @@ const enginetest::LayoutCase kGeneratedCases[] = {
     {"a missing attribute gives nothing, the rest of the value still shows",
      u"<style>p::before{content:attr(title) 'ab'}</style><p style='margin:0'><span id=s>cd</span></p>",
      {{u"s", "16,0,16,16"}}},
-    {"counter() and url() are left out; a value of nothing else makes no box",
+    {"url() is left out, a counter no element sets shows 0; a value of nothing else makes no box",
      u"<style>p::before{content:counter(item) 'ab' url(x.png)} p.u::before{content:url(x.png)}"
-     u" p.u::after{content:counter(x);display:block;height:40px}</style>"
+     u" p.u::after{content:url(y.png);display:block;height:40px}</style>"
      u"<p style='margin:0'><span id=s>cd</span></p><p class=u style='margin:0'><span id=u>cd</span></p><i id=i>z</i>",
-     {{u"s", "16,0,16,16"}, {u"u", "0,16,16,16"}, {u"i", "0,32,8,16"}}},
+     {{u"s", "24,0,16,16"}, {u"u", "0,16,16,16"}, {u"i", "0,32,8,16"}}},
     {"content none or normal, and a later or more specific rule, decide",
      u"<style>p::before{content:'abcd'} p.n::before{content:none} p.m::before{content:normal}"
      u" #q::before{content:'a'} p.z::before{content:'abc'}</style>"
@@ -71,6 +71,52 @@ const enginetest::LayoutCase kGeneratedCases[] = {
      u"<img id=i style='width:10px;height:10px'><br><span id=s>a</span>",
      {{u"i", "0,0,10,10"}, {u"s", "0,10,8,16"}}},
 };
+
+// counter() shows the counters the elements before it, and their ::before and ::after, reset
+// and increment: the width of its digits tells the value.
+const enginetest::LayoutCase kCounterCases[] = {
+    {"each element's increment counts, in the page's order",
+     u"<style>p{margin:0;counter-increment:c} p::before{content:counter(c)}</style>"
+     u"<p>a</p><p>a</p><p>a</p><p>a</p><p>a</p><p>a</p><p>a</p><p>a</p><p><span id=a>x</span></p>"
+     u"<p><span id=b>x</span></p>",
+     {{u"a", "8,128,8,16"}, {u"b", "16,144,8,16"}}},
+    {"a reset starts a counter for what follows in its parent; outside that parent it is gone",
+     u"<style>p{margin:0;counter-increment:c} p::before{content:counter(c) '.'}</style>"
+     u"<section><div style='counter-reset:c 98'><p><span id=a>x</span></p><p><span id=b>x</span></p></div>"
+     u"<p><span id=c>x</span></p></section><p><span id=d>x</span></p>",
+     {{u"a", "24,0,8,16"}, {u"b", "32,16,8,16"}, {u"c", "32,32,8,16"}, {u"d", "16,48,8,16"}}},
+    {"a ::before's own increment adds to the counter in scope, or starts one of its own",
+     u"<style>p{margin:0} p::before{counter-increment:n 5;content:counter(n)}</style>"
+     u"<section><div style='counter-reset:n'><p><span id=a>x</span></p><p><span id=b>x</span></p></div></section>"
+     u"<p><span id=c>x</span></p><p><span id=d>x</span></p>",
+     {{u"a", "8,0,8,16"}, {u"b", "16,16,8,16"}, {u"c", "8,32,8,16"}, {u"d", "8,48,8,16"}}},
+    {"an ::after counts what the element holds; the decimal and none styles",
+     u"<style>b{counter-increment:c 10} .p::before{content:counter(c, decimal)} .p::after{content:counter(c)}"
+     u" .q::before{content:counter(c, none) 'z'}</style>"
+     u"<div><span id=p class=p>x<b id=b>y</b></span></div><div><span id=q class=q>x</span></div>",
+     {{u"p", "0,0,40,16"}, {u"b", "16,0,8,16"}, {u"q", "0,16,16,16"}}},
+};
+
+TEST(GeneratedContent, CountersShowTheirValues) {
+  for (const enginetest::LayoutCase& c : kCounterCases) enginetest::ExpectPlaces(c);
+}
+
+// Numbered headings renumber as headings come and go before them.
+TEST(GeneratedContent, CountersFollowChangesBeforeThem) {
+  CComPtr<Document> doc = enginetest::LoadFixedMetric(
+      u"<body style='margin:0'><style>h2{margin:0;font-size:16px;counter-increment:h}"
+      u" h2::before{content:counter(h) '. '}</style>"
+      u"<h2>a</h2><h2>b</h2><h2>c</h2><h2>d</h2><h2>e</h2><h2>f</h2><h2>g</h2><h2>h</h2>"
+      u"<h2 id=last><span id=s>i</span></h2>");
+  LayoutView& view = enginetest::FixedMetricLayout(doc);
+  Element* s = doc->elementById(u"s");
+  EXPECT_EQ(enginetest::OffsetRectText(view, s), "24,128,8,16");  // "9. "
+  CComPtr<Element> h2 = doc->createElement(u"h2");
+  ASSERT_EQ(Document::InsertNode(doc->body(), h2, doc->elementById(u"last")), S_OK);
+  EXPECT_EQ(enginetest::OffsetRectText(view, s), "32,144,8,16");  // "10. "
+  Document::SetAttribute(h2, u"style", u"counter-increment:none");
+  EXPECT_EQ(enginetest::OffsetRectText(view, s), "24,144,8,16");
+}
 
 TEST(GeneratedContent, BoxesTakeTheirPlaces) {
   for (const enginetest::LayoutCase& c : kGeneratedCases) enginetest::ExpectPlaces(c);

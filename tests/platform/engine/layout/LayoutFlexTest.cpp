@@ -200,6 +200,19 @@ const enginetest::LayoutCase kLayoutFlexCases[] = {
      u"<div id=k style='height:100%;display:flex;flex-direction:column'><div>x</div>"
      u"<div id=y style='margin-top:auto'>y</div></div></div><div style='width:300px'>b<br>b<br>b<br>b</div></div>",
      {{u"k", "0,0,300,64"}, {u"y", "0,48,300,16"}}},
+    {"space-evenly gives the room before, between and after the items alike",
+     u"<div style='display:flex;justify-content:space-evenly;width:400px'><div id=a style='width:40px'></div>"
+     u"<div id=b style='width:40px'></div><div id=c style='width:40px'></div></div>",
+     {{u"a", "70,0,40,0"}, {u"b", "180,0,40,0"}, {u"c", "290,0,40,0"}}},
+    {"align-content places a wrapping container's only line; place-content sets both axes",
+     u"<div style='display:flex;flex-wrap:wrap;align-content:center;width:300px;height:100px'>"
+     u"<div id=a style='width:60px;height:20px'></div></div>"
+     u"<div style='display:flex;flex-wrap:wrap;place-content:end center;width:300px;height:100px'>"
+     u"<div id=b style='width:60px;height:20px'></div></div>",
+     {{u"a", "0,40,60,20"}, {u"b", "120,180,60,20"}}},
+    {"a single-line container's line fills it whatever align-content says",
+     u"<div style='display:flex;align-content:center;width:300px;height:100px'><div id=a style='width:60px'></div></div>",
+     {{u"a", "0,0,60,100"}}},
 };
 
 }  // namespace

@@ -83,7 +83,47 @@ const enginetest::LayoutCase kLayoutGridCases[] = {
      {{u"a", "100,0,100,20"}, {u"b", "0,0,100,20"}, {u"c", "100,20,100,5"}}},
 };
 
+// Items placed within their cells by align and justify (their -items, -self and the place-
+// shorthands), and the tracks within the container by align-content and justify-content.
+const enginetest::LayoutCase kGridAlignmentCases[] = {
+    {"place-items: center puts an item of its own size in the middle of its cell",
+     u"<div style='display:grid;place-items:center;width:300px;height:120px'>"
+     u"<div id=a style='width:80px;height:40px'></div></div>",
+     {{u"a", "110,40,80,40"}}},
+    {"place-items with two values: the block axis first; an auto width fits its text",
+     u"<div style='display:grid;grid-template-columns:1fr 1fr;place-items:end start;width:300px;height:100px'>"
+     u"<div id=a style='height:20px'>ab</div><div id=b style='width:50px;height:20px'></div></div>",
+     {{u"a", "0,80,16,20"}, {u"b", "150,80,50,20"}}},
+    {"the longhands and the -self values stand before the shorthand",
+     u"<div style='display:grid;grid-template-columns:100px 100px;place-items:center;justify-items:end;"
+     u"width:200px;height:80px'><div id=a style='width:30px;height:30px'></div>"
+     u"<div id=b style='place-self:start center;width:30px;height:30px'></div></div>",
+     {{u"a", "70,25,30,30"}, {u"b", "135,0,30,30"}}},
+    {"justify-content and align-content move the tracks, keeping their gaps",
+     u"<div style='display:grid;grid-template-columns:repeat(3,100px);grid-template-rows:30px 30px;gap:5px;"
+     u"place-content:end center;width:500px;height:200px'>"
+     u"<div id=a></div><div></div><div></div><div id=b style='grid-column:2/4'></div></div>",
+     {{u"a", "95,135,100,30"}, {u"b", "200,170,205,30"}}},
+    {"space-between, -around and -evenly share the room among the tracks",
+     u"<div style='display:grid;grid-template-columns:100px 100px;justify-content:space-between;width:400px'>"
+     u"<div id=a style='height:5px'></div><div id=b></div></div>"
+     u"<div style='display:grid;grid-template-columns:100px 100px;justify-content:space-around;width:400px'>"
+     u"<div id=c style='height:5px'></div><div id=d></div></div>"
+     u"<div style='display:grid;grid-template-columns:100px 100px;justify-content:space-evenly;width:400px'>"
+     u"<div id=e style='height:5px'></div><div id=f></div></div>",
+     {{u"a", "0,0,100,5"}, {u"b", "300,0,100,5"}, {u"c", "50,5,100,5"}, {u"d", "250,5,100,5"},
+      {u"e", "67,10,100,5"}, {u"f", "233,10,100,5"}}},
+    {"a grid without a height of its own keeps its rows at the top",
+     u"<div style='display:grid;grid-template-columns:50px;align-content:end;width:100px'>"
+     u"<div id=a style='height:10px'></div></div>",
+     {{u"a", "0,0,50,10"}}},
+};
+
 }  // namespace
+
+TEST(LayoutGrid, ItemsAndTracksAlign) {
+  for (const enginetest::LayoutCase& c : kGridAlignmentCases) enginetest::ExpectPlaces(c);
+}
 
 TEST(LayoutGrid, ItemsStandInTheirCells) {
   for (const enginetest::LayoutCase& c : kLayoutGridCases) enginetest::ExpectPlaces(c);

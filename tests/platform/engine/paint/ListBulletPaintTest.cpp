@@ -75,3 +75,39 @@ TEST(ListBulletPaint, NumbersEndASpaceBeforeTheText) {
   EXPECT_EQ(number.left, 40 - 18 + 1);
   EXPECT_EQ(number.right, 40 - 7) << "the full stop a space before the text";
 }
+
+// ::marker rules colour the marker, bullet or number, and not the item's text; a rule for
+// other items leaves the marker in the item's colour.
+TEST(ListBulletPaint, MarkerRulesColourTheMarker) {
+  const struct {
+    const char16_t* list;
+    const char16_t* sheet;
+    uint32_t marker;
+  } cases[] = {
+      {u"ul", u"li::marker{color:#ff0000}", 0xFF0000},
+      {u"ol", u"li::marker{color:rgb(0,0,255)}", 0x0000FF},
+      {u"ul", u".other::marker{color:#ff0000}", 0x000000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(enginetest::Narrow(c.sheet));
+    CComPtr<engine::Document> doc = enginetest::Load(
+        u"<!DOCTYPE html><style>" + std::u16string(c.sheet) + u"</style><body style='margin:0;background:#ffffff;"
+        u"color:#000000;font:16px sans-serif;line-height:24px'><" + c.list + u" style='margin:0;padding-left:40px'>"
+        u"<li>Item</li></" + c.list + u"></body>");
+    painttest::Picture pic(doc, 120, 30);
+    // The darkest pixel of the marker's room, and of the item's text.
+    auto darkest = [&](int x0, int x1) {
+      uint32_t best = 0xFFFFFF;
+      int bestSum = 3 * 255;
+      for (int y = 0; y < 24; ++y)
+        for (int x = x0; x < x1; ++x) {
+          const uint32_t p = pic.at(x, y);
+          const int sum = painttest::Channel(p, 0) + painttest::Channel(p, 8) + painttest::Channel(p, 16);
+          if (sum < bestSum) bestSum = sum, best = p;
+        }
+      return best;
+    };
+    EXPECT_TRUE(painttest::Near(darkest(10, 38), c.marker, 60)) << std::hex << darkest(10, 38);
+    EXPECT_TRUE(painttest::Near(darkest(40, 80), 0x000000, 60)) << std::hex << darkest(40, 80);
+  }
+}

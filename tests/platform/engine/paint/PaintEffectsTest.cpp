@@ -533,3 +533,39 @@ TEST(PaintEffects, FadedBoxKeepsWhatItPaintsOutsideItself) {
     EXPECT_TRUE(Near(pic.at(c.outside.x, c.outside.y), 0x808080, 2)) << std::hex << pic.at(c.outside.x, c.outside.y);
   }
 }
+
+// A picture of 40 x 20 px, its left half red and its right half blue, in a 100 x 100 px box
+// of a green background, as object-fit sizes it and object-position places it; the page
+// beside the box stays white, whatever of the picture runs over.
+TEST(PaintEffects, PicturesFitTheirBoxesAsObjectFitAsks) {
+  const std::u16string picture =
+      u"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAACgAAAAUCAIAAABwJOjsAAAAJ0lEQVR42mP4z8BANqJA63+GUYtHLR61"
+      u"eNTiUYtHLR61eNTikWMxAGDtHQ7V1k7XAAAAAElFTkSuQmCC";
+  struct Point {
+    int x, y;
+    uint32_t rgb;
+  };
+  const uint32_t red = 0xFF0000, blue = 0x0000FF, green = 0x00FF00, white = 0xFFFFFF;
+  const struct {
+    const char16_t* style;
+    std::vector<Point> points;
+  } cases[] = {
+      {u"", {{5, 5, red}, {95, 95, blue}, {60, 50, blue}}},
+      {u"object-fit:fill", {{5, 5, red}, {95, 95, blue}}},
+      {u"object-fit:contain", {{50, 10, green}, {50, 90, green}, {10, 50, red}, {90, 50, blue}}},
+      {u"object-fit:cover", {{10, 5, red}, {90, 95, blue}, {105, 50, white}}},
+      {u"object-fit:none", {{20, 50, green}, {35, 45, red}, {65, 55, blue}, {50, 35, green}}},
+      {u"object-fit:scale-down", {{20, 50, green}, {35, 45, red}, {65, 55, blue}}},
+      {u"object-fit:none;object-position:left top", {{5, 5, red}, {35, 15, blue}, {50, 50, green}}},
+      {u"object-fit:cover;object-position:0 0", {{5, 5, red}, {95, 95, red}, {105, 50, white}}},
+      {u"object-fit:none;object-position:100% 100%", {{65, 90, red}, {85, 90, blue}, {50, 90, green}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.style));
+    CComPtr<Document> doc = Page(u"<img src='" + picture + u"' style='display:block;width:100px;height:100px;"
+                                 u"background:#00ff00;" + c.style + u"'>");
+    Picture pic(doc, 120, 110);
+    for (const Point& p : c.points)
+      EXPECT_TRUE(Near(pic.at(p.x, p.y), p.rgb, 40)) << p.x << "," << p.y << ": " << std::hex << pic.at(p.x, p.y);
+  }
+}

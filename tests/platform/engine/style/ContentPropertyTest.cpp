@@ -36,13 +36,14 @@ TEST(ContentProperty, TextOfEachValue) {
       {u"attr(missing)", u""},
       {u"open-quote 'a' close-quote", u"\"a\""},
       {u"no-open-quote", u""},
-      {u"counter(n) '.'", u"."},
+      {u"counter(n) '.'", u"0."},
       {u"counters(n, '.') url('x.png') 'z'", u"z"},
       {u"none", std::nullopt},
       {u"normal", std::nullopt},
       {u"NONE", std::nullopt},
       {u"", std::nullopt},
-      {u"counter(n)", std::nullopt},
+      {u"counter(n)", u"0"},
+      {u"counter(n, upper-roman)", std::nullopt},
       {u"url(x.png)", std::nullopt},
       {u"inherit", std::nullopt},
       // Written wrong: what can be read is read.
@@ -59,6 +60,9 @@ TEST(ContentProperty, TextOfEachValue) {
     ASSERT_EQ(text.has_value(), c.text.has_value());
     if (text) EXPECT_EQ(enginetest::Narrow(*text), enginetest::Narrow(*c.text));
   }
+  // counter() shows the value it is given, in decimal.
+  EXPECT_EQ(GeneratedText(u"'#' counter(sec) '.' counter( sub , decimal )", p, {{u"sec", 12}, {u"sub", -3}}),
+            std::optional<std::u16string>(u"#12.-3"));
   // Without an element attr() gives nothing.
   EXPECT_EQ(GeneratedText(u"'a' attr(title)", nullptr), std::optional<std::u16string>(u"a"));
 }

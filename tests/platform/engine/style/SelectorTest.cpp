@@ -102,6 +102,10 @@ TEST(Selector, MatchesForgivingListsOfLevel4) {
       // Nested in each other and in :not.
       {u"p1", u":is(:where(.a), .b):not(:is(span))", true}, {u"p2", u"p:not(:is(.a, .c))", true},
       {u"p1", u"p:not(:is(.a, .c))", false},
+      // :not() of a list matches what none of them matches, compound or complex.
+      {u"p1", u"p:not(.b, .c)", true},          {u"p2", u"p:not(.b, .c)", false},
+      {u"p3", u"p:not(.a, .b)", true},          {u"l1", u"li:not(ul > li + li, .x)", true},
+      {u"l2", u"li:not(ul > li + li, .x)", false},
   };
   for (const auto& c : cases) EXPECT_EQ(Matches(doc, c.id, c.selector), c.match) << Narrow(c.selector) << " on " << Narrow(c.id);
 }
@@ -121,7 +125,9 @@ TEST(Selector, InvalidTextIsRefused) {
   auto doc = Load(u"<body><p id=p></p></body>");
   Element* p = doc->elementById(u"p");
   for (const char16_t* bad : {u"", u"p >", u"> p", u"p[", u"p[title=", u"#", u"p:nth-child(x)", u"p:not(:not(a))",
-                              u"p::after span", u"p {", u"p,,q", u"a:not(", u"p!"}) {
+                              u"p::after span", u"p {", u"p,,q", u"a:not(", u"p!", u"p:not(.a, :not(.b))", u"p:not(.a,)",
+                              // Unlike :is(), one unreadable selector makes the whole :not() unreadable.
+                              u"p:not(.b, !!)", u"p, p:not(.b, !!)"}) {
     VARIANT_BOOL r = VARIANT_TRUE;
     EXPECT_EQ(E_INVALIDARG, p->msMatchesSelector(CComBSTR(bad), &r)) << Narrow(bad);
     EXPECT_EQ(r, VARIANT_FALSE);
@@ -140,7 +146,9 @@ TEST(Selector, SpecificityCountsIdsClassesAndTypes) {
                         // :is() counts as its most specific selector, :where() as nothing.
                         {u":is(#a, .b) p", 1, 0, 1}, {u":where(#a, .b) p", 0, 0, 1},
                         {u":-webkit-any(.a, span)", 0, 1, 0}, {u"p:is(x, :bad(1), .c.d)", 0, 2, 1},
-                        {u":where(:is(#a))", 0, 0, 0}};
+                        {u":where(:is(#a))", 0, 0, 0},
+                        // A list in :not() counts as its most specific selector.
+                        {u"p:not(.a, #b)", 1, 0, 1}, {u"p:not(span, ul li)", 0, 0, 3}};
   for (const auto& c : cases) {
     auto sel = Selector::Parse(c.text);
     ASSERT_TRUE(sel) << Narrow(c.text);
