@@ -267,8 +267,7 @@ CString WithLineEnds(const CString& text, const std::u16string& fileText) {
 
 // Says why, from the system's error of the failed write: no permission, a full disk and a
 // read-only disk each read differently.
-void TellWriteFailed(LPCWSTR path) {
-  const int error = CHtmlFile::GetLastFileError();
+void TellWriteFailed(LPCWSTR path, int error = CHtmlFile::GetLastFileError()) {
   // A file that is not there was to be made: the folder is what refused it.
   std::error_code ignored;
   const bool existed = path && std::filesystem::exists(std::filesystem::path(CString(path).ToUtf8()), ignored);
@@ -764,6 +763,18 @@ BOOL CMainFrame::WriteDocumentFile(LPCWSTR path, const CString& text, LPCWSTR ch
   UINT codePage = 0;
   GetMLangConv().CharsetToCodePage(codePage, charset);
   const bool unmarked = text.IsEmpty() || text[0] != u'\uFEFF';
+  // A page the user may not write is refused as any program is refused it, though its folder
+  // would take a new file under its name: the file is only opened for writing to ask.
+  const std::string target = CString(path).ToUtf8();
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY)) {
+      TellWriteFailed(path, errno);
+      return FALSE;
+    }
+    if (fd >= 0) ::close(fd);
+  }
   const FileForm form = FormOfFile(m_strDocumentPath, GetMLangConv(), m_strDocumentCharset);
   CString written = WithLineEnds(text, form.text);
   if (unmarked && (IsSixteenBit(codePage) || (codePage == kUtf8 && form.utf8Mark))) written.Insert(0, u'\uFEFF');

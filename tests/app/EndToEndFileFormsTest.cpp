@@ -24,6 +24,7 @@
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
+#include "tests/app/PermissionsBind.h"
 #include "tests/app/EndToEndSharedPageTest.h"
 #include "text/MLangConv.h"
 
@@ -305,6 +306,77 @@ TEST(EndToEndFileFormsAtStart, APageTheProgramStartsOnIsSavedAsItsFileWas) {
     const std::string expected = FormsEncode(form, FormsText(form, !form.refusedAtStart));
     EXPECT_EQ(saved == expected, true) << FormsFirstDifference(expected, saved);
   }
+}
+
+struct OutsideCharset {
+  const char* name;
+  const char* charset;
+  const char* design;  // typed in the design view, UTF-8
+  const char* source;  // typed in the source view
+  const char* designSaved;  // as the save writes them, in the page's bytes
+  const char* sourceSaved;
+};
+
+// Characters the page's charset does not have, typed in either view, are written as numeric
+// character references, never as question marks, and the rest of the file stays as it was.
+TEST_F(EndToEndFileForms, CharactersTheCharsetDoesNotHaveAreSavedAsReferences) {
+  const OutsideCharset cases[] = {
+      {"latin.html", "windows-1252", "日", "本", "&#26085;", "&#26412;"},
+      {"sjis.html", "shift_jis", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "&#8364;", "&#128512;"},
+      {"euc.html", "euc-jp", "\xE2\x82\xAC", "\xED\x95\x9C", "&#8364;", "&#54620;"},
+  };
+  for (const OutsideCharset& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FileForm form{c.name, c.charset, c.charset, "", "\n", true, "abc"};
+    const fs::path page = m_home / c.name;
+    std::ofstream(page, std::ios::binary | std::ios::trunc) << FormsEncode(form, FormsText(form, false));
+    ASSERT_TRUE(OpenForm(form, page)) << Told();
+    CaretIntoText(Page()->elementById(u"d")->firstChild(), 0);
+    driver->TypeText(PageWindow(), Utf8ToUtf16(c.design));
+    driver->Advance(1500);
+    const int at = driver->SourceText().Find(u"<p id=\"s\">");
+    ASSERT_NE(at, -1) << driver->SourceText().ToUtf8();
+    Frame()->ActivateSourcePane();
+    driver->SourceEdit()->SetSel(at + 10, at + 10);
+    driver->TypeText(driver->SourceWindow(), Utf8ToUtf16(c.source));
+    ASSERT_TRUE(driver->Save()) << Told();
+    const std::string saved = FormsRead(page);
+    const std::string expected = FormsEncode(form, FormsText(form, true, c.designSaved, c.sourceSaved));
+    EXPECT_EQ(saved == expected, true) << FormsFirstDifference(expected, saved);
+    EXPECT_TRUE(m_told.empty()) << Told();
+  }
+}
+
+// A page the user may not write is refused with the reason, though its folder would take a
+// new file under its name; the file keeps its bytes and its permissions, and the page stays
+// modified.
+TEST(EndToEndFileFormsAtStart, AReadOnlyPageIsNotReplaced) {
+  EndToEndScratch scratch("qv-e2e-fileforms-readonly");
+  PermissionsBind permissions;
+  if (!permissions.Binds()) GTEST_SKIP() << "file permissions cannot be made to bind this test";
+  const FileForm form{"read-only.html", "utf-8", "utf-8", "", "\n", true, kJa};
+  const fs::path page = scratch.Root() / form.name;
+  const std::string bytes = FormsEncode(form, FormsText(form, false));
+  std::ofstream(page, std::ios::binary) << bytes;
+  fs::permissions(page, fs::perms::owner_read | fs::perms::group_read);
+  CHeadlessDriver driver(scratch.Home());
+  ASSERT_TRUE(scratch.Start(driver, {Utf8ToUtf16(page.string())}));
+  ASSERT_TRUE(driver.WaitReady());
+  const int at = driver.SourceText().Find(u"</title>");
+  ASSERT_NE(at, -1);
+  driver.SourceEdit()->SetSel(at, at);
+  driver.TypeText(driver.SourceWindow(), u"!");
+  driver.Display()->ClearModalRecord();
+  EXPECT_FALSE(driver.Save());
+  std::string told;
+  for (const ModalRequest& request : driver.Display()->ModalRecord()) told += Utf16ToUtf8(request.text) + "\n";
+  EXPECT_NE(told.find("書き込む権限がありません"), std::string::npos) << told;
+  EXPECT_NE(told.find("以前の内容のまま"), std::string::npos) << told;
+  EXPECT_EQ(FormsRead(page), bytes);
+  EXPECT_EQ(fs::status(page).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(driver.Frame()->IsModified(), 1);
+  driver.Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
+  driver.Close();
 }
 
 }  // namespace
