@@ -173,6 +173,47 @@ FileForm FormOfFile(const CString& path, CMLangConv& service, const CString& cha
   return form;
 }
 
+// The first line end and the mark of the document's file as the editor last read or wrote
+// it, for a save after another program removed the file: the page is written back in the form
+// it had. The UI thread only.
+struct RememberedForm {
+  CString path;
+  std::u16string lineEnd = u"\r\n";
+  bool utf8Mark = false;
+};
+
+RememberedForm& LastFormOfDocument() {
+  static RememberedForm form;
+  return form;
+}
+
+void RememberForm(const CString& path, std::u16string_view units, bool utf8Mark) {
+  RememberedForm& form = LastFormOfDocument();
+  form.path = path;
+  form.utf8Mark = utf8Mark;
+  const size_t at = units.find_first_of(u"\r\n");
+  form.lineEnd = at == std::u16string_view::npos ? u"\r\n"
+                 : units[at] == u'\n'          ? u"\n"
+                 : units.substr(at, 2) == std::u16string_view(u"\r\n") ? u"\r\n"
+                                                : u"\r";
+}
+
+// The same from the file's bytes as an opening reads them: only bytes below 0x80 are looked
+// at, and no multi-byte character of the page's charsets holds a CR or LF byte.
+void RememberFormOfBytes(const CString& path, std::string_view bytes) {
+  const bool little = bytes.substr(0, 2) == "\xFF\xFE", big = bytes.substr(0, 2) == "\xFE\xFF";
+  std::u16string units;
+  const std::string_view head = bytes.substr(0, 65536);
+  if (little || big) {
+    for (size_t i = 2; i + 1 < head.size(); i += 2)
+      units.push_back(static_cast<char16_t>(little ? static_cast<unsigned char>(head[i]) | static_cast<unsigned char>(head[i + 1]) << 8
+                                                   : static_cast<unsigned char>(head[i]) << 8 | static_cast<unsigned char>(head[i + 1])));
+  } else {
+    units.assign(head.begin(), head.end());
+  }
+  RememberForm(path, units, bytes.substr(0, 3) == "\xEF\xBB\xBF");
+}
+
 // A text's lines: where each starts, how long it is and the break after it (empty for the
 // last). The file's own text breaks at CR LF, CR and LF; the source edit's only at CR LF.
 struct TextLine {
@@ -248,11 +289,11 @@ std::vector<long> FileLinesOf(std::u16string_view in, const std::vector<TextLine
 // keeps its own end (a page may mix them), and a line the user added takes the end of the
 // line before it (the file's first kind at the top of the page). Built in one pass over a copy
 // made once: a page of ten megabytes is not searched and moved again at each of its lines.
-CString WithLineEnds(const CString& text, const std::u16string& fileText) {
+CString WithLineEnds(const CString& text, const std::u16string& fileText, std::u16string_view firstEnd) {
   const std::u16string_view in(text.str()), file(fileText);
   const std::vector<TextLine> ours = LinesOf(in, false), theirs = LinesOf(file, true);
   const std::vector<long> match = FileLinesOf(in, ours, file, theirs);
-  std::u16string_view end = theirs.size() > 1 ? theirs[0].end : u"\r\n";
+  std::u16string_view end = theirs.size() > 1 ? theirs[0].end : firstEnd;
   CString out;
   std::u16string& chars = out.str();
   chars.reserve(in.size());
@@ -454,6 +495,7 @@ void CMainFrame::OpenStartupDocument() {
     if (!bytes.empty()) checked.charset = charset;
   }
   m_strDocumentPath = path;
+  RememberFormOfBytes(m_strDocumentPath, bytes);
   JournalDocument();
   StartChoosersBesidePage(path);
   // A large page is not read and decoded again for the charset the check just found.
@@ -556,6 +598,7 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
   // file with NUL bytes is no page, and the charset the page names for itself (its byte-order
   // mark or its declaration) must hold every byte. (A charset the user names in the chooser
   // is the user's own reading.)
+  std::string bytes;
   {
     std::error_code sizeError;
     const auto size = std::filesystem::file_size(std::filesystem::path(CString(path).ToUtf8()), sizeError);
@@ -566,7 +609,7 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
                     MB_OK | MB_ICONEXCLAMATION);
       return FALSE;
     }
-    const std::string bytes = ReadWholeFile(path);
+    bytes = ReadWholeFile(path);
     CString charset, decoded;
     const bool named = SourceCont().ReadWithCharset(decoded, path, charset) == 0;
     PageBytes kind = CheckPageBytes(bytes, GetMLangConv(), named ? charset : CharsetOfPageBytes(bytes));
@@ -600,6 +643,7 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
     return FALSE;
   }
   m_strDocumentPath = path;
+  RememberFormOfBytes(m_strDocumentPath, bytes);
   JournalDocument();
   StartChoosersBesidePage(path);
   SetTitleFromDocument(path);
@@ -775,10 +819,18 @@ BOOL CMainFrame::WriteDocumentFile(LPCWSTR path, const CString& text, LPCWSTR ch
     }
     if (fd >= 0) ::close(fd);
   }
-  const FileForm form = FormOfFile(m_strDocumentPath, GetMLangConv(), m_strDocumentCharset);
-  CString written = WithLineEnds(text, form.text);
+  FileForm form = FormOfFile(m_strDocumentPath, GetMLangConv(), m_strDocumentCharset);
+  const RememberedForm& last = LastFormOfDocument();
+  std::error_code ignored;
+  const bool gone = form.text.empty() && last.path == m_strDocumentPath &&
+                    !std::filesystem::exists(std::filesystem::path(m_strDocumentPath.ToUtf8()), ignored);
+  if (gone) form.utf8Mark = last.utf8Mark;
+  CString written = WithLineEnds(text, form.text, gone ? std::u16string_view(last.lineEnd) : u"\r\n");
   if (unmarked && (IsSixteenBit(codePage) || (codePage == kUtf8 && form.utf8Mark))) written.Insert(0, u'\uFEFF');
-  if (CHtmlFile().WriteTextFile(path, written, GetMLangConv(), charset)) return TRUE;
+  if (CHtmlFile().WriteTextFile(path, written, GetMLangConv(), charset)) {
+    RememberForm(CString(path), written.str(), codePage == kUtf8 && !written.IsEmpty() && written[0] == u'\uFEFF');
+    return TRUE;
+  }
   TellWriteFailed(path);
   return FALSE;
 }

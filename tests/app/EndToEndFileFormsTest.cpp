@@ -379,4 +379,29 @@ TEST(EndToEndFileFormsAtStart, AReadOnlyPageIsNotReplaced) {
   driver.Close();
 }
 
+// A page whose file another program removed while it was open is written anew by a save in
+// the form its file had: its line ends and its UTF-8 mark.
+TEST_F(EndToEndFileForms, APageWhoseFileWasRemovedIsSavedInItsFilesForm) {
+  const FileForm forms[] = {
+      {"removed-lf-mark.html", "utf-8", "utf-8", "\xEF\xBB\xBF", "\n", true, kJa},
+      {"removed-cr.html", "shift_jis", "shift_jis", "", "\r", false, kJa},
+  };
+  for (const FileForm& form : forms) {
+    SCOPED_TRACE(form.name);
+    const fs::path page = m_home / form.name;
+    std::ofstream(page, std::ios::binary | std::ios::trunc) << FormsEncode(form, FormsText(form, false));
+    ASSERT_TRUE(OpenForm(form, page)) << Told();
+    fs::remove(page);
+    const int at = driver->SourceText().Find(u"<p id=\"s\">");
+    ASSERT_NE(at, -1);
+    Frame()->ActivateSourcePane();
+    driver->SourceEdit()->SetSel(at + 10, at + 10);
+    driver->TypeText(driver->SourceWindow(), u"Q");
+    ASSERT_TRUE(driver->Save()) << Told();
+    const std::string saved = FormsRead(page);
+    const std::string expected = FormsEncode(form, FormsText(form, true, "", "Q"));
+    EXPECT_EQ(saved == expected, true) << FormsFirstDifference(expected, saved);
+  }
+}
+
 }  // namespace
