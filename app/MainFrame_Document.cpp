@@ -11,9 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -153,18 +151,25 @@ struct FileForm {
   bool utf8Mark = false;
 };
 
+// The code units of bytes that start with a 16-bit byte-order mark, in the order it names;
+// empty for bytes without one.
+std::u16string MarkedSixteenBitUnits(std::string_view bytes) {
+  const bool little = bytes.substr(0, 2) == "\xFF\xFE", big = bytes.substr(0, 2) == "\xFE\xFF";
+  std::u16string units;
+  if (!little && !big) return units;
+  units.reserve(bytes.size() / 2);
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    const unsigned char a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    units.push_back(static_cast<char16_t>(little ? a | (b << 8) : (a << 8) | b));
+  }
+  return units;
+}
+
 FileForm FormOfFile(const CString& path, CMLangConv& service, const CString& charset) {
   FileForm form;
   const std::string bytes = ReadWholeFile(path);
-  const bool little = bytes.rfind("\xFF\xFE", 0) == 0, big = bytes.rfind("\xFE\xFF", 0) == 0;
-  if (little || big) {
-    form.text.reserve(bytes.size() / 2);
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-      const unsigned char a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-      form.text.push_back(static_cast<char16_t>(little ? a | (b << 8) : (a << 8) | b));
-    }
-    return form;
-  }
+  form.text = MarkedSixteenBitUnits(bytes);
+  if (!form.text.empty()) return form;
   form.utf8Mark = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
   const std::string_view body = std::string_view(bytes).substr(form.utf8Mark ? 3 : 0);
   CString decoded;
@@ -201,16 +206,9 @@ void RememberForm(const CString& path, std::u16string_view units, bool utf8Mark)
 // The same from the file's bytes as an opening reads them: only bytes below 0x80 are looked
 // at, and no multi-byte character of the page's charsets holds a CR or LF byte.
 void RememberFormOfBytes(const CString& path, std::string_view bytes) {
-  const bool little = bytes.substr(0, 2) == "\xFF\xFE", big = bytes.substr(0, 2) == "\xFE\xFF";
-  std::u16string units;
   const std::string_view head = bytes.substr(0, 65536);
-  if (little || big) {
-    for (size_t i = 2; i + 1 < head.size(); i += 2)
-      units.push_back(static_cast<char16_t>(little ? static_cast<unsigned char>(head[i]) | static_cast<unsigned char>(head[i + 1]) << 8
-                                                   : static_cast<unsigned char>(head[i]) << 8 | static_cast<unsigned char>(head[i + 1])));
-  } else {
-    units.assign(head.begin(), head.end());
-  }
+  std::u16string units = MarkedSixteenBitUnits(head);
+  if (units.empty()) units.assign(head.begin(), head.end());
   RememberForm(path, units, bytes.substr(0, 3) == "\xEF\xBB\xBF");
 }
 
