@@ -5,6 +5,8 @@
 // compatibility META it writes on a line under the TITLE of a page that has none.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -402,6 +404,51 @@ TEST_F(EndToEndFileForms, APageWhoseFileWasRemovedIsSavedInItsFilesForm) {
     const std::string expected = FormsEncode(form, FormsText(form, true, "", "Q"));
     EXPECT_EQ(saved == expected, true) << FormsFirstDifference(expected, saved);
   }
+}
+
+// The program started on each page, a character typed in each view: the save changes the
+// file by those characters (and the compatibility META) alone. The design view shows the file
+// itself here, not a copy the opening writes.
+class EndToEndFileFormsStartTyping : public EndToEndPageTest {
+ protected:
+  void TypeAndSave(const FileForm& form) {
+    m_home = fs::temp_directory_path() / ("qv-e2e-fileforms-start-typed-" + std::to_string(::getpid()));
+    fs::create_directories(m_home);
+    m_page = m_home / form.name;
+    std::ofstream(m_page, std::ios::binary | std::ios::trunc) << FormsEncode(form, FormsText(form, false));
+    StartOnPage();
+    if (HasFatalFailure()) return;
+    engine::Element* design = Page()->elementById(u"d");
+    ASSERT_NE(design, nullptr);
+    CaretIntoText(design->firstChild(), 0);
+    driver->TypeText(PageWindow(), u"Z");
+    driver->Advance(1500);
+    const int at = driver->SourceText().Find(u"<p id=\"s\">");
+    ASSERT_NE(at, -1) << driver->SourceText().ToUtf8();
+    Frame()->ActivateSourcePane();
+    driver->SourceEdit()->SetSel(at + 10, at + 10);
+    driver->TypeText(driver->SourceWindow(), u"Q");
+    EXPECT_TRUE(driver->Save());
+    const std::string saved = FormsRead(m_page);
+    const std::string expected = FormsEncode(form, FormsText(form, true, "Z", "Q"));
+    EXPECT_EQ(saved == expected, true) << FormsFirstDifference(expected, saved);
+    Stop();
+  }
+};
+
+TEST_F(EndToEndFileFormsStartTyping, ACharacterTypedInEachViewIsAllASaveChanges) {
+  static int asked;
+  asked = 0;
+  ScopedServiceOverride<CharsetChooser> chooser(g_charsetChooser, [](CWnd*, CString&, UINT&) -> BOOL {
+    ++asked;
+    return FALSE;
+  });
+  for (const FileForm& form : kForms) {
+    if (form.refusedAtStart) continue;
+    SCOPED_TRACE(form.name);
+    TypeAndSave(form);
+  }
+  EXPECT_EQ(asked, 0);
 }
 
 }  // namespace
