@@ -75,9 +75,7 @@ struct FileForm {
   const char* lineEnds;   // the end of each line in turn, cycled: "\n", "\r\n", "\r"
   bool lastLineEnd;       // the file ends with a line end
   const char* text;       // the two paragraphs' text, "design" and "source"
-  // Whether a character is typed in the design view too. A page whose mark its declaration
-  // contradicts shows in the design view read by its declaration (the working copy the design
-  // view reads has no mark), and is typed into in the source view alone.
+  // Whether a character is typed in the design view too (see the rows that leave it out).
   bool designTyping = true;
   // Whether the program refuses to start on it: a page that names no charset is read as the
   // Japanese charset that reads it best, and one no Japanese charset reads is not opened (File
@@ -169,6 +167,8 @@ const FileForm kForms[] = {
     {"mixed.html", "utf-8", "utf-8", "", "\n\r\n\n\r", true, kJa},
     // A byte-order mark outranks the declaration: the page is read, and written, as the mark
     // says, its declaration as it was.
+    // After File > Open the design view shows such a page read by its declaration (the working
+    // copy it reads has no mark), so the typing there is left out.
     {"utf-8-mark-declares-shift_jis.html", "utf-8", "shift_jis", "\xEF\xBB\xBF", "\n", true, kJa, false},
     {"utf-16le-mark-declares-utf-8.html", "utf-16le", "utf-8", "\xFF\xFE", "\n", true, kJa},
     // Names the design view reads a page by.
@@ -178,6 +178,12 @@ const FileForm kForms[] = {
     {"x-euc-jp.html", "euc-jp", "x-euc-jp", "", "\n", true, kJa},
     // Latin-1 is read as windows-1252, the euro sign and the curly quotes included.
     {"iso-8859-1.html", "windows-1252", "iso-8859-1", "", "\n", true, kLatin},
+    // A declaration the bytes contradict, which its charset still reads (every byte is a
+    // character of windows-1252): shown as that charset reads it, written back byte for byte.
+    // The design view reads the five bytes windows-1252 leaves undefined as U+FFFD, so the
+    // typing there is left out.
+    {"latin-1-declared-utf-8-bytes.html", "utf-8", "iso-8859-1", "", "\n", true, kJa, false},
+    {"shift_jis-declared-euc-jp-bytes.html", "euc-jp", "shift_jis", "", "\r\n", true, "ｱｲｳ"},
 };
 
 class EndToEndFileForms : public EndToEndSharedPageTest {
@@ -444,7 +450,8 @@ TEST_F(EndToEndFileFormsStartTyping, ACharacterTypedInEachViewIsAllASaveChanges)
     return FALSE;
   });
   for (const FileForm& form : kForms) {
-    if (form.refusedAtStart) continue;
+    // A page read by its mark shows in the design view as its file is here.
+    if (form.refusedAtStart || (!form.designTyping && form.mark[0] == '\0')) continue;
     SCOPED_TRACE(form.name);
     TypeAndSave(form);
   }
