@@ -26,6 +26,7 @@
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
+#include "tests/app/ManualClockLoop.h"
 #include "tests/app/PermissionsBind.h"
 #include "tests/app/EndToEndSharedPageTest.h"
 #include "text/MLangConv.h"
@@ -456,6 +457,44 @@ TEST_F(EndToEndFileFormsStartTyping, ACharacterTypedInEachViewIsAllASaveChanges)
     TypeAndSave(form);
   }
   EXPECT_EQ(asked, 0);
+}
+
+// A page of five megabytes, its lines ending in LF but for a few in CR LF, opened at start and
+// typed into in the source view: the save changes the file by the typed character and the
+// compatibility META alone.
+TEST(EndToEndFileFormsAtStart, ALargePageWithMixedLineEndsChangesOnlyWhereItWasTyped) {
+  EndToEndScratch scratch("qv-e2e-fileforms-large");
+  std::string head = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>大</title>\n";
+  std::string body = "</head>\n<body>\n";
+  for (int i = 0; body.size() < (5u << 20); ++i)
+    body += "<p id=\"p" + std::to_string(i) + "\">段落 " + std::to_string(i) + " の文です。lorem ipsum</p>" +
+            (i % 1000 == 999 ? "\r\n" : "\n");
+  const std::string tail = "</body>\n</html>\n";
+  const fs::path page = scratch.Root() / "large.html";
+  std::ofstream(page, std::ios::binary) << head << body << tail;
+  CHeadlessDriver driver(scratch.Home());
+  ASSERT_TRUE(scratch.Start(driver, {Utf8ToUtf16(page.string())}));
+  {
+    // A page this large is read in slices on the editor's clock.
+    ManualClockLoop loop;
+    ASSERT_TRUE(loop.RunUntil([&] {
+      engine::Document* shown = driver.DesignDocument();
+      return shown && shown->readyState() == u"complete" && driver.SyncState() == 0 &&
+             !driver.Frame()->IsOpenInProgress();
+    }));
+  }
+  const int at = driver.SourceText().Find(u"<p id=\"p2500\">");
+  ASSERT_NE(at, -1);
+  driver.SourceEdit()->SetSel(at + 14, at + 14);
+  driver.TypeText(driver.SourceWindow(), u"Q");
+  EXPECT_TRUE(driver.Save());
+  driver.Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
+  driver.Close();
+  std::string expected = head + body + tail;
+  expected.insert(expected.find("<p id=\"p2500\">") + 14, "Q");
+  expected.insert(expected.find("</title>") + 8, std::string("\n") + kMeta);
+  const std::string saved = FormsRead(page);
+  EXPECT_EQ(saved == expected, true) << FormsFirstDifference(expected, saved);
 }
 
 }  // namespace
