@@ -12,10 +12,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 #include "app/FileErrorText.h"
 #include "foundation/AsyncProc.h"
@@ -26,6 +27,7 @@
 #include "foundation/Settings.h"
 #include "design/DesignView.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/mlang/CharsetDecision.h"
 #include "platform/mfc/FileDialog.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/FileDialog.h"
@@ -86,11 +88,15 @@ CString CharsetOfPageBytes(std::string_view bytes) {
 
 bool IsSixteenBit(UINT codePage) { return codePage == kUtf16Le || codePage == kUtf16Be; }
 
-// Whether a declared charset name stands for the code page. Pages name either 16-bit
-// charset "utf-16"; their byte-order mark tells which one it is.
+// Whether a declared charset name stands for the code page, as the page is read by it (a
+// Latin-1 page in windows-1252, "x-sjis" as shift_jis). Pages name either 16-bit charset
+// "utf-16"; their byte-order mark tells which one it is.
 bool NamesCodePage(CMLangConv& service, const CString& name, UINT codePage) {
   UINT named = 0;
   if (service.CharsetToCodePage(named, name) && named == codePage) return true;
+  const CString readable = CString::FromUtf8(mlang::ReadableCharsetName(
+      name.ToUtf8(), [&service](const std::string& n) { return service.IsKnownCharset(CString::FromUtf8(n)) != FALSE; }));
+  if (service.CharsetToCodePage(named, readable) && named == codePage) return true;
   return IsSixteenBit(codePage) && name.Left(6).CompareNoCase(u"utf-16") == 0;
 }
 
@@ -136,64 +142,171 @@ void StartChoosersBesidePage(const CString& path) {
   SetFileDialogStartFolder(nameStart > 0 ? CString(path.Left(nameStart)) : CString());
 }
 
-// What a page's file holds besides its text: its line ends (the first one found; CR LF when
-// it has none) and whether it starts with the UTF-8 byte-order mark. A page is written back in
-// the form its file has. A 16-bit file is read by the code units its mark says.
+// What a page's file holds besides the text the source view shows: the end of each of its
+// lines (a page may mix them; CR LF for a page that has none) and whether it starts with the
+// UTF-8 byte-order mark. A page is written back in the form its file has. A 16-bit file is
+// read by the code units its mark says, any other in the charset it was opened in.
 struct FileForm {
-  std::u16string_view lineEnd = u"\r\n";
+  std::u16string text;  // the file's text; empty when it could not be read
   bool utf8Mark = false;
 };
 
-// The text with each CR LF as `lineEnd`, in one pass over a copy made once: a page of ten
-// megabytes is not searched and moved again at each of its lines.
-CString WithLineEnds(const CString& text, std::u16string_view lineEnd) {
-  const std::u16string& in = text.str();
+// The code units of bytes that start with a 16-bit byte-order mark, in the order it names;
+// empty for bytes without one.
+std::u16string MarkedSixteenBitUnits(std::string_view bytes) {
+  const bool little = bytes.substr(0, 2) == "\xFF\xFE", big = bytes.substr(0, 2) == "\xFE\xFF";
+  std::u16string units;
+  if (!little && !big) return units;
+  units.reserve(bytes.size() / 2);
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    const unsigned char a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    units.push_back(static_cast<char16_t>(little ? a | (b << 8) : (a << 8) | b));
+  }
+  return units;
+}
+
+FileForm FormOfFile(const CString& path, CMLangConv& service, const CString& charset) {
+  FileForm form;
+  const std::string bytes = ReadWholeFile(path);
+  form.text = MarkedSixteenBitUnits(bytes);
+  if (!form.text.empty()) return form;
+  form.utf8Mark = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
+  const std::string_view body = std::string_view(bytes).substr(form.utf8Mark ? 3 : 0);
+  CString decoded;
+  if (!body.empty() && service.DecodeFromCharset(body.data(), charset, static_cast<UINT>(body.size()), decoded))
+    form.text = std::move(decoded.str());
+  return form;
+}
+
+// The first line end and the mark of the document's file as the editor last read or wrote
+// it, for a save after another program removed the file: the page is written back in the form
+// it had. The UI thread only.
+struct RememberedForm {
+  CString path;
+  std::u16string lineEnd = u"\r\n";
+  bool utf8Mark = false;
+};
+
+RememberedForm& LastFormOfDocument() {
+  static RememberedForm form;
+  return form;
+}
+
+void RememberForm(const CString& path, std::u16string_view units, bool utf8Mark) {
+  RememberedForm& form = LastFormOfDocument();
+  form.path = path;
+  form.utf8Mark = utf8Mark;
+  const size_t at = units.find_first_of(u"\r\n");
+  form.lineEnd = at == std::u16string_view::npos ? u"\r\n"
+                 : units[at] == u'\n'          ? u"\n"
+                 : units.substr(at, 2) == std::u16string_view(u"\r\n") ? u"\r\n"
+                                                : u"\r";
+}
+
+// The same from the file's bytes as an opening reads them: only bytes below 0x80 are looked
+// at, and no multi-byte character of the page's charsets holds a CR or LF byte.
+void RememberFormOfBytes(const CString& path, std::string_view bytes) {
+  const std::string_view head = bytes.substr(0, 65536);
+  std::u16string units = MarkedSixteenBitUnits(head);
+  if (units.empty()) units.assign(head.begin(), head.end());
+  RememberForm(path, units, bytes.substr(0, 3) == "\xEF\xBB\xBF");
+}
+
+// A text's lines: where each starts, how long it is and the break after it (empty for the
+// last). The file's own text breaks at CR LF, CR and LF; the source edit's only at CR LF.
+struct TextLine {
+  size_t start = 0, length = 0;
+  std::u16string_view end;
+};
+
+std::vector<TextLine> LinesOf(std::u16string_view text, bool anyBreak) {
+  std::vector<TextLine> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool crlf = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+    if (!crlf && !(anyBreak && (text[i] == u'\r' || text[i] == u'\n'))) continue;
+    const size_t length = crlf ? 2 : 1;
+    lines.push_back({start, i - start, text.substr(i, length)});
+    i += length - 1;
+    start = i + 1;
+  }
+  lines.push_back({start, text.size() - start, {}});
+  return lines;
+}
+
+// For each line of the text, the line of the file it is (-1 for a line the file does not
+// have): the lines both share at their starts and ends, the lines between that stand once in
+// each, in order, and the lines next to those that are alike; a run of changed lines as long
+// as the file's run it stands in is that run, line for line. Hashing keeps it linear: a page
+// of ten megabytes is not compared line against line.
+std::vector<long> FileLinesOf(std::u16string_view in, const std::vector<TextLine>& ours, std::u16string_view file,
+                              const std::vector<TextLine>& theirs) {
+  const auto mine = [&](size_t j) { return in.substr(ours[j].start, ours[j].length); };
+  const auto its = [&](size_t i) { return file.substr(theirs[i].start, theirs[i].length); };
+  const size_t n = ours.size(), m = theirs.size();
+  std::vector<long> match(n, -1);
+  size_t head = 0;
+  while (head < n && head < m && mine(head) == its(head)) match[head] = static_cast<long>(head), ++head;
+  size_t tail = 0;
+  while (tail < n - head && tail < m - head && mine(n - 1 - tail) == its(m - 1 - tail)) {
+    match[n - 1 - tail] = static_cast<long>(m - 1 - tail);
+    ++tail;
+  }
+  // Lines that stand once in what is left of each, taken in order.
+  std::unordered_map<std::u16string_view, long> fileAt;
+  for (size_t i = head; i < m - tail; ++i)
+    if (auto [at, fresh] = fileAt.emplace(its(i), static_cast<long>(i)); !fresh) at->second = -1;
+  std::unordered_map<std::u16string_view, int> ourCount;
+  for (size_t j = head; j < n - tail; ++j) ++ourCount[mine(j)];
+  long last = static_cast<long>(head) - 1;
+  for (size_t j = head; j < n - tail; ++j) {
+    if (ourCount[mine(j)] != 1) continue;
+    const auto at = fileAt.find(mine(j));
+    if (at == fileAt.end() || at->second <= last) continue;
+    match[j] = last = at->second;
+  }
+  // Between two matched lines: alike neighbours of each, then a run of as many lines.
+  long before = -1;
+  size_t gap = 0;
+  for (size_t j = 0; j <= n; ++j) {
+    if (j < n && match[j] < 0) continue;
+    const long after = j < n ? match[j] : static_cast<long>(m);
+    size_t a = gap, b = j;
+    long lo = before + 1, hi = after - 1;
+    while (a < b && lo <= hi && mine(a) == its(static_cast<size_t>(lo))) match[a++] = lo++;
+    while (a < b && lo <= hi && mine(b - 1) == its(static_cast<size_t>(hi))) match[--b] = hi--;
+    if (b - a == static_cast<size_t>(hi - lo + 1))
+      while (a < b) match[a++] = lo++;
+    before = after;
+    gap = j + 1;
+  }
+  return match;
+}
+
+// The text with each CR LF as the line end the file has at that line: a line of the file
+// keeps its own end (a page may mix them), and a line the user added takes the end of the
+// line before it (the file's first kind at the top of the page). Built in one pass over a copy
+// made once: a page of ten megabytes is not searched and moved again at each of its lines.
+CString WithLineEnds(const CString& text, const std::u16string& fileText, std::u16string_view firstEnd) {
+  const std::u16string_view in(text.str()), file(fileText);
+  const std::vector<TextLine> ours = LinesOf(in, false), theirs = LinesOf(file, true);
+  const std::vector<long> match = FileLinesOf(in, ours, file, theirs);
+  std::u16string_view end = theirs.size() > 1 ? theirs[0].end : firstEnd;
   CString out;
   std::u16string& chars = out.str();
   chars.reserve(in.size());
-  for (size_t i = 0; i < in.size(); ++i) {
-    if (in[i] == u'\r' && i + 1 < in.size() && in[i + 1] == u'\n') {
-      chars.append(lineEnd);
-      ++i;
-    } else {
-      chars.push_back(in[i]);
-    }
+  for (size_t j = 0; j < ours.size(); ++j) {
+    chars.append(in.substr(ours[j].start, ours[j].length));
+    if (ours[j].end.empty()) continue;
+    if (match[j] >= 0 && !theirs[static_cast<size_t>(match[j])].end.empty()) end = theirs[static_cast<size_t>(match[j])].end;
+    chars.append(end);
   }
   return out;
 }
 
-FileForm FormOfFile(const CString& path) {
-  FileForm form;
-  std::ifstream in(std::filesystem::path(path.ToUtf8()), std::ios::binary);
-  std::string head(65536, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(in.gcount()));
-  const bool little = head.rfind("\xFF\xFE", 0) == 0, big = head.rfind("\xFE\xFF", 0) == 0;
-  std::u16string units;
-  if (little || big) {
-    for (size_t i = 2; i + 1 < head.size(); i += 2) {
-      const unsigned char a = static_cast<unsigned char>(head[i]), b = static_cast<unsigned char>(head[i + 1]);
-      units.push_back(static_cast<char16_t>(little ? a | (b << 8) : (a << 8) | b));
-    }
-  } else {
-    form.utf8Mark = head.rfind("\xEF\xBB\xBF", 0) == 0;
-    // Only bytes below 0x80 are compared: no multi-byte character of the page's charsets
-    // holds a CR or LF byte.
-    units.assign(head.begin(), head.end());
-  }
-  const size_t at = units.find_first_of(u"\r\n");
-  if (at == std::u16string::npos) return form;
-  if (units[at] == u'\n')
-    form.lineEnd = u"\n";
-  else if (at + 1 < units.size() && units[at + 1] != u'\n')
-    form.lineEnd = u"\r";
-  return form;
-}
-
 // Says why, from the system's error of the failed write: no permission, a full disk and a
 // read-only disk each read differently.
-void TellWriteFailed(LPCWSTR path) {
-  const int error = CHtmlFile::GetLastFileError();
+void TellWriteFailed(LPCWSTR path, int error = CHtmlFile::GetLastFileError()) {
   // A file that is not there was to be made: the folder is what refused it.
   std::error_code ignored;
   const bool existed = path && std::filesystem::exists(std::filesystem::path(CString(path).ToUtf8()), ignored);
@@ -380,6 +493,7 @@ void CMainFrame::OpenStartupDocument() {
     if (!bytes.empty()) checked.charset = charset;
   }
   m_strDocumentPath = path;
+  RememberFormOfBytes(m_strDocumentPath, bytes);
   JournalDocument();
   StartChoosersBesidePage(path);
   // A large page is not read and decoded again for the charset the check just found.
@@ -482,6 +596,7 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
   // file with NUL bytes is no page, and the charset the page names for itself (its byte-order
   // mark or its declaration) must hold every byte. (A charset the user names in the chooser
   // is the user's own reading.)
+  std::string bytes;
   {
     std::error_code sizeError;
     const auto size = std::filesystem::file_size(std::filesystem::path(CString(path).ToUtf8()), sizeError);
@@ -492,7 +607,7 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
                     MB_OK | MB_ICONEXCLAMATION);
       return FALSE;
     }
-    const std::string bytes = ReadWholeFile(path);
+    bytes = ReadWholeFile(path);
     CString charset, decoded;
     const bool named = SourceCont().ReadWithCharset(decoded, path, charset) == 0;
     PageBytes kind = CheckPageBytes(bytes, GetMLangConv(), named ? charset : CharsetOfPageBytes(bytes));
@@ -526,6 +641,7 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
     return FALSE;
   }
   m_strDocumentPath = path;
+  RememberFormOfBytes(m_strDocumentPath, bytes);
   JournalDocument();
   StartChoosersBesidePage(path);
   SetTitleFromDocument(path);
@@ -638,6 +754,19 @@ BOOL CMainFrame::ChooseSaveCharset(CString& text, CString& charset) {
     charset = m_strDocumentCharset;
     return TRUE;
   }
+  // A declaration of another code page that names the page's own charset ("utf-16" of a
+  // big-endian page), or that the file holds as it is while its byte-order mark made it read
+  // in another, is no choice of the user's either: the page is written back as it was read,
+  // its declaration untouched.
+  const auto inFile = [&] {
+    CString named;
+    return GetDeclaredCharset(CString(FormOfFile(m_strDocumentPath, service, m_strDocumentCharset).text), named) &&
+           named.CompareNoCase(declared) == 0;
+  };
+  if (declaredAny && documentKnown && documentCodePage != declaredCodePage && (namesDocument || inFile())) {
+    charset = m_strDocumentCharset;
+    return TRUE;
+  }
   if (!askUser && documentKnown && documentCodePage != declaredCodePage &&
       (!declaredKnown || declaredCodePage == kUtf8)) {
     // Declarations naming another charset go (bounded: each pass removes one tag), the page's
@@ -676,10 +805,30 @@ BOOL CMainFrame::WriteDocumentFile(LPCWSTR path, const CString& text, LPCWSTR ch
   UINT codePage = 0;
   GetMLangConv().CharsetToCodePage(codePage, charset);
   const bool unmarked = text.IsEmpty() || text[0] != u'\uFEFF';
-  const FileForm form = FormOfFile(m_strDocumentPath);
-  CString written = form.lineEnd == std::u16string_view(u"\r\n") ? text : WithLineEnds(text, form.lineEnd);
+  // A page the user may not write is refused as any program is refused it, though its folder
+  // would take a new file under its name: the file is only opened for writing to ask.
+  const std::string target = CString(path).ToUtf8();
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY)) {
+      TellWriteFailed(path, errno);
+      return FALSE;
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  FileForm form = FormOfFile(m_strDocumentPath, GetMLangConv(), m_strDocumentCharset);
+  const RememberedForm& last = LastFormOfDocument();
+  std::error_code ignored;
+  const bool gone = form.text.empty() && last.path == m_strDocumentPath &&
+                    !std::filesystem::exists(std::filesystem::path(m_strDocumentPath.ToUtf8()), ignored);
+  if (gone) form.utf8Mark = last.utf8Mark;
+  CString written = WithLineEnds(text, form.text, gone ? std::u16string_view(last.lineEnd) : u"\r\n");
   if (unmarked && (IsSixteenBit(codePage) || (codePage == kUtf8 && form.utf8Mark))) written.Insert(0, u'\uFEFF');
-  if (CHtmlFile().WriteTextFile(path, written, GetMLangConv(), charset)) return TRUE;
+  if (CHtmlFile().WriteTextFile(path, written, GetMLangConv(), charset)) {
+    RememberForm(CString(path), written.str(), codePage == kUtf8 && !written.IsEmpty() && written[0] == u'\uFEFF');
+    return TRUE;
+  }
   TellWriteFailed(path);
   return FALSE;
 }

@@ -38,6 +38,16 @@ std::u16string ServiceCharsetName(std::string_view charset) {
   return Utf8ToUtf16(charset);
 }
 
+std::string ReadableCharsetName(const std::string& label, const std::function<bool(const std::string&)>& known) {
+  const std::string standard = CharsetOfLabel(label);
+  if (standard == "windows-1252" && (!known || known(standard))) return standard;
+  if (!known || known(label)) return label;
+  if (standard.empty() || standard == "utf-16le" || standard == "utf-16be" || standard == "x-user-defined" ||
+      !known(standard))
+    return label;
+  return standard;
+}
+
 CharsetDecision DecideCharset(std::string_view bytes, const CharsetRules& rules) {
   CharsetDecision decision;
   decision.charset = MarkedCharset(bytes, decision.skip);
@@ -49,6 +59,7 @@ CharsetDecision DecideCharset(std::string_view bytes, const CharsetRules& rules)
     if (!source.read) continue;
     std::string named = source.read(bytes);
     if (named.empty()) continue;
+    if (source.origin == CharsetOrigin::Declaration) named = ReadableCharsetName(named, rules.known);
     if (rules.known && !rules.known(named)) {
       if (!rules.unknownRefuses) continue;
       decision.refusal = Quoted(rules.name) + u"が宣言している文字セット「" + Utf8ToUtf16(named) +

@@ -71,6 +71,12 @@ struct CharsetDecision {
 
 CharsetDecision DecideCharset(std::string_view bytes, const CharsetRules& rules);
 
+// The name a reader that knows the names `known` takes (null: every name) reads a declared
+// label by, as the design view reads the page: the Latin-1 and ASCII labels as windows-1252,
+// any other label as written, or when the reader does not know it, by the Encoding Standard's
+// name for it ("x-sjis" is shift_jis). A declaration in single-byte markup never names UTF-16.
+std::string ReadableCharsetName(const std::string& label, const std::function<bool(const std::string&)>& known);
+
 // The charset a byte-order mark names ("utf-8", "utf-16le", "utf-16be") and its length, or
 // UTF-16 recognised by its zero bytes (length 0); empty when the bytes carry neither.
 std::string MarkedCharset(std::string_view bytes, std::size_t& skip);

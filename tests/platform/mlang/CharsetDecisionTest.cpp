@@ -132,4 +132,37 @@ TEST(CharsetDecision, SourcesAreAskedInTheCallersOrderAndStopAtTheFirstName) {
   EXPECT_EQ(read, "rule hint ");
 }
 
+// A declared label is read as the design view reads the page, by a name the reader knows: a
+// reader that knows only its own names (the service's "shift_jis", "windows-1252",
+// "iso-8859-1") takes "x-sjis" as shift_jis and the Latin-1 labels as windows-1252, keeps a
+// name it knows as written, and never turns a label into a 16-bit charset.
+TEST(CharsetDecision, ADeclaredLabelIsReadByANameTheReaderKnows) {
+  const auto known = [](const std::string& name) {
+    for (const char* own : {"shift_jis", "euc-jp", "windows-1252", "iso-8859-1", "unicode", "utf-8", "Shift_JIS"})
+      if (name == own) return true;
+    return false;
+  };
+  const struct {
+    const char* declared;
+    const char* read;
+  } cases[] = {
+      {"x-sjis", "shift_jis"},   {"Windows-31J", "shift_jis"}, {"SJIS", "shift_jis"},
+      {"x-euc-jp", "euc-jp"},    {"iso-8859-1", "windows-1252"}, {"us-ascii", "windows-1252"},
+      {"Shift_JIS", "Shift_JIS"}, {"utf-16", "utf-16"},       {"unicode", "unicode"},
+      {"no-such-charset", "no-such-charset"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.declared);
+    EXPECT_EQ(mlang::ReadableCharsetName(c.declared, known), c.read);
+    // The decision reads a META's label the same way.
+    mlang::CharsetRules rules;
+    const std::string declared = c.declared;
+    rules.sources.push_back({CharsetOrigin::Declaration, [declared](std::string_view) { return declared; }});
+    rules.known = known;
+    rules.fallback = "utf-8";
+    const mlang::CharsetDecision decision = mlang::DecideCharset("<p>x</p>", rules);
+    EXPECT_EQ(decision.charset, known(c.read) ? c.read : "utf-8");
+  }
+}
+
 }  // namespace
