@@ -661,6 +661,8 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner, 
   // Undo after keys in the design view: their run, still waiting for its second, goes to the
   // source now, a step of the history before undo or redo moves through it.
   void RecordQueuedDesignKeys();
+  // Both of the above, before the source text is taken for a save.
+  void CarryWaitingEditsIntoSource();
 
   // ---- edit commands: members ----
   // After a cut or paste in the source edit: its tree node, the modified mark, the design view.

@@ -835,7 +835,16 @@ BOOL CMainFrame::WriteDocumentFile(LPCWSTR path, const CString& text, LPCWSTR ch
 
 // ---- Save, Save As, backup and template texts ------------------------------------------------
 
+void CMainFrame::CarryWaitingEditsIntoSource() {
+  // A save writes what the user sees: keys typed in the design view reach the source a second
+  // after the last of them, and an open panel's edit is recorded when it hides. Saved before
+  // that, the file lacked the last letters typed while both views showed them a moment later.
+  RecordQueuedDesignKeys();
+  RecordOpenPanelEdits();
+}
+
 BOOL CMainFrame::SaveDocument() {
+  CarryWaitingEditsIntoSource();
   CString text, charset;
   if (!TakeSourceText(text) || !ChooseSaveCharset(text, charset)) return FALSE;
   if (!WriteDocumentFile(m_strDocumentPath, text, charset)) return FALSE;
@@ -844,6 +853,7 @@ BOOL CMainFrame::SaveDocument() {
 }
 
 int CMainFrame::SaveDocumentAs(CString& path) {
+  CarryWaitingEditsIntoSource();
   CString text;
   if (!TakeSourceText(text)) return 0;
   CFileDialog dialog(FALSE, u"htm", m_strDocumentPath, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -190,6 +192,27 @@ TEST_F(EndToEndDesignJournal, KeysTypedInTheDesignViewAreOfferedBackInThePageAsT
     EXPECT_NE(Source().find(u"<P\rCLASS=\"COPYRIGHT\""), std::u16string::npos) << Utf16ToUtf8(Source());
     EXPECT_NE(Source().find(u"&amp; more"), std::u16string::npos) << Utf16ToUtf8(Source());
   }
+}
+
+// Ctrl+S pressed within the second after the last key in the design view saves the keys: the
+// file lacked them while both views showed them a moment later, and the modified mark was
+// cleared over them.
+TEST_F(EndToEndDesignJournal, ASaveRightAfterKeysInTheDesignViewWritesThem) {
+  WritePage("qv-design-journal-save-e2e", kWrittenPage);
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  SelectInDesign(u"a", 9, 9);
+  ::SetFocus(PageWindow());
+  Type(u"ed");
+  ASSERT_EQ(Source().find(u"Copyrighted"), std::u16string::npos) << "the source caught up before the save";
+  CtrlKey('S');
+  std::ifstream in(m_page, std::ios::binary);
+  std::stringstream saved;
+  saved << in.rdbuf();
+  EXPECT_NE(saved.str().find("Copyrighted &copy; 2005"), std::string::npos) << saved.str();
+  EXPECT_FALSE(Frame()->IsModified());
+  driver->Advance(1500);
+  EXPECT_FALSE(Frame()->IsModified()) << "the keys reached the source after the save";
 }
 
 // A design edit the views cannot carry (text a drag moved within the page) waits for the
