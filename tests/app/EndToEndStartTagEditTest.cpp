@@ -20,7 +20,7 @@ namespace {
 const char kPage[] =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<HTML\n><HEAD\n><META HTTP-EQUIV=\"Content-Type\" "
     "CONTENT=\"text/html; charset=utf-8\"\n><TITLE\n>Tags</TITLE\n></HEAD\n><BODY\n><P\nCLASS=\"COPYRIGHT\"\nID=\"a\"\n>Copyright "
-    "&copy; 2005</P\n><DIV\nALIGN='left'\nID=\"b\"\n>Block &amp; text</DIV\n></BODY\n></HTML\n>\n";
+    "&copy; 2005</P\n><P\nSTYLE=\"/* lead */ COLOR: red\"\nID=\"c\"\n>Styled</P\n><DIV\nALIGN='left'\nID=\"b\"\n>Block &amp; text</DIV\n></BODY\n></HTML\n>\n";
 
 class EndToEndStartTagEdit : public EndToEndSharedPageTest {};
 
@@ -35,6 +35,9 @@ TEST_F(EndToEndStartTagEdit, CentringWritesOnlyTheStyleIntoTheTagAsTheFileSpells
        "<P\nCLASS=\"COPYRIGHT\"\nID=\"a\" style=\"text-align: center\"\n>Copyright &copy; 2005</P\n>"},
       {"a block with a value in quotes of its own", u"b", "<DIV\nALIGN='left'\nID=\"b\"\n>Block &amp; text</DIV\n>",
        "<DIV\nALIGN='left'\nID=\"b\" style=\"text-align: center\"\n>Block &amp; text</DIV\n>"},
+      {"a paragraph whose style holds a comment and capitals", u"c",
+       "<P\nSTYLE=\"/* lead */ COLOR: red\"\nID=\"c\"\n>Styled</P\n>",
+       "<P\nSTYLE=\"/* lead */ COLOR: red; text-align: center\"\nID=\"c\"\n>Styled</P\n>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

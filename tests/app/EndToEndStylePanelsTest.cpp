@@ -417,8 +417,11 @@ TEST_F(EndToEndStylePanels, StepCommandsAddTheAmountsTheirPanelsHold) {
     driver->Command(static_cast<UINT>(step.id));
     EXPECT_EQ(Inline(u"box", step.property), step.expected);
     EXPECT_EQ(Frame()->IsModified(), 1);
-    EXPECT_NE(SourceStartTag("box").find(Utf16ToUtf8(step.property) + ": " + step.expected), std::string::npos)
-        << SourceStartTag("box");
+    // The declaration as the user spelt it (no blank after the colon) or as a new one is written.
+    const std::string tag = SourceStartTag("box"), name = Utf16ToUtf8(step.property) + ":";
+    EXPECT_TRUE(tag.find(name + step.expected) != std::string::npos ||
+                tag.find(name + " " + step.expected) != std::string::npos)
+        << tag;
   }
   // The indent steps the paragraph; an empty amount does nothing and leaves the page unmarked.
   View()->SelectElement(El(u"a"));
