@@ -4,6 +4,7 @@
 
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
+#include "windows/CssBlockEdit.h"
 #include "windows/CssCommentScan.h"
 
 namespace {
@@ -51,12 +52,15 @@ std::vector<CString> Declarations(const CString& rule) {
   return out;
 }
 
-// The new inside of a block whose declarations were edited. A one-line rule cell goes into a
-// block written one declaration a line as declarations a line each, indented as the block's
+// The new inside of a block whose declarations were edited: only the declarations that changed
+// where both the block and the cell have some (CCssBlockEdit). Otherwise a one-line rule cell
+// goes into a block written one declaration a line as declarations a line each, indented as the block's
 // were, between the blanks that opened and closed it; a cell with line breaks is the user's
 // own layout. The block's comments stay: those before its first declaration where they
 // stood, the others after its last.
 CString EditedBody(const CString& old, const CString& rule, const CString& lineEnd) {
+  CString edited;
+  if (CCssBlockEdit::Edit(old, rule, lineEnd, edited)) return edited;
   // The comments and blanks before the first declaration.
   int head = 0;
   for (;;) {
@@ -189,8 +193,24 @@ bool CCssSheetSplice::Splice(const std::vector<CssRow>& rows, const CString& lin
         const int close = m_text.Find(u"*/", end + 2);
         end = close < 0 ? m_text.GetLength() : close + 2;
       }
-      if (m_text.Mid(end, 2) == u"\r\n") end += 2;
-      else if (end < m_text.GetLength() && IsBodyLineBreak(m_text[end])) ++end;
+      auto passLineEnd = [&] {
+        if (m_text.Mid(end, 2) == u"\r\n") end += 2;
+        else if (end < m_text.GetLength() && IsBodyLineBreak(m_text[end])) ++end;
+      };
+      passLineEnd();
+      // The comments on the lines after it that its row lists as its own go with it: left,
+      // they would be the row's before it.
+      for (;;) {
+        int next = end;
+        while (next < m_text.GetLength() && IsBodyBlank(m_text[next])) ++next;
+        if (m_text.Mid(next, 2) != u"/*") break;
+        const int close = m_text.Find(u"*/", next + 2);
+        const int after = close < 0 ? m_text.GetLength() : close + 2;
+        if (s.comment.Find(m_text.Mid(next, after - next).GetString()) < 0) break;
+        end = after;
+        while (end < m_text.GetLength() && (m_text[end] == u' ' || m_text[end] == u'\t')) ++end;
+        passLineEnd();
+      }
       // Not into the next statement's selector, which may stand on the same line.
       if (i + 1 < m_statements.size() && m_statements[i + 1].selStart >= 0)
         end = std::min(end, std::max(m_statements[i + 1].selStart, s.close + 1));

@@ -111,11 +111,31 @@ TEST(CssSheetSpliceTest, AnEditedBlockKeepsItsLayoutAndItsComments) {
       {u".a {\n  b: 0;\n}", u"background:url(a;b.png);content:\"x;y\"", u"\n",
        u".a {\n  background:url(a;b.png);\n  content:\"x;y\";\n}"},
       {u".a {\r\n  color: red;\r\n}\r\n", u"color:blue;x:1", u"\r\n", u".a {\r\n  color:blue;\r\n  x:1;\r\n}\r\n"},
-      // The comments of the block stay: before its declarations where they stood, the
-      // others after them.
+      // The comments of the block stay where they stood.
       {u".a {\n  /* lead */\n  color: red; /* why */\n  margin: 0;\n}", u"color:blue", u"\n",
-       u".a {\n  /* lead */\n  color:blue;\n  /* why */\n}"},
+       u".a {\n  /* lead */\n  color:blue; /* why */\n}"},
       {u".a{color:red /* why */}", u"color:blue", u"\n", u".a{color:blue /* why */}"},
+      // Only the declarations that changed change: the blanks inside the braces, a final
+      // semicolon or none, comments between the declarations and a declaration written over
+      // several lines stay as written.
+      {u".b { color: blue }", u"color: green", u"\n", u".b { color: green }"},
+      {u".p { color: red; }", u"color: green", u"\n", u".p { color: green; }"},
+      {u".a { color: red; /* c */ margin: 0 }", u"color: red; margin: 1px", u"\n",
+       u".a { color: red; /* c */ margin: 1px }"},
+      {u".g {\n  grid-template-areas:\n    \"a\"\n    \"b\";\n  color: red;\n}",
+       u"grid-template-areas: \"a\" \"b\"; color: blue", u"\n",
+       u".g {\n  grid-template-areas:\n    \"a\"\n    \"b\";\n  color: blue;\n}"},
+      {u".i { color: red !important; *zoom: 1; _height: 1px; }", u"color: red !important; _height: 2px", u"\n",
+       u".i { color: red !important; _height: 2px; }"},
+      // A declaration taken out goes with its line or its separator, one added follows the
+      // one before it as the block separates its own.
+      {u".a {\n  color: red;\n  margin: 0;\n  padding: 0;\n}", u"color: red;padding: 0", u"\n",
+       u".a {\n  color: red;\n  padding: 0;\n}"},
+      {u".a {\r\n  color: red;\r\n  margin: 0;\r\n}", u"color: red", u"\r\n", u".a {\r\n  color: red;\r\n}"},
+      {u".a { color: red; margin: 0 }", u"color: red", u"\n", u".a { color: red }"},
+      {u".a { color: red }", u"color: red; margin: 0", u"\n", u".a { color: red; margin: 0 }"},
+      {u".r{width:7px}", u"width:70px;color:red", u"\n", u".r{width:70px;color:red}"},
+      {u".a {\n  color: red;\n}", u"top: 0; color: red", u"\n", u".a {\n  top: 0;\n  color: red;\n}"},
       // Line breaks typed into the cell are the user's layout.
       {u".a {\n  color: red;\n}", u"color:blue;\nmargin:0", u"\n", u".a {color:blue;\nmargin:0}"},
   };
@@ -156,6 +176,33 @@ TEST(CssSheetSpliceTest, ARemovedRowTakesItsStatementOutOfTheTextAsWritten) {
     ASSERT_NE(at, std::u16string::npos);
     expected.replace(at, std::char_traits<char16_t>::length(c.from), c.to);
     EXPECT_EQ(Utf16ToUtf8(out.GetString()), Utf16ToUtf8(expected));
+  }
+  // A row lists the comments on the lines after its statement as its own: they go with it,
+  // and the rest of the sheet stays as written rather than written anew from the rows.
+  const struct {
+    const char16_t* sheet;
+    const char16_t* removed;  // the selector
+    const char16_t* expected;
+  } trailing[] = {
+      {u".b{color:blue}\n.c { top: 1px }\n/* tail */\n", u".c ", u".b{color:blue}\n"},
+      {u"/* a */ .a /* b */ { x: 1 } /* d */\n.c { top: 1px }\n/* one */\n\n/* two */\n.e{y:2}\n", u".c ",
+       u"/* a */ .a /* b */ { x: 1 } /* d */\n.e{y:2}\n"},
+      {u".b{color:blue}\r\n.c{top:1px}\r\n/* tail */\r\n", u".c", u".b{color:blue}\r\n"},
+  };
+  for (const auto& c : trailing) {
+    SCOPED_TRACE(Utf16ToUtf8(c.sheet));
+    CStrArray strings;
+    CHtmlStr(c.sheet).ListCssStatements(strings);
+    std::vector<CssRow> rows;
+    for (INT_PTR k = 0; k + 3 < strings.GetSize(); k += 4) {
+      const CssRow row = Row(CCssListText::HeadCell(strings[k]), CCssListText::HeadCell(strings[k + 1]),
+                             CCssListText::BlockToRule(strings[k + 2]), strings[k + 3]);
+      if (row[kColSel] != c.removed) rows.push_back(row);
+    }
+    ASSERT_EQ(static_cast<INT_PTR>(rows.size()), strings.GetSize() / 4 - 1);
+    CString out;
+    ASSERT_TRUE(CCssSheetSplice(c.sheet, strings).Splice(rows, u"\n", out));
+    EXPECT_EQ(Utf16ToUtf8(out.GetString()), Utf16ToUtf8(c.expected));
   }
   // A removed row and an edited one.
   std::vector<CssRow> rows = read;

@@ -1,0 +1,201 @@
+// The CSS window over sheets written as sites write them today: comments everywhere, @charset
+// and @import, nested and grouping at-rules, custom properties with odd values, vendor hacks,
+// escaped selectors, CR LF line ends, no final line end, a stray or a missing closing brace,
+// a very long line. One declaration edited through the style editor, one rule deleted, one
+// selector written anew through its dialog, or an edit undone: the saved sheet differs from
+// the file only there.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "platform/base/ServiceSlot.h"
+#include "platform/base/Utf.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/mfc/ControlWnds.h"
+#include "platform/win/MessageBox.h"
+#include "resources/CommandIds.h"
+#include "tests/app/EndToEndSharedPageTest.h"
+#include "tests/dialogs/WhenModal.h"
+#include "windows/Css.h"
+#include "windows/CssListText.h"
+#include "windows/CssListView1.h"
+#include "windows/IStyleEditors.h"
+#include "windows/SelectorDlg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr UINT kSheetBytesCssWindowCommand = 32879;
+
+std::string SheetBytesRead(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class SheetBytesEditors : public IStyleEditors {
+ public:
+  INT_PTR EditStyleText(CWnd*, IBarsAndPanels*, const CString& initial, CString& result) override {
+    seen = initial;
+    result = initial;
+    result.Replace(from.GetString(), to.GetString());
+    return IDOK;
+  }
+  INT_PTR EditStyleProperty(CWnd*, IBarsAndPanels*, const CString&, CString&) override { return IDCANCEL; }
+  INT_PTR EditAttributes(CWnd*, const CStringArray&, const CStringArray&, const CStringArray&, CString&) override {
+    return IDCANCEL;
+  }
+  INT_PTR EditAttributeValue(CWnd*, const CString&, CString&) override { return IDCANCEL; }
+  CString seen, from, to;
+};
+
+// One sheet and what each command changes in it: the first `was` of the text becomes `now`.
+struct SheetBytesCase {
+  const char* name;
+  std::string text;
+  const char16_t* edited;  // the rule whose declaration is edited
+  const char16_t *from, *to;  // in the editor's text
+  const char *editWas, *editNow;
+  const char16_t* removed;  // the rule deleted, and the one whose selector is written anew
+  const char *removeWas, *removeNow, *renameWas, *renameNow;
+};
+
+std::string LongLine() {
+  std::string line;
+  for (int i = 0; i < 2000; ++i) line += ".x" + std::to_string(i) + "{width:" + std::to_string(i) + "px}";
+  return line;
+}
+
+const char kSheetBytesPage[] =
+    "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n"
+    "<link rel=\"stylesheet\" href=\"s.css\">\n</head>\n<body>\n<p class=\"a\">x</p>\n</body>\n</html>\n";
+
+class EndToEndCssSheetBytes : public EndToEndSharedPageTest {
+ protected:
+  CCss* Css() { return Frame()->GetCssWindow(); }
+  CListCtrl& Upper() { return Css()->GetUpperList()->GetListCtrl(); }
+  void CssCommand(UINT id) {
+    Css()->SendMessage(WM_COMMAND, id);
+    driver->Pump();
+  }
+  int FindRow(const char16_t* selector) {
+    for (int r = 0; r < Upper().GetItemCount(); ++r) {
+      CString sel = CCssListText::HeadCell(Upper().GetItemText(r, kColSel));
+      if (sel.Trim() == selector && Upper().GetItemText(r, kColHref) == u"s.css") return r;
+    }
+    return -1;
+  }
+};
+
+enum class SheetCommand { kNone, kEdit, kRemove, kRename, kEditUndone };
+
+TEST_F(EndToEndCssSheetBytes, EachCommandChangesOnlyWhatItWasAskedToAndSavingWithoutEditsWritesNothing) {
+  const SheetBytesCase cases[] = {
+      {"comments everywhere",
+       "@charset \"utf-8\";\n/* head */\n@import url(\"base.css\") screen;\n"
+       "/* a */ .a /* b */ { color: red; /* c */ margin: 0 } /* d */\n.b{color:blue}\n.c { top: 1px }\n/* tail */\n",
+       u".a", u"margin: 0", u"margin: 1px", "/* c */ margin: 0 }", "/* c */ margin: 1px }", u".c",
+       ".b{color:blue}\n.c { top: 1px }\n/* tail */\n", ".b{color:blue}\n", ".c { top", ".c span { top"},
+      {"at-rules",
+       "@media screen {\n  .m { color: red }\n}\n@supports (display: grid) {\n  .g { display: grid }\n}\n"
+       "@font-face {\n  font-family: \"X\";\n  src: url(x.woff2) format(\"woff2\");\n}\n"
+       "@keyframes k {\n  0% { opacity: 0 }\n  50.5% { opacity: .5 }\n  100% { opacity: 1 }\n}\n"
+       "@layer base, comp;\n@layer base {\n  .l { color: red }\n}\n@container card (min-width: 400px) {\n"
+       "  .cc { color: red }\n}\n.p { color: red; }\n.q { color: blue; }\n",
+       u"50.5%", u".5", u".6", "{ opacity: .5 }", "{ opacity: .6 }", u".q", ".q { color: blue; }\n", "", ".q {",
+       ".q span {"},
+      {"odd values",
+       ".i { color: red !important; *zoom: 1; _height: 1px; }\n"
+       ".a\\:b, [data-x=\"a}b\"], [title='x;y'] { content: \"→日本語;\"; }\n.e::before { content: \"\\201C\" }\n.f{color:red}\n",
+       u".i", u"_height: 1px", u"_height: 2px", "_height: 1px; }", "_height: 2px; }", u".f", ".f{color:red}\n", "",
+       ".f{", ".f span{"},
+      {"CR LF", ".a {\r\n  color: red;\r\n  margin: 0;\r\n}\r\n\r\n.b {\r\n  color: blue;\r\n}\r\n.c{top:0}\r\n", u".a",
+       u"red", u"green", "color: red;", "color: green;", u".b", ".b {\r\n  color: blue;\r\n}\r\n", "", ".b {",
+       ".b span {"},
+      {"no final line end", ".a { color: red }\n.b { color: blue }", u".b", u"blue", u"green", "{ color: blue }",
+       "{ color: green }", u".a", ".a { color: red }\n", "", ".a {", ".a span {"},
+      {"stray closing brace", ".a { color: red }\n.b { color: blue }\n}\n", u".a", u"red", u"green", "{ color: red }",
+       "{ color: green }", u".b", ".b { color: blue }\n", "", ".b {", ".b span {"},
+      {"unclosed block", ".a { color: red }\n.b { color: blue\n", u".a", u"red", u"green", "{ color: red }",
+       "{ color: green }", u".b", ".b { color: blue\n", "", ".b {", ".b span {"},
+      {"very long line", ".a{color:red}.b{color:blue}" + LongLine() + "\n", u".b", u"blue", u"green", ".b{color:blue}",
+       ".b{color:green}", u".x5", ".x5{width:5px}", "", ".x5{", ".x5 span{"},
+  };
+  SheetBytesEditors editors;
+  ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editors);
+  for (const SheetBytesCase& c : cases) {
+    for (SheetCommand command : {SheetCommand::kNone, SheetCommand::kEdit, SheetCommand::kRemove, SheetCommand::kRename,
+                                 SheetCommand::kEditUndone}) {
+      SCOPED_TRACE(std::string(c.name) + " / command " + std::to_string(static_cast<int>(command)));
+      const fs::path home = fs::temp_directory_path() / ("qv-sheetbytes-e2e-" + std::to_string(::getpid()));
+      fs::remove_all(home);
+      fs::create_directories(home);
+      std::ofstream(home / "s.css", std::ios::binary) << c.text;
+      OpenPage("qv-sheetbytes-e2e", kSheetBytesPage);
+      ASSERT_EQ(m_home, home);
+      std::vector<std::u16string> messages;
+      driver->Display()->SetModalHook([&](const ModalRequest& r) {
+        messages.push_back(r.text);
+        return IDOK;
+      });
+      driver->Command(kSheetBytesCssWindowCommand);
+      driver->Pump();
+      CCssListView1* upper = Css()->GetUpperList();
+      std::string expected = c.text;
+      auto expect = [&](const char* was, const char* now) {
+        const size_t at = expected.find(was);
+        ASSERT_NE(at, std::string::npos) << was;
+        expected.replace(at, std::strlen(was), now);
+      };
+      if (command == SheetCommand::kEdit || command == SheetCommand::kEditUndone) {
+        const int row = FindRow(c.edited);
+        ASSERT_GE(row, 0);
+        editors.from = c.from;
+        editors.to = c.to;
+        upper->EditCell(row, kColRule);
+        ASSERT_EQ(Utf16ToUtf8(editors.seen.GetString()).find(Utf16ToUtf8(c.from)) != std::string::npos, true);
+        if (command == SheetCommand::kEditUndone) upper->Undo();
+        else expect(c.editWas, c.editNow);
+      } else if (command == SheetCommand::kRemove) {
+        const int row = FindRow(c.removed);
+        ASSERT_GE(row, 0);
+        for (int r = 0; r < Upper().GetItemCount(); ++r) Upper().SetItemState(r, r == row ? LVIS_SELECTED : 0, LVIS_SELECTED);
+        upper->DeleteSelectedRows();
+        expect(c.removeWas, c.removeNow);
+      } else if (command == SheetCommand::kRename) {
+        const int row = FindRow(c.removed);
+        ASSERT_GE(row, 0);
+        // As a person types it: after the selector the dialog shows.
+        modalstep::WhenModal<CSelectorDlg>([](CSelectorDlg& d) {
+          CString text;
+          d.GetDlgItemText(1016, text);
+          d.SetDlgItemText(1016, text.TrimRight() + u" span");
+          d.SendMessage(WM_COMMAND, IDOK);
+          return true;
+        });
+        upper->EditCell(row, kColSel);
+        expect(c.renameWas, c.renameNow);
+      }
+      CssCommand(command::kCssSave);
+      EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages[0]);
+      const std::string saved = SheetBytesRead(home / "s.css");
+      if (saved != expected) {
+        size_t i = 0;
+        while (i < saved.size() && i < expected.size() && saved[i] == expected[i]) ++i;
+        ADD_FAILURE() << "differs at " << i << ":\n--- expected\n" << expected.substr(i > 60 ? i - 60 : 0, 200)
+                      << "\n--- saved\n" << saved.substr(i > 60 ? i - 60 : 0, 200);
+      }
+      driver->Display()->SetModalHook(nullptr);
+    }
+  }
+}
+
+}  // namespace
