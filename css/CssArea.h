@@ -188,7 +188,9 @@ int Reanalyse(int offset) override;
 void ReadDeclarations();
 
  protected:
-bool Accepts(int k) const override { return k == kComment || k == kQuote || k == kUrl; }
+// A block inside a block (a nested rule, the rules of a group at-rule the parser has no kind
+// for, a custom property's braced value) is a region of its own: its '}' does not end this one.
+bool Accepts(int k) const override { return k == kComment || k == kQuote || k == kUrl || k == kRule; }
 WCHAR Terminator() const override { return u'}'; }
 bool EndsOnUnclassified() const override { return true; }
 // A block of a sheet starts at its '{'; the declarations of a style attribute start at once.

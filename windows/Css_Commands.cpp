@@ -274,7 +274,8 @@ void CCss::RenameClassInList(LPCWSTR oldName, LPCWSTR newName) {
     // Only selectors that named the class change, and they keep the blanks and line breaks
     // around them; the others keep the text they were written in.
     if (after.m_str == before.m_str) continue;
-    list.SetItemText(row, kColSel, CCssListText::InBlanksOf(text, after.m_str));
+    CString renamed = after.m_str;
+    list.SetItemText(row, kColSel, CCssListText::InBlanksOf(text, renamed.Trim()));
   }
   ReparseRuleSelectors();
 }

@@ -105,15 +105,15 @@ TEST_F(EndToEndCssSheetBytes, EachCommandChangesOnlyWhatItWasAskedToAndSavingWit
        u".a", u"margin: 0", u"margin: 1px", "/* c */ margin: 0 }", "/* c */ margin: 1px }", u".c",
        ".b{color:blue}\n.c { top: 1px }\n/* tail */\n", ".b{color:blue}\n", ".c { top", ".c span { top"},
       {"at-rules",
-       "@media screen {\n  .m { color: red }\n}\n@supports (display: grid) {\n  .g { display: grid }\n}\n"
+       "@media screen {\n  .m { color: red }\n  @media (min-width: 9px) { .n { color: blue } }\n}\n@supports (display: grid) {\n  .g { display: grid }\n}\n"
        "@font-face {\n  font-family: \"X\";\n  src: url(x.woff2) format(\"woff2\");\n}\n"
        "@keyframes k {\n  0% { opacity: 0 }\n  50.5% { opacity: .5 }\n  100% { opacity: 1 }\n}\n"
        "@layer base, comp;\n@layer base {\n  .l { color: red }\n}\n@container card (min-width: 400px) {\n"
        "  .cc { color: red }\n}\n.p { color: red; }\n.q { color: blue; }\n",
-       u"50.5%", u".5", u".6", "{ opacity: .5 }", "{ opacity: .6 }", u".q", ".q { color: blue; }\n", "", ".q {",
+       u".p", u"red", u"green", ".p { color: red; }", ".p { color: green; }", u".q", ".q { color: blue; }\n", "", ".q {",
        ".q span {"},
       {"odd values",
-       ".i { color: red !important; *zoom: 1; _height: 1px; }\n"
+       ":root {\n  --x: { a };\n  --y:;\n  --z: [1,2];\n}\n.i { color: red !important; *zoom: 1; _height: 1px; }\n"
        ".a\\:b, [data-x=\"a}b\"], [title='x;y'] { content: \"→日本語;\"; }\n.e::before { content: \"\\201C\" }\n.f{color:red}\n",
        u".i", u"_height: 1px", u"_height: 2px", "_height: 1px; }", "_height: 2px; }", u".f", ".f{color:red}\n", "",
        ".f{", ".f span{"},
@@ -195,6 +195,42 @@ TEST_F(EndToEndCssSheetBytes, EachCommandChangesOnlyWhatItWasAskedToAndSavingWit
       }
       driver->Display()->SetModalHook(nullptr);
     }
+  }
+}
+
+TEST_F(EndToEndCssSheetBytes, RenamingAClassReachesTheRulesAfterStatementsAndBlocksTheListsHoldNoRowFor) {
+  const struct {
+    const char* sheet;
+    const char* renamed;
+  } cases[] = {
+      {"@layer base, comp;\n.a{y:2}\n", "@layer base, comp;\n.q{y:2}\n"},
+      {"@supports (x: 1) {\n  .b { x: 1 }\n}\n.a{y:2}\n", "@supports (x: 1) {\n  .b { x: 1 }\n}\n.q{y:2}\n"},
+      {":root {\n  --x: { a };\n  --y: 1;\n}\n.a { y: 2 }\n", ":root {\n  --x: { a };\n  --y: 1;\n}\n.q { y: 2 }\n"},
+      {".c{x:1}\n}\n.a.b{y:2}\n", ".c{x:1}\n}\n.q.b{y:2}\n"},
+      {"@media screen {\n  @media (min-width: 9px) { .n { color: blue } }\n  .a { color: red }\n}\n.a{y:2}\n",
+       "@media screen {\n  @media (min-width: 9px) { .n { color: blue } }\n  .q { color: red }\n}\n.q{y:2}\n"},
+      {".card {\n  color: red;\n  &:hover { color: blue }\n}\n.a{y:2}\n", ".card {\n  color: red;\n  &:hover { color: blue }\n}\n.q{y:2}\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    const fs::path home = fs::temp_directory_path() / ("qv-sheetbytes-e2e-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    std::ofstream(home / "s.css", std::ios::binary) << c.sheet;
+    OpenPage("qv-sheetbytes-e2e", kSheetBytesPage);
+    ASSERT_EQ(m_home, home);
+    std::vector<std::u16string> messages;
+    driver->Display()->SetModalHook([&](const ModalRequest& r) {
+      messages.push_back(r.text);
+      return IDOK;
+    });
+    driver->Command(kSheetBytesCssWindowCommand);
+    driver->Pump();
+    Css()->RenameClass(u"a", u"q");
+    CssCommand(command::kCssSave);
+    EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages[0]);
+    EXPECT_EQ(SheetBytesRead(home / "s.css"), c.renamed);
+    driver->Display()->SetModalHook(nullptr);
   }
 }
 

@@ -34,9 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Nested @media: the run, the block, the inner @media stepped over into a run.
         RegionCase{"@media print{p{}}", "3[0,16]{10[13,13] 2[14,15]}"},
         RegionCase{"@media print", "3[0,11]"},
-        // An @media inside @media is stepped over: its letters join a run, and its block
-        // is taken for the inner rule's, which then ends the outer rule early.
-        RegionCase{"@media a{@media b{p{}}}", "3[0,21]{10[10,16] 2[17,20]} 10[22,22]"},
+        // An @media inside @media is stepped over: its letters join a run and its block is a
+        // block, which holds the inner rule's; the outer @media ends at its own brace.
+        RegionCase{"@media a{@media b{p{}}}", "3[0,22]{10[10,16] 2[17,21]{2[19,20]}}"},
+        // A block inside a block (a nested rule, a braced custom property value) is one too.
+        RegionCase{"p{a:{b};q{}}r{}", "10[0,0] 2[1,11]{2[4,6] 2[9,10]} 10[12,12] 2[13,14]"},
         RegionCase{"@media a{/*x*/p{}}", "3[0,17]{1[9,13] 10[14,14] 2[15,16]}"},
         // Quotes inside a comment and a comment opener inside quotes belong to them.
         RegionCase{"/*'*/p{}", "1[0,4] 10[5,5] 2[6,7]"},
