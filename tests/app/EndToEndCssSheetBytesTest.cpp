@@ -86,10 +86,10 @@ class EndToEndCssSheetBytes : public EndToEndSharedPageTest {
     Css()->SendMessage(WM_COMMAND, id);
     driver->Pump();
   }
-  int FindRow(const char16_t* selector) {
+  int FindRow(const char16_t* selector, const char16_t* href = u"s.css") {
     for (int r = 0; r < Upper().GetItemCount(); ++r) {
       CString sel = CCssListText::HeadCell(Upper().GetItemText(r, kColSel));
-      if (sel.Trim() == selector && Upper().GetItemText(r, kColHref) == u"s.css") return r;
+      if (sel.Trim() == selector && Upper().GetItemText(r, kColHref) == href) return r;
     }
     return -1;
   }
@@ -230,6 +230,63 @@ TEST_F(EndToEndCssSheetBytes, RenamingAClassReachesTheRulesAfterStatementsAndBlo
     CssCommand(command::kCssSave);
     EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages[0]);
     EXPECT_EQ(SheetBytesRead(home / "s.css"), c.renamed);
+    driver->Display()->SetModalHook(nullptr);
+  }
+}
+
+// The page's sheets are written again as one STYLE that imports the linked ones and one with
+// the page's own rules: each keeps the media its LINK, @import or STYLE element gave it, and
+// STYLE elements for different media, which one STYLE cannot hold, are not written over.
+TEST_F(EndToEndCssSheetBytes, ThePagesSheetsKeepTheMediaTheyApplyTo) {
+  const struct {
+    const char* head;
+    std::vector<const char16_t*> saved;  // in the source after the save; none when refused
+  } cases[] = {
+      {"<style media=\"print\">\np { color: red }\n</style>\n<link rel=\"stylesheet\" media=\"print\" href=\"s.css\">\n",
+       {u"@import url(\"s.css\") print;", u"<style type=\"text/css\" media=\"print\">\rp { color: blue }\r</style>"}},
+      {"<style>\n@import url(\"s.css\") screen and (min-width: 40em);\np { color: red }\n</style>\n",
+       {u"@import url(\"s.css\") screen and (min-width: 40em);", u"<style type=\"text/css\">\rp { color: blue }\r</style>"}},
+      {"<style media=\"print\">\np { color: red }\n</style>\n<style>\n.b { top: 0 }\n</style>\n", {}},
+  };
+  SheetBytesEditors editors;
+  ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editors);
+  editors.from = u"red";
+  editors.to = u"blue";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.head);
+    const fs::path home = fs::temp_directory_path() / ("qv-sheetbytes-e2e-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    std::ofstream(home / "s.css", std::ios::binary) << ".a{x:1}\n";
+    OpenPage("qv-sheetbytes-e2e", std::string("<!DOCTYPE html>\n<html>\n<head>\n<title>t</title>\n") + c.head +
+                                      "</head>\n<body>\n<p class=\"a\">x</p>\n</body>\n</html>\n");
+    ASSERT_EQ(m_home, home);
+    std::vector<std::u16string> messages;
+    driver->Display()->SetModalHook([&](const ModalRequest& r) {
+      messages.push_back(r.text);
+      return IDOK;
+    });
+    driver->Command(kSheetBytesCssWindowCommand);
+    driver->Pump();
+    const std::u16string before = Source();
+    const int row = FindRow(u"p", u"");
+    ASSERT_GE(row, 0);
+    Css()->GetUpperList()->EditCell(row, kColRule);
+    CssCommand(command::kCssSave);
+    if (c.saved.empty()) {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(messages[0].find(u"media"), std::u16string::npos) << Utf16ToUtf8(messages[0]);
+      EXPECT_EQ(Source(), before);
+    } else {
+      EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages[0]);
+      for (const char16_t* text : c.saved) EXPECT_NE(Source().find(text), std::u16string::npos) << Utf16ToUtf8(Source());
+      // Saved again, the STYLE that only imports gives no condition of its own.
+      CssCommand(command::kCssRefresh);
+      CssCommand(command::kCssSave);
+      EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages[0]);
+      for (const char16_t* text : c.saved) EXPECT_NE(Source().find(text), std::u16string::npos) << Utf16ToUtf8(Source());
+    }
+    EXPECT_EQ(SheetBytesRead(home / "s.css"), ".a{x:1}\n");
     driver->Display()->SetModalHook(nullptr);
   }
 }
