@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CssTestUtil.h"
+#include "text/StrArray.h"
 
 using namespace csstest;
 
@@ -63,6 +64,21 @@ INSTANTIATE_TEST_SUITE_P(
         RegionCase{"@import:url(a) u;", "8[0,16]{10[1,6] 5[7,13]{10[12,12]} 10[14,15]}"},
         RegionCase{"@media a{p{x:u}} @Page{y: url(z)}",
                    "3[0,15]{10[9,9] 2[10,14]} 10[16,16] 6[17,32]{2[22,32]{5[25,31]{10[30,30]}}}"}));
+
+// Blocks nest in blocks only as deep as sheets nest them: a text of a hundred thousand '{' is
+// read, analysed and listed without running the stack out, and the rule after it is listed.
+TEST(MildCssScan, BlocksNestedBeyondAnyRealSheetStopNesting) {
+  const std::string deep = "p" + std::string(100000, '{') + std::string(100000, '}') + "\n.after{x:1}";
+  Parsed p(deep.c_str());
+  int depth = 0;
+  for (const CArea* a = &p.Root(); !a->children.IsEmpty(); a = a->children[a->children.GetSize() > 1 ? 1 : 0].Get())
+    ++depth;
+  EXPECT_LE(depth, 40);
+  CStrArray rows;
+  p.css.ListRules(rows);
+  ASSERT_GE(rows.GetSize(), 4);
+  EXPECT_EQ(U8(rows[rows.GetSize() - 3]), "\n.after");
+}
 
 TEST(MildCssScan, RangeOneBeyondTheTextYieldsNoRegions) {
   CMildCss css;
