@@ -95,7 +95,7 @@ class EndToEndCssSheetBytes : public EndToEndSharedPageTest {
   }
 };
 
-enum class SheetCommand { kNone, kEdit, kRemove, kRename, kEditUndone };
+enum class SheetCommand { kNone, kEdit, kRemove, kRename, kEditUndone, kRemoveUndone, kRenameUndone };
 
 TEST_F(EndToEndCssSheetBytes, EachCommandChangesOnlyWhatItWasAskedToAndSavingWithoutEditsWritesNothing) {
   const SheetBytesCase cases[] = {
@@ -126,6 +126,10 @@ TEST_F(EndToEndCssSheetBytes, EachCommandChangesOnlyWhatItWasAskedToAndSavingWit
        "{ color: green }", u".b", ".b { color: blue }\n", "", ".b {", ".b span {"},
       {"unclosed block", ".a { color: red }\n.b { color: blue\n", u".a", u"red", u"green", "{ color: red }",
        "{ color: green }", u".b", ".b { color: blue\n", "", ".b {", ".b span {"},
+      {"unclosed comment and string", ".a { color: red }\n.b { content: \"x }\n.c { top: 0 }\n/* open", u".a", u"red",
+       u"green", "{ color: red }", "{ color: green }", u".a", ".a { color: red }\n", "", ".a {", ".a span {"},
+      {"braces nested past any sheet", ".a { color: red }\n.d" + std::string(5000, '{') + std::string(5000, '}') + "\n", u".a",
+       u"red", u"green", "{ color: red }", "{ color: green }", u".a", ".a { color: red }\n", "", ".a {", ".a span {"},
       {"very long line", ".a{color:red}.b{color:blue}" + LongLine() + "\n", u".b", u"blue", u"green", ".b{color:blue}",
        ".b{color:green}", u".x5", ".x5{width:5px}", "", ".x5{", ".x5 span{"},
   };
@@ -133,7 +137,7 @@ TEST_F(EndToEndCssSheetBytes, EachCommandChangesOnlyWhatItWasAskedToAndSavingWit
   ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editors);
   for (const SheetBytesCase& c : cases) {
     for (SheetCommand command : {SheetCommand::kNone, SheetCommand::kEdit, SheetCommand::kRemove, SheetCommand::kRename,
-                                 SheetCommand::kEditUndone}) {
+                                 SheetCommand::kEditUndone, SheetCommand::kRemoveUndone, SheetCommand::kRenameUndone}) {
       SCOPED_TRACE(std::string(c.name) + " / command " + std::to_string(static_cast<int>(command)));
       const fs::path home = fs::temp_directory_path() / ("qv-sheetbytes-e2e-" + std::to_string(::getpid()));
       fs::remove_all(home);
@@ -164,13 +168,14 @@ TEST_F(EndToEndCssSheetBytes, EachCommandChangesOnlyWhatItWasAskedToAndSavingWit
         ASSERT_EQ(Utf16ToUtf8(editors.seen.GetString()).find(Utf16ToUtf8(c.from)) != std::string::npos, true);
         if (command == SheetCommand::kEditUndone) upper->Undo();
         else expect(c.editWas, c.editNow);
-      } else if (command == SheetCommand::kRemove) {
+      } else if (command == SheetCommand::kRemove || command == SheetCommand::kRemoveUndone) {
         const int row = FindRow(c.removed);
         ASSERT_GE(row, 0);
         for (int r = 0; r < Upper().GetItemCount(); ++r) Upper().SetItemState(r, r == row ? LVIS_SELECTED : 0, LVIS_SELECTED);
         upper->DeleteSelectedRows();
-        expect(c.removeWas, c.removeNow);
-      } else if (command == SheetCommand::kRename) {
+        if (command == SheetCommand::kRemoveUndone) upper->Undo();
+        else expect(c.removeWas, c.removeNow);
+      } else if (command == SheetCommand::kRename || command == SheetCommand::kRenameUndone) {
         const int row = FindRow(c.removed);
         ASSERT_GE(row, 0);
         // As a person types it: after the selector the dialog shows.
@@ -182,7 +187,8 @@ TEST_F(EndToEndCssSheetBytes, EachCommandChangesOnlyWhatItWasAskedToAndSavingWit
           return true;
         });
         upper->EditCell(row, kColSel);
-        expect(c.renameWas, c.renameNow);
+        if (command == SheetCommand::kRenameUndone) upper->Undo();
+        else expect(c.renameWas, c.renameNow);
       }
       CssCommand(command::kCssSave);
       EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages[0]);
