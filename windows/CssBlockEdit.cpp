@@ -18,7 +18,7 @@ struct PlacedDeclaration {
   CString key;
 };
 
-CString DeclarationKey(const CString& text) {
+CString Collapsed(const CString& text) {
   CString key;
   bool blank = false;
   for (int i = 0; i < text.GetLength(); ++i) {
@@ -31,6 +31,24 @@ CString DeclarationKey(const CString& text) {
     key += text[i];
   }
   return key;
+}
+
+// A declaration's property name, without blanks, in lower case; empty without a colon.
+CString PropertyOf(const CString& text) {
+  const int colon = text.Find(u':');
+  if (colon < 0) return CString();
+  CString name = text.Left(colon);
+  name.Trim();
+  name.MakeLower();
+  return name;
+}
+
+// The style editor writes "name:value": two declarations that differ only in the blanks
+// around their colon or inside their value, or in the case of the name, are the same.
+CString DeclarationKey(const CString& text) {
+  const int colon = text.Find(u':');
+  if (colon < 0) return Collapsed(text);
+  return PropertyOf(text) + u":" + Collapsed(text.Mid(colon + 1));
 }
 
 // The declarations of a block's inside, cut at the semicolons outside quotes, brackets and
@@ -141,8 +159,10 @@ bool CCssBlockEdit::Edit(const CString& old, const CString& rule, const CString&
     const CString text = rule.Mid(now[j].from, now[j].to - now[j].from);
     replacements.push_back({place, 0, before ? text + separator : separator + text});
   };
-  // The declarations between two kept ones: those of the block become those of the cell one
-  // by one where they stood, the others are taken out or follow.
+  auto property = [&](const PlacedDeclaration& d, const CString& text) { return PropertyOf(text.Mid(d.from, d.to - d.from)); };
+  // The declarations between two kept ones: one of the block and one of the cell for the same
+  // property are one declaration changed where it stands, as are the others one by one; what
+  // is left of the block is taken out, what is left of the cell follows.
   size_t i = 0, j = 0;
   while (i < n || j < m) {
     size_t i2 = i, j2 = j;
@@ -151,17 +171,55 @@ bool CCssBlockEdit::Edit(const CString& old, const CString& rule, const CString&
       if (j2 >= m || (i2 < n && at(i2 + 1, j2) >= at(i2, j2 + 1))) ++i2;
       else ++j2;
     }
-    const size_t paired = std::min(i2 - i, j2 - j);
-    for (size_t k = 0; k < paired; ++k)
-      replacements.push_back({was[i + k].from, was[i + k].to - was[i + k].from,
-                              rule.Mid(now[j + k].from, now[j + k].to - now[j + k].from)});
-    if (i + paired < i2) remove(i + paired, i2);
-    for (size_t k = j + paired; k < j2; ++k) {
-      // After the declaration before it, or before the block's first.
-      const size_t after = i + paired;
-      if (after > 0) insert(was[after - 1].to, k, false);
-      else insert(was[0].from, k, true);
+    std::vector<size_t> partner(i2 - i, m);
+    std::vector<bool> taken(j2 - j, false);
+    for (size_t pass = 0; pass < 2; ++pass)
+      for (size_t a = i; a < i2; ++a) {
+        if (partner[a - i] < m) continue;
+        const CString name = property(was[a], old);
+        for (size_t b = j; b < j2; ++b)
+          if (!taken[b - j] && (pass == 1 || (!name.IsEmpty() && property(now[b], rule) == name))) {
+            partner[a - i] = b;
+            taken[b - j] = true;
+            break;
+          }
+      }
+    // Where the cell's declarations left over go: after the last of the block's that stays.
+    size_t lastKept = i;
+    for (size_t a = i; a < i2; ++a)
+      if (partner[a - i] < m) lastKept = a + 1;
+    auto insertLeftOver = [&] {
+      for (size_t b = j; b < j2; ++b) {
+        if (taken[b - j]) continue;
+        if (lastKept > 0) insert(was[lastKept - 1].to, b, false);
+        else insert(was[0].from, b, true);
+      }
+    };
+    if (lastKept == i) insertLeftOver();
+    size_t run = i2;  // the first of a run of the block's declarations taken out
+    for (size_t a = i; a < i2; ++a) {
+      if (partner[a - i] >= m) {
+        if (run == i2) run = a;
+        continue;
+      }
+      if (run < a) remove(run, a);
+      run = i2;
+      const PlacedDeclaration& before = was[a];
+      const CString after = rule.Mid(now[partner[a - i]].from, now[partner[a - i]].to - now[partner[a - i]].from);
+      const CString name = PropertyOf(after);
+      // The same property keeps its name and the blanks after its colon as written.
+      if (!name.IsEmpty() && name == property(before, old)) {
+        int value = old.Find(u':', before.from) + 1;
+        while (value < before.to && IsDeclarationBlank(old[value])) ++value;
+        CString newValue = after.Mid(after.Find(u':') + 1);
+        newValue.Trim();
+        replacements.push_back({value, before.to - value, newValue});
+      } else {
+        replacements.push_back({before.from, before.to - before.from, after});
+      }
+      if (a + 1 == lastKept) insertLeftOver();
     }
+    if (run < i2) remove(run, i2);
     if (i2 >= n && j2 >= m) break;
     i = i2 + 1;
     j = j2 + 1;

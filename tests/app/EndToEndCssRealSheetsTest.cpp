@@ -350,11 +350,11 @@ TEST_F(EndToEndCssApiSheet, IsListedWholeSavedUntouchedAndNeverWrittenWithoutIts
   ASSERT_GE(body, 0);
   const std::string was = "{" + Utf16ToUtf8(Upper().GetItemText(body, kColRule).GetString()) + "}";
   ASSERT_NE(original.find(was), std::string::npos);
-  Upper().SetItemText(body, kColRule, u"margin:0");
+  Upper().SetItemText(body, kColRule, u"margin:1px");
   CssCommand(command::kCssSave);
   EXPECT_TRUE(messages.empty());
   std::string expected = original;
-  expected.replace(original.find(was), was.size(), "{\n  margin:0;\n}");
+  expected.replace(original.find(was), was.size(), "{\n  margin: 1px;\n}");
   const std::string edited = CssRealSheetsReadBytes(m_home / "style.css");
   EXPECT_EQ(edited, expected);
   EXPECT_NE(Source().find(u"@import url(\"style.css\");"), std::u16string::npos) << Utf16ToUtf8(Source());

@@ -41,12 +41,32 @@ std::string SheetBytesRead(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::vector<CString> CStringLines(const CString& text) {
+  std::vector<CString> lines;
+  int start = 0;
+  for (int i = 0; i <= text.GetLength(); ++i)
+    if (i == text.GetLength() || text[i] == u'\n' || text[i] == u'\r') {
+      if (i > start) lines.push_back(text.Mid(start, i - start));
+      start = i + 1;
+    }
+  return lines;
+}
+
 class SheetBytesEditors : public IStyleEditors {
  public:
   INT_PTR EditStyleText(CWnd*, IBarsAndPanels*, const CString& initial, CString& result) override {
     seen = initial;
     result = initial;
     result.Replace(from.GetString(), to.GetString());
+    // As the style editor gives its lines back: "name:value", without the blanks around the
+    // colon.
+    CString lines;
+    for (const CString& line : CStringLines(result)) {
+      const int colon = line.Find(u':');
+      CString name = line.Left(colon < 0 ? line.GetLength() : colon), value = colon < 0 ? CString() : line.Mid(colon + 1);
+      lines += (lines.IsEmpty() ? u"" : u"\r\n") + name.Trim() + (colon < 0 ? u"" : u":" + value.Trim());
+    }
+    result = lines;
     return IDOK;
   }
   INT_PTR EditStyleProperty(CWnd*, IBarsAndPanels*, const CString&, CString&) override { return IDCANCEL; }

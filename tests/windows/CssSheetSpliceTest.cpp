@@ -52,7 +52,7 @@ TEST(CssSheetSpliceTest, EditedSelectorsAndDeclarationsAreReplacedInTheTextAsWri
       {1, kColRule, u"color:blue", u".a{color:red}", u".a{color:blue}"},
       {1, kColSel, u"p.a", u"\n.a{", u"\np.a{"},
       // A block written a declaration a line stays so.
-      {2, kColRule, u"color:blue", u".b {\n  color: green;\n}", u".b {\n  color:blue;\n}"},
+      {2, kColRule, u"color:blue", u".b {\n  color: green;\n}", u".b {\n  color: blue;\n}"},
       {3, kColRule, u"display:block", u"  .c{display:none}\n}", u"  .c{display:block}\n}"},
       {3, kColSel, u"  .c, .e", u"  .c{display:none}", u"  .c, .e{display:none}"},
       {4, kColRule, u"font-family:G", u"@font-face{font-family:F}", u"@font-face{font-family:G}"},
@@ -81,7 +81,7 @@ TEST(CssSheetSpliceTest, EditedSelectorsAndDeclarationsAreReplacedInTheTextAsWri
   std::swap(swapped[1], swapped[2]);
   CString moved;
   ASSERT_TRUE(splice.Splice(swapped, u"\n", moved));
-  EXPECT_GE(moved.Find(u"/* 見出し */\n.b {\n  color: green;\n}\n\n\n.a{\n  color:red;\n}\n@media"), 0) << moved.ToUtf8();
+  EXPECT_GE(moved.Find(u"/* 見出し */\n.b {\n  color: green;\n}\n\n\n.a{\n  color: red;\n}\n@media"), 0) << moved.ToUtf8();
   // A block the sheet never closed keeps all of its declarations but the edited ones.
   const CCssSheetSplice unclosed(u".a{x:1}\n.b{color:red");
   CString repaired;
@@ -102,18 +102,18 @@ TEST(CssSheetSpliceTest, AnEditedBlockKeepsItsLayoutAndItsComments) {
     const char16_t* expected;
   } cases[] = {
       {u".a {\n  color: red;\n  margin: 0;\n}\n", u"color:blue;margin:1px;padding:2px", u"\n",
-       u".a {\n  color:blue;\n  margin:1px;\n  padding:2px;\n}\n"},
+       u".a {\n  color: blue;\n  margin: 1px;\n  padding:2px;\n}\n"},
       {u".a{color:red;margin:0}", u"color:blue", u"\n", u".a{color:blue}"},
       // Without a closing semicolon, the first declaration on the brace's line.
-      {u".a {\n\tcolor: red\n}", u"color:blue;margin:0", u"\n", u".a {\n\tcolor:blue;\n\tmargin:0\n}"},
-      {u".a { color: red;\n        margin: 0 }", u"color:blue;x:1", u"\n", u".a { color:blue;\n        x:1 }"},
+      {u".a {\n\tcolor: red\n}", u"color:blue;margin:0", u"\n", u".a {\n\tcolor: blue;\n\tmargin:0\n}"},
+      {u".a { color: red;\n        margin: 0 }", u"color:blue;x:1", u"\n", u".a { color: blue;\n        x:1 }"},
       // A semicolon inside brackets or quotes cuts no declaration.
       {u".a {\n  b: 0;\n}", u"background:url(a;b.png);content:\"x;y\"", u"\n",
        u".a {\n  background:url(a;b.png);\n  content:\"x;y\";\n}"},
-      {u".a {\r\n  color: red;\r\n}\r\n", u"color:blue;x:1", u"\r\n", u".a {\r\n  color:blue;\r\n  x:1;\r\n}\r\n"},
+      {u".a {\r\n  color: red;\r\n}\r\n", u"color:blue;x:1", u"\r\n", u".a {\r\n  color: blue;\r\n  x:1;\r\n}\r\n"},
       // The comments of the block stay where they stood.
       {u".a {\n  /* lead */\n  color: red; /* why */\n  margin: 0;\n}", u"color:blue", u"\n",
-       u".a {\n  /* lead */\n  color:blue; /* why */\n}"},
+       u".a {\n  /* lead */\n  color: blue; /* why */\n}"},
       {u".a{color:red /* why */}", u"color:blue", u"\n", u".a{color:blue /* why */}"},
       // Only the declarations that changed change: the blanks inside the braces, a final
       // semicolon or none, comments between the declarations and a declaration written over
@@ -122,6 +122,13 @@ TEST(CssSheetSpliceTest, AnEditedBlockKeepsItsLayoutAndItsComments) {
       {u".p { color: red; }", u"color: green", u"\n", u".p { color: green; }"},
       {u".a { color: red; /* c */ margin: 0 }", u"color: red; margin: 1px", u"\n",
        u".a { color: red; /* c */ margin: 1px }"},
+      // The style editor gives "name:value": a declaration it gives back unchanged stays as
+      // written, a changed one keeps its name and the blanks after its colon.
+      {u".a { color: red; /* c */ margin: 0 }", u"color:red;margin:4px", u"\n", u".a { color: red; /* c */ margin: 4px }"},
+      {u".a {\n  COLOR :  red;\n}", u"color:blue", u"\n", u".a {\n  COLOR :  blue;\n}"},
+      // The declaration for the same property is the one changed, wherever it stands.
+      {u"body {\n  font: 1em serif;\n  margin: 0;\n  padding: 0;\n}", u"margin:1px", u"\n", u"body {\n  margin: 1px;\n}"},
+      {u"p { a: 1; b: 2; c: 3 }", u"a:1;b:5;c:3;d:4", u"\n", u"p { a: 1; b: 5; c: 3; d:4 }"},
       {u".g {\n  grid-template-areas:\n    \"a\"\n    \"b\";\n  color: red;\n}",
        u"grid-template-areas: \"a\" \"b\"; color: blue", u"\n",
        u".g {\n  grid-template-areas:\n    \"a\"\n    \"b\";\n  color: blue;\n}"},
@@ -210,7 +217,7 @@ TEST(CssSheetSpliceTest, ARemovedRowTakesItsStatementOutOfTheTextAsWritten) {
   rows[1][kColRule] = u"color:blue";
   CString out;
   ASSERT_TRUE(splice.Splice(rows, u"\n", out));
-  EXPECT_GE(out.Find(u"/* 見出し */\n\n\n.b {\n  color:blue;\n}\n@media"), 0) << out.ToUtf8();
+  EXPECT_GE(out.Find(u"/* 見出し */\n\n\n.b {\n  color: blue;\n}\n@media"), 0) << out.ToUtf8();
   // Two rules on one line: the one after keeps its place.
   const CCssSheetSplice line(u".a{x:1} .b{y:2}\n");
   ASSERT_TRUE(line.Splice({Row(u"", u" .b", u"y:2")}, u"\n", out));
