@@ -181,7 +181,18 @@ bool CCssSheetSplice::Splice(const std::vector<CssRow>& rows, const CString& lin
     const Statement& s = m_statements[i];
     const bool same = j < rows.size() && rows[j][kColAt] == s.at && rows[j][kColSel] == s.sel &&
                       rows[j][kColRule] == s.rule && rows[j][kColComment] == s.comment;
-    if (!same && removed > 0) {
+    // A row that keeps the statement's at-rule, comment and selector or declarations stands
+    // for it edited, unless it is the next statement as written.
+    bool edited = false;
+    if (!same && removed > 0 && j < rows.size()) {
+      const CssRow& row = rows[j];
+      const bool next = i + 1 < m_statements.size() && row[kColAt] == m_statements[i + 1].at &&
+                        row[kColSel] == m_statements[i + 1].sel && row[kColRule] == m_statements[i + 1].rule &&
+                        row[kColComment] == m_statements[i + 1].comment;
+      edited = !next && row[kColAt] == s.at && row[kColComment] == s.comment &&
+               (row[kColSel] == s.sel || row[kColRule] == s.rule);
+    }
+    if (!same && removed > 0 && !edited) {
       if (s.open < 0 || s.selStart < 0) return false;
       --removed;
       // The statement goes with the blanks and comments after it on its line and the line's

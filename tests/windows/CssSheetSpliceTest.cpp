@@ -211,6 +211,15 @@ TEST(CssSheetSpliceTest, ARemovedRowTakesItsStatementOutOfTheTextAsWritten) {
     ASSERT_TRUE(CCssSheetSplice(c.sheet, strings).Splice(rows, u"\n", out));
     EXPECT_EQ(Utf16ToUtf8(out.GetString()), Utf16ToUtf8(c.expected));
   }
+  // An edited row before a removed one is the edit of its statement, not the one removed.
+  {
+    std::vector<CssRow> rows = read;
+    rows[1][kColRule] = u"color:blue";
+    rows.erase(rows.begin() + 2);
+    CString out;
+    ASSERT_TRUE(splice.Splice(rows, u"\n", out));
+    EXPECT_GE(out.Find(u"/* 見出し */\n.a{color:blue}\n\n\n@media"), 0) << out.ToUtf8();
+  }
   // A removed row and an edited one.
   std::vector<CssRow> rows = read;
   rows.erase(rows.begin() + 1);
