@@ -155,7 +155,8 @@ class CCss : public CFrameWnd {
   // A STYLE element that imports the listed sheets, each for the media the page's LINK element
   // or @import gave it (`media` of the same place in `mediaHrefs`).
   void AddImportStyle(const CStrArray& mediaHrefs, const CStrArray& media);
-  // A STYLE element with the text at the end of the head, for the media (all when empty).
+  // A STYLE element with the text at the end of the head, for the media (all when empty);
+  // none for a text of blanks only.
   void AddInternalStyle(const CString& css, const CString& media);
   // The media the page's STYLE elements with rules of their own apply to (empty for all), or
   // FALSE when they differ: written as one STYLE, some would lose their condition.

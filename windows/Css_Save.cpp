@@ -507,8 +507,9 @@ BOOL CCss::GetPageStyleMedia(CString& media) {
 }
 
 void CCss::AddInternalStyle(const CString& css, const CString& media) {
+  // A page without rules of its own gets no empty STYLE.
   CComPtr<IHTMLDocument2> document;
-  if (!GetDocument(&document)) return;
+  if (TrimmedCopy(css).IsEmpty() || !GetDocument(&document)) return;
   CDocHelper helper;
   helper.Attach(document.Detach());
   CComPtr<IHTMLStyleSheet> sheet;
@@ -516,7 +517,7 @@ void CCss::AddInternalStyle(const CString& css, const CString& media) {
   CComPtr<IHTMLElement> owner;
   if (sheet && !media.IsEmpty()) sheet->get_owningElement(&owner);
   if (owner) CElementPtr(owner).SetAttribute(u"media", media);
-  if (!css.IsEmpty()) helper.AppendTextToLastSheetOwner(css);
+  helper.AppendTextToLastSheetOwner(css);
 }
 
 BOOL CCss::FindSheetsThatWouldLose(CString& failures, CString& pageCss) {

@@ -212,6 +212,12 @@ TEST_F(EndToEndCssSheetBytes, EachCommandChangesOnlyWhatItWasAskedToAndSavingWit
       }
       CssCommand(command::kCssSave);
       EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages[0]);
+      // The page has no rules of its own: it gets the STYLE that imports the sheet, and no
+      // empty one.
+      const std::u16string source = Source();
+      size_t styles = 0;
+      for (size_t at = source.find(u"<style"); at != std::u16string::npos; at = source.find(u"<style", at + 1)) ++styles;
+      EXPECT_EQ(styles, 1u) << Utf16ToUtf8(source);
       const std::string saved = SheetBytesRead(home / "s.css");
       if (saved != expected) {
         size_t i = 0;
