@@ -156,12 +156,9 @@ CString MediaOf(IHTMLStyleSheet* sheet) {
   return text;
 }
 
-// Calls `visit(sheet, href)` for each sheet of the page and each sheet a STYLE element imports,
-// href trimmed (empty for a STYLE element).
+// Calls `visit(sheet, href)` for each sheet of the collection, href trimmed.
 template <typename Visit>
-void VisitPageSheets(IHTMLDocument2* document, Visit visit) {
-  CComPtr<IHTMLStyleSheetsCollection> sheets;
-  document->get_styleSheets(&sheets);
+void VisitSheets(IHTMLStyleSheetsCollection* sheets, Visit visit) {
   LONG length = 0;
   if (sheets) sheets->get_length(&length);
   for (LONG i = 0; i < length; ++i) {
@@ -171,24 +168,25 @@ void VisitPageSheets(IHTMLDocument2* document, Visit visit) {
     if (!sheet) continue;
     CComBSTR href;
     sheet->get_href(&href);
-    const CString own = TrimmedCopy(href.m_str ? CString(href.m_str) : CString());
-    visit(sheet.p, own);
-    if (!own.IsEmpty()) continue;
+    visit(sheet.p, TrimmedCopy(href.m_str ? CString(href.m_str) : CString()));
+  }
+}
+
+// Calls `visit(sheet, href)` for each sheet of the page and each sheet a STYLE element imports,
+// href trimmed (empty for a STYLE element).
+template <typename Visit>
+void VisitPageSheets(IHTMLDocument2* document, Visit visit) {
+  CComPtr<IHTMLStyleSheetsCollection> sheets;
+  document->get_styleSheets(&sheets);
+  VisitSheets(sheets.p, [&](IHTMLStyleSheet* sheet, const CString& href) {
+    visit(sheet, href);
+    if (!href.IsEmpty()) return;
     CComPtr<IHTMLStyleSheetsCollection> imports;
     sheet->get_imports(&imports);
-    LONG count = 0;
-    if (imports) imports->get_length(&count);
-    for (LONG k = 0; k < count; ++k) {
-      CComVariant at(k), imported;
-      imports->item(&at, &imported);
-      CComQIPtr<IHTMLStyleSheet> child(imported.vt == VT_DISPATCH ? imported.pdispVal : nullptr);
-      if (!child) continue;
-      CComBSTR childHref;
-      child->get_href(&childHref);
-      const CString text = TrimmedCopy(childHref.m_str ? CString(childHref.m_str) : CString());
-      if (!text.IsEmpty()) visit(child.p, text);
-    }
-  }
+    VisitSheets(imports.p, [&](IHTMLStyleSheet* imported, const CString& importedHref) {
+      if (!importedHref.IsEmpty()) visit(imported, importedHref);
+    });
+  });
 }
 
 }  // namespace

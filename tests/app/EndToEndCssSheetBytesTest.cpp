@@ -106,6 +106,28 @@ class EndToEndCssSheetBytes : public EndToEndSharedPageTest {
     Css()->SendMessage(WM_COMMAND, id);
     driver->Pump();
   }
+  // The page in a home of its own with the sheet as s.css, the CSS window open over it; the
+  // messages shown go to m_messages.
+  fs::path OpenWithSheet(const std::string& sheet, const std::string& page) {
+    const fs::path home = fs::temp_directory_path() / ("qv-sheetbytes-e2e-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    std::ofstream(home / "s.css", std::ios::binary) << sheet;
+    // The last case's hook answers no question of the opening.
+    if (driver) driver->Display()->SetModalHook(nullptr);
+    OpenPage("qv-sheetbytes-e2e", page);
+    EXPECT_EQ(m_home, home);
+    m_messages.clear();
+    driver->Display()->SetModalHook([this](const ModalRequest& r) {
+      m_messages.push_back(r.text);
+      return IDOK;
+    });
+    driver->Command(kSheetBytesCssWindowCommand);
+    driver->Pump();
+    return home;
+  }
+  std::string FirstMessage() const { return Utf16ToUtf8(m_messages.empty() ? u"" : m_messages[0]); }
+  std::vector<std::u16string> m_messages;
   int FindRow(const char16_t* selector, const char16_t* href = u"s.css") {
     for (int r = 0; r < Upper().GetItemCount(); ++r) {
       CString sel = CCssListText::HeadCell(Upper().GetItemText(r, kColSel));
@@ -159,19 +181,7 @@ TEST_F(EndToEndCssSheetBytes, EachCommandChangesOnlyWhatItWasAskedToAndSavingWit
     for (SheetCommand command : {SheetCommand::kNone, SheetCommand::kEdit, SheetCommand::kRemove, SheetCommand::kRename,
                                  SheetCommand::kEditUndone, SheetCommand::kRemoveUndone, SheetCommand::kRenameUndone}) {
       SCOPED_TRACE(std::string(c.name) + " / command " + std::to_string(static_cast<int>(command)));
-      const fs::path home = fs::temp_directory_path() / ("qv-sheetbytes-e2e-" + std::to_string(::getpid()));
-      fs::remove_all(home);
-      fs::create_directories(home);
-      std::ofstream(home / "s.css", std::ios::binary) << c.text;
-      OpenPage("qv-sheetbytes-e2e", kSheetBytesPage);
-      ASSERT_EQ(m_home, home);
-      std::vector<std::u16string> messages;
-      driver->Display()->SetModalHook([&](const ModalRequest& r) {
-        messages.push_back(r.text);
-        return IDOK;
-      });
-      driver->Command(kSheetBytesCssWindowCommand);
-      driver->Pump();
+      const fs::path home = OpenWithSheet(c.text, kSheetBytesPage);
       CCssListView1* upper = Css()->GetUpperList();
       std::string expected = c.text;
       auto expect = [&](const char* was, const char* now) {
@@ -211,7 +221,7 @@ TEST_F(EndToEndCssSheetBytes, EachCommandChangesOnlyWhatItWasAskedToAndSavingWit
         else expect(c.renameWas, c.renameNow);
       }
       CssCommand(command::kCssSave);
-      EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages[0]);
+      EXPECT_TRUE(m_messages.empty()) << FirstMessage();
       // The page has no rules of its own: it gets the STYLE that imports the sheet, and no
       // empty one.
       const std::u16string source = Source();
@@ -225,7 +235,6 @@ TEST_F(EndToEndCssSheetBytes, EachCommandChangesOnlyWhatItWasAskedToAndSavingWit
         ADD_FAILURE() << "differs at " << i << ":\n--- expected\n" << expected.substr(i > 60 ? i - 60 : 0, 200)
                       << "\n--- saved\n" << saved.substr(i > 60 ? i - 60 : 0, 200);
       }
-      driver->Display()->SetModalHook(nullptr);
     }
   }
 }
@@ -245,24 +254,11 @@ TEST_F(EndToEndCssSheetBytes, RenamingAClassReachesTheRulesAfterStatementsAndBlo
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sheet);
-    const fs::path home = fs::temp_directory_path() / ("qv-sheetbytes-e2e-" + std::to_string(::getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home);
-    std::ofstream(home / "s.css", std::ios::binary) << c.sheet;
-    OpenPage("qv-sheetbytes-e2e", kSheetBytesPage);
-    ASSERT_EQ(m_home, home);
-    std::vector<std::u16string> messages;
-    driver->Display()->SetModalHook([&](const ModalRequest& r) {
-      messages.push_back(r.text);
-      return IDOK;
-    });
-    driver->Command(kSheetBytesCssWindowCommand);
-    driver->Pump();
+    const fs::path home = OpenWithSheet(c.sheet, kSheetBytesPage);
     Css()->RenameClass(u"a", u"q");
     CssCommand(command::kCssSave);
-    EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages[0]);
+    EXPECT_TRUE(m_messages.empty()) << FirstMessage();
     EXPECT_EQ(SheetBytesRead(home / "s.css"), c.renamed);
-    driver->Display()->SetModalHook(nullptr);
   }
 }
 
@@ -286,40 +282,27 @@ TEST_F(EndToEndCssSheetBytes, ThePagesSheetsKeepTheMediaTheyApplyTo) {
   editors.to = u"blue";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.head);
-    const fs::path home = fs::temp_directory_path() / ("qv-sheetbytes-e2e-" + std::to_string(::getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home);
-    std::ofstream(home / "s.css", std::ios::binary) << ".a{x:1}\n";
-    OpenPage("qv-sheetbytes-e2e", std::string("<!DOCTYPE html>\n<html>\n<head>\n<title>t</title>\n") + c.head +
-                                      "</head>\n<body>\n<p class=\"a\">x</p>\n</body>\n</html>\n");
-    ASSERT_EQ(m_home, home);
-    std::vector<std::u16string> messages;
-    driver->Display()->SetModalHook([&](const ModalRequest& r) {
-      messages.push_back(r.text);
-      return IDOK;
-    });
-    driver->Command(kSheetBytesCssWindowCommand);
-    driver->Pump();
+    const fs::path home = OpenWithSheet(".a{x:1}\n", std::string("<!DOCTYPE html>\n<html>\n<head>\n<title>t</title>\n") +
+                                                         c.head + "</head>\n<body>\n<p class=\"a\">x</p>\n</body>\n</html>\n");
     const std::u16string before = Source();
     const int row = FindRow(u"p", u"");
     ASSERT_GE(row, 0);
     Css()->GetUpperList()->EditCell(row, kColRule);
     CssCommand(command::kCssSave);
     if (c.saved.empty()) {
-      ASSERT_EQ(messages.size(), 1u);
-      EXPECT_NE(messages[0].find(u"media"), std::u16string::npos) << Utf16ToUtf8(messages[0]);
+      ASSERT_EQ(m_messages.size(), 1u);
+      EXPECT_NE(m_messages[0].find(u"media"), std::u16string::npos) << FirstMessage();
       EXPECT_EQ(Source(), before);
     } else {
-      EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages[0]);
+      EXPECT_TRUE(m_messages.empty()) << FirstMessage();
       for (const char16_t* text : c.saved) EXPECT_NE(Source().find(text), std::u16string::npos) << Utf16ToUtf8(Source());
       // Saved again, the STYLE that only imports gives no condition of its own.
       CssCommand(command::kCssRefresh);
       CssCommand(command::kCssSave);
-      EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages[0]);
+      EXPECT_TRUE(m_messages.empty()) << FirstMessage();
       for (const char16_t* text : c.saved) EXPECT_NE(Source().find(text), std::u16string::npos) << Utf16ToUtf8(Source());
     }
     EXPECT_EQ(SheetBytesRead(home / "s.css"), ".a{x:1}\n");
-    driver->Display()->SetModalHook(nullptr);
   }
 }
 
