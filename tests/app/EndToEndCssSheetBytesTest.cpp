@@ -262,6 +262,24 @@ TEST_F(EndToEndCssSheetBytes, RenamingAClassReachesTheRulesAfterStatementsAndBlo
   }
 }
 
+// A rule deleted and saved, then brought back by undo and saved again: the sheet is the file
+// it was, though it holds a statement no row stands for and ends without a line end.
+TEST_F(EndToEndCssSheetBytes, ADeletionSavedThenUndoneAndSavedGivesBackTheFile) {
+  const std::string sheet = "@layer base;\r\n.a { color: red }\r\n.b{content:\"→日本語\"}";
+  const fs::path home = OpenWithSheet(sheet, kSheetBytesPage);
+  CCssListView1* upper = Css()->GetUpperList();
+  const int row = FindRow(u".b");
+  ASSERT_GE(row, 0);
+  for (int r = 0; r < Upper().GetItemCount(); ++r) Upper().SetItemState(r, r == row ? LVIS_SELECTED : 0, LVIS_SELECTED);
+  upper->DeleteSelectedRows();
+  CssCommand(command::kCssSave);
+  EXPECT_EQ(SheetBytesRead(home / "s.css"), "@layer base;\r\n.a { color: red }");
+  upper->Undo();
+  CssCommand(command::kCssSave);
+  EXPECT_TRUE(m_messages.empty()) << FirstMessage();
+  EXPECT_EQ(SheetBytesRead(home / "s.css"), sheet);
+}
+
 // The page's sheets are written again as one STYLE that imports the linked ones and one with
 // the page's own rules: each keeps the media its LINK, @import or STYLE element gave it, and
 // STYLE elements for different media, which one STYLE cannot hold, are not written over.

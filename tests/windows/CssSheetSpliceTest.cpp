@@ -233,6 +233,44 @@ TEST(CssSheetSpliceTest, ARemovedRowTakesItsStatementOutOfTheTextAsWritten) {
   EXPECT_EQ(out, CString(u" .b{y:2}\n"));
 }
 
+// A row added to the rows of a sheet goes into its text as a statement on a line of its own;
+// a row removed and added again gives back the text as it was, its end included.
+TEST(CssSheetSpliceTest, AnAddedRowIsWrittenOnALineOfItsOwnAndARemovalUndoneGivesBackTheText) {
+  const struct {
+    const char16_t* sheet;
+    size_t at;  // where the row goes among the listed ones
+    const char16_t* expected;
+  } cases[] = {
+      {u".a{x:1}\n.b{y:2}\n", 1, u".a{x:1}\n.n{z:3}\n.b{y:2}\n"},
+      {u".a{x:1}\n.b{y:2}\n", 0, u".n{z:3}\n.a{x:1}\n.b{y:2}\n"},
+      {u".a{x:1}\n.b{y:2}\n", 2, u".a{x:1}\n.b{y:2}\n.n{z:3}\n"},
+      {u".a{x:1}\r\n.b{y:2}", 2, u".a{x:1}\r\n.b{y:2}\r\n.n{z:3}"},
+      {u"@layer a;\n@supports (x:1) {\n  .g{x:1}\n}\n", 1, u"@layer a;\n@supports (x:1) {\n  .g{x:1}\n}\n.n{z:3}\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.sheet));
+    CStrArray strings;
+    CHtmlStr(c.sheet).ListCssStatements(strings);
+    std::vector<CssRow> rows;
+    for (INT_PTR k = 0; k + 3 < strings.GetSize(); k += 4)
+      rows.push_back(Row(CCssListText::HeadCell(strings[k]), CCssListText::HeadCell(strings[k + 1]),
+                         CCssListText::BlockToRule(strings[k + 2]), strings[k + 3]));
+    rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(c.at), Row(u"", u".n", u"z:3"));
+    CString out;
+    const CString lineEnd = CString(c.sheet).Find(u'\r') >= 0 ? u"\r\n" : u"\n";
+    ASSERT_TRUE(CCssSheetSplice(c.sheet, strings).Splice(rows, lineEnd, out));
+    EXPECT_EQ(Utf16ToUtf8(out.GetString()), Utf16ToUtf8(c.expected));
+  }
+  // The last rule of a text without a line end at its end, removed and added again.
+  const CString sheet = u".a{x:1}\r\n.b{y:2}";
+  const std::vector<CssRow> rows = {Row(u"", u".a", u"x:1"), Row(u"", u".b", u"y:2")};
+  CString removed, back;
+  ASSERT_TRUE(CCssSheetSplice(sheet).Splice({rows[0]}, u"\r\n", removed));
+  EXPECT_EQ(removed, CString(u".a{x:1}"));
+  ASSERT_TRUE(CCssSheetSplice(removed).Splice(rows, u"\r\n", back));
+  EXPECT_EQ(back, sheet);
+}
+
 TEST(CssSheetSpliceTest, RowsChangedBeyondSelectorsAndDeclarationsAreRefused) {
   const CCssSheetSplice splice(kSheet);
   const std::vector<CssRow> read = SheetRows();
@@ -244,9 +282,10 @@ TEST(CssSheetSpliceTest, RowsChangedBeyondSelectorsAndDeclarationsAreRefused) {
   std::vector<CssRow> rows = read;
   rows.pop_back();
   refused(rows, "a row removed");
+  // A row added goes in only as a rule of its own outside every block.
   rows = read;
-  rows.push_back(Row(u"", u".new", u"x:1"));
-  refused(rows, "a row added");
+  rows.insert(rows.begin() + 4, Row(u"@media print ", u".new", u"x:1"));
+  refused(rows, "a row added under an @media condition");
   rows = read;
   std::swap(rows[1], rows[3]);
   refused(rows, "a rule moved into a block");
