@@ -178,6 +178,7 @@ bool CCssSheetSplice::Splice(const std::vector<CssRow>& rows, const CString& lin
   const bool checked = removed > 0 || added > 0;
   // For each row: whether it is its statement as read, and whether it was added.
   std::vector<bool> unedited(rows.size(), false), inserted(rows.size(), false);
+  // A row that keeps a statement's at-rule and comment and its selector or declarations.
   auto standsFor = [&](const CssRow& row, const Statement& s) {
     return row[kColAt] == s.at && row[kColComment] == s.comment && (row[kColSel] == s.sel || row[kColRule] == s.rule);
   };
@@ -217,8 +218,7 @@ bool CCssSheetSplice::Splice(const std::vector<CssRow>& rows, const CString& lin
       const bool next = i + 1 < m_statements.size() && row[kColAt] == m_statements[i + 1].at &&
                         row[kColSel] == m_statements[i + 1].sel && row[kColRule] == m_statements[i + 1].rule &&
                         row[kColComment] == m_statements[i + 1].comment;
-      edited = !next && row[kColAt] == s.at && row[kColComment] == s.comment &&
-               (row[kColSel] == s.sel || row[kColRule] == s.rule);
+      edited = !next && standsFor(row, s);
     }
     if (!same && removed > 0 && !edited) {
       if (s.open < 0 || s.selStart < 0) return false;
