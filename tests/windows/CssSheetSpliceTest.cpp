@@ -23,6 +23,15 @@ CssRow Row(const char16_t* at, const char16_t* sel, const char16_t* rule, const 
   return row;
 }
 
+// The rows of a sheet's listing, as the window fills them.
+std::vector<CssRow> ListedRows(const CStrArray& strings) {
+  std::vector<CssRow> rows;
+  for (INT_PTR k = 0; k + 3 < strings.GetSize(); k += 4)
+    rows.push_back(Row(CCssListText::HeadCell(strings[k]), CCssListText::HeadCell(strings[k + 1]),
+                       CCssListText::BlockToRule(strings[k + 2]), strings[k + 3]));
+  return rows;
+}
+
 const char16_t kSheet[] =
     u"@charset \"utf-8\";\n\n/* 見出し */\n.a{color:red}\n\n\n.b {\n  color: green;\n}\n"
     u"@media print {\n  .c{display:none}\n}\n/* 後 */\n@font-face{font-family:F}\n"
@@ -200,12 +209,8 @@ TEST(CssSheetSpliceTest, ARemovedRowTakesItsStatementOutOfTheTextAsWritten) {
     SCOPED_TRACE(Utf16ToUtf8(c.sheet));
     CStrArray strings;
     CHtmlStr(c.sheet).ListCssStatements(strings);
-    std::vector<CssRow> rows;
-    for (INT_PTR k = 0; k + 3 < strings.GetSize(); k += 4) {
-      const CssRow row = Row(CCssListText::HeadCell(strings[k]), CCssListText::HeadCell(strings[k + 1]),
-                             CCssListText::BlockToRule(strings[k + 2]), strings[k + 3]);
-      if (row[kColSel] != c.removed) rows.push_back(row);
-    }
+    std::vector<CssRow> rows = ListedRows(strings);
+    std::erase_if(rows, [&](const CssRow& row) { return row[kColSel] == c.removed; });
     ASSERT_EQ(static_cast<INT_PTR>(rows.size()), strings.GetSize() / 4 - 1);
     CString out;
     ASSERT_TRUE(CCssSheetSplice(c.sheet, strings).Splice(rows, u"\n", out));
@@ -251,10 +256,7 @@ TEST(CssSheetSpliceTest, AnAddedRowIsWrittenOnALineOfItsOwnAndARemovalUndoneGive
     SCOPED_TRACE(Utf16ToUtf8(c.sheet));
     CStrArray strings;
     CHtmlStr(c.sheet).ListCssStatements(strings);
-    std::vector<CssRow> rows;
-    for (INT_PTR k = 0; k + 3 < strings.GetSize(); k += 4)
-      rows.push_back(Row(CCssListText::HeadCell(strings[k]), CCssListText::HeadCell(strings[k + 1]),
-                         CCssListText::BlockToRule(strings[k + 2]), strings[k + 3]));
+    std::vector<CssRow> rows = ListedRows(strings);
     rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(c.at), Row(u"", u".n", u"z:3"));
     CString out;
     const CString lineEnd = CString(c.sheet).Find(u'\r') >= 0 ? u"\r\n" : u"\n";
