@@ -188,7 +188,16 @@ int Reanalyse(int offset) override;
 void ReadDeclarations();
 
  protected:
-bool Accepts(int k) const override { return k == kComment || k == kQuote || k == kUrl; }
+// A block inside a block (a nested rule, the rules of a group at-rule the parser has no kind
+// for, a custom property's braced value) is a region of its own: its '}' does not end this one.
+// Blocks nest so only as deep as real sheets nest them; deeper, a '{' is plain text, so that no
+// text runs the stack out.
+bool Accepts(int k) const override {
+  return k == kComment || k == kQuote || k == kUrl || (k == kRule && NestedDepth() < kDeepestNesting);
+}
+static constexpr int kDeepestNesting = 32;
+// How many regions this one lies in.
+int NestedDepth() const;
 WCHAR Terminator() const override { return u'}'; }
 bool EndsOnUnclassified() const override { return true; }
 // A block of a sheet starts at its '{'; the declarations of a style attribute start at once.

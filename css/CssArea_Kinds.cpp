@@ -228,6 +228,12 @@ void Dic::C_sRule::ReadDeclarations() {
   }
 }
 
+int Dic::C_sRule::NestedDepth() const {
+  int depth = 0;
+  for (const CArea* a = parent; a; a = a->parent) ++depth;
+  return depth;
+}
+
 int Dic::C_sRule::Analyse() {
   tokens.RemoveAll();
   if (CArea::Analyse() < 0) return -1;

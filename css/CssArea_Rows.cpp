@@ -27,6 +27,31 @@ void CollectCommentRegions(const CArea& region, CArray<const CArea*>& out) {
   }
 }
 
+// A rule's selector is what follows the statement before it: the text before a rule may end a
+// statement the parser has no kind for ("@layer a, b;") or hold a closing brace that closes
+// nothing, and neither is the rule's.
+CString AfterLastStatementEnd(const CString& text) {
+  char16_t quote = 0;
+  int depth = 0, cut = 0;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\\') {
+      ++i;
+    } else if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+    } else if (c == u'(' || c == u'[') {
+      ++depth;
+    } else if ((c == u')' || c == u']') && depth > 0) {
+      --depth;
+    } else if ((c == u';' || c == u'}') && depth == 0) {
+      cut = i + 1;
+    }
+  }
+  return text.Mid(cut);
+}
+
 }  // namespace
 
 void CArea::GetRowTexts(CStrArray&, int) {}
@@ -102,6 +127,7 @@ void CArea::SelectorTextBefore(int index, CString& out) const {
 void Dic::C_sRule::GetRowTexts(CStrArray& rows, int index) {
   CString selectorText, block, comments;
   SelectorTextBefore(index, selectorText);
+  selectorText = AfterLastStatementEnd(selectorText);
   OwnTextWithoutComments(block);
   CommentsFrom(index, comments);
   AddRow(rows, CString(), selectorText, block, comments);

@@ -4,6 +4,7 @@
 // hands it with its roles (FrameRoles::sync) to the views, windows and dialogs it makes.
 //
 // Threads: the unit and every caller run on the UI thread.
+#include "platform/mfc/String.h"
 #include "platform/win/WinTypes.h"
 
 struct IHTMLElement;

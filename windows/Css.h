@@ -152,9 +152,15 @@ class CCss : public CFrameWnd {
   CString SheetTextFromRows(const CString& href, const CArray<int>& rows, const CString& existing,
                             const CString& lineEnd);
   void RemovePageStyleSheets();
-  void AddImportStyle();
-  // A STYLE element with the text at the end of the head.
-  void AddInternalStyle(const CString& css);
+  // A STYLE element that imports the listed sheets, each for the media the page's LINK element
+  // or @import gave it (`media` of the same place in `mediaHrefs`).
+  void AddImportStyle(const CStrArray& mediaHrefs, const CStrArray& media);
+  // A STYLE element with the text at the end of the head, for the media (all when empty);
+  // none for a text of blanks only.
+  void AddInternalStyle(const CString& css, const CString& media);
+  // The media the page's STYLE elements with rules of their own apply to (empty for all), or
+  // FALSE when they differ: written as one STYLE, some would lose their condition.
+  BOOL GetPageStyleMedia(CString& media);
   // Notes the comments of a sheet's text (read for href) that neither its rows [firstRow,
   // endRow) of the upper list nor, for a file, its kept head hold.
   void NoteUnlistedComments(const CString& href, const CString& text, int firstRow, int endRow);

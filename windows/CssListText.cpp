@@ -163,6 +163,13 @@ CString CCssListText::HeadCell(const CString& text) {
   return text.Mid(lineStart);
 }
 
+CString CCssListText::InBlanksOf(const CString& cell, const CString& text) {
+  int lead = 0, trail = cell.GetLength();
+  while (lead < trail && IsCssBlank(cell[lead])) ++lead;
+  while (trail > lead && IsCssBlank(cell[trail - 1])) --trail;
+  return cell.Left(lead) + text + cell.Mid(trail);
+}
+
 CString CCssListText::BlockToRule(const CString& block) {
   const int open = block.Find(u'{');
   const int from = open >= 0 ? open + 1 : 1;

@@ -37,6 +37,9 @@ class CCssListText {
   // cell would show as marks, and the CSS text starts each statement on a line of its own
   // anyway; the indent of its line and everything after it stay as they were written.
   static CString HeadCell(const CString& text);
+  // The text in place of a cell's, between the blanks and line breaks the cell had around
+  // its own: a selector written anew keeps its place in the sheet's layout.
+  static CString InBlanksOf(const CString& cell, const CString& text);
   // A row's tip as the tip window draws it: a line break ("\r\n", or a "\r" alone, as a
   // sheet written elsewhere may have them) becomes "\n" and a tab four spaces; the tip draws
   // neither a carriage return nor a tab, and shows a box for each.

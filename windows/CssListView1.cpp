@@ -355,7 +355,10 @@ void CCssListView1::EditCell(int row, int column) {
                       MB_ICONEXCLAMATION);
         break;
       }
-      list.SetItemText(row, kColSel, dialog.m_strResult);
+      // The cell keeps the blanks around its selector, which are the sheet's layout.
+      const CString cell = list.GetItemText(row, kColSel);
+      CString was = cell;
+      if (was.Trim() != selector) list.SetItemText(row, kColSel, CCssListText::InBlanksOf(cell, selector));
       break;
     }
   }

@@ -40,9 +40,20 @@ CString CCssSheetFit::FirstUnheld(const CString& text) {
     if (c == u'"' || c == u'\'') {
       quote = c;
     } else if (c == u';') {
+      // Outside a block of declarations a statement is a row only as @charset, @import or
+      // @namespace; any other ("@layer a, b;") stands in no row.
+      if (open.empty() || open.back() != Block::kDeclarations) {
+        CString head = bare.Mid(headStart, i - headStart);
+        head.Trim();
+        const CString keyword = AtKeyword(head);
+        if (!head.IsEmpty() && keyword != u"@charset" && keyword != u"@import" && keyword != u"@namespace")
+          return keyword.IsEmpty() ? head.Left(40) : keyword;
+      }
       headStart = i + 1;
     } else if (c == u'}') {
-      if (!open.empty()) open.pop_back();
+      // A brace that closes nothing stands in no row either.
+      if (open.empty()) return u"閉じる相手のない }";
+      open.pop_back();
       headStart = i + 1;
     } else if (c == u'{') {
       CString head = bare.Mid(headStart, i - headStart);

@@ -4,6 +4,7 @@
 
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
+#include "windows/CssBlockEdit.h"
 #include "windows/CssCommentScan.h"
 
 namespace {
@@ -51,12 +52,15 @@ std::vector<CString> Declarations(const CString& rule) {
   return out;
 }
 
-// The new inside of a block whose declarations were edited. A one-line rule cell goes into a
-// block written one declaration a line as declarations a line each, indented as the block's
+// The new inside of a block whose declarations were edited: only the declarations that changed
+// where both the block and the cell have some (CCssBlockEdit). Otherwise a one-line rule cell
+// goes into a block written one declaration a line as declarations a line each, indented as the block's
 // were, between the blanks that opened and closed it; a cell with line breaks is the user's
 // own layout. The block's comments stay: those before its first declaration where they
 // stood, the others after its last.
 CString EditedBody(const CString& old, const CString& rule, const CString& lineEnd) {
+  CString edited;
+  if (CCssBlockEdit::Edit(old, rule, lineEnd, edited)) return edited;
   // The comments and blanks before the first declaration.
   int head = 0;
   for (;;) {
@@ -161,23 +165,62 @@ bool CCssSheetSplice::Splice(const std::vector<CssRow>& rows, const CString& lin
     CHtmlStr(m_text).ListCssStatements(strings);
     Place(strings);
   }
-  if (rows.size() > m_statements.size()) return false;
   struct Replacement {
     int from, length;
     CString text;
   };
   std::vector<Replacement> replacements;
   // Rows removed from the list: the statements that no row stands for, taken in order while
-  // rows are missing. Which statements those are is checked at the end.
-  size_t removed = m_statements.size() - rows.size();
-  const bool removing = removed > 0;
-  std::vector<bool> unedited;
+  // rows are missing; rows added: those that stand for no statement, while rows are in excess.
+  // Which those are is checked at the end.
+  size_t removed = rows.size() < m_statements.size() ? m_statements.size() - rows.size() : 0;
+  size_t added = rows.size() > m_statements.size() ? rows.size() - m_statements.size() : 0;
+  const bool checked = removed > 0 || added > 0;
+  // For each row: whether it is its statement as read, and whether it was added.
+  std::vector<bool> unedited(rows.size(), false), inserted(rows.size(), false);
+  // A row that keeps a statement's at-rule and comment and its selector or declarations.
+  auto standsFor = [&](const CssRow& row, const Statement& s) {
+    return row[kColAt] == s.at && row[kColComment] == s.comment && (row[kColSel] == s.sel || row[kColRule] == s.rule);
+  };
+  // An added row goes in as its own statement on a line of its own: after the statement before
+  // it, before the first, or after the last statement's text.
+  auto insert = [&](size_t row, size_t before) {
+    if (CCssListText::KindOf(rows[row][kColAt]) != CCssListText::kPlainRule) return false;
+    CString css;
+    CCssListText::RowsToCss(std::vector<CssRow>{rows[row]}, css);
+    css = WithLineEnds(css, lineEnd);
+    inserted[row] = true;
+    if (before < m_statements.size() && before > 0 && m_statements[before - 1].close >= 0) {
+      replacements.push_back({m_statements[before - 1].close + 1, 0, lineEnd + css});
+    } else if (before < m_statements.size() && m_statements[before].selStart >= 0) {
+      replacements.push_back({m_statements[before].selStart, 0, css + lineEnd});
+    } else if (before == m_statements.size()) {
+      int end = m_text.GetLength();
+      while (end > 0 && IsBodyBlank(m_text[end - 1])) --end;
+      replacements.push_back({end, 0, end > 0 ? lineEnd + css : css});
+    } else {
+      return false;
+    }
+    return true;
+  };
   size_t j = 0;
   for (size_t i = 0; i < m_statements.size(); ++i) {
     const Statement& s = m_statements[i];
+    for (; added > 0 && j < rows.size() && !standsFor(rows[j], s); ++j, --added)
+      if (!insert(j, i)) return false;
     const bool same = j < rows.size() && rows[j][kColAt] == s.at && rows[j][kColSel] == s.sel &&
                       rows[j][kColRule] == s.rule && rows[j][kColComment] == s.comment;
-    if (!same && removed > 0) {
+    // A row that keeps the statement's at-rule, comment and selector or declarations stands
+    // for it edited, unless it is the next statement as written.
+    bool edited = false;
+    if (!same && removed > 0 && j < rows.size()) {
+      const CssRow& row = rows[j];
+      const bool next = i + 1 < m_statements.size() && row[kColAt] == m_statements[i + 1].at &&
+                        row[kColSel] == m_statements[i + 1].sel && row[kColRule] == m_statements[i + 1].rule &&
+                        row[kColComment] == m_statements[i + 1].comment;
+      edited = !next && standsFor(row, s);
+    }
+    if (!same && removed > 0 && !edited) {
       if (s.open < 0 || s.selStart < 0) return false;
       --removed;
       // The statement goes with the blanks and comments after it on its line and the line's
@@ -189,16 +232,44 @@ bool CCssSheetSplice::Splice(const std::vector<CssRow>& rows, const CString& lin
         const int close = m_text.Find(u"*/", end + 2);
         end = close < 0 ? m_text.GetLength() : close + 2;
       }
-      if (m_text.Mid(end, 2) == u"\r\n") end += 2;
-      else if (end < m_text.GetLength() && IsBodyLineBreak(m_text[end])) ++end;
+      auto passLineEnd = [&] {
+        if (m_text.Mid(end, 2) == u"\r\n") end += 2;
+        else if (end < m_text.GetLength() && IsBodyLineBreak(m_text[end])) ++end;
+      };
+      passLineEnd();
+      // The comments on the lines after it that its row lists as its own go with it: left,
+      // they would be the row's before it.
+      for (;;) {
+        int next = end;
+        while (next < m_text.GetLength() && IsBodyBlank(m_text[next])) ++next;
+        if (m_text.Mid(next, 2) != u"/*") break;
+        const int close = m_text.Find(u"*/", next + 2);
+        const int after = close < 0 ? m_text.GetLength() : close + 2;
+        if (s.comment.Find(m_text.Mid(next, after - next).GetString()) < 0) break;
+        end = after;
+        while (end < m_text.GetLength() && (m_text[end] == u' ' || m_text[end] == u'\t')) ++end;
+        passLineEnd();
+      }
       // Not into the next statement's selector, which may stand on the same line.
       if (i + 1 < m_statements.size() && m_statements[i + 1].selStart >= 0)
         end = std::min(end, std::max(m_statements[i + 1].selStart, s.close + 1));
-      replacements.push_back({s.selStart, end - s.selStart, CString()});
+      // The last statement of a text without a line end after it takes the line end before
+      // it, so that the text still ends as it did.
+      int from = s.selStart;
+      if (end >= m_text.GetLength() && !IsBodyLineBreak(m_text[end - 1])) {
+        const int floor = i > 0 && m_statements[i - 1].close >= 0 ? m_statements[i - 1].close + 1 : 0;
+        int start = from;
+        while (start > floor && (m_text[start - 1] == u' ' || m_text[start - 1] == u'\t')) --start;
+        if (start > floor && m_text[start - 1] == u'\n') --start;
+        if (start > floor && m_text[start - 1] == u'\r') --start;
+        from = start;
+      }
+      replacements.push_back({from, end - from, CString()});
       continue;
     }
+    if (j >= rows.size()) return false;
+    unedited[j] = same;
     const CssRow& row = rows[j++];
-    unedited.push_back(same);
     if (same) continue;
     if (row[kColAt] != s.at || row[kColComment] != s.comment) return false;
     const bool selEdited = row[kColSel] != s.sel, ruleEdited = row[kColRule] != s.rule;
@@ -216,21 +287,24 @@ bool CCssSheetSplice::Splice(const std::vector<CssRow>& rows, const CString& lin
       replacements.push_back({s.open + 1, s.close - s.open - 1, EditedBody(old, row[kColRule], lineEnd)});
     }
   }
+  for (; j < rows.size(); ++j)
+    if (!insert(j, m_statements.size())) return false;
   CString text = m_text;
   for (auto r = replacements.rbegin(); r != replacements.rend(); ++r) {
     text.Delete(r->from, r->length);
     text.Insert(r->from, r->text.GetString());
   }
-  // With statements removed, the text must list as the rows stand: a row removed from
-  // elsewhere than guessed, or a comment left behind that another row would now list, refuses.
-  if (removing) {
+  // With statements removed or added, the text must list as the rows stand: a row removed from
+  // elsewhere than guessed, a comment left behind that another row would now list, or a row
+  // added where it reads otherwise, refuses.
+  if (checked) {
     CStrArray strings;
     CHtmlStr(text).ListCssStatements(strings);
     if (static_cast<size_t>(strings.GetSize()) != rows.size() * 4) return false;
     for (size_t k = 0; k < rows.size(); ++k) {
       const INT_PTR at = static_cast<INT_PTR>(k * 4);
       if (CCssListText::HeadCell(strings[at]) != rows[k][kColAt] || strings[at + 3] != rows[k][kColComment]) return false;
-      if (unedited[k] && (CCssListText::HeadCell(strings[at + 1]) != rows[k][kColSel] ||
+      if ((unedited[k] || inserted[k]) && (CCssListText::HeadCell(strings[at + 1]) != rows[k][kColSel] ||
                           CCssListText::BlockToRule(strings[at + 2]) != rows[k][kColRule]))
         return false;
     }

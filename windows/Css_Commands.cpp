@@ -274,11 +274,8 @@ void CCss::RenameClassInList(LPCWSTR oldName, LPCWSTR newName) {
     // Only selectors that named the class change, and they keep the blanks and line breaks
     // around them; the others keep the text they were written in.
     if (after.m_str == before.m_str) continue;
-    int lead = 0, trail = text.GetLength();
-    auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; };
-    while (lead < trail && blank(text[lead])) ++lead;
-    while (trail > lead && blank(text[trail - 1])) --trail;
-    list.SetItemText(row, kColSel, text.Left(lead) + after.m_str + text.Mid(trail));
+    CString renamed = after.m_str;
+    list.SetItemText(row, kColSel, CCssListText::InBlanksOf(text, renamed.Trim()));
   }
   ReparseRuleSelectors();
 }

@@ -145,6 +145,50 @@ CString WithoutLeadingImports(const CString& text) {
   }
 }
 
+// The media a sheet of the page applies to, as its LINK or STYLE element or its @import gave
+// it; empty for all media.
+CString MediaOf(IHTMLStyleSheet* sheet) {
+  CComBSTR media;
+  sheet->get_media(&media);
+  CString text = media.m_str ? CString(media.m_str) : CString();
+  text.Trim();
+  if (text.CompareNoCase(u"all") == 0) text.Empty();
+  return text;
+}
+
+// Calls `visit(sheet, href)` for each sheet of the collection, href trimmed.
+template <typename Visit>
+void VisitSheets(IHTMLStyleSheetsCollection* sheets, Visit visit) {
+  LONG length = 0;
+  if (sheets) sheets->get_length(&length);
+  for (LONG i = 0; i < length; ++i) {
+    CComVariant index(i), item;
+    sheets->item(&index, &item);
+    CComQIPtr<IHTMLStyleSheet> sheet(item.vt == VT_DISPATCH ? item.pdispVal : nullptr);
+    if (!sheet) continue;
+    CComBSTR href;
+    sheet->get_href(&href);
+    visit(sheet.p, TrimmedCopy(href.m_str ? CString(href.m_str) : CString()));
+  }
+}
+
+// Calls `visit(sheet, href)` for each sheet of the page and each sheet a STYLE element imports,
+// href trimmed (empty for a STYLE element).
+template <typename Visit>
+void VisitPageSheets(IHTMLDocument2* document, Visit visit) {
+  CComPtr<IHTMLStyleSheetsCollection> sheets;
+  document->get_styleSheets(&sheets);
+  VisitSheets(sheets.p, [&](IHTMLStyleSheet* sheet, const CString& href) {
+    visit(sheet, href);
+    if (!href.IsEmpty()) return;
+    CComPtr<IHTMLStyleSheetsCollection> imports;
+    sheet->get_imports(&imports);
+    VisitSheets(imports.p, [&](IHTMLStyleSheet* imported, const CString& importedHref) {
+      if (!importedHref.IsEmpty()) visit(imported, importedHref);
+    });
+  });
+}
+
 }  // namespace
 
 void CCss::OnSaveToCssFile() { SaveToCssFiles(); }
@@ -388,7 +432,7 @@ void CCss::AppendUnlistedComments(const CString& href, CString& css) const {
   }
 }
 
-void CCss::AddImportStyle() {
+void CCss::AddImportStyle(const CStrArray& mediaHrefs, const CStrArray& media) {
   CCssListView1* upper = GetUpperList();
   CComPtr<IHTMLDocument2> document;
   if (!upper || !GetDocument(&document)) return;
@@ -434,21 +478,44 @@ void CCss::AddImportStyle() {
   }
   CString text;
   for (INT_PTR i = 0; i < hrefs.GetSize(); ++i) {
-    CString line;
-    line.Format(u"\n@import url(\"%s\");", hrefs[i].GetString());
-    text += line;
+    const INT_PTR known = mediaHrefs.Find(hrefs[i]);
+    const CString condition = known >= 0 && !media[known].IsEmpty() ? u" " + media[known] : CString();
+    text += u"\n@import url(\"" + hrefs[i] + u"\")" + condition + u";";
   }
   helper.AppendTextToLastSheetOwner(text);
 }
 
-void CCss::AddInternalStyle(const CString& css) {
+BOOL CCss::GetPageStyleMedia(CString& media) {
+  media.Empty();
   CComPtr<IHTMLDocument2> document;
-  if (!GetDocument(&document)) return;
+  if (!GetDocument(&document)) return TRUE;
+  bool first = true, same = true;
+  VisitPageSheets(document.p, [&](IHTMLStyleSheet* sheet, const CString& href) {
+    if (!href.IsEmpty()) return;
+    // A STYLE element that only imports sheets gives its own condition to no rule.
+    CComBSTR text;
+    sheet->get_cssText(&text);
+    if (TrimmedCopy(WithoutLeadingImports(text.m_str ? CString(text.m_str) : CString())).IsEmpty()) return;
+    const CString own = MediaOf(sheet);
+    if (first) media = own;
+    else if (own.CompareNoCase(media) != 0) same = false;
+    first = false;
+  });
+  return same;
+}
+
+void CCss::AddInternalStyle(const CString& css, const CString& media) {
+  // A page without rules of its own gets no empty STYLE.
+  CComPtr<IHTMLDocument2> document;
+  if (TrimmedCopy(css).IsEmpty() || !GetDocument(&document)) return;
   CDocHelper helper;
   helper.Attach(document.Detach());
   CComPtr<IHTMLStyleSheet> sheet;
   helper.AddStyleElement(&sheet);
-  if (!css.IsEmpty()) helper.AppendTextToLastSheetOwner(css);
+  CComPtr<IHTMLElement> owner;
+  if (sheet && !media.IsEmpty()) sheet->get_owningElement(&owner);
+  if (owner) CElementPtr(owner).SetAttribute(u"media", media);
+  helper.AppendTextToLastSheetOwner(css);
 }
 
 BOOL CCss::FindSheetsThatWouldLose(CString& failures, CString& pageCss) {
@@ -486,6 +553,9 @@ BOOL CCss::FindSheetsThatWouldLose(CString& failures, CString& pageCss) {
   bool spliced = false;
   pageCss = SheetTextToWrite(CString(), rows, text, u"\n", spliced);
   if (!spliced) lost(u"ページのSTYLE要素", text);
+  CString media;
+  if (!GetPageStyleMedia(media))
+    failures += u"ページのSTYLE要素：media 属性の違うSTYLE要素は一つにまとめて書き込むため、その条件が失われます\r\n";
   return !failures.IsEmpty();
 }
 
@@ -499,9 +569,21 @@ BOOL CCss::SaveToCssFiles() {
                u"内部・外部ＣＳＳ編集", MB_ICONERROR);
     return FALSE;
   }
+  // A sheet linked or imported for some media only stays so.
+  CStrArray mediaHrefs, sheetMedia;
+  CComPtr<IHTMLDocument2> document;
+  if (GetDocument(&document))
+    VisitPageSheets(document.p, [&](IHTMLStyleSheet* sheet, const CString& href) {
+      if (!href.IsEmpty() && mediaHrefs.Find(href) < 0) {
+        mediaHrefs.Add(href);
+        sheetMedia.Add(MediaOf(sheet));
+      }
+    });
+  CString media;
+  GetPageStyleMedia(media);
   RemovePageStyleSheets();
-  AddImportStyle();
-  AddInternalStyle(pageCss);
+  AddImportStyle(mediaHrefs, sheetMedia);
+  AddInternalStyle(pageCss, media);
   NoteSheetText(CString(), CCssSheetSplice(pageCss));
   // The source is written anew from the page at once, as one undo step on the history kept.
   if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"スタイルシートの保存"});

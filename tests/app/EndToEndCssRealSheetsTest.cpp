@@ -350,11 +350,11 @@ TEST_F(EndToEndCssApiSheet, IsListedWholeSavedUntouchedAndNeverWrittenWithoutIts
   ASSERT_GE(body, 0);
   const std::string was = "{" + Utf16ToUtf8(Upper().GetItemText(body, kColRule).GetString()) + "}";
   ASSERT_NE(original.find(was), std::string::npos);
-  Upper().SetItemText(body, kColRule, u"margin:0");
+  Upper().SetItemText(body, kColRule, u"margin:1px");
   CssCommand(command::kCssSave);
   EXPECT_TRUE(messages.empty());
   std::string expected = original;
-  expected.replace(original.find(was), was.size(), "{\n  margin:0;\n}");
+  expected.replace(original.find(was), was.size(), "{\n  margin: 1px;\n}");
   const std::string edited = CssRealSheetsReadBytes(m_home / "style.css");
   EXPECT_EQ(edited, expected);
   EXPECT_NE(Source().find(u"@import url(\"style.css\");"), std::u16string::npos) << Utf16ToUtf8(Source());
@@ -410,13 +410,14 @@ TEST_F(EndToEndCssModernSheets, AnEditedRuleIsTheOnlyChangeAndNothingTheListsCan
   Css()->GetUpperList()->EditCell(ref, kColRule);
   CssCommand(command::kCssSave);
   EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages[0]);
-  // The rule keeps a declaration a line and its comment; the rest of the file is as it was.
+  // The rule keeps a declaration a line and its comment where it stood; the rest of the file
+  // is as it was.
   const std::string was =
       "{\n  text-decoration: none;\n  /* the number sits a little above the line */\n  vertical-align: super;\n"
       "  font-size: 0.75em;\n}";
   const std::string now =
-      "{\n  text-decoration: underline;\n  vertical-align: super;\n"
-      "  /* the number sits a little above the line */\n}";
+      "{\n  text-decoration: underline;\n  /* the number sits a little above the line */\n"
+      "  vertical-align: super;\n}";
   ASSERT_NE(original.find(was), std::string::npos);
   std::string expected = original;
   expected.replace(original.find(was), was.size(), now);

@@ -2,7 +2,10 @@
 // of random edits stays what it was when these digests were recorded: the regions with their
 // extents, the tokens, the colour marks, the rule rows, the comments and the description at
 // every offset. The digests were taken from the parser before its objects moved to their own
-// memory; a change of any answer changes them.
+// memory; a change of any answer changes them. Those of the sheet with an @supports group, of
+// the malformed sheet and of the random edits were taken again when a block inside a block
+// became a region of its own instead of ending the block around it, and a rule's selector
+// stopped taking in the statement or stray closing brace before it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -99,13 +102,13 @@ struct RecordedCase {
 
 TEST(MildCssRecordedResults, RealAndMalformedSheetsGiveWhatTheyGaveBefore) {
   const RecordedCase cases[] = {
-      {"node/style.css", 793960633951920047ull},
+      {"node/style.css", 10587517886387768033ull},
       {"python/basic.css", 15936074681941709222ull},
       {"python/classic.css", 12297463653557517915ull},
       {"python/pydoctheme.css", 14749669079865213331ull},
       {"python/default.css", 7908396938503718338ull},
       {"mixed", 10511548626363262294ull},
-      {"malformed", 15744045262719437264ull},
+      {"malformed", 7716391147404732785ull},
   };
   for (const RecordedCase& c : cases) {
     const std::string name = c.name;
@@ -146,5 +149,5 @@ TEST(MildCssRecordedResults, RandomEditsGiveWhatTheyGaveBefore) {
     ASSERT_EQ(css.Dic().ReanalyseFrom(at), 0);
     digest = Fnv(std::to_string(DigestOf(css, 7)), digest);
   }
-  EXPECT_EQ(digest, 8777513462362419691ull);
+  EXPECT_EQ(digest, 16464059752094627599ull);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CssTestUtil.h"
+#include "text/StrArray.h"
 
 using namespace csstest;
 
@@ -34,9 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Nested @media: the run, the block, the inner @media stepped over into a run.
         RegionCase{"@media print{p{}}", "3[0,16]{10[13,13] 2[14,15]}"},
         RegionCase{"@media print", "3[0,11]"},
-        // An @media inside @media is stepped over: its letters join a run, and its block
-        // is taken for the inner rule's, which then ends the outer rule early.
-        RegionCase{"@media a{@media b{p{}}}", "3[0,21]{10[10,16] 2[17,20]} 10[22,22]"},
+        // An @media inside @media is stepped over: its letters join a run and its block is a
+        // block, which holds the inner rule's; the outer @media ends at its own brace.
+        RegionCase{"@media a{@media b{p{}}}", "3[0,22]{10[10,16] 2[17,21]{2[19,20]}}"},
+        // A block inside a block (a nested rule, a braced custom property value) is one too.
+        RegionCase{"p{a:{b};q{}}r{}", "10[0,0] 2[1,11]{2[4,6] 2[9,10]} 10[12,12] 2[13,14]"},
         RegionCase{"@media a{/*x*/p{}}", "3[0,17]{1[9,13] 10[14,14] 2[15,16]}"},
         // Quotes inside a comment and a comment opener inside quotes belong to them.
         RegionCase{"/*'*/p{}", "1[0,4] 10[5,5] 2[6,7]"},
@@ -61,6 +64,21 @@ INSTANTIATE_TEST_SUITE_P(
         RegionCase{"@import:url(a) u;", "8[0,16]{10[1,6] 5[7,13]{10[12,12]} 10[14,15]}"},
         RegionCase{"@media a{p{x:u}} @Page{y: url(z)}",
                    "3[0,15]{10[9,9] 2[10,14]} 10[16,16] 6[17,32]{2[22,32]{5[25,31]{10[30,30]}}}"}));
+
+// Blocks nest in blocks only as deep as sheets nest them: a text of a hundred thousand '{' is
+// read, analysed and listed without running the stack out, and the rule after it is listed.
+TEST(MildCssScan, BlocksNestedBeyondAnyRealSheetStopNesting) {
+  const std::string deep = "p" + std::string(100000, '{') + std::string(100000, '}') + "\n.after{x:1}";
+  Parsed p(deep.c_str());
+  int depth = 0;
+  for (const CArea* a = &p.Root(); !a->children.IsEmpty(); a = a->children[a->children.GetSize() > 1 ? 1 : 0].Get())
+    ++depth;
+  EXPECT_LE(depth, 40);
+  CStrArray rows;
+  p.css.ListRules(rows);
+  ASSERT_GE(rows.GetSize(), 4);
+  EXPECT_EQ(U8(rows[rows.GetSize() - 3]), "\n.after");
+}
 
 TEST(MildCssScan, RangeOneBeyondTheTextYieldsNoRegions) {
   CMildCss css;

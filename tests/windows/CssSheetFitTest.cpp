@@ -31,6 +31,14 @@ TEST(CssSheetFitTest, NamesTheFirstStatementTheRowsCannotHold) {
       {u"@keyframes k{@media print{x{}}}", "@keyframes の中の @media"},
       {u".card{display:grid;\n  & h2{margin:0}}", "& h2"},
       {u"@page{@top-left{content:\"x\"}}", "@top-left"},
+      // Statements and braces no row holds: a statement at-rule other than @charset, @import
+      // and @namespace, a stray closing brace.
+      {u"@namespace svg url(x);\n.a{x:1}", ""},
+      {u"@layer base, comp;\n.a{x:1}", "@layer"},
+      {u"@media print{@layer a;.b{x:1}}", "@layer"},
+      {u"p;\n.b{y:2}", "p"},
+      {u".a{x:1}\n}\n.b{y:2}", "閉じる相手のない }"},
+      {u".a{x:1}\n.b{y:2", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.sheet));

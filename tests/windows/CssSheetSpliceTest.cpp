@@ -23,6 +23,15 @@ CssRow Row(const char16_t* at, const char16_t* sel, const char16_t* rule, const 
   return row;
 }
 
+// The rows of a sheet's listing, as the window fills them.
+std::vector<CssRow> ListedRows(const CStrArray& strings) {
+  std::vector<CssRow> rows;
+  for (INT_PTR k = 0; k + 3 < strings.GetSize(); k += 4)
+    rows.push_back(Row(CCssListText::HeadCell(strings[k]), CCssListText::HeadCell(strings[k + 1]),
+                       CCssListText::BlockToRule(strings[k + 2]), strings[k + 3]));
+  return rows;
+}
+
 const char16_t kSheet[] =
     u"@charset \"utf-8\";\n\n/* 見出し */\n.a{color:red}\n\n\n.b {\n  color: green;\n}\n"
     u"@media print {\n  .c{display:none}\n}\n/* 後 */\n@font-face{font-family:F}\n"
@@ -52,7 +61,7 @@ TEST(CssSheetSpliceTest, EditedSelectorsAndDeclarationsAreReplacedInTheTextAsWri
       {1, kColRule, u"color:blue", u".a{color:red}", u".a{color:blue}"},
       {1, kColSel, u"p.a", u"\n.a{", u"\np.a{"},
       // A block written a declaration a line stays so.
-      {2, kColRule, u"color:blue", u".b {\n  color: green;\n}", u".b {\n  color:blue;\n}"},
+      {2, kColRule, u"color:blue", u".b {\n  color: green;\n}", u".b {\n  color: blue;\n}"},
       {3, kColRule, u"display:block", u"  .c{display:none}\n}", u"  .c{display:block}\n}"},
       {3, kColSel, u"  .c, .e", u"  .c{display:none}", u"  .c, .e{display:none}"},
       {4, kColRule, u"font-family:G", u"@font-face{font-family:F}", u"@font-face{font-family:G}"},
@@ -81,7 +90,7 @@ TEST(CssSheetSpliceTest, EditedSelectorsAndDeclarationsAreReplacedInTheTextAsWri
   std::swap(swapped[1], swapped[2]);
   CString moved;
   ASSERT_TRUE(splice.Splice(swapped, u"\n", moved));
-  EXPECT_GE(moved.Find(u"/* 見出し */\n.b {\n  color: green;\n}\n\n\n.a{\n  color:red;\n}\n@media"), 0) << moved.ToUtf8();
+  EXPECT_GE(moved.Find(u"/* 見出し */\n.b {\n  color: green;\n}\n\n\n.a{\n  color: red;\n}\n@media"), 0) << moved.ToUtf8();
   // A block the sheet never closed keeps all of its declarations but the edited ones.
   const CCssSheetSplice unclosed(u".a{x:1}\n.b{color:red");
   CString repaired;
@@ -102,20 +111,47 @@ TEST(CssSheetSpliceTest, AnEditedBlockKeepsItsLayoutAndItsComments) {
     const char16_t* expected;
   } cases[] = {
       {u".a {\n  color: red;\n  margin: 0;\n}\n", u"color:blue;margin:1px;padding:2px", u"\n",
-       u".a {\n  color:blue;\n  margin:1px;\n  padding:2px;\n}\n"},
+       u".a {\n  color: blue;\n  margin: 1px;\n  padding:2px;\n}\n"},
       {u".a{color:red;margin:0}", u"color:blue", u"\n", u".a{color:blue}"},
       // Without a closing semicolon, the first declaration on the brace's line.
-      {u".a {\n\tcolor: red\n}", u"color:blue;margin:0", u"\n", u".a {\n\tcolor:blue;\n\tmargin:0\n}"},
-      {u".a { color: red;\n        margin: 0 }", u"color:blue;x:1", u"\n", u".a { color:blue;\n        x:1 }"},
+      {u".a {\n\tcolor: red\n}", u"color:blue;margin:0", u"\n", u".a {\n\tcolor: blue;\n\tmargin:0\n}"},
+      {u".a { color: red;\n        margin: 0 }", u"color:blue;x:1", u"\n", u".a { color: blue;\n        x:1 }"},
       // A semicolon inside brackets or quotes cuts no declaration.
       {u".a {\n  b: 0;\n}", u"background:url(a;b.png);content:\"x;y\"", u"\n",
        u".a {\n  background:url(a;b.png);\n  content:\"x;y\";\n}"},
-      {u".a {\r\n  color: red;\r\n}\r\n", u"color:blue;x:1", u"\r\n", u".a {\r\n  color:blue;\r\n  x:1;\r\n}\r\n"},
-      // The comments of the block stay: before its declarations where they stood, the
-      // others after them.
+      {u".a {\r\n  color: red;\r\n}\r\n", u"color:blue;x:1", u"\r\n", u".a {\r\n  color: blue;\r\n  x:1;\r\n}\r\n"},
+      // The comments of the block stay where they stood.
       {u".a {\n  /* lead */\n  color: red; /* why */\n  margin: 0;\n}", u"color:blue", u"\n",
-       u".a {\n  /* lead */\n  color:blue;\n  /* why */\n}"},
+       u".a {\n  /* lead */\n  color: blue; /* why */\n}"},
       {u".a{color:red /* why */}", u"color:blue", u"\n", u".a{color:blue /* why */}"},
+      // Only the declarations that changed change: the blanks inside the braces, a final
+      // semicolon or none, comments between the declarations and a declaration written over
+      // several lines stay as written.
+      {u".b { color: blue }", u"color: green", u"\n", u".b { color: green }"},
+      {u".p { color: red; }", u"color: green", u"\n", u".p { color: green; }"},
+      {u".a { color: red; /* c */ margin: 0 }", u"color: red; margin: 1px", u"\n",
+       u".a { color: red; /* c */ margin: 1px }"},
+      // The style editor gives "name:value": a declaration it gives back unchanged stays as
+      // written, a changed one keeps its name and the blanks after its colon.
+      {u".a { color: red; /* c */ margin: 0 }", u"color:red;margin:4px", u"\n", u".a { color: red; /* c */ margin: 4px }"},
+      {u".a {\n  COLOR :  red;\n}", u"color:blue", u"\n", u".a {\n  COLOR :  blue;\n}"},
+      // The declaration for the same property is the one changed, wherever it stands.
+      {u"body {\n  font: 1em serif;\n  margin: 0;\n  padding: 0;\n}", u"margin:1px", u"\n", u"body {\n  margin: 1px;\n}"},
+      {u"p { a: 1; b: 2; c: 3 }", u"a:1;b:5;c:3;d:4", u"\n", u"p { a: 1; b: 5; c: 3; d:4 }"},
+      {u".g {\n  grid-template-areas:\n    \"a\"\n    \"b\";\n  color: red;\n}",
+       u"grid-template-areas: \"a\" \"b\"; color: blue", u"\n",
+       u".g {\n  grid-template-areas:\n    \"a\"\n    \"b\";\n  color: blue;\n}"},
+      {u".i { color: red !important; *zoom: 1; _height: 1px; }", u"color: red !important; _height: 2px", u"\n",
+       u".i { color: red !important; _height: 2px; }"},
+      // A declaration taken out goes with its line or its separator, one added follows the
+      // one before it as the block separates its own.
+      {u".a {\n  color: red;\n  margin: 0;\n  padding: 0;\n}", u"color: red;padding: 0", u"\n",
+       u".a {\n  color: red;\n  padding: 0;\n}"},
+      {u".a {\r\n  color: red;\r\n  margin: 0;\r\n}", u"color: red", u"\r\n", u".a {\r\n  color: red;\r\n}"},
+      {u".a { color: red; margin: 0 }", u"color: red", u"\n", u".a { color: red }"},
+      {u".a { color: red }", u"color: red; margin: 0", u"\n", u".a { color: red; margin: 0 }"},
+      {u".r{width:7px}", u"width:70px;color:red", u"\n", u".r{width:70px;color:red}"},
+      {u".a {\n  color: red;\n}", u"top: 0; color: red", u"\n", u".a {\n  top: 0;\n  color: red;\n}"},
       // Line breaks typed into the cell are the user's layout.
       {u".a {\n  color: red;\n}", u"color:blue;\nmargin:0", u"\n", u".a {color:blue;\nmargin:0}"},
   };
@@ -157,17 +193,84 @@ TEST(CssSheetSpliceTest, ARemovedRowTakesItsStatementOutOfTheTextAsWritten) {
     expected.replace(at, std::char_traits<char16_t>::length(c.from), c.to);
     EXPECT_EQ(Utf16ToUtf8(out.GetString()), Utf16ToUtf8(expected));
   }
+  // A row lists the comments on the lines after its statement as its own: they go with it,
+  // and the rest of the sheet stays as written rather than written anew from the rows.
+  const struct {
+    const char16_t* sheet;
+    const char16_t* removed;  // the selector
+    const char16_t* expected;
+  } trailing[] = {
+      {u".b{color:blue}\n.c { top: 1px }\n/* tail */\n", u".c ", u".b{color:blue}\n"},
+      {u"/* a */ .a /* b */ { x: 1 } /* d */\n.c { top: 1px }\n/* one */\n\n/* two */\n.e{y:2}\n", u".c ",
+       u"/* a */ .a /* b */ { x: 1 } /* d */\n.e{y:2}\n"},
+      {u".b{color:blue}\r\n.c{top:1px}\r\n/* tail */\r\n", u".c", u".b{color:blue}\r\n"},
+  };
+  for (const auto& c : trailing) {
+    SCOPED_TRACE(Utf16ToUtf8(c.sheet));
+    CStrArray strings;
+    CHtmlStr(c.sheet).ListCssStatements(strings);
+    std::vector<CssRow> rows = ListedRows(strings);
+    std::erase_if(rows, [&](const CssRow& row) { return row[kColSel] == c.removed; });
+    ASSERT_EQ(static_cast<INT_PTR>(rows.size()), strings.GetSize() / 4 - 1);
+    CString out;
+    ASSERT_TRUE(CCssSheetSplice(c.sheet, strings).Splice(rows, u"\n", out));
+    EXPECT_EQ(Utf16ToUtf8(out.GetString()), Utf16ToUtf8(c.expected));
+  }
+  // An edited row before a removed one is the edit of its statement, not the one removed.
+  {
+    std::vector<CssRow> rows = read;
+    rows[1][kColRule] = u"color:blue";
+    rows.erase(rows.begin() + 2);
+    CString out;
+    ASSERT_TRUE(splice.Splice(rows, u"\n", out));
+    EXPECT_GE(out.Find(u"/* 見出し */\n.a{color:blue}\n\n\n@media"), 0) << out.ToUtf8();
+  }
   // A removed row and an edited one.
   std::vector<CssRow> rows = read;
   rows.erase(rows.begin() + 1);
   rows[1][kColRule] = u"color:blue";
   CString out;
   ASSERT_TRUE(splice.Splice(rows, u"\n", out));
-  EXPECT_GE(out.Find(u"/* 見出し */\n\n\n.b {\n  color:blue;\n}\n@media"), 0) << out.ToUtf8();
+  EXPECT_GE(out.Find(u"/* 見出し */\n\n\n.b {\n  color: blue;\n}\n@media"), 0) << out.ToUtf8();
   // Two rules on one line: the one after keeps its place.
   const CCssSheetSplice line(u".a{x:1} .b{y:2}\n");
   ASSERT_TRUE(line.Splice({Row(u"", u" .b", u"y:2")}, u"\n", out));
   EXPECT_EQ(out, CString(u" .b{y:2}\n"));
+}
+
+// A row added to the rows of a sheet goes into its text as a statement on a line of its own;
+// a row removed and added again gives back the text as it was, its end included.
+TEST(CssSheetSpliceTest, AnAddedRowIsWrittenOnALineOfItsOwnAndARemovalUndoneGivesBackTheText) {
+  const struct {
+    const char16_t* sheet;
+    size_t at;  // where the row goes among the listed ones
+    const char16_t* expected;
+  } cases[] = {
+      {u".a{x:1}\n.b{y:2}\n", 1, u".a{x:1}\n.n{z:3}\n.b{y:2}\n"},
+      {u".a{x:1}\n.b{y:2}\n", 0, u".n{z:3}\n.a{x:1}\n.b{y:2}\n"},
+      {u".a{x:1}\n.b{y:2}\n", 2, u".a{x:1}\n.b{y:2}\n.n{z:3}\n"},
+      {u".a{x:1}\r\n.b{y:2}", 2, u".a{x:1}\r\n.b{y:2}\r\n.n{z:3}"},
+      {u"@layer a;\n@supports (x:1) {\n  .g{x:1}\n}\n", 1, u"@layer a;\n@supports (x:1) {\n  .g{x:1}\n}\n.n{z:3}\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.sheet));
+    CStrArray strings;
+    CHtmlStr(c.sheet).ListCssStatements(strings);
+    std::vector<CssRow> rows = ListedRows(strings);
+    rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(c.at), Row(u"", u".n", u"z:3"));
+    CString out;
+    const CString lineEnd = CString(c.sheet).Find(u'\r') >= 0 ? u"\r\n" : u"\n";
+    ASSERT_TRUE(CCssSheetSplice(c.sheet, strings).Splice(rows, lineEnd, out));
+    EXPECT_EQ(Utf16ToUtf8(out.GetString()), Utf16ToUtf8(c.expected));
+  }
+  // The last rule of a text without a line end at its end, removed and added again.
+  const CString sheet = u".a{x:1}\r\n.b{y:2}";
+  const std::vector<CssRow> rows = {Row(u"", u".a", u"x:1"), Row(u"", u".b", u"y:2")};
+  CString removed, back;
+  ASSERT_TRUE(CCssSheetSplice(sheet).Splice({rows[0]}, u"\r\n", removed));
+  EXPECT_EQ(removed, CString(u".a{x:1}"));
+  ASSERT_TRUE(CCssSheetSplice(removed).Splice(rows, u"\r\n", back));
+  EXPECT_EQ(back, sheet);
 }
 
 TEST(CssSheetSpliceTest, RowsChangedBeyondSelectorsAndDeclarationsAreRefused) {
@@ -181,9 +284,10 @@ TEST(CssSheetSpliceTest, RowsChangedBeyondSelectorsAndDeclarationsAreRefused) {
   std::vector<CssRow> rows = read;
   rows.pop_back();
   refused(rows, "a row removed");
+  // A row added goes in only as a rule of its own outside every block.
   rows = read;
-  rows.push_back(Row(u"", u".new", u"x:1"));
-  refused(rows, "a row added");
+  rows.insert(rows.begin() + 4, Row(u"@media print ", u".new", u"x:1"));
+  refused(rows, "a row added under an @media condition");
   rows = read;
   std::swap(rows[1], rows[3]);
   refused(rows, "a rule moved into a block");
