@@ -210,8 +210,7 @@ TEST_F(EndToEnd2DEdit, EachGroupWritesThePageAndTheSourceOneUndoStepEachAndTheSa
     const int before = Snapshots();
     step.act(*window);
     EXPECT_EQ(Inline(u"box", step.property), step.written);
-    const std::string declaration = Utf16ToUtf8(step.property) + ": " + step.written;
-    EXPECT_NE(SourceStartTag("box").find(declaration), std::string::npos) << SourceStartTag("box");
+    EXPECT_TRUE(Declares(SourceStartTag("box"), Utf16ToUtf8(step.property), step.written)) << SourceStartTag("box");
     EXPECT_EQ(Snapshots(), before + step.steps);
   }
   // Switching the top border on gave it a style, so that its width shows.
@@ -273,7 +272,7 @@ TEST_F(EndToEnd2DEdit, ChangingTheSchemeKeepsTheElementInPlaceAndTheUpdateButton
       EXPECT_EQ(now.left, still.left);
       EXPECT_EQ(now.top, still.top);
     }
-    EXPECT_NE(SourceStartTag("rel").find("position: " + scheme), std::string::npos) << SourceStartTag("rel");
+    EXPECT_TRUE(Declares(SourceStartTag("rel"), "position", scheme)) << SourceStartTag("rel");
     EXPECT_EQ(Snapshots(), before + 1);
   }
   EXPECT_EQ(Text(*window, C2DEdit::IDC_X), "0.000");
@@ -339,8 +338,8 @@ TEST_F(EndToEnd2DEdit, ADragOfAPositionedElementMovesItThroughTheWindowAndReache
   EXPECT_EQ(Text(*window, C2DEdit::IDC_X), "280.000");
   EXPECT_EQ(Text(*window, C2DEdit::IDC_Y), "241.000");
   const std::string moved = SourceStartTag("abs");
-  EXPECT_NE(moved.find("left: 280px"), std::string::npos) << moved;
-  EXPECT_NE(moved.find("top: 241px"), std::string::npos) << moved;
+  EXPECT_TRUE(Declares(moved, "left", "280px")) << moved;
+  EXPECT_TRUE(Declares(moved, "top", "241px")) << moved;
   EXPECT_EQ(Frame()->IsModified(), 1);
   EXPECT_EQ(driver->SyncState(), 0);
   EXPECT_EQ(Snapshots(), snapshots + 1) << "the whole drag is one undo step";
@@ -390,8 +389,8 @@ TEST_F(EndToEnd2DEdit, WithTheWindowClosedTheEnginesDragOfAPositionedElementStil
   EXPECT_EQ(Inline(u"abs", u"left"), "350px");
   EXPECT_EQ(Inline(u"abs", u"top"), "170px");
   const std::string moved = SourceStartTag("abs");
-  EXPECT_NE(moved.find("left: 350px"), std::string::npos) << moved;
-  EXPECT_NE(moved.find("top: 170px"), std::string::npos) << moved;
+  EXPECT_TRUE(Declares(moved, "left", "350px")) << moved;
+  EXPECT_TRUE(Declares(moved, "top", "170px")) << moved;
   EXPECT_EQ(Frame()->IsModified(), 1);
   EXPECT_EQ(Snapshots(), snapshots + 1);
   EXPECT_FALSE(window->IsWindowVisible());

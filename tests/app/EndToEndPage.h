@@ -92,6 +92,11 @@ class EndToEndPageTest : public ::testing::Test {
   std::string Inline(const char16_t* id, const char16_t* property) const;
   // The source text of the start tag of the element with the id ("" when there is none).
   std::string SourceStartTag(const std::string& id) const;
+  // Whether a start tag's text declares the property's value, as the user spelt the style
+  // ("left:10px") or as a declaration is written anew ("left: 10px").
+  static bool Declares(const std::string& tag, const std::string& property, const std::string& value) {
+    return tag.find(property + ":" + value) != std::string::npos || tag.find(property + ": " + value) != std::string::npos;
+  }
   // Opens the command's tool-bar panel where its button would be, as the registry does for a
   // mouse resting on the button.
   CTB_Base* ShowPanelFor(int commandId);

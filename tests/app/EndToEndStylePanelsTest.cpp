@@ -417,11 +417,7 @@ TEST_F(EndToEndStylePanels, StepCommandsAddTheAmountsTheirPanelsHold) {
     driver->Command(static_cast<UINT>(step.id));
     EXPECT_EQ(Inline(u"box", step.property), step.expected);
     EXPECT_EQ(Frame()->IsModified(), 1);
-    // The declaration as the user spelt it (no blank after the colon) or as a new one is written.
-    const std::string tag = SourceStartTag("box"), name = Utf16ToUtf8(step.property) + ":";
-    EXPECT_TRUE(tag.find(name + step.expected) != std::string::npos ||
-                tag.find(name + " " + step.expected) != std::string::npos)
-        << tag;
+    EXPECT_TRUE(Declares(SourceStartTag("box"), Utf16ToUtf8(step.property), step.expected)) << SourceStartTag("box");
   }
   // The indent steps the paragraph; an empty amount does nothing and leaves the page unmarked.
   View()->SelectElement(El(u"a"));
