@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "source/ETreeImpl.h"
+#include "source/ETreeTextSources.h"
 #include "source/ETreeTextSplice.h"
 
 #include "document/DOMNode.h"
@@ -118,7 +119,8 @@ bool CETreeImpl::RegenerateOneText(CETreeNode& node, IHTMLDOMNode* domNode, IHTM
   const int from = text->m_contStart, to = text->m_contEnd + 1;
   view.SaveViewState();
   view.FreezeRedraw(1);
-  const CETreeTextWrite write = WriteTextChange(view, from, to, text->m_contAttr, fresh.m_contAttr, !fresh.m_inPre);
+  const CETreeTextWrite write = WriteTextChange(view, from, to, text->m_contAttr, fresh.m_contAttr, !fresh.m_inPre,
+                                                   text->StartsAfterLineFeedDroppingTag());
   const int change = write.change;
   const int contEnd = text->m_contEnd, end = text->m_end;
   // What holds the text grows at its end, what follows it moves; the text itself ends before
@@ -178,6 +180,8 @@ void CETreeImpl::ReplaceNodeText(CETreeNodeView& view, CETreeNode* oldNode, CETr
   // The element's first line keeps the indent it is shown with: a page shown as its file has
   // it stands at the margin, whatever depth the element has.
   const int indent = view.GetStartIndent(start);
+  // The texts the fresh node takes over keep their source.
+  CETreeTextSources sources({oldNode}, view, start, end + 1);
   view.SetSel(start, end + 1);
   view.ReplaceSel(u"");
   view.SetWritePos(start);
@@ -185,7 +189,9 @@ void CETreeImpl::ReplaceNodeText(CETreeNodeView& view, CETreeNode* oldNode, CETr
   // An element may hold a hundred thousand nodes: its pieces reach the control in runs, as a
   // whole page's do, not one message (and one edit of the text) each.
   view.BeginBatch();
-  CETreeWriter(*newNode, indent, view).Write();
+  CETreeWriter writer(*newNode, indent, view);
+  writer.TakeTextSources(&sources);
+  writer.Write();
   view.EndBatch();
   const int change = (newNode->m_end - newNode->m_start) - (end - start);
   m_root.ShiftExcept(end + 1, change, newNode);
