@@ -206,6 +206,10 @@ class CETreeImpl : public CObject {
   // When the only change inside the element since it was read is the text of one of its
   // children, that text alone is read and written; false, with nothing changed, otherwise.
   bool RegenerateOneText(CETreeNode& node, IHTMLDOMNode* domNode, IHTMLDocument2* document, CETreeNodeView& view);
+  // When the changes inside the element since it was read lie inside two or more of its child
+  // elements (a style over a selection across paragraphs), each of those is regenerated on its
+  // own; false otherwise, or when one of them cannot be (those before it stay done).
+  bool RegenerateChangedChildren(CETreeNode& node, CETreeNodeView& view);
   CString PrologText() const;
   // As ColourStartTag; while a CETreeBuilder reads, a start tag met before in that reading takes
   // the ranges found then: a page repeats a few tags thousands of times, and the tag analyser's

@@ -59,7 +59,7 @@ int CETreeImpl::RegenerateElementIn(CETreeNodeView& view, IUnknown* element, int
   // Offsets that a crossing deletion left stale would replace the wrong text.
   if (m_outOfStep) return 0;
 
-  if (RegenerateOneText(*node, domNode, document, view)) {
+  if (RegenerateOneText(*node, domNode, document, view) || RegenerateChangedChildren(*node, view)) {
     newIndex = node->m_idx;
     m_changes.Forget(element);
     return 1;
@@ -144,6 +144,32 @@ bool CETreeImpl::RegenerateOneText(CETreeNode& node, IHTMLDOMNode* domNode, IHTM
     DropEscInfo(node.GetChild(i)->m_nextInfo);
     break;
   }
+  // The element is regenerated: it takes a new number, as a node read anew does.
+  m_byIndex.RemoveByIndex(node.m_idx);
+  node.m_idx = ++m_counter;
+  m_byIndex.SetByIndex(&node);
+  return true;
+}
+
+bool CETreeImpl::RegenerateChangedChildren(CETreeNode& node, CETreeNodeView& view) {
+  if (node.type != CETreeNode::kElement || node.elem_type != CETreeNode::kWithChildren) return false;
+  const std::vector<engine::Node*> changed = m_changes.ChangedChildElements(node.m_elem.m_element);
+  if (changed.size() < 2) return false;
+  // Each of them the tree's child of the element, so that what lies between them reads as before.
+  std::vector<CComPtr<IUnknown>> children;
+  for (engine::Node* child : changed) {
+    IUnknown* element = child->identity();
+    const CETreeNode* known = FindNode(element);
+    if (!known || known->m_parent != &node) return false;
+    children.emplace_back(element);
+  }
+  // Written anew whole, the element would lay out every line of them and of what lies between.
+  // One that cannot be leaves the ones before it done, and the element is read whole again.
+  for (const CComPtr<IUnknown>& child : children) {
+    int oldIndex = 0, newIndex = 0;
+    if (!RegenerateElementIn(view, child, oldIndex, newIndex)) return false;
+  }
+  DropEscInfo(node.m_contInfo);
   // The element is regenerated: it takes a new number, as a node read anew does.
   m_byIndex.RemoveByIndex(node.m_idx);
   node.m_idx = ++m_counter;
