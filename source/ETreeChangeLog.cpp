@@ -60,11 +60,10 @@ std::vector<engine::Node*> CETreeChangeLog::ChangedChildElements(IUnknown* eleme
   if (!KnowsChangesIn(top)) return {};
   std::vector<engine::Node*> children;
   for (const CComPtr<engine::Node>& node : m_known.nodes) {
-    if (node.p == top) return {};
-    if (!top->contains(node)) continue;
+    if (node.p == top || !top->contains(node)) continue;
     engine::Node* child = node;
     while (child->parent() != top) child = child->parent();
-    if (!child->isElement()) return {};
+    if (!child->isElement()) continue;
     if (std::find(children.begin(), children.end(), child) == children.end()) children.push_back(child);
   }
   std::sort(children.begin(), children.end(),

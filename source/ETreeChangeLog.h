@@ -35,9 +35,9 @@ class CETreeChangeLog {
   // The text node, a child of the element, that is the only node changed inside the element
   // since its subtree was read; null when there is none, more, or the log cannot tell.
   engine::Node* SoleChangedText(IUnknown* element) const;
-  // The element's child elements inside which every change inside the element since its
-  // subtree was read lies, in document order; empty when the element itself or a child that is
-  // no element changed, nothing did, or the log cannot tell.
+  // The element's child elements that changed since its subtree was read, themselves or
+  // something inside them, in document order; empty when none did or the log cannot tell. A
+  // change of the element itself or of a child that is no element is not told.
   std::vector<engine::Node*> ChangedChildElements(IUnknown* element) const;
   // The element's subtree has been read anew: changes inside it are known to the tree.
   void Forget(IUnknown* element);

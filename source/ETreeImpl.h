@@ -208,8 +208,10 @@ class CETreeImpl : public CObject {
   bool RegenerateOneText(CETreeNode& node, IHTMLDOMNode* domNode, IHTMLDocument2* document, CETreeNodeView& view);
   // When the changes inside the element since it was read lie inside two or more of its child
   // elements (a style over a selection across paragraphs), each of those is regenerated on its
-  // own; false otherwise, or when one of them cannot be (those before it stay done).
-  bool RegenerateChangedChildren(CETreeNode& node, CETreeNodeView& view);
+  // own, when the rest of the element reads as before; false otherwise, or when one of them
+  // cannot be (those before it stay done).
+  bool RegenerateChangedChildren(CETreeNode& node, IHTMLDOMNode* domNode, IHTMLDocument2* document,
+                                 CETreeNodeView& view);
   CString PrologText() const;
   // As ColourStartTag; while a CETreeBuilder reads, a start tag met before in that reading takes
   // the ranges found then: a page repeats a few tags thousands of times, and the tag analyser's

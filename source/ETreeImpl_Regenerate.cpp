@@ -59,7 +59,7 @@ int CETreeImpl::RegenerateElementIn(CETreeNodeView& view, IUnknown* element, int
   // Offsets that a crossing deletion left stale would replace the wrong text.
   if (m_outOfStep) return 0;
 
-  if (RegenerateOneText(*node, domNode, document, view) || RegenerateChangedChildren(*node, view)) {
+  if (RegenerateOneText(*node, domNode, document, view) || RegenerateChangedChildren(*node, domNode, document, view)) {
     newIndex = node->m_idx;
     m_changes.Forget(element);
     return 1;
@@ -151,23 +151,35 @@ bool CETreeImpl::RegenerateOneText(CETreeNode& node, IHTMLDOMNode* domNode, IHTM
   return true;
 }
 
-bool CETreeImpl::RegenerateChangedChildren(CETreeNode& node, CETreeNodeView& view) {
-  if (node.type != CETreeNode::kElement || node.elem_type != CETreeNode::kWithChildren) return false;
+bool CETreeImpl::RegenerateChangedChildren(CETreeNode& node, IHTMLDOMNode* domNode, IHTMLDocument2* document,
+                                           CETreeNodeView& view) {
+  if (node.type != CETreeNode::kElement || node.elem_type != CETreeNode::kWithChildren || IsRawTextParent(&node))
+    return false;
   const std::vector<engine::Node*> changed = m_changes.ChangedChildElements(node.m_elem.m_element);
   if (changed.size() < 2) return false;
-  // Each of them the tree's child of the element, so that what lies between them reads as before.
-  std::vector<CComPtr<IUnknown>> children;
-  for (engine::Node* child : changed) {
-    IUnknown* element = child->identity();
-    const CETreeNode* known = FindNode(element);
-    if (!known || known->m_parent != &node) return false;
-    children.emplace_back(element);
+  // The element's own tags and its children but for what is inside those read as before (an
+  // edit may have put a mark among them and taken it out again).
+  CETreeNode ownTags;
+  BuildNode(domNode, &ownTags, document, node.m_parent);
+  const engine::Node* page = engine::Node::FromUnknown(domNode);
+  if (!SameOwnTags(node, ownTags) || !page || page->childCount() != static_cast<size_t>(node.GetChildCount()))
+    return false;
+  for (int i = 0; i < node.GetChildCount(); ++i) {
+    engine::Node* child = page->child(static_cast<size_t>(i));
+    if (child->isElement()) {
+      if (FindNode(child->identity()) != node.GetChild(i)) return false;
+      continue;
+    }
+    CETreeNode fresh;
+    BuildNode(static_cast<IHTMLDOMNode*>(child), &fresh, document, &node);
+    if (!SameOwnTags(*node.GetChild(i), fresh)) return false;
   }
-  // Written anew whole, the element would lay out every line of them and of what lies between.
-  // One that cannot be leaves the ones before it done, and the element is read whole again.
-  for (const CComPtr<IUnknown>& child : children) {
+  // Written anew whole, the element would lay out every line of those children and of what
+  // lies between them. One that cannot be regenerated leaves the ones before it done, and the
+  // element is read whole again.
+  for (engine::Node* child : changed) {
     int oldIndex = 0, newIndex = 0;
-    if (!RegenerateElementIn(view, child, oldIndex, newIndex)) return false;
+    if (!RegenerateElementIn(view, child->identity(), oldIndex, newIndex)) return false;
   }
   DropEscInfo(node.m_contInfo);
   // The element is regenerated: it takes a new number, as a node read anew does.

@@ -1398,3 +1398,87 @@ TEST_F(EndToEndEditTortureCases, LettersTypedInTheSourceAtATextsEdgeAreKeptOnceW
     EXPECT_EQ(typed, step) << Utf16ToUtf8(Source());
   }
 }
+
+// Bold or a text colour over a selection in the design view wraps the selected text in the
+// source and changes nothing else: the file's character references inside the selection stay
+// as it spells them, and across two paragraphs, or a paragraph and a PRE, each keeps its tags,
+// lines and text as the file has them (the run of them was written anew from the page, `&copy;`
+// as the character and a line break after every start tag). One undo gives back the text byte
+// for byte.
+TEST_F(EndToEndEditTortureCases, AStyleOverASelectionOnlyWrapsTheSelectedTextInTheSource) {
+  const struct {
+    const char* how;
+    const char16_t* from;  // the text the selection starts in, and after how much of it
+    int fromAt;
+    const char16_t* to;    // the text it ends in, and after how much of it
+    int toAt;
+    bool colour;           // the text colour panel, else the bold button
+  } cases[] = {
+      {"bold over a reference in one paragraph", u"Copyright \u00a9 2001 Joey", 4, u"Copyright \u00a9 2001 Joey", 14, false},
+      {"bold across two paragraphs", u"Copyright \u00a9 2001 Joey", 4, u"Copyright \u00a9 2005 ", 13, false},
+      {"a colour across a paragraph and a PRE", u"Copyright \u00a9 2005 ", 2, u"a <\n\u00a9 b", 5, true},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    WritePage("qv-edit-torture-style-selection",
+              "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
+              "<P\nCLASS=\"C\"\n>Copyright &copy; 2001 Joey</P\n>\n<p>Copyright &copy; 2005 <i>Ann</i></p>\n"
+              "<pre>a &lt;\n&copy; b</pre>\n</body>\n</html>\n");
+    StartOnPage();
+    ASSERT_FALSE(HasFatalFailure());
+    Settle();
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<engine::Node*> texts;
+    CollectTextNodes(Page()->body(), texts, true);
+    const auto find = [&](const char16_t* wanted) {
+      const auto text = std::find_if(texts.begin(), texts.end(), [&](engine::Node* t) { return t->data() == wanted; });
+      return text == texts.end() ? nullptr : *text;
+    };
+    engine::Node* from = find(c.from);
+    engine::Node* to = find(c.to);
+    ASSERT_TRUE(from && to);
+    Frame()->ActivateDesignPane();
+    {
+      // Let go before the editor stops, which ends the page.
+      CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
+      CComPtr<IHTMLDOMRange> range;
+      ranges->createRange(&range);
+      range->setStart(static_cast<IHTMLDOMNode*>(from), c.fromAt);
+      range->setEnd(static_cast<IHTMLDOMNode*>(to), c.toAt);
+      View()->ClearSelectedElement();
+      View()->SetSelectionRange(range);
+    }
+    ::SetFocus(PageWindow());
+    driver->Pump();
+    const std::u16string before = Source();
+    m_inDesign = true;
+    const bool colour = c.colour;
+    MakeAndCheck(Edit{c.how, true,
+                      [this, colour](EndToEndEditTorture&, int) {
+                        if (colour)
+                          PanelColour(command::kFontColour, u"blue");
+                        else
+                          driver->Command(command::kBold);
+                      }},
+                 step++);
+    ASSERT_FALSE(HasFatalFailure());
+    // The source is the file's text with the style's elements put in, nothing else.
+    const std::u16string after = Source();
+    ASSERT_NE(after, before);
+    std::u16string unwrapped;
+    for (size_t at = 0; at < after.size();) {
+      const std::u16string_view rest = std::u16string_view(after).substr(at);
+      if (rest.starts_with(u"<span style=")) {
+        at = after.find(u'>', at) + 1;
+      } else if (rest.starts_with(u"</span>")) {
+        at += 7;
+      } else {
+        unwrapped += after[at++];
+      }
+    }
+    EXPECT_TRUE(unwrapped == before) << FirstDifference(before, unwrapped);
+    EXPECT_EQ(after.find(u"\u00a9"), std::u16string::npos) << Utf16ToUtf8(after);
+    Stop();
+  }
+}

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/source/ETreeTestUtil.h"
 
@@ -17,7 +19,8 @@ TEST_F(ETreeTest, TextsACommandWrapsKeepTheSourceTheFileHasForThem) {
     const char* how;
     const char16_t* body;      // BODY's content in the file
     const char16_t* holder;    // the element regenerated
-    std::vector<std::pair<const char16_t*, const char16_t*>> changed;  // ids and their new inner HTML
+    // Ids and their new inner HTML; none: a mark put in at the start and taken out.
+    std::vector<std::pair<const char16_t*, const char16_t*>> changed;
     const char16_t* expected;  // BODY's content in the source after
   } cases[] = {
       {"bold over a reference",
@@ -32,6 +35,10 @@ TEST_F(ETreeTest, TextsACommandWrapsKeepTheSourceTheFileHasForThem) {
        u"<p id=\"a\">one &copy;</p>\n<p id=\"b\">&reg; two</p>", u"body",
        {{u"a", u"one <b>\u00a9</b>"}, {u"b", u"<b>\u00ae</b> two"}},
        u"<p id=\"a\">one <b>&copy;</b></p>\n<p id=\"b\"><b>&reg;</b> two</p>"},
+      {"bold over two paragraphs, a mark put between them and taken out",
+       u"<P ID=\"a\">one &copy;</P>\n<p id=\"b\">&reg; two</p>", u"body",
+       {{u"a", u"one <b>\u00a9</b>"}, {u"body", nullptr}, {u"b", u"<b>\u00ae</b> two"}},
+       u"<P ID=\"a\">one <b>&copy;</b></P>\n<p id=\"b\"><b>&reg;</b> two</p>"},
       {"bold in a preformatted text",
        u"<pre id=\"p\">a &lt;\n&copy; b</pre>", u"p",
        {{u"p", u"a <b>&lt;\n\u00a9</b> b"}},
@@ -59,6 +66,13 @@ TEST_F(ETreeTest, TextsACommandWrapsKeepTheSourceTheFileHasForThem) {
     const std::u16string tail = u"\n</body></html>";
     ASSERT_TRUE(LoadAndMap(head + c.body + tail));
     for (const auto& [id, inner] : c.changed) {
+      if (!inner) {
+        engine::Node* element = engine::Node::FromUnknown(ById(id).m_element);
+        CComPtr<engine::CommentNode> mark = doc->createComment(u"mark");
+        ASSERT_EQ(engine::Document::InsertNode(element, mark, element->firstChild()), S_OK);
+        ASSERT_EQ(engine::Document::RemoveNode(mark), S_OK);
+        continue;
+      }
       CComBSTR html(inner);
       ASSERT_EQ(ById(id)->put_innerHTML(html), S_OK);
     }
