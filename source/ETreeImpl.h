@@ -206,10 +206,11 @@ class CETreeImpl : public CObject {
   // When the only change inside the element since it was read is the text of one of its
   // children, that text alone is read and written; false, with nothing changed, otherwise.
   bool RegenerateOneText(CETreeNode& node, IHTMLDOMNode* domNode, IHTMLDocument2* document, CETreeNodeView& view);
-  // When the changes inside the element since it was read lie inside two or more of its child
-  // elements (a style over a selection across paragraphs), each of those is regenerated on its
-  // own, when the rest of the element reads as before; false otherwise, or when one of them
-  // cannot be (those before it stay done).
+  // The element's child elements that changed inside (a style over a selection across
+  // paragraphs) regenerated each on its own; true when the rest of the element reads as
+  // before, so that nothing else is to be written. False, when it does not (those children
+  // stay done: the element is then read again, and only what else differs is written), when
+  // no child element changed or one of them cannot be regenerated.
   bool RegenerateChangedChildren(CETreeNode& node, IHTMLDOMNode* domNode, IHTMLDocument2* document,
                                  CETreeNodeView& view);
   CString PrologText() const;

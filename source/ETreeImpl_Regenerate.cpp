@@ -156,9 +156,20 @@ bool CETreeImpl::RegenerateChangedChildren(CETreeNode& node, IHTMLDOMNode* domNo
   if (node.type != CETreeNode::kElement || node.elem_type != CETreeNode::kWithChildren || IsRawTextParent(&node))
     return false;
   const std::vector<engine::Node*> changed = m_changes.ChangedChildElements(node.m_elem.m_element);
-  if (changed.size() < 2) return false;
-  // The element's own tags and its children but for what is inside those read as before (an
-  // edit may have put a mark among them and taken it out again).
+  if (changed.empty()) return false;
+  for (engine::Node* child : changed) {
+    const CETreeNode* known = FindNode(child->identity());
+    if (!known || known->m_parent != &node) return false;
+  }
+  // Each on its own: written anew whole, the element would lay out every line of them and of
+  // what lies between them.
+  for (engine::Node* child : changed) {
+    int oldIndex = 0, newIndex = 0;
+    if (!RegenerateElementIn(view, child->identity(), oldIndex, newIndex)) return false;
+  }
+  // Done when the element's own tags and the rest of its children read as before (an edit may
+  // have put a mark among them and taken it out again); else the element is read again, the
+  // children now as the page has them, and only what differs among the rest is written.
   CETreeNode ownTags;
   BuildNode(domNode, &ownTags, document, node.m_parent);
   const engine::Node* page = engine::Node::FromUnknown(domNode);
@@ -173,13 +184,6 @@ bool CETreeImpl::RegenerateChangedChildren(CETreeNode& node, IHTMLDOMNode* domNo
     CETreeNode fresh;
     BuildNode(static_cast<IHTMLDOMNode*>(child), &fresh, document, &node);
     if (!SameOwnTags(*node.GetChild(i), fresh)) return false;
-  }
-  // Written anew whole, the element would lay out every line of those children and of what
-  // lies between them. One that cannot be regenerated leaves the ones before it done, and the
-  // element is read whole again.
-  for (engine::Node* child : changed) {
-    int oldIndex = 0, newIndex = 0;
-    if (!RegenerateElementIn(view, child->identity(), oldIndex, newIndex)) return false;
   }
   DropEscInfo(node.m_contInfo);
   // The element is regenerated: it takes a new number, as a node read anew does.

@@ -14,12 +14,15 @@ using namespace etreetest;
 
 namespace {
 
+// In place of an inner HTML: the node after the element taken out.
+const char16_t kTakeNext[] = u"(the node after it taken out)";
+
 TEST_F(ETreeTest, TextsACommandWrapsKeepTheSourceTheFileHasForThem) {
   const struct {
     const char* how;
     const char16_t* body;      // BODY's content in the file
     const char16_t* holder;    // the element regenerated
-    // Ids and their new inner HTML; none: a mark put in at the start and taken out.
+    // Ids and their new inner HTML; none: a mark put in at the start and taken out; kTakeNext.
     std::vector<std::pair<const char16_t*, const char16_t*>> changed;
     const char16_t* expected;  // BODY's content in the source after
   } cases[] = {
@@ -39,6 +42,10 @@ TEST_F(ETreeTest, TextsACommandWrapsKeepTheSourceTheFileHasForThem) {
        u"<P ID=\"a\">one &copy;</P>\n<p id=\"b\">&reg; two</p>", u"body",
        {{u"a", u"one <b>\u00a9</b>"}, {u"body", nullptr}, {u"b", u"<b>\u00ae</b> two"}},
        u"<P ID=\"a\">one <b>&copy;</b></P>\n<p id=\"b\"><b>&reg;</b> two</p>"},
+      {"Delete across two paragraphs and the blank between them",
+       u"<P ID=\"a\">one &copy;\n  two</P>\n<p id=\"b\">three &reg; four</p>", u"body",
+       {{u"a", u"one \u00a9"}, {u"a", kTakeNext}, {u"b", u"\u00ae four"}},
+       u"<P ID=\"a\">one &copy;</P>\n<p id=\"b\">&reg; four</p>"},
       {"bold in a preformatted text",
        u"<pre id=\"p\">a &lt;\n&copy; b</pre>", u"p",
        {{u"p", u"a <b>&lt;\n\u00a9</b> b"}},
@@ -71,6 +78,10 @@ TEST_F(ETreeTest, TextsACommandWrapsKeepTheSourceTheFileHasForThem) {
         CComPtr<engine::CommentNode> mark = doc->createComment(u"mark");
         ASSERT_EQ(engine::Document::InsertNode(element, mark, element->firstChild()), S_OK);
         ASSERT_EQ(engine::Document::RemoveNode(mark), S_OK);
+        continue;
+      }
+      if (inner == kTakeNext) {
+        ASSERT_EQ(engine::Document::RemoveNode(engine::Node::FromUnknown(ById(id).m_element)->nextSibling()), S_OK);
         continue;
       }
       CComBSTR html(inner);
