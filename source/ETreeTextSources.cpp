@@ -17,6 +17,7 @@ constexpr size_t kLookAhead = 4;
 
 CETreeTextSources::CETreeTextSources(const std::vector<const CETreeNode*>& tops, const CETreeNodeView& view, int from,
                                      int to) {
+  if (tops.empty()) return;
   // One read of the view for all of them.
   m_shown = view.GetRangeText(from, to).str();
   for (const CETreeNode* top : tops) {

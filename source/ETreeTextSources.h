@@ -21,6 +21,9 @@ class CETreeTextSources {
   // The texts of these old nodes and everything below them, in document order; they stand in
   // the view in [from, to), which must still hold them. The old nodes must outlive this.
   CETreeTextSources(const std::vector<const CETreeNode*>& tops, const CETreeNodeView& view, int from, int to);
+  // The old texts' stretches point into the text read once.
+  CETreeTextSources(const CETreeTextSources&) = delete;
+  CETreeTextSources& operator=(const CETreeTextSources&) = delete;
 
   // The source to write for a fresh text, asked in document order: the stretch of an old text
   // at or after the last one lent whose source reads as the fresh text's writing. False when
