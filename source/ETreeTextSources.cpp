@@ -47,11 +47,17 @@ bool CETreeTextSources::SourceFor(const CETreeNode& fresh, CString& source) {
   const std::u16string& writing = fresh.m_contAttr.m_text.str();
   if (fresh.type != CETreeNode::kText || writing.empty()) return false;
   const size_t last = std::min(m_old.size(), m_text + 1 + kLookAhead);
-  for (size_t i = m_text; i < last; ++i) {
+  // The old characters passed over before the text looked in.
+  size_t passed = 0;
+  for (size_t i = m_text; i < last; passed += m_old[i].writing.size() - (i == m_text ? m_at : 0), ++i) {
     Old& old = m_old[i];
     if (old.inPre != (fresh.m_inPre != 0)) continue;
     const size_t found = old.writing.find(writing, i == m_text ? m_at : 0);
     if (found == std::u16string_view::npos) continue;
+    // A short new text (a word pasted) may stand somewhere further on by chance: found past more
+    // old characters than it has, it is taken for new, and the old texts are still looked in
+    // where the last one lent ended.
+    if (passed + found - (i == m_text ? m_at : 0) > writing.size()) return false;
     if (!old.looked) {
       old.looked = true;
       old.starts = StartsInShown(old.shown, old.writing, !old.inPre);

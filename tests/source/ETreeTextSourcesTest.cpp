@@ -22,7 +22,8 @@ TEST_F(ETreeTest, TextsACommandWrapsKeepTheSourceTheFileHasForThem) {
     const char* how;
     const char16_t* body;      // BODY's content in the file
     const char16_t* holder;    // the element regenerated
-    // Ids and their new inner HTML; none: a mark put in at the start and taken out; kTakeNext.
+    // Ids and their new inner HTML (a comment "split" taken out after); none: a mark put in at
+    // the start and taken out; kTakeNext.
     std::vector<std::pair<const char16_t*, const char16_t*>> changed;
     const char16_t* expected;  // BODY's content in the source after
   } cases[] = {
@@ -62,6 +63,13 @@ TEST_F(ETreeTest, TextsACommandWrapsKeepTheSourceTheFileHasForThem) {
        u"<pre id=\"p\"><i>a</i>\nbc</pre>", u"p",
        {{u"p", u"\n<b>bc</b>"}},
        u"<pre id=\"p\">\n\n<b>bc</b></pre>"},
+      {"a word pasted into a text with line breaks",
+       u"<p id=\"p\">Because closures work by\n  assembling a tiny function at runtime, they require special\n  allocation.</p>",
+       u"p",
+       {{u"p", u"Because closures work by assembling a tiny function a<!--split-->e <em>closure </em>t runtime, they "
+               u"require special allocation."}},
+       u"<p id=\"p\">Because closures work by\n  assembling a tiny function ae <em>closure </em>t runtime, they require "
+       u"special\n  allocation.</p>"},
       {"a text the command changed",
        u"<p id=\"p\">a &copy; b &reg;</p>", u"p",
        {{u"p", u"a <b>new</b> b \u00ae"}},
@@ -86,6 +94,11 @@ TEST_F(ETreeTest, TextsACommandWrapsKeepTheSourceTheFileHasForThem) {
       }
       CComBSTR html(inner);
       ASSERT_EQ(ById(id)->put_innerHTML(html), S_OK);
+      // A comment "split" parts two texts the page holds side by side, as a paste leaves them.
+      engine::Node* element = engine::Node::FromUnknown(ById(id).m_element);
+      for (size_t i = 0; i < element->childCount(); ++i)
+        if (element->child(i)->kind() == engine::NodeKind::Comment && element->child(i)->data() == u"split")
+          ASSERT_EQ(engine::Document::RemoveNode(element->child(i--)), S_OK);
     }
     int oldIndex = -1, newIndex = -1;
     ASSERT_EQ(Regenerate(ById(c.holder).m_element, oldIndex, newIndex), 1);
