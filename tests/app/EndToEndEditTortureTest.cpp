@@ -707,6 +707,38 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     return edits;
   }
 
+  // A word typed in the design view is all that changes in the source: the text around it
+  // keeps the file's references, the elements around it their tags and lines. (The page may
+  // turn blanks of the text it went into into others, a space into a no-break space.)
+  void ExpectOnlyTheWordAdded(const std::u16string& before, const std::u16string& after, const std::u16string& word) {
+    if (after == before) return;
+    size_t at = 0, back = 0;
+    while (at < before.size() && at < after.size() && before[at] == after[at]) ++at;
+    while (back < std::min(before.size(), after.size()) - at &&
+           before[before.size() - 1 - back] == after[after.size() - 1 - back])
+      ++back;
+    const auto blankless = [](std::u16string text) {
+      for (size_t nbsp = text.find(u"&nbsp;"); nbsp != std::u16string::npos; nbsp = text.find(u"&nbsp;"))
+        text.erase(nbsp, 6);
+      std::erase_if(text, [](char16_t c) { return c == u' ' || c == u'\r' || c == u'\n' || c == u'\t' || c == u'\u00a0'; });
+      return text;
+    };
+    // The word goes in where the two first differ or up to its length before (typed beside
+    // a letter of its own).
+    bool inserted = false;
+    for (size_t from = at >= word.size() ? at - word.size() : 0; from <= at && !inserted; ++from)
+      inserted = after.compare(from, word.size(), word) == 0 &&
+                 after.substr(0, from) + after.substr(from + word.size()) == before;
+    const std::u16string was = before.substr(at, before.size() - back - at);
+    std::u16string is = blankless(after.substr(at, after.size() - back - at));
+    const size_t typed = is.find(word);
+    if (typed != std::u16string::npos) is.erase(typed, word.size());
+    EXPECT_TRUE(inserted || (typed != std::u16string::npos && is == blankless(was) &&
+                             was.find_first_of(u"<>") == std::u16string::npos))
+        << "more than the word changed: " << FirstDifference(before, after) << "\n  up to " << before.size() - back
+        << ": …" << OneLine(before, before.size() - back, 60) << "…";
+  }
+
   // Makes the edit where the caret stands and checks it: the design page is the source's once
   // the views came into step, undo gives back the source before it byte for byte, redo the
   // source after it, and the page follows the redone source.
@@ -721,37 +753,6 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     if (after == before) {  // nothing changed, so nothing to undo
       std::cout << "    the source did not change" << std::endl;
       return;
-    }
-    // A word typed in the design view is all that changes in the source: the text around it
-    // keeps the file's references, the elements around it their tags and lines. (The page may
-    // turn blanks of the text it went into into others, a space into a no-break space.)
-    if (std::string(edit.what) == "typing in the design view") {
-      const std::u16string word = u"qz" + Utf8ToUtf16(std::to_string(step)) + u"k";
-      size_t at = 0, back = 0;
-      while (at < before.size() && before[at] == after[at]) ++at;
-      while (back < std::min(before.size(), after.size()) - at &&
-             before[before.size() - 1 - back] == after[after.size() - 1 - back])
-        ++back;
-      const auto blankless = [](std::u16string text) {
-        for (size_t nbsp = text.find(u"&nbsp;"); nbsp != std::u16string::npos; nbsp = text.find(u"&nbsp;"))
-          text.erase(nbsp, 6);
-        std::erase_if(text, [](char16_t c) { return c == u' ' || c == u'\r' || c == u'\n' || c == u'\t' || c == u'\u00a0'; });
-        return text;
-      };
-      // The word goes in where the two first differ or up to its length before (typed beside
-      // a letter of its own).
-      bool inserted = false;
-      for (size_t from = at >= word.size() ? at - word.size() : 0; from <= at && !inserted; ++from)
-        inserted = after.compare(from, word.size(), word) == 0 &&
-                   after.substr(0, from) + after.substr(from + word.size()) == before;
-      const std::u16string was = before.substr(at, before.size() - back - at);
-      std::u16string is = blankless(after.substr(at, after.size() - back - at));
-      const size_t typed = is.find(word);
-      if (typed != std::u16string::npos) is.erase(typed, word.size());
-      EXPECT_TRUE(inserted || (typed != std::u16string::npos && is == blankless(was) &&
-                               was.find_first_of(u"<>") == std::u16string::npos))
-          << "more than the word changed: " << FirstDifference(before, after) << "\n  up to " << before.size() - back
-          << ": …" << OneLine(before, before.size() - back, 60) << "…";
     }
     CtrlKeyIn(driver->SourceWindow(), 'Z');
     ASSERT_TRUE(Source() == before) << "undo: " << FirstDifference(before, Source());
@@ -812,8 +813,11 @@ TEST_P(EndToEndEditTorture, RandomEditsStayWholeUndoByteForByteAndSurviveASave) 
     SCOPED_TRACE("step " + std::to_string(step) + ": " + edit.what + (edit.design ? " (design)" : " (source)") +
                  " at " + where);
     std::cout << "  step " << step << ": " << edit.what << " at " << where << std::endl;
+    const std::u16string before = Source();
     MakeAndCheck(edit, step);
     ASSERT_FALSE(HasFatalFailure());
+    if (std::string(edit.what) == "typing in the design view")
+      ExpectOnlyTheWordAdded(before, Source(), u"qz" + Utf8ToUtf16(std::to_string(step)) + u"k");
   }
 
   // Saved and opened again, the page is the source it was.
