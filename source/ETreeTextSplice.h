@@ -28,8 +28,9 @@ struct CETreeTextSplice {
 
 // Where each character of `written` (the tree's writing of a text) starts in `shown` (its source),
 // and where the source ends: one entry more than `written` has characters. A character
-// reference of `shown` reads as the one character it stands for; its runs read as one space
-// each when `collapsed`. Empty when `shown` does not read as `written`.
+// reference of `shown` reads as the one character it stands for, a line break of the view as a
+// line feed; its runs read as one space each when `collapsed`. Empty when `shown` does not read
+// as `written`.
 std::vector<size_t> StartsInShown(std::u16string_view shown, std::u16string_view written, bool collapsed);
 
 // `shown` is the text's source as the view holds it, `before` and `after` the tree's writing of
