@@ -1519,3 +1519,50 @@ TEST_F(EndToEndEditTortureCases, AStyleOverASelectionOnlyWrapsTheSelectedTextInT
     Stop();
   }
 }
+
+// A block put in from the design view in the middle of a paragraph's text parts the paragraph
+// there: the source takes the paragraph's end tag, the block and a copy of its start tag
+// (without its id), and keeps everything else as the file has it. Written inside the
+// paragraph, every reading left the rest of the text outside any paragraph and the end tag an
+// empty one, and the whole source was written anew from the design page.
+TEST_F(EndToEndEditTortureCases, ABlockPutInInTheMiddleOfAParagraphPartsTheParagraph) {
+  const struct {
+    const char* how;
+    UINT command;
+    const char16_t* block;  // the start of what the command writes
+  } cases[] = {
+      {"a heading", command::kInsertHeading, u"<h"},
+      {"a rule", command::kInsertHorizontalRule, u"<hr"},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    WritePage("qv-edit-torture-parted-paragraph",
+              "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
+              "<P\nCLASS=\"C\" ID=\"x\"\n>Copyright &copy; 2005 Ann</P\n>\n<p>two</p>\n</body>\n</html>\n");
+    StartOnPage();
+    ASSERT_FALSE(HasFatalFailure());
+    Settle();
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<engine::Node*> texts;
+    CollectTextNodes(Page()->body(), texts, true);
+    const auto text = std::find_if(texts.begin(), texts.end(), [](engine::Node* t) {
+      return t->data() == u"Copyright \u00a9 2005 Ann";
+    });
+    ASSERT_NE(text, texts.end());
+    CaretIntoText(*text, 14);
+    const std::u16string before = Source();
+    const size_t at = before.find(u"05 Ann");
+    ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(before);
+    m_inDesign = true;
+    const UINT id = c.command;
+    MakeAndCheck(Edit{c.how, true, [this, id](EndToEndEditTorture&, int) { driver->Command(id); }}, step++);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::u16string after = Source();
+    const std::u16string head = before.substr(0, at) + u"</P\r>" + c.block;
+    const std::u16string tail = u"<P\rCLASS=\"C\"\r>" + before.substr(at);
+    EXPECT_TRUE(after.starts_with(head)) << FirstDifference(head, after);
+    EXPECT_TRUE(after.ends_with(tail)) << Utf16ToUtf8(after);
+    Stop();
+  }
+}
