@@ -130,7 +130,7 @@ CString PartParagraphAround(const CRichSView& edit, int pos, const CString& mark
     return markup;
   int code = 0, index = -1;
   if (edit.NodeAtOffset(pos, code, index) != paragraph) return markup;
-  const CString endTag = edit.GetRangeText(paragraph->m_contEnd + 1, paragraph->m_end + 1);
-  const CString startTag = edit.GetRangeText(paragraph->m_start, paragraph->m_contStart);
-  return endTag + markup + WithoutId(startTag);
+  // The block ends the paragraph before it on every reading; the rest of the text takes the
+  // copy, and the paragraph's own end tag ends that.
+  return markup + WithoutId(edit.GetRangeText(paragraph->m_start, paragraph->m_contStart));
 }

@@ -18,8 +18,8 @@ class CRichSView;
 int PlaceBesideParagraph(const CRichSView& edit, int pos, const CString& markup);
 
 // `markup` as written at `pos` in the middle of a paragraph's text when it begins with such a
-// block: after the paragraph's end tag and before a copy of its start tag (without its id), so
-// that the paragraph is parted there and the source reads as the page the insertion makes. A
-// block written inside a paragraph leaves the rest of its text outside any paragraph on every
-// reading, and its end tag an empty paragraph. Other markup, or at another place, as it is.
+// block: followed by a copy of the paragraph's start tag (without its id), so that the
+// paragraph is parted there, the block ending its first part as every reading ends it. Alone
+// the block leaves the rest of the text outside any paragraph on every reading, and the
+// paragraph's end tag an empty paragraph. Other markup, or at another place, as it is.
 CString PartParagraphAround(const CRichSView& edit, int pos, const CString& markup);

@@ -1521,10 +1521,10 @@ TEST_F(EndToEndEditTortureCases, AStyleOverASelectionOnlyWrapsTheSelectedTextInT
 }
 
 // A block put in from the design view in the middle of a paragraph's text parts the paragraph
-// there: the source takes the paragraph's end tag, the block and a copy of its start tag
-// (without its id), and keeps everything else as the file has it. Written inside the
-// paragraph, every reading left the rest of the text outside any paragraph and the end tag an
-// empty one, and the whole source was written anew from the design page.
+// there: the source takes the block and a copy of the paragraph's start tag (without its id),
+// and keeps everything else as the file has it. The block alone left the rest of the text
+// outside any paragraph on every reading and the end tag an empty one, and the whole source
+// was written anew from the design page.
 TEST_F(EndToEndEditTortureCases, ABlockPutInInTheMiddleOfAParagraphPartsTheParagraph) {
   const struct {
     const char* how;
@@ -1559,7 +1559,7 @@ TEST_F(EndToEndEditTortureCases, ABlockPutInInTheMiddleOfAParagraphPartsTheParag
     MakeAndCheck(Edit{c.how, true, [this, id](EndToEndEditTorture&, int) { driver->Command(id); }}, step++);
     ASSERT_FALSE(HasFatalFailure());
     const std::u16string after = Source();
-    const std::u16string head = before.substr(0, at) + u"</P\r>" + c.block;
+    const std::u16string head = before.substr(0, at) + c.block;
     const std::u16string tail = u"<P\rCLASS=\"C\"\r>" + before.substr(at);
     EXPECT_TRUE(after.starts_with(head)) << FirstDifference(head, after);
     EXPECT_TRUE(after.ends_with(tail)) << Utf16ToUtf8(after);
