@@ -854,7 +854,25 @@ INSTANTIATE_TEST_SUITE_P(Corpus, EndToEndEditTorture, ::testing::ValuesIn(kTortu
 // '>' (the start tag runs into the text, whose element the page then names with a '<' in it)
 // and a character reference's ';' (the run holds a bare '&', left to the user's full update).
 // Each is one undo step, however the views came into step.
-class EndToEndEditTortureCases : public EndToEndEditTorture {};
+class EndToEndEditTortureCases : public EndToEndEditTorture {
+ protected:
+  // The page written, opened and settled, and its BODY's text node that holds just `wanted`.
+  engine::Node* OpenOnText(const char* name, const std::string& html, const char16_t* wanted) {
+    WritePage(name, html);
+    StartOnPage();
+    if (HasFatalFailure()) return nullptr;
+    Settle();
+    if (HasFatalFailure()) return nullptr;
+    return TextOfPage(wanted);
+  }
+  // The page BODY's text node that holds just `wanted`; null when there is none.
+  engine::Node* TextOfPage(const char16_t* wanted) {
+    std::vector<engine::Node*> texts;
+    CollectTextNodes(Page()->body(), texts, true);
+    const auto text = std::find_if(texts.begin(), texts.end(), [&](engine::Node* t) { return t->data() == wanted; });
+    return text == texts.end() ? nullptr : *text;
+  }
+};
 
 TEST_F(EndToEndEditTortureCases, KeysBesideATagOrACharacterReferenceStayWholeAndUndoByteForByte) {
   WritePage("qv-edit-torture-cases",
@@ -1458,22 +1476,14 @@ TEST_F(EndToEndEditTortureCases, AStyleOverASelectionOnlyWrapsTheSelectedTextInT
   int step = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
-    WritePage("qv-edit-torture-style-selection",
-              "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
-              "<P\nCLASS=\"C\"\n>Copyright &copy; 2001 Joey</P\n>\n<p>Copyright &copy; 2005 <i>Ann</i></p>\n"
-              "<pre>a &lt;\n&copy; b</pre>\n</body>\n</html>\n");
-    StartOnPage();
+    engine::Node* from = OpenOnText(
+        "qv-edit-torture-style-selection",
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
+        "<P\nCLASS=\"C\"\n>Copyright &copy; 2001 Joey</P\n>\n<p>Copyright &copy; 2005 <i>Ann</i></p>\n"
+        "<pre>a &lt;\n&copy; b</pre>\n</body>\n</html>\n",
+        c.from);
     ASSERT_FALSE(HasFatalFailure());
-    Settle();
-    ASSERT_FALSE(HasFatalFailure());
-    std::vector<engine::Node*> texts;
-    CollectTextNodes(Page()->body(), texts, true);
-    const auto find = [&](const char16_t* wanted) {
-      const auto text = std::find_if(texts.begin(), texts.end(), [&](engine::Node* t) { return t->data() == wanted; });
-      return text == texts.end() ? nullptr : *text;
-    };
-    engine::Node* from = find(c.from);
-    engine::Node* to = find(c.to);
+    engine::Node* to = TextOfPage(c.to);
     ASSERT_TRUE(from && to);
     Frame()->ActivateDesignPane();
     {
@@ -1537,20 +1547,14 @@ TEST_F(EndToEndEditTortureCases, ABlockPutInInTheMiddleOfAParagraphPartsTheParag
   int step = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
-    WritePage("qv-edit-torture-parted-paragraph",
-              "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
-              "<P\nCLASS=\"C\" ID=\"x\"\n>Copyright &copy; 2005 Ann</P\n>\n<p>two</p>\n</body>\n</html>\n");
-    StartOnPage();
+    engine::Node* text = OpenOnText(
+        "qv-edit-torture-parted-paragraph",
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
+        "<P\nCLASS=\"C\" ID=\"x\"\n>Copyright &copy; 2005 Ann</P\n>\n<p>two</p>\n</body>\n</html>\n",
+        u"Copyright \u00a9 2005 Ann");
     ASSERT_FALSE(HasFatalFailure());
-    Settle();
-    ASSERT_FALSE(HasFatalFailure());
-    std::vector<engine::Node*> texts;
-    CollectTextNodes(Page()->body(), texts, true);
-    const auto text = std::find_if(texts.begin(), texts.end(), [](engine::Node* t) {
-      return t->data() == u"Copyright \u00a9 2005 Ann";
-    });
-    ASSERT_NE(text, texts.end());
-    CaretIntoText(*text, 14);
+    ASSERT_NE(text, nullptr);
+    CaretIntoText(text, 14);
     const std::u16string before = Source();
     const size_t at = before.find(u"05 Ann");
     ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(before);
