@@ -36,12 +36,15 @@ void CETreeChangeLog::Hear(const CPageMutations& heard) {
   m_known.to = std::max(m_known.to, heard.to);
 }
 
-engine::Node* CETreeChangeLog::SoleChangedText(IUnknown* element) const {
-  const engine::Node* top = engine::Node::FromUnknown(element);
+bool CETreeChangeLog::KnowsChangesIn(const engine::Node* top) const {
   engine::Document* page = LivePage();
   // A change not handed yet may lie anywhere.
-  if (!m_known.complete || !top || !page || top->ownerDocument() != m_document || page->version() != m_known.to)
-    return nullptr;
+  return m_known.complete && top && page && top->ownerDocument() == m_document && page->version() == m_known.to;
+}
+
+engine::Node* CETreeChangeLog::SoleChangedText(IUnknown* element) const {
+  const engine::Node* top = engine::Node::FromUnknown(element);
+  if (!KnowsChangesIn(top)) return nullptr;
   engine::Node* sole = nullptr;
   for (const CComPtr<engine::Node>& node : m_known.nodes) {
     if (!top->contains(node)) continue;
@@ -50,6 +53,22 @@ engine::Node* CETreeChangeLog::SoleChangedText(IUnknown* element) const {
   }
   if (!sole || sole->kind() != engine::NodeKind::Text || sole->parent() != top) return nullptr;
   return sole;
+}
+
+std::vector<engine::Node*> CETreeChangeLog::ChangedChildElements(IUnknown* element) const {
+  const engine::Node* top = engine::Node::FromUnknown(element);
+  if (!KnowsChangesIn(top)) return {};
+  std::vector<engine::Node*> children;
+  for (const CComPtr<engine::Node>& node : m_known.nodes) {
+    if (node.p == top || !top->contains(node)) continue;
+    engine::Node* child = node;
+    while (child->parent() != top) child = child->parent();
+    if (!child->isElement()) continue;
+    if (std::find(children.begin(), children.end(), child) == children.end()) children.push_back(child);
+  }
+  std::sort(children.begin(), children.end(),
+            [](const engine::Node* a, const engine::Node* b) { return a->indexInParent() < b->indexInParent(); });
+  return children;
 }
 
 void CETreeChangeLog::Forget(IUnknown* element) {

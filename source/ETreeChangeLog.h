@@ -35,12 +35,18 @@ class CETreeChangeLog {
   // The text node, a child of the element, that is the only node changed inside the element
   // since its subtree was read; null when there is none, more, or the log cannot tell.
   engine::Node* SoleChangedText(IUnknown* element) const;
+  // The element's child elements that changed since its subtree was read, themselves or
+  // something inside them, in document order; empty when none did or the log cannot tell. A
+  // change of the element itself or of a child that is no element is not told.
+  std::vector<engine::Node*> ChangedChildElements(IUnknown* element) const;
   // The element's subtree has been read anew: changes inside it are known to the tree.
   void Forget(IUnknown* element);
 
  private:
   // The page read while it is alive; null once it has gone.
   engine::Document* LivePage() const;
+  // Whether every change of the page inside the node since the reading is known.
+  bool KnowsChangesIn(const engine::Node* top) const;
 
   // The page read, and one of its nodes, held so that the log can tell whether the page still
   // is (its nodes outlive it): the page itself is not held, which would keep it, and the

@@ -206,6 +206,13 @@ class CETreeImpl : public CObject {
   // When the only change inside the element since it was read is the text of one of its
   // children, that text alone is read and written; false, with nothing changed, otherwise.
   bool RegenerateOneText(CETreeNode& node, IHTMLDOMNode* domNode, IHTMLDocument2* document, CETreeNodeView& view);
+  // The element's child elements that changed inside (a style over a selection across
+  // paragraphs) regenerated each on its own; true when the rest of the element reads as
+  // before, so that nothing else is to be written. False, when it does not (those children
+  // stay done: the element is then read again, and only what else differs is written), when
+  // no child element changed or one of them cannot be regenerated.
+  bool RegenerateChangedChildren(CETreeNode& node, IHTMLDOMNode* domNode, IHTMLDocument2* document,
+                                 CETreeNodeView& view);
   CString PrologText() const;
   // As ColourStartTag; while a CETreeBuilder reads, a start tag met before in that reading takes
   // the ranges found then: a page repeats a few tags thousands of times, and the tag analyser's

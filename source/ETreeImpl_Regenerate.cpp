@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "source/ETreeImpl.h"
+#include "source/ETreeTextSources.h"
 #include "source/ETreeTextSplice.h"
 
 #include "document/DOMNode.h"
@@ -58,7 +59,7 @@ int CETreeImpl::RegenerateElementIn(CETreeNodeView& view, IUnknown* element, int
   // Offsets that a crossing deletion left stale would replace the wrong text.
   if (m_outOfStep) return 0;
 
-  if (RegenerateOneText(*node, domNode, document, view)) {
+  if (RegenerateOneText(*node, domNode, document, view) || RegenerateChangedChildren(*node, domNode, document, view)) {
     newIndex = node->m_idx;
     m_changes.Forget(element);
     return 1;
@@ -118,7 +119,8 @@ bool CETreeImpl::RegenerateOneText(CETreeNode& node, IHTMLDOMNode* domNode, IHTM
   const int from = text->m_contStart, to = text->m_contEnd + 1;
   view.SaveViewState();
   view.FreezeRedraw(1);
-  const CETreeTextWrite write = WriteTextChange(view, from, to, text->m_contAttr, fresh.m_contAttr, !fresh.m_inPre);
+  const CETreeTextWrite write = WriteTextChange(view, from, to, text->m_contAttr, fresh.m_contAttr, !fresh.m_inPre,
+                                                   text->StartsAfterLineFeedDroppingTag());
   const int change = write.change;
   const int contEnd = text->m_contEnd, end = text->m_end;
   // What holds the text grows at its end, what follows it moves; the text itself ends before
@@ -142,6 +144,48 @@ bool CETreeImpl::RegenerateOneText(CETreeNode& node, IHTMLDOMNode* domNode, IHTM
     DropEscInfo(node.GetChild(i)->m_nextInfo);
     break;
   }
+  // The element is regenerated: it takes a new number, as a node read anew does.
+  m_byIndex.RemoveByIndex(node.m_idx);
+  node.m_idx = ++m_counter;
+  m_byIndex.SetByIndex(&node);
+  return true;
+}
+
+bool CETreeImpl::RegenerateChangedChildren(CETreeNode& node, IHTMLDOMNode* domNode, IHTMLDocument2* document,
+                                           CETreeNodeView& view) {
+  if (node.type != CETreeNode::kElement || node.elem_type != CETreeNode::kWithChildren || IsRawTextParent(&node))
+    return false;
+  const std::vector<engine::Node*> changed = m_changes.ChangedChildElements(node.m_elem.m_element);
+  if (changed.empty()) return false;
+  for (engine::Node* child : changed) {
+    const CETreeNode* known = FindNode(child->identity());
+    if (!known || known->m_parent != &node) return false;
+  }
+  // Each on its own: written anew whole, the element would lay out every line of them and of
+  // what lies between them.
+  for (engine::Node* child : changed) {
+    int oldIndex = 0, newIndex = 0;
+    if (!RegenerateElementIn(view, child->identity(), oldIndex, newIndex)) return false;
+  }
+  // Done when the element's own tags and the rest of its children read as before (an edit may
+  // have put a mark among them and taken it out again); else the element is read again, the
+  // children now as the page has them, and only what differs among the rest is written.
+  CETreeNode ownTags;
+  BuildNode(domNode, &ownTags, document, node.m_parent);
+  const engine::Node* page = engine::Node::FromUnknown(domNode);
+  if (!SameOwnTags(node, ownTags) || !page || page->childCount() != static_cast<size_t>(node.GetChildCount()))
+    return false;
+  for (int i = 0; i < node.GetChildCount(); ++i) {
+    engine::Node* child = page->child(static_cast<size_t>(i));
+    if (child->isElement()) {
+      if (FindNode(child->identity()) != node.GetChild(i)) return false;
+      continue;
+    }
+    CETreeNode fresh;
+    BuildNode(static_cast<IHTMLDOMNode*>(child), &fresh, document, &node);
+    if (!SameOwnTags(*node.GetChild(i), fresh)) return false;
+  }
+  DropEscInfo(node.m_contInfo);
   // The element is regenerated: it takes a new number, as a node read anew does.
   m_byIndex.RemoveByIndex(node.m_idx);
   node.m_idx = ++m_counter;
@@ -178,6 +222,8 @@ void CETreeImpl::ReplaceNodeText(CETreeNodeView& view, CETreeNode* oldNode, CETr
   // The element's first line keeps the indent it is shown with: a page shown as its file has
   // it stands at the margin, whatever depth the element has.
   const int indent = view.GetStartIndent(start);
+  // The texts the fresh node takes over keep their source.
+  CETreeTextSources sources({oldNode}, view, start, end + 1);
   view.SetSel(start, end + 1);
   view.ReplaceSel(u"");
   view.SetWritePos(start);
@@ -185,7 +231,9 @@ void CETreeImpl::ReplaceNodeText(CETreeNodeView& view, CETreeNode* oldNode, CETr
   // An element may hold a hundred thousand nodes: its pieces reach the control in runs, as a
   // whole page's do, not one message (and one edit of the text) each.
   view.BeginBatch();
-  CETreeWriter(*newNode, indent, view).Write();
+  CETreeWriter writer(*newNode, indent, view);
+  writer.TakeTextSources(&sources);
+  writer.Write();
   view.EndBatch();
   const int change = (newNode->m_end - newNode->m_start) - (end - start);
   m_root.ShiftExcept(end + 1, change, newNode);

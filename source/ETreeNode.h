@@ -116,6 +116,12 @@ class CETreeNode {
   // PRE, LISTING and TEXTAREA: the parser drops a line feed right after their start tag, so a
   // text beginning with one needs another written before it.
   bool DropsLineFeedAfterStartTag() const;
+  // Whether the node's text begins right after such a start tag, nothing between.
+  bool StartsAfterLineFeedDroppingTag() const;
+  // Whether the node is a text that begins with a line feed.
+  bool BeginsWithLineFeed() const;
+  // The first of the children in [begin, end) that is not empty; -1 when none is.
+  int FirstNotEmptyChild(int begin, int end) const;
 
   // ---- Offset bookkeeping (ETreeNode_Shift.cpp) ----
   // The text changed in length by `change` at `offset`: the node and the nodes below it that

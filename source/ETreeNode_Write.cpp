@@ -48,3 +48,18 @@ bool CETreeNode::DropsLineFeedAfterStartTag() const {
     if (m_tag.CompareNoCase(name) == 0) return true;
   return false;
 }
+
+bool CETreeNode::StartsAfterLineFeedDroppingTag() const {
+  return m_parent && m_parent->DropsLineFeedAfterStartTag() && m_contStart == m_parent->m_contStart;
+}
+
+bool CETreeNode::BeginsWithLineFeed() const {
+  const CString& text = m_contAttr.m_text;
+  return type != kElement && !text.IsEmpty() && (text[0] == u'\n' || text[0] == u'\r');
+}
+
+int CETreeNode::FirstNotEmptyChild(int begin, int end) const {
+  for (int i = begin; i < end; ++i)
+    if (!m_children.GetAt(i)->IsEmptyNode()) return i;
+  return -1;
+}

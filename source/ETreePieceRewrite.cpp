@@ -10,6 +10,7 @@
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/ETreeNodeView.h"
+#include "source/ETreeTextSources.h"
 #include "source/ETreeTextSplice.h"
 #include "source/ETreeWriter.h"
 #include "source/StartTagSplice.h"
@@ -84,9 +85,14 @@ bool CETreePieceRewrite::TakeChildren(const CETreeNode* old, CETreeNode* fresh) 
   while (kept < oldCount - begin && kept < freshCount - begin &&
          SameSubtree(*old->GetChild(oldCount - 1 - kept), *fresh->GetChild(freshCount - 1 - kept)))
     ++kept;
-  // A line feed the run would begin with right after such a start tag is dropped by every
-  // reading unless another is written before it: the whole element takes care of that.
-  if (begin == 0 && old->DropsLineFeedAfterStartTag()) return false;
+  // Right after such a start tag every reading drops a line feed. A run that replaces the
+  // first children with something of its own is written after the one the source may have
+  // there, or with one when it begins with a line feed (Apply); anything else there (a run put
+  // in before a text that holds that line feed, a text that comes first once the run is taken
+  // out) the whole element takes care of.
+  if (begin == 0 && old->DropsLineFeedAfterStartTag() &&
+      (begin == oldCount - kept || fresh->FirstNotEmptyChild(begin, freshCount - kept) < 0))
+    return false;
   if (!Take(Kind::kChildren, old, fresh)) return false;
   m_oldBegin = m_freshBegin = begin;
   m_oldEnd = oldCount - kept;
@@ -269,6 +275,15 @@ bool CETreePieceRewrite::Apply(CETreeNodeView& view) {
   } else if (m_kind == Kind::kChildren) {
     from = to = m_oldBegin > 0 ? m_oldPiece->GetChild(m_oldBegin - 1)->m_end + 1 : static_cast<int>(m_oldPiece->m_contStart);
   }
+  // A run that replaces the first children of PRE leaves the line break every reading drops
+  // after its start tag where it stands, and writes one when it begins with a line feed.
+  bool lineBreakFirst = false;
+  if (m_kind == Kind::kChildren && m_oldBegin == 0 && m_oldPiece->DropsLineFeedAfterStartTag()) {
+    const int contStart = m_oldPiece->m_contStart;
+    if (from == contStart && from < to && view.GetRangeText(from, from + 1) == u"\r") ++from;
+    const int first = m_freshPiece->FirstNotEmptyChild(m_freshBegin, m_freshEnd);
+    lineBreakFirst = from == contStart && first >= 0 && m_freshPiece->GetChild(first)->BeginsWithLineFeed();
+  }
   // Children taken out take the line break the writing put before them (one between the
   // nodes, not a character of the text before: inside PRE every line break is the page's).
   if (m_kind == Kind::kChildren && m_oldBegin < m_oldEnd && m_freshBegin == m_freshEnd && !m_oldPiece->m_inPre) {
@@ -282,7 +297,8 @@ bool CETreePieceRewrite::Apply(CETreeNodeView& view) {
   if (m_kind == Kind::kText) {
     // The user's own runs of blanks in the text stay where the change does not reach.
     const CETreeTextWrite write =
-        WriteTextChange(view, from, to, m_oldPiece->m_contAttr, m_freshPiece->m_contAttr, !m_freshPiece->m_inPre);
+        WriteTextChange(view, from, to, m_oldPiece->m_contAttr, m_freshPiece->m_contAttr, !m_freshPiece->m_inPre,
+                        m_oldPiece->StartsAfterLineFeedDroppingTag());
     change = write.change;
     selectionAfter = write.to;
   } else {
@@ -290,13 +306,21 @@ bool CETreePieceRewrite::Apply(CETreeNodeView& view) {
     const int indent = m_kind == Kind::kStartTag ? 0 : view.GetStartIndent(from);
     const bool atLineStart = from > 0 && view.GetRangeText(from - 1, from) == u"\r";
     const CString shown = m_kind == Kind::kStartTag ? view.GetRangeText(from, to) : CString();
+    // The texts it takes over keep their source.
+    std::vector<const CETreeNode*> replaced;
+    if (m_kind == Kind::kNode) replaced.push_back(m_oldPiece);
+    if (m_kind == Kind::kChildren)
+      for (int i = m_oldBegin; i < m_oldEnd; ++i) replaced.push_back(m_oldPiece->GetChild(i));
+    CETreeTextSources sources(replaced, view, from, to);
     view.SetSel(from, to);
     view.ReplaceSel(u"");
     view.SetWritePos(from);
     view.SetSel(from, from);
     view.BeginBatch();
     const auto write = [&](CETreeNode* top, int at) {
-      CETreeWriter(*top, at, view).Write();
+      CETreeWriter writer(*top, at, view);
+      writer.TakeTextSources(&sources);
+      writer.Write();
       WalkDown(top, [&](CETreeNode* node) {
         written.insert(written.end(), {node->m_start, node->m_contStart, node->m_contEnd, node->m_end});
       });
@@ -304,6 +328,7 @@ bool CETreePieceRewrite::Apply(CETreeNodeView& view) {
     if (m_kind == Kind::kNode) {
       write(m_freshPiece, indent);
     } else if (m_kind == Kind::kChildren) {
+      if (lineBreakFirst) view.AppendText(u"\r");
       WriteRun(view, from < to, atLineStart, indent, write);
     } else if (const std::optional<std::u16string> spliced = SpliceStartTag(
                    shown.str(), m_oldPiece->m_openAttr.m_text.str(), m_freshPiece->m_openAttr.m_text.str())) {

@@ -19,8 +19,8 @@ size_t ReferenceFor(const CHtmlStr& shown, size_t at, char16_t ch) {
   return chars.GetLength() == 1 && chars[0] == ch ? static_cast<size_t>(length) : 0;
 }
 
-// Where each character of `written` starts in `shown`, and where the text ends (one entry more
-// than `written` has characters); empty when `shown` does not read as `written`.
+}  // namespace
+
 std::vector<size_t> StartsInShown(std::u16string_view shown, std::u16string_view written, bool collapsed) {
   std::vector<size_t> starts;
   starts.reserve(written.size() + 1);
@@ -32,7 +32,8 @@ std::vector<size_t> StartsInShown(std::u16string_view shown, std::u16string_view
     if (collapsed && ch == u' ') {
       if (!IsWrittenAsOneSpace(shown[at])) return {};
       while (at < shown.size() && IsWrittenAsOneSpace(shown[at])) ++at;
-    } else if (shown[at] == ch) {
+    } else if (shown[at] == ch || (shown[at] == u'\r' && ch == u'\n')) {
+      // The view holds a line break as a carriage return.
       ++at;
     } else {
       if (shown[at] != u'&') return {};
@@ -46,8 +47,6 @@ std::vector<size_t> StartsInShown(std::u16string_view shown, std::u16string_view
   starts.push_back(at);
   return starts;
 }
-
-}  // namespace
 
 std::optional<CETreeTextSplice> SpliceTextChange(std::u16string_view shown, std::u16string_view before,
                                                  std::u16string_view after, bool collapsed) {
@@ -65,16 +64,31 @@ std::optional<CETreeTextSplice> SpliceTextChange(std::u16string_view shown, std:
   return splice;
 }
 
+namespace {
+
+bool BeginsWithLineBreak(const CString& text) { return !text.IsEmpty() && (text[0] == u'\n' || text[0] == u'\r'); }
+
+}  // namespace
+
 CETreeTextWrite WriteTextChange(CETreeNodeView& view, int from, int to, const CETreeNodeText& before, const CETreeNodeText& after,
-                    bool collapsed) {
+                    bool collapsed, bool afterDroppingTag) {
+  const CString shown = view.GetRangeText(from, to);
+  // Right after such a start tag a line break of the source is dropped by every reading: it is
+  // no character of the text, and the text's own first line break needs one before it.
+  const int dropped = afterDroppingTag && !shown.IsEmpty() && shown[0] == u'\r' ? 1 : 0;
+  const bool needsDropped = afterDroppingTag && BeginsWithLineBreak(after.m_text);
   CETreeNodeText piece;
   const CETreeNodeText* written = &after;
-  if (const auto splice = SpliceTextChange(view.GetRangeText(from, to).str(), before.m_text.str(), after.m_text.str(),
-                                           collapsed)) {
-    to = from + splice->to;
-    from += splice->from;
-    // A text is one range of its holder's content colour, as its whole writing is.
-    piece.AddWholeText(splice->text, after.m_tag);
+  if (const auto splice = SpliceTextChange(std::u16string_view(shown.str()).substr(static_cast<size_t>(dropped)),
+                                           before.m_text.str(), after.m_text.str(), collapsed)) {
+    to = from + dropped + splice->to;
+    from += dropped + splice->from;
+    // A text is one range of its holder's content colour, as its whole writing is. A text
+    // that comes to begin with a line break did not before, so the splice starts there.
+    piece.AddWholeText(needsDropped && !dropped ? u"\n" + splice->text : splice->text, after.m_tag);
+    written = &piece;
+  } else if (needsDropped) {
+    piece.AddWholeText(u"\n" + after.m_text, after.m_tag);
     written = &piece;
   }
   view.SetSel(from, to);

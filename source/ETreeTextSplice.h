@@ -8,6 +8,7 @@
 // Threads: any (pure function).
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/mfc/String.h"
 
@@ -25,6 +26,13 @@ struct CETreeTextSplice {
   CString text;  // what goes in their place
 };
 
+// Where each character of `written` (the tree's writing of a text) starts in `shown` (its source),
+// and where the source ends: one entry more than `written` has characters. A character
+// reference of `shown` reads as the one character it stands for, a line break of the view as a
+// line feed; its runs read as one space each when `collapsed`. Empty when `shown` does not read
+// as `written`.
+std::vector<size_t> StartsInShown(std::u16string_view shown, std::u16string_view written, bool collapsed);
+
 // `shown` is the text's source as the view holds it, `before` and `after` the tree's writing of
 // the text before and after the change. A character reference of `shown` reads as the one
 // character it stands for (the user's `&copy;` stays where the change does not reach). Empty
@@ -35,11 +43,12 @@ std::optional<CETreeTextSplice> SpliceTextChange(std::u16string_view shown, std:
 
 // Writes a text node's new writing over its content's stretch [from, to) of the view: only the
 // characters that differ when the view's text reads as the old writing, else the whole
-// stretch. Gives the end of what was replaced, in the text before the change (what lies from
+// stretch. `afterDroppingTag` when the stretch begins right after the start tag of PRE, LISTING
+// or TEXTAREA, whose next line feed every reading drops. Gives the end of what was replaced, in the text before the change (what lies from
 // there on moves by the change in length; what lies before it stays), and that change.
 struct CETreeTextWrite {
   int to = 0;
   int change = 0;
 };
 CETreeTextWrite WriteTextChange(CETreeNodeView& view, int from, int to, const CETreeNodeText& before, const CETreeNodeText& after,
-                    bool collapsed);
+                    bool collapsed, bool afterDroppingTag);

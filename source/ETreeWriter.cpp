@@ -5,6 +5,7 @@
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/ETreeNodeView.h"
+#include "source/ETreeTextSources.h"
 
 namespace {
 
@@ -14,10 +15,10 @@ void Break(CETreeNodeView& view) { view.AppendText(u"\r"); }
 // Inside preformatted and raw text (m_inPre) every line break is the page's own, so the layout
 // adds none there, but for one: the parser drops a line feed right after the start tag of PRE,
 // LISTING and TEXTAREA, so one written there is never part of the page, and one must be written
-// there when the text itself begins with a line feed.
-bool StartsWithLineFeed(const CETreeNode* child) {
-  const CString& text = child->m_contAttr.m_text;
-  return child->type != CETreeNode::kElement && !text.IsEmpty() && (text[0] == u'\n' || text[0] == u'\r');
+// there when what comes first begins with a line feed (empty children before it write nothing).
+bool FirstTextStartsWithLineFeed(const CETreeNode* node) {
+  const int first = node->FirstNotEmptyChild(0, node->GetChildCount());
+  return first >= 0 && node->GetChild(first)->BeginsWithLineFeed();
 }
 
 // Whether a line break follows the start tag of a node whose children follow.
@@ -25,7 +26,7 @@ bool BreaksAfterStartTag(const CETreeNode* node) {
   const CETreeNode* first = node->GetChild(0);
   if (!node->m_inPre) return node->m_break == 1 && !first->IsEmptyNode();
   if (!node->DropsLineFeedAfterStartTag()) return false;
-  return (node->m_break == 1 && !first->IsEmptyNode()) || StartsWithLineFeed(first);
+  return (node->m_break == 1 && !first->IsEmptyNode()) || FirstTextStartsWithLineFeed(node);
 }
 
 // Whether the layout puts the node's content and end tag on lines of their own.
@@ -135,7 +136,15 @@ bool CETreeWriter::Enter(CETreeNode* node) {
   if (node->type != CETreeNode::kElement) {
     LayOutChildren(node, true);
     node->m_contStart = view.GetWritePos();
-    view.InsertStyledText(node->m_contAttr);
+    CString lent;
+    if (m_sources && m_sources->SourceFor(*node, lent)) {
+      // A text is one range of its holder's content colour, as its whole writing is.
+      CETreeNodeText piece;
+      piece.AddWholeText(lent, node->m_contAttr.m_tag);
+      view.InsertStyledText(piece);
+    } else {
+      view.InsertStyledText(node->m_contAttr);
+    }
     node->m_contEnd = node->m_end = view.GetWritePos() - 1;
     return false;
   }

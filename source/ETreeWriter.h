@@ -17,6 +17,7 @@
 class CETreeImpl;
 class CETreeNode;
 class CETreeNodeView;
+class CETreeTextSources;
 
 // The line-break kind of each tag name a layout meets, asked of the settings once: a page's
 // tree has a hundred thousand nodes and a few dozen tag names. For one layout only, so that a
@@ -49,6 +50,9 @@ class CETreeWriter {
   bool IsDone() const { return m_done; }
   // Nodes entered so far, for a progress count.
   int GetWrittenCount() const { return m_written; }
+  // The texts written take the source these lend them, where they have one, instead of their
+  // writing.
+  void TakeTextSources(CETreeTextSources* sources) { m_sources = sources; }
 
  private:
   // A node whose children are being written; `next` is the child to write next.
@@ -70,6 +74,7 @@ class CETreeWriter {
   CETreeImpl* m_tree = nullptr;  // when writing the whole source
   CETreeNodeView& m_view;
   CETreeNode* m_first = nullptr;
+  CETreeTextSources* m_sources = nullptr;
   std::vector<Frame> m_frames;
   CBreakKindMemo m_kinds;
   bool m_started = false;

@@ -69,19 +69,68 @@ bool ShowsNothing(const CString& stretch, bool opening) {
   return true;
 }
 
+// The paragraph the offset stands in, or null (also past BODY).
+const CETreeNode* ParagraphAt(const CRichSView& edit, int pos) {
+  int code = 0, index = -1;
+  const CETreeNode* paragraph = edit.NodeAtOffset(pos, code, index);
+  while (paragraph && !(paragraph->type == CETreeNode::kElement && paragraph->IsTag(u"p"))) {
+    if (paragraph->type == CETreeNode::kElement && (paragraph->IsTag(u"body") || paragraph->IsTag(u"html")))
+      return nullptr;
+    paragraph = paragraph->m_parent;
+  }
+  return paragraph && paragraph->m_end >= paragraph->m_start ? paragraph : nullptr;
+}
+
+// A start tag without its id attribute: two elements may not share one.
+CString WithoutId(const CString& tag) {
+  std::u16string text = tag.str();
+  for (size_t at = 1; at + 3 < text.size(); ++at) {
+    const char16_t before = text[at - 1];
+    if (!(before == u' ' || before == u'\t' || before == u'\r' || before == u'\n')) continue;
+    if (!((text[at] == u'i' || text[at] == u'I') && (text[at + 1] == u'd' || text[at + 1] == u'D'))) continue;
+    size_t end = at + 2;
+    while (end < text.size() && (text[end] == u' ' || text[end] == u'\t' || text[end] == u'\r' || text[end] == u'\n')) ++end;
+    if (end >= text.size() || text[end] != u'=') continue;
+    ++end;
+    while (end < text.size() && (text[end] == u' ' || text[end] == u'\t' || text[end] == u'\r' || text[end] == u'\n')) ++end;
+    if (end < text.size() && (text[end] == u'"' || text[end] == u'\'')) {
+      const size_t close = text.find(text[end], end + 1);
+      if (close == std::u16string::npos) return tag;
+      end = close + 1;
+    } else {
+      while (end < text.size() && text[end] != u'>' && text[end] != u' ' && text[end] != u'\t' && text[end] != u'\r' &&
+             text[end] != u'\n')
+        ++end;
+    }
+    text.erase(at - 1, end - (at - 1));
+    return CString(std::move(text));
+  }
+  return tag;
+}
+
 }  // namespace
 
 int PlaceBesideParagraph(const CRichSView& edit, int pos, const CString& markup) {
   if (!ClosesAParagraph(markup)) return pos;
-  int code = 0, index = -1;
-  const CETreeNode* paragraph = edit.NodeAtOffset(pos, code, index);
-  while (paragraph && !(paragraph->type == CETreeNode::kElement && paragraph->IsTag(u"p"))) {
-    if (paragraph->type == CETreeNode::kElement && (paragraph->IsTag(u"body") || paragraph->IsTag(u"html"))) return pos;
-    paragraph = paragraph->m_parent;
-  }
-  if (!paragraph || paragraph->m_end < paragraph->m_start) return pos;
+  const CETreeNode* paragraph = ParagraphAt(edit, pos);
+  if (!paragraph) return pos;
   const int contStart = paragraph->m_contStart, contEnd = paragraph->m_contEnd + 1;
   if (pos <= contStart || ShowsNothing(edit.GetRangeText(contStart, pos), true)) return paragraph->m_start;
   if (pos >= contEnd || ShowsNothing(edit.GetRangeText(pos, contEnd), false)) return paragraph->m_end + 1;
   return pos;
+}
+
+CString PartParagraphAround(const CRichSView& edit, int pos, const CString& markup) {
+  if (!ClosesAParagraph(markup)) return markup;
+  const CETreeNode* paragraph = ParagraphAt(edit, pos);
+  // Only in the paragraph's own text, with both its tags in the source: inside an element of
+  // it the element would have to be parted too.
+  if (!paragraph || pos <= paragraph->m_contStart || pos > paragraph->m_contEnd ||
+      paragraph->m_contEnd + 1 >= paragraph->m_end + 1 || paragraph->m_contStart <= paragraph->m_start)
+    return markup;
+  int code = 0, index = -1;
+  if (edit.NodeAtOffset(pos, code, index) != paragraph) return markup;
+  // The block ends the paragraph before it on every reading; the rest of the text takes the
+  // copy, and the paragraph's own end tag ends that.
+  return markup + WithoutId(edit.GetRangeText(paragraph->m_start, paragraph->m_contStart));
 }

@@ -16,3 +16,10 @@ class CRichSView;
 // when only such lie between the caret and that end tag, else `pos` itself. Markup that does
 // not begin with a block's start tag stays at `pos`.
 int PlaceBesideParagraph(const CRichSView& edit, int pos, const CString& markup);
+
+// `markup` as written at `pos` in the middle of a paragraph's text when it begins with such a
+// block: followed by a copy of the paragraph's start tag (without its id), so that the
+// paragraph is parted there, the block ending its first part as every reading ends it. Alone
+// the block leaves the rest of the text outside any paragraph on every reading, and the
+// paragraph's end tag an empty paragraph. Other markup, or at another place, as it is.
+CString PartParagraphAround(const CRichSView& edit, int pos, const CString& markup);

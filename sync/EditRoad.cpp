@@ -281,8 +281,9 @@ BOOL CEditRoad::InsertAtSourceCaret(const CString& text, LPCWSTR label) {
   if (end != start && m_links.designActive && m_links.designActive() && m_sync.GetDesignView() &&
       m_sync.GetDesignView()->HoldsNoText())
     end = start;
-  if (start == end) start = end = PlaceBesideParagraph(*edit, start, text);
-  return ReplaceSourceRange(start, end, text, label);
+  if (start != end) return ReplaceSourceRange(start, end, text, label);
+  start = end = PlaceBesideParagraph(*edit, start, text);
+  return ReplaceSourceRange(start, end, PartParagraphAround(*edit, start, text), label);
 }
 
 BOOL CEditRoad::ReplaceSourceRange(int start, int end, const CString& text, LPCWSTR label) {

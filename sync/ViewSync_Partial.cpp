@@ -10,6 +10,7 @@
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
 #include "design/DRange.h"
+#include "design/DesignView.h"
 #include "document/DOMNode.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
@@ -126,7 +127,10 @@ CETreeImpl::CDesignPassDone CViewSync::PassToSource(const CETreeImpl::CDesignPas
     if (edit) none.textRevision = edit->GetTextRevision();
     return none;
   }
-  // The changes the edits handed reach the tree with the pass, whatever it regenerates.
+  // The changes the edits handed reach the tree with the pass, whatever it regenerates, and
+  // with them those of an edit that handed none (a style command of the frame): the tree then
+  // knows every change of the page so far, and reads only the parts of an element that changed.
+  if (CDesignView* design = GetDesignView()) m_pageMutations.Append(design->TakePageMutations());
   const CPageMutations heard = std::exchange(m_pageMutations, CPageMutations{});
   CETreeImpl::CDesignPassDone done = m_links.tree.TakeDesignPass(pass, *view, *edit, heard);
   for (const CETreeImpl::CRegeneration::Node& node : done.regeneration.nodes) {

@@ -8,7 +8,8 @@
 // style taken into a class there, and image maps. After each edit, once the other view followed:
 // - the source parses into a page with a BODY, and the design page's BODY is the source's;
 // - undo in the source view gives back the source before the edit byte for byte, and redo the
-//   source after it.
+//   source after it;
+// - a word typed in the design view is the source's only change.
 // At the end a save and a new opening of the page give back the same source.
 //
 // Each run takes a new seed and prints it; QV_TORTURE_SEED=<seed> repeats a run's edits, and
@@ -625,6 +626,7 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
         {"typing in the source", false, type},
         {"typing in the design view", true, type},
         {"Enter in the source", false, key(VK_RETURN)},
+        {"Enter in the design view", true, key(VK_RETURN)},
         {"Delete in the design view", true, key(VK_DELETE)},
         {"Backspace in the design view", true, key(VK_BACK)},
         {"Backspace in the source", false, key(VK_BACK)},
@@ -705,6 +707,38 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     return edits;
   }
 
+  // A word typed in the design view is all that changes in the source: the text around it
+  // keeps the file's references, the elements around it their tags and lines. (The page may
+  // turn blanks of the text it went into into others, a space into a no-break space.)
+  void ExpectOnlyTheWordAdded(const std::u16string& before, const std::u16string& after, const std::u16string& word) {
+    if (after == before) return;
+    size_t at = 0, back = 0;
+    while (at < before.size() && at < after.size() && before[at] == after[at]) ++at;
+    while (back < std::min(before.size(), after.size()) - at &&
+           before[before.size() - 1 - back] == after[after.size() - 1 - back])
+      ++back;
+    const auto blankless = [](std::u16string text) {
+      for (size_t nbsp = text.find(u"&nbsp;"); nbsp != std::u16string::npos; nbsp = text.find(u"&nbsp;"))
+        text.erase(nbsp, 6);
+      std::erase_if(text, [](char16_t c) { return c == u' ' || c == u'\r' || c == u'\n' || c == u'\t' || c == u'\u00a0'; });
+      return text;
+    };
+    // The word goes in where the two first differ or up to its length before (typed beside
+    // a letter of its own).
+    bool inserted = false;
+    for (size_t from = at >= word.size() ? at - word.size() : 0; from <= at && !inserted; ++from)
+      inserted = after.compare(from, word.size(), word) == 0 &&
+                 after.substr(0, from) + after.substr(from + word.size()) == before;
+    const std::u16string was = before.substr(at, before.size() - back - at);
+    std::u16string is = blankless(after.substr(at, after.size() - back - at));
+    const size_t typed = is.find(word);
+    if (typed != std::u16string::npos) is.erase(typed, word.size());
+    EXPECT_TRUE(inserted || (typed != std::u16string::npos && is == blankless(was) &&
+                             was.find_first_of(u"<>") == std::u16string::npos))
+        << "more than the word changed: " << FirstDifference(before, after) << "\n  up to " << before.size() - back
+        << ": …" << OneLine(before, before.size() - back, 60) << "…";
+  }
+
   // Makes the edit where the caret stands and checks it: the design page is the source's once
   // the views came into step, undo gives back the source before it byte for byte, redo the
   // source after it, and the page follows the redone source.
@@ -779,8 +813,11 @@ TEST_P(EndToEndEditTorture, RandomEditsStayWholeUndoByteForByteAndSurviveASave) 
     SCOPED_TRACE("step " + std::to_string(step) + ": " + edit.what + (edit.design ? " (design)" : " (source)") +
                  " at " + where);
     std::cout << "  step " << step << ": " << edit.what << " at " << where << std::endl;
+    const std::u16string before = Source();
     MakeAndCheck(edit, step);
     ASSERT_FALSE(HasFatalFailure());
+    if (std::string(edit.what) == "typing in the design view")
+      ExpectOnlyTheWordAdded(before, Source(), u"qz" + Utf8ToUtf16(std::to_string(step)) + u"k");
   }
 
   // Saved and opened again, the page is the source it was.
@@ -817,7 +854,25 @@ INSTANTIATE_TEST_SUITE_P(Corpus, EndToEndEditTorture, ::testing::ValuesIn(kTortu
 // '>' (the start tag runs into the text, whose element the page then names with a '<' in it)
 // and a character reference's ';' (the run holds a bare '&', left to the user's full update).
 // Each is one undo step, however the views came into step.
-class EndToEndEditTortureCases : public EndToEndEditTorture {};
+class EndToEndEditTortureCases : public EndToEndEditTorture {
+ protected:
+  // The page written, opened and settled, and its BODY's text node that holds just `wanted`.
+  engine::Node* OpenOnText(const char* name, const std::string& html, const char16_t* wanted) {
+    WritePage(name, html);
+    StartOnPage();
+    if (HasFatalFailure()) return nullptr;
+    Settle();
+    if (HasFatalFailure()) return nullptr;
+    return TextOfPage(wanted);
+  }
+  // The page BODY's text node that holds just `wanted`; null when there is none.
+  engine::Node* TextOfPage(const char16_t* wanted) {
+    std::vector<engine::Node*> texts;
+    CollectTextNodes(Page()->body(), texts, true);
+    const auto text = std::find_if(texts.begin(), texts.end(), [&](engine::Node* t) { return t->data() == wanted; });
+    return text == texts.end() ? nullptr : *text;
+  }
+};
 
 TEST_F(EndToEndEditTortureCases, KeysBesideATagOrACharacterReferenceStayWholeAndUndoByteForByte) {
   WritePage("qv-edit-torture-cases",
@@ -1396,5 +1451,122 @@ TEST_F(EndToEndEditTortureCases, LettersTypedInTheSourceAtATextsEdgeAreKeptOnceW
     int typed = 0;
     for (size_t qz = Source().find(u"qz"); qz != std::u16string::npos; qz = Source().find(u"qz", qz + 1)) ++typed;
     EXPECT_EQ(typed, step) << Utf16ToUtf8(Source());
+  }
+}
+
+// Bold or a text colour over a selection in the design view wraps the selected text in the
+// source and changes nothing else: the file's character references inside the selection stay
+// as it spells them, and across two paragraphs, or a paragraph and a PRE, each keeps its tags,
+// lines and text as the file has them (the run of them was written anew from the page, `&copy;`
+// as the character and a line break after every start tag). One undo gives back the text byte
+// for byte.
+TEST_F(EndToEndEditTortureCases, AStyleOverASelectionOnlyWrapsTheSelectedTextInTheSource) {
+  const struct {
+    const char* how;
+    const char16_t* from;  // the text the selection starts in, and after how much of it
+    int fromAt;
+    const char16_t* to;    // the text it ends in, and after how much of it
+    int toAt;
+    bool colour;           // the text colour panel, else the bold button
+  } cases[] = {
+      {"bold over a reference in one paragraph", u"Copyright \u00a9 2001 Joey", 4, u"Copyright \u00a9 2001 Joey", 14, false},
+      {"bold across two paragraphs", u"Copyright \u00a9 2001 Joey", 4, u"Copyright \u00a9 2005 ", 13, false},
+      {"a colour across a paragraph and a PRE", u"Copyright \u00a9 2005 ", 2, u"a <\n\u00a9 b", 5, true},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    engine::Node* from = OpenOnText(
+        "qv-edit-torture-style-selection",
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
+        "<P\nCLASS=\"C\"\n>Copyright &copy; 2001 Joey</P\n>\n<p>Copyright &copy; 2005 <i>Ann</i></p>\n"
+        "<pre>a &lt;\n&copy; b</pre>\n</body>\n</html>\n",
+        c.from);
+    ASSERT_FALSE(HasFatalFailure());
+    engine::Node* to = TextOfPage(c.to);
+    ASSERT_TRUE(from && to);
+    Frame()->ActivateDesignPane();
+    {
+      // Let go before the editor stops, which ends the page.
+      CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
+      CComPtr<IHTMLDOMRange> range;
+      ranges->createRange(&range);
+      range->setStart(static_cast<IHTMLDOMNode*>(from), c.fromAt);
+      range->setEnd(static_cast<IHTMLDOMNode*>(to), c.toAt);
+      View()->ClearSelectedElement();
+      View()->SetSelectionRange(range);
+    }
+    ::SetFocus(PageWindow());
+    driver->Pump();
+    const std::u16string before = Source();
+    m_inDesign = true;
+    const bool colour = c.colour;
+    MakeAndCheck(Edit{c.how, true,
+                      [this, colour](EndToEndEditTorture&, int) {
+                        if (colour)
+                          PanelColour(command::kFontColour, u"blue");
+                        else
+                          driver->Command(command::kBold);
+                      }},
+                 step++);
+    ASSERT_FALSE(HasFatalFailure());
+    // The source is the file's text with the style's elements put in, nothing else.
+    const std::u16string after = Source();
+    ASSERT_NE(after, before);
+    std::u16string unwrapped;
+    for (size_t at = 0; at < after.size();) {
+      const std::u16string_view rest = std::u16string_view(after).substr(at);
+      if (rest.starts_with(u"<span style=")) {
+        at = after.find(u'>', at) + 1;
+      } else if (rest.starts_with(u"</span>")) {
+        at += 7;
+      } else {
+        unwrapped += after[at++];
+      }
+    }
+    EXPECT_TRUE(unwrapped == before) << FirstDifference(before, unwrapped);
+    EXPECT_EQ(after.find(u"\u00a9"), std::u16string::npos) << Utf16ToUtf8(after);
+    Stop();
+  }
+}
+
+// A block put in from the design view in the middle of a paragraph's text parts the paragraph
+// there: the source takes the block and a copy of the paragraph's start tag (without its id),
+// and keeps everything else as the file has it. The block alone left the rest of the text
+// outside any paragraph on every reading and the end tag an empty one, and the whole source
+// was written anew from the design page.
+TEST_F(EndToEndEditTortureCases, ABlockPutInInTheMiddleOfAParagraphPartsTheParagraph) {
+  const struct {
+    const char* how;
+    UINT command;
+    const char16_t* block;  // the start of what the command writes
+  } cases[] = {
+      {"a heading", command::kInsertHeading, u"<h"},
+      {"a rule", command::kInsertHorizontalRule, u"<hr"},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    engine::Node* text = OpenOnText(
+        "qv-edit-torture-parted-paragraph",
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
+        "<P\nCLASS=\"C\" ID=\"x\"\n>Copyright &copy; 2005 Ann</P\n>\n<p>two</p>\n</body>\n</html>\n",
+        u"Copyright \u00a9 2005 Ann");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(text, nullptr);
+    CaretIntoText(text, 14);
+    const std::u16string before = Source();
+    const size_t at = before.find(u"05 Ann");
+    ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(before);
+    m_inDesign = true;
+    const UINT id = c.command;
+    MakeAndCheck(Edit{c.how, true, [this, id](EndToEndEditTorture&, int) { driver->Command(id); }}, step++);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::u16string after = Source();
+    const std::u16string head = before.substr(0, at) + c.block;
+    const std::u16string tail = u"<P\rCLASS=\"C\"\r>" + before.substr(at);
+    EXPECT_TRUE(after.starts_with(head)) << FirstDifference(head, after);
+    EXPECT_TRUE(after.ends_with(tail)) << Utf16ToUtf8(after);
+    Stop();
   }
 }

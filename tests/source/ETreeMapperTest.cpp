@@ -12,19 +12,6 @@ namespace {
 
 class ETreeMapperTest : public ETreeTest {
  protected:
-  // The page loaded from the text and its tree laid over the same text.
-  bool LoadAndMap(const std::u16string& text) {
-    Load(text);
-    tree.BuildFromDocument(Doc());
-    return MapAndWrite(CString(text.c_str()));
-  }
-  // The tree, built, laid over the text and the text written whole.
-  bool MapAndWrite(const CString& text) {
-    CETreeMapper mapper(tree, text);
-    if (!mapper.Map()) return false;
-    mapper.BeginWrite(*view);
-    return mapper.Write() && mapper.TookText();
-  }
   // The same for a page loaded as the design view loads the source text: without the line
   // breaks between tags.
   bool LoadPreparedAndMap(const std::u16string& text) {

@@ -287,3 +287,48 @@ TEST_F(ETreeTest, AChangedTextAmongManyChildrenLeavesTheTextAndOffsetsOfAFullUpd
     EXPECT_TRUE(regeneratedOffsets == offsets(&fresh.Root()));
   }
 }
+
+// A key typed into the first text of a PRE as the user's file has it: every reading drops a line
+// feed right after the start tag, so a text that comes to begin with a line feed needs one more
+// before it, and a line feed the file had there stays dropped. The text's character references
+// stay where the key does not reach, its line breaks too. The same when the PRE or an element
+// around it is regenerated.
+TEST_F(ETreeTest, AKeyTypedIntoTheFirstTextOfPreReadsBackAsThatText) {
+  const struct {
+    const char* how;
+    const char16_t* source;  // the PRE's content in the file
+    const char16_t* text;    // its text after the key
+    const char* written;     // the PRE's source after the key, line breaks as "|"
+  } cases[] = {
+      {"Enter at the start", u"abc", u"\nabc", "||abc"},
+      {"Enter at the start after a dropped line feed", u"\nabc", u"\nabc", "||abc"},
+      {"a letter at the start after a dropped line feed", u"\nabc", u"xabc", "|xabc"},
+      {"the letter before a line break deleted", u"a\nbc", u"\nbc", "||bc"},
+      {"the first line break deleted after a dropped one", u"\n\nabc", u"abc", "|abc"},
+      {"typed after a reference and a line break", u"&copy;\nbc", u"\u00a9\nbcd", "&copy;|bcd"},
+  };
+  for (const char16_t* holder : {u"pre", u"body"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.how) + ", " + U8(holder) + " regenerated");
+      const std::u16string pre = u"<pre id=\"pre\">" + std::u16string(c.source) + u"</pre>";
+      ASSERT_TRUE(LoadAndMap(u"<html><body id=\"body\">\n<p>one</p>\n" + pre + u"\n<p>two</p>\n</body></html>"));
+      const CString before = Text();
+      engine::Node* text = engine::Node::FromUnknown(ById(u"pre").m_element)->firstChild();
+      ASSERT_NE(text, nullptr);
+      engine::Document::ReplaceData(text, 0, text->data().size(), c.text);
+      int oldIndex = -1, newIndex = -1;
+      ASSERT_EQ(Regenerate(ById(holder).m_element, oldIndex, newIndex), 1);
+
+      const CETreeNode* node = NodeById(u"pre");
+      EXPECT_EQ(Shown(view->GetRangeText(node->m_contStart, node->m_contEnd + 1)), c.written);
+      const int at = before.Find(u"<pre");
+      EXPECT_EQ(U8(Text().Left(at)), U8(before.Left(at)));
+      EXPECT_EQ(U8(Text().Mid(node->m_end + 1)), U8(before.Mid(before.Find(u"</pre>") + 6)));
+      // Read again, the page holds the text.
+      std::u16string source = Text().str();
+      std::replace(source.begin(), source.end(), u'\r', u'\n');
+      Load(source);
+      EXPECT_EQ(U8(CString(engine::Node::FromUnknown(ById(u"pre").m_element)->firstChild()->data())), U8(c.text));
+    }
+  }
+}

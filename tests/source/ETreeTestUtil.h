@@ -23,6 +23,7 @@
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"
 #include "source/ETreeImpl.h"
+#include "source/ETreeMapper.h"
 #include "source/ETreeNodeView.h"
 #include "source/RichSView.h"
 
@@ -89,6 +90,23 @@ class ETreeTest : public ::testing::Test {
     tree.WriteSource(*view);
     // The page's changes from now on are heard as the design view hears them.
     heard.Take(doc.p);
+  }
+  // The page read from the text and its tree laid over that same text, as an opening shows the
+  // user's own file; false when the tree cannot be laid over it.
+  bool LoadAndMap(const std::u16string& text) {
+    Load(text);
+    // The page's changes from now on are heard as the design view hears them (the reading
+    // itself may change the page).
+    heard.Take(doc.p);
+    tree.BuildFromDocument(Doc());
+    return MapAndWrite(CString(text.c_str()));
+  }
+  // The tree, built, laid over the text and the text written whole.
+  bool MapAndWrite(const CString& text) {
+    CETreeMapper mapper(tree, text);
+    if (!mapper.Map()) return false;
+    mapper.BeginWrite(*view);
+    return mapper.Write() && mapper.TookText();
   }
   CString Text() const { return view->GetRangeText(0, 1 << 30); }
   std::string ShownText() const { return Shown(Text()); }

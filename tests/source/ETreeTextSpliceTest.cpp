@@ -37,6 +37,8 @@ TEST(ETreeTextSplice, OnlyTheChangedCharactersAreReplacedAndTheUsersRunsStay) {
       {"a reference for two characters", u"&NotEqualTilde;", u"\u2242\u0338", u"\u2242\u0338x", true, u""},
       {"a run where the writing has none", u"a b", u"ab", u"abc", true, u""},
       {"preformatted runs are not collapsed", u"a  b", u"a b", u"a bc", false, u""},
+      {"preformatted, the view's line break for a line feed", u"&copy;\rb", u"\u00a9\nb", u"\u00a9\nbc", false,
+       u"&copy;\rbc"},
       {"a source longer than the writing", u"a b ", u"a b", u"a bc", true, u""},
   };
   for (const auto& c : cases) {

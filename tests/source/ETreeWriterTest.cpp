@@ -3,8 +3,11 @@
 // through the tree, and a writing given up leaves the tree refusing to until the next update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "platform/engine/dom/Element.h"
 #include "source/ETreeWriter.h"
 #include "tests/source/ETreeTestUtil.h"
 
@@ -122,6 +125,62 @@ TEST_F(ETreeTest, AWritingGivenUpLeavesTheTreeOutOfStepUntilTheNextUpdate) {
   EXPECT_EQ(tree.IsOutOfStep(), 0);
   EXPECT_EQ(U8(Text()), U8(whole));
   EXPECT_EQ(Regenerate(paragraph, oldIndex, newIndex), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The characters of every text below the node, in document order.
+std::u16string TextsBelow(engine::Node* top) {
+  std::u16string out;
+  for (engine::Node* node = top->firstChild(); node; node = node->nextInTree(top))
+    if (node->kind() == engine::NodeKind::Text) out += node->data();
+  return out;
+}
+
+// PRE, LISTING and TEXTAREA lose the line feed right after their start tag to every reading: the
+// source written for one whose text begins with a line feed reads back as that text, also when
+// empty texts come before it, which write nothing.
+TEST_F(ETreeTest, ALineFeedThatBeginsATextAfterEmptyTextsReadsBackInPreListingAndTextarea) {
+  const struct {
+    const char* how;
+    const char16_t* tag;
+    std::vector<const char16_t*> texts;  // the element's texts in order; "<b>" a bold element
+  } cases[] = {
+      {"PRE, a text alone", u"pre", {u"\nline"}},
+      {"PRE, an empty text first", u"pre", {u"", u"\nline"}},
+      {"PRE, two empty texts first, two line feeds", u"pre", {u"", u"", u"\n\nline"}},
+      {"PRE, an empty text and an element first", u"pre", {u"", u"<b>", u"\nline"}},
+      {"LISTING, an empty text first", u"listing", {u"", u"\nline"}},
+      {"TEXTAREA, an empty text first", u"textarea", {u"", u"\nline"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    Load(u"<html><body><p>a</p><" + std::u16string(c.tag) + u" id=\"x\"></" + c.tag + u"><p>b</p></body></html>");
+    engine::Node* element = engine::Node::FromUnknown(ById(u"x").m_element);
+    ASSERT_NE(element, nullptr);
+    for (const char16_t* text : c.texts) {
+      CComPtr<engine::Node> child;
+      if (std::u16string(text) == u"<b>") {
+        CComPtr<engine::Element> bold = doc->createElement(u"b");
+        engine::Document::InsertNode(bold, doc->createTextNode(u"x"), nullptr);
+        child = static_cast<engine::Node*>(bold.p);
+      } else {
+        child = static_cast<engine::Node*>(doc->createTextNode(text).p);
+      }
+      ASSERT_EQ(engine::Document::InsertNode(element, child, nullptr), S_OK);
+    }
+    const std::u16string expected = TextsBelow(element);
+    BuildAndWrite();
+
+    std::u16string written = Text().str();
+    std::replace(written.begin(), written.end(), u'\r', u'\n');
+    Load(written);
+    engine::Node* read = engine::Node::FromUnknown(ById(u"x").m_element);
+    ASSERT_NE(read, nullptr) << Shown(Text());
+    EXPECT_EQ(U8(CString(TextsBelow(read))), U8(CString(expected))) << Shown(Text());
+  }
 }
 
 }  // namespace

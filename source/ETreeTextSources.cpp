@@ -1,0 +1,77 @@
+#include "source/ETreeTextSources.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "source/ETreeNode.h"
+#include "source/ETreeNodeView.h"
+#include "source/ETreeTextSplice.h"
+
+namespace {
+
+// Old texts looked in past the one the last fresh text came from: a fresh text that none of
+// them holds is new, and a page of a hundred thousand texts is not searched for each.
+constexpr size_t kLookAhead = 4;
+
+}  // namespace
+
+CETreeTextSources::CETreeTextSources(const std::vector<const CETreeNode*>& tops, const CETreeNodeView& view, int from,
+                                     int to) {
+  if (tops.empty()) return;
+  // One read of the view for all of them.
+  m_shown = view.GetRangeText(from, to).str();
+  for (const CETreeNode* top : tops) {
+    std::vector<const CETreeNode*> pending{top};
+    while (!pending.empty()) {
+      const CETreeNode* node = pending.back();
+      pending.pop_back();
+      for (int i = node->GetChildCount() - 1; i >= 0; --i) pending.push_back(node->GetChild(i));
+      if (node->type != CETreeNode::kText || node->m_contAttr.m_text.IsEmpty()) continue;
+      const int start = node->m_contStart, end = node->m_contEnd + 1;
+      if (start < from || end > to || end <= start) continue;
+      std::u16string_view shown =
+          std::u16string_view(m_shown).substr(static_cast<size_t>(start - from), static_cast<size_t>(end - start));
+      // A line break right after the start tag of PRE is the one every reading drops: no
+      // character of the text.
+      if (node->StartsAfterLineFeedDroppingTag() && shown.front() == u'\r') shown.remove_prefix(1);
+      Old old;
+      old.writing = node->m_contAttr.m_text.str();
+      old.shown = shown;
+      old.inPre = node->m_inPre != 0;
+      m_old.push_back(std::move(old));
+    }
+  }
+}
+
+bool CETreeTextSources::SourceFor(const CETreeNode& fresh, CString& source) {
+  const std::u16string& writing = fresh.m_contAttr.m_text.str();
+  if (fresh.type != CETreeNode::kText || writing.empty()) return false;
+  const size_t last = std::min(m_old.size(), m_text + 1 + kLookAhead);
+  // The old characters passed over before the text looked in.
+  size_t passed = 0;
+  for (size_t i = m_text; i < last; passed += m_old[i].writing.size() - (i == m_text ? m_at : 0), ++i) {
+    Old& old = m_old[i];
+    if (old.inPre != (fresh.m_inPre != 0)) continue;
+    const size_t found = old.writing.find(writing, i == m_text ? m_at : 0);
+    if (found == std::u16string_view::npos) continue;
+    // A short new text (a word pasted) may stand somewhere further on by chance: found past more
+    // old characters than it has, it is taken for new, and the old texts are still looked in
+    // where the last one lent ended.
+    if (passed + found - (i == m_text ? m_at : 0) > writing.size()) return false;
+    if (!old.looked) {
+      old.looked = true;
+      old.starts = StartsInShown(old.shown, old.writing, !old.inPre);
+    }
+    if (old.starts.empty()) continue;
+    const size_t begin = old.starts[found], end = old.starts[found + writing.size()];
+    const std::u16string_view stretch = old.shown.substr(begin, end - begin);
+    // A reference without its ';' at the end could run on into what is written after it.
+    const size_t reference = stretch.rfind(u'&');
+    if (reference != std::u16string_view::npos && stretch.find(u';', reference) == std::u16string_view::npos) continue;
+    source = CString(std::u16string(stretch));
+    m_text = i;
+    m_at = found + writing.size();
+    return true;
+  }
+  return false;
+}
