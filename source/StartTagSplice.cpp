@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "css/CssBlockEdit.h"
 #include "platform/mfc/String.h"
 #include "text/HtmlStr.h"
 
@@ -99,152 +100,6 @@ bool NamedTwice(const Tag& tag) {
   return false;
 }
 
-// One declaration of a style attribute's text: its stretch (from its name through its ';' and
-// the blanks after it), its name in lower case, where its value's text lies and the value as
-// compared (comments out, blanks as one, lower case).
-struct Declaration {
-  size_t start = 0, end = 0;
-  size_t valueStart = 0, valueEnd = 0;
-  std::u16string name, value;
-  bool endsWithSemicolon = false;
-};
-
-// Reads the declarations of a style text; false where a quote, parenthesis or comment is left
-// open, or a declaration has no name or colon.
-bool ReadDeclarations(std::u16string_view text, std::vector<Declaration>& out) {
-  size_t i = 0;
-  const auto skipBlanksAndComments = [&] {
-    for (;;) {
-      while (i < text.size() && IsBlank(text[i])) ++i;
-      if (i + 1 < text.size() && text[i] == u'/' && text[i + 1] == u'*') {
-        const size_t close = text.find(u"*/", i + 2);
-        if (close == std::u16string_view::npos) return false;
-        i = close + 2;
-        continue;
-      }
-      return true;
-    }
-  };
-  while (true) {
-    if (!skipBlanksAndComments()) return false;
-    if (i >= text.size()) return true;
-    if (text[i] == u';') {
-      ++i;
-      continue;
-    }
-    Declaration d;
-    d.start = i;
-    while (i < text.size() && text[i] != u':' && text[i] != u';' && !IsBlank(text[i])) ++i;
-    d.name = Lowered(text.substr(d.start, i - d.start));
-    if (!skipBlanksAndComments() || i >= text.size() || text[i] != u':' || d.name.empty()) return false;
-    ++i;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    d.valueStart = i;
-    int depth = 0;
-    char16_t quote = 0;
-    size_t lastNonBlank = i;
-    for (; i < text.size(); ++i) {
-      const char16_t c = text[i];
-      if (quote) {
-        if (c == u'\\') ++i;
-        else if (c == quote) quote = 0;
-      } else if (c == u'"' || c == u'\'') {
-        quote = c;
-      } else if (c == u'(') {
-        ++depth;
-      } else if (c == u')') {
-        if (depth > 0) --depth;
-      } else if (c == u'/' && i + 1 < text.size() && text[i + 1] == u'*') {
-        const size_t close = text.find(u"*/", i + 2);
-        if (close == std::u16string_view::npos) return false;
-        i = close + 1;
-        continue;
-      } else if (c == u';' && depth == 0) {
-        break;
-      } else if (!IsBlank(c)) {
-        d.value.push_back(Lower(c));
-        lastNonBlank = i + 1;
-        continue;
-      }
-      if (IsBlank(c)) {
-        if (!d.value.empty() && d.value.back() != u' ') d.value.push_back(u' ');
-      } else {
-        d.value.push_back(Lower(c));
-        lastNonBlank = i + 1;
-      }
-    }
-    if (quote || depth) return false;
-    while (!d.value.empty() && d.value.back() == u' ') d.value.pop_back();
-    d.valueEnd = std::max(d.valueStart, lastNonBlank);
-    if (i < text.size()) {
-      d.endsWithSemicolon = true;
-      ++i;
-    }
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    d.end = i;
-    out.push_back(std::move(d));
-  }
-}
-
-const Declaration* FindDeclaration(const std::vector<Declaration>& list, const std::u16string& name) {
-  for (const Declaration& d : list)
-    if (d.name == name) return &d;
-  return nullptr;
-}
-
-bool DeclaredTwice(const std::vector<Declaration>& list) {
-  for (size_t i = 0; i < list.size(); ++i)
-    for (size_t j = i + 1; j < list.size(); ++j)
-      if (list[i].name == list[j].name) return true;
-  return false;
-}
-
-// The user's style text with only the declarations the new one changes: a value replaced where
-// it stands, a declaration taken away with its ';', a new one after the last; comments, case
-// and blanks stay. Empty when either text cannot be read declaration by declaration or the
-// two order the declarations they share otherwise.
-std::optional<std::u16string> SpliceStyle(std::u16string_view user, std::u16string_view fresh) {
-  std::vector<Declaration> mine, theirs;
-  if (!ReadDeclarations(user, mine) || !ReadDeclarations(fresh, theirs) || DeclaredTwice(mine) || DeclaredTwice(theirs))
-    return std::nullopt;
-  size_t kept = 0;
-  for (const Declaration& d : theirs) {
-    if (!FindDeclaration(mine, d.name)) continue;
-    while (kept < mine.size() && !FindDeclaration(theirs, mine[kept].name)) ++kept;
-    if (kept == mine.size() || mine[kept].name != d.name) return std::nullopt;
-    ++kept;
-  }
-  std::u16string out;
-  size_t at = 0;
-  bool lastEndsWithSemicolon = false;
-  for (const Declaration& d : mine) {
-    const Declaration* now = FindDeclaration(theirs, d.name);
-    if (!now) {
-      out.append(user.substr(at, d.start - at));
-      at = d.end;
-      continue;
-    }
-    lastEndsWithSemicolon = d.endsWithSemicolon;
-    if (now->value == d.value) continue;
-    out.append(user.substr(at, d.valueStart - at));
-    out.append(fresh.substr(now->valueStart, now->valueEnd - now->valueStart));
-    at = d.valueEnd;
-  }
-  out.append(user.substr(at));
-  // The last declaration taken away leaves no blanks after the one before it.
-  if (!mine.empty() && !FindDeclaration(theirs, mine.back().name))
-    while (!out.empty() && IsBlank(out.back())) out.pop_back();
-  for (const Declaration& d : theirs) {
-    if (FindDeclaration(mine, d.name)) continue;
-    while (!out.empty() && IsBlank(out.back())) out.pop_back();
-    if (!out.empty() && out.back() != u';') out.push_back(u';');
-    if (!out.empty()) out.push_back(u' ');
-    out.append(fresh.substr(d.start, d.valueEnd - d.start));
-    if (lastEndsWithSemicolon) out.push_back(u';');
-  }
-  return out;
-}
-
 }  // namespace
 
 std::optional<std::u16string> SpliceStartTag(std::u16string_view shown, std::u16string_view before,
@@ -294,9 +149,10 @@ std::optional<std::u16string> SpliceStartTag(std::u16string_view shown, std::u16
       const bool plain = mine.find(u'&') == std::u16string_view::npos &&
                          now->value.find_first_of(u"&<>") == std::u16string::npos &&
                          (quote == u'"' || quote == u'\'') && now->value.find(quote) == std::u16string::npos;
-      if (const std::optional<std::u16string> style = plain ? SpliceStyle(mine, now->value) : std::nullopt) {
+      CString style;
+      if (plain && CCssBlockEdit::Edit(CString(std::u16string(mine)), CString(now->value), CString(u"\r"), style)) {
         out.append(shown.substr(at, a.valueStart - at));
-        out.append(*style);
+        out.append(style.str());
         at = a.valueEnd;
         continue;
       }
@@ -316,5 +172,14 @@ std::optional<std::u16string> SpliceStartTag(std::u16string_view shown, std::u16
       out.append(after.substr(a.nameStart, a.end - a.nameStart));
     }
   out.append(shown.substr(at));
+  return out;
+}
+
+std::optional<std::u16string> WithoutAttribute(std::u16string_view tag, std::u16string_view name) {
+  Tag read;
+  if (!ReadTag(tag, read)) return std::nullopt;
+  std::u16string out(tag);
+  for (auto a = read.attributes.rbegin(); a != read.attributes.rend(); ++a)
+    if (a->name == name) out.erase(a->blanksStart, a->end - a->blanksStart);
   return out;
 }

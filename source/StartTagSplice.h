@@ -18,3 +18,8 @@
 // writings differ otherwise than in attributes: the tag is written whole instead.
 std::optional<std::u16string> SpliceStartTag(std::u16string_view shown, std::u16string_view before,
                                              std::u16string_view after);
+
+// The start tag without the attribute of that name (in lower case), taken away with the blanks
+// before it, read as the parser reads the tag (a name inside another attribute's quoted value
+// is that value's). The tag as it is when it has no such attribute; empty when it cannot be read.
+std::optional<std::u16string> WithoutAttribute(std::u16string_view tag, std::u16string_view name);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "windows/CssCommentScan.h"
+#include "css/CssCommentScan.h"
 #include "windows/CssListText.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
-#include "windows/CssBlockEdit.h"
-#include "windows/CssCommentScan.h"
+#include "css/CssBlockEdit.h"
+#include "css/CssCommentScan.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "text/HtmlStr.h"
 #include "text/MLangConv.h"
 #include "windows/Css.h"
-#include "windows/CssCommentScan.h"
+#include "css/CssCommentScan.h"
 #include "windows/CssListText.h"
 #include "windows/CssListView1.h"
 #include "windows/CssSheetFit.h"

@@ -5,6 +5,7 @@
 
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
+#include "platform/engine/style/CssParser.h"
 
 namespace {
 
@@ -56,7 +57,12 @@ void Write(const engine::Node* node, std::u16string& out) {
   std::vector<std::u16string> attributes;
   for (const engine::Attribute& a : element->attributes()) {
     const std::u16string name = Lower(a.name);
-    attributes.push_back(name + u"=\"" + a.value + u"\"");
+    // A style is compared by its declarations: the source keeps the user's spelling of those a
+    // command did not change (comments, case, blanks), where the design page holds them as the
+    // style object writes them.
+    const std::u16string value =
+        name == u"style" ? engine::CssParser::FormatDeclarations(engine::CssParser::ParseDeclarations(a.value)) : a.value;
+    attributes.push_back(name + u"=\"" + value + u"\"");
   }
   std::sort(attributes.begin(), attributes.end());
   for (const std::u16string& a : attributes) out += u" " + a;

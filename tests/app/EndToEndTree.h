@@ -2,8 +2,9 @@
 // The comparison of the torture test: the design document's BODY and the BODY parsed from
 // the source text, written out in one canonical form so that two pages that describe the
 // same tree give the same text. Only the differences the editor keeps on one side on purpose
-// are smoothed away: white space that the source view adds around elements, and blanks that
-// the source writes as no-break spaces (each is named where it is skipped). The HEAD is not
+// are smoothed away: white space that the source view adds around elements, blanks that the
+// source writes as no-break spaces, and the user's spelling of a style's declarations, which
+// the source keeps (each is named where it is skipped). The HEAD is not
 // compared: after a full update the source holds the compatibility META before the design page
 // does, which takes it in with the next update from the source.
 #include <string>

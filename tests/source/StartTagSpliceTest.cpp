@@ -39,15 +39,15 @@ TEST(StartTagSplice, OnlyTheChangedAttributesChangeAndTheUsersSpellingStays) {
       {"style values replaced where they stand", u"<DIV STYLE='Margin: 0 auto; COLOR:Red'>",
        u"<div style=\"Margin: 0 auto; COLOR:Red\">", u"<div style=\"margin: 0px auto; color: blue\">",
        u"<DIV STYLE='Margin: 0px auto; COLOR:blue'>"},
-      {"a style declaration taken away with its semicolon", u"<P STYLE=\"color: red; font-weight: bold /* b */;\">",
-       u"<p style=\"color: red; font-weight: bold /* b */;\">", u"<p style=\"color: red\">",
-       u"<P STYLE=\"color: red;\">"},
-      {"a declaration added after ones ending in semicolons, a url with one kept",
-       u"<P STYLE=\"background: URL('a;b.png') !important;\">", u"<p style=\"background: URL('a;b.png') !important;\">",
+      {"a style declaration taken away with its semicolon, the user's comment kept",
+       u"<P STYLE=\"color: red; font-weight: bold /* b */;\">", u"<p style=\"color: red; font-weight: bold /* b */;\">",
+       u"<p style=\"color: red\">", u"<P STYLE=\"color: red /* b */;\">"},
+      {"a declaration added after one with a semicolon in its url, as compactly as the user wrote",
+       u"<P STYLE=\"background: url('a;b.png') !important;\">", u"<p style=\"background: url('a;b.png') !important;\">",
        u"<p style=\"background: url('a;b.png') !important; text-align: center\">",
-       u"<P STYLE=\"background: URL('a;b.png') !important; text-align: center;\">"},
-      {"a style the user left open is written whole", u"<P STYLE=\"color: red; /* open\">",
-       u"<p style=\"color: red; /* open\">", u"<p style=\"color: blue\">", u"<P STYLE=\"color: blue\">"},
+       u"<P STYLE=\"background: url('a;b.png') !important;text-align: center;\">"},
+      {"a comment the user left open stays at the end", u"<P STYLE=\"color: red; /* open\">",
+       u"<p style=\"color: red; /* open\">", u"<p style=\"color: blue\">", u"<P STYLE=\"color: blue; /* open\">"},
       {"a value the user wrote otherwise than the writing reads", u"<P STYLE=\"color:red\">",
        u"<p style=\"color: red\">", u"<p style=\"color: blue\">", std::nullopt},
       {"an attribute given twice", u"<P ID=a ID=b>", u"<p id=\"a\">", u"<p id=\"c\">", std::nullopt},
@@ -61,6 +61,27 @@ TEST(StartTagSplice, OnlyTheChangedAttributesChangeAndTheUsersSpellingStays) {
     const std::optional<std::u16string> got = SpliceStartTag(c.shown, c.before, c.after);
     ASSERT_EQ(got.has_value(), c.spliced.has_value()) << (got ? Utf16ToUtf8(*got) : std::string("none"));
     if (got) EXPECT_EQ(Utf16ToUtf8(*got), Utf16ToUtf8(*c.spliced));
+  }
+}
+
+// The copy of a paragraph's start tag that a block put in mid-paragraph opens the rest of the
+// text with: the id goes, and a name inside another attribute's value is that value's.
+TEST(StartTagSplice, AnAttributeTakenAwayIsTheOneTheParserReads) {
+  const struct {
+    std::u16string tag;
+    std::optional<std::u16string> without;
+  } cases[] = {
+      {u"<p title=\"see id=5\" id=\"x\">", u"<p title=\"see id=5\">"},
+      {u"<P TITLE='a id=b' ID=\"x\">", u"<P TITLE='a id=b'>"},
+      {u"<P\nID=x\nCLASS=c\n>", u"<P\nCLASS=c\n>"},
+      {u"<p onclick=\"var id=this.id\">", u"<p onclick=\"var id=this.id\">"},
+      {u"<p class=\"a", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.tag));
+    const std::optional<std::u16string> got = WithoutAttribute(c.tag, u"id");
+    ASSERT_EQ(got.has_value(), c.without.has_value());
+    if (got) EXPECT_EQ(Utf16ToUtf8(*got), Utf16ToUtf8(*c.without));
   }
 }
 

@@ -14,7 +14,7 @@
 #include "platform/base/Utf.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
-#include "windows/CssCommentScan.h"
+#include "css/CssCommentScan.h"
 #include "windows/CssSheetSplice.h"
 
 namespace {

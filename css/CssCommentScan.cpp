@@ -1,4 +1,4 @@
-#include "windows/CssCommentScan.h"
+#include "css/CssCommentScan.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "windows/CssBlockEdit.h"
+#include "css/CssBlockEdit.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "windows/CssCommentScan.h"
+#include "css/CssCommentScan.h"
 
 namespace {
 
