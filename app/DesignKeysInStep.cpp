@@ -53,6 +53,9 @@ class CCompare {
   bool Text(CETreeNode& old, const CETreeNode& fresh, CETreeNode* parent) {
     if (old.type != fresh.type || old.m_inPre != fresh.m_inPre) return false;
     if (old.m_contAttr.m_text == fresh.m_contAttr.m_text) return true;
+    // A changed text of PRE and the like keeps its line breaks and the line feed a reading
+    // drops after the start tag as the pass to the source writes them; the page stands in.
+    if (fresh.m_inPre) return false;
     // The parser takes the text of SCRIPT, STYLE and the like as it stands, and that of
     // TEXTAREA and TITLE up to their end tag only: their source is not the text written.
     if (!parent || CETreeImpl::IsRawTextParent(parent) || parent->m_tag.CompareNoCase(u"textarea") == 0 ||
@@ -84,6 +87,8 @@ class CCompare {
 bool CDesignKeysInStep::Find(CETreeImpl& tree, const CETreeNodeView& view, const CUpdateLocA& waiting,
                              std::vector<Change>& changes) {
   changes.clear();
+  // Offsets a crossing deletion left stale would put the keys in the wrong place.
+  if (tree.IsOutOfStep()) return false;
   // The tree's nodes of the waiting elements; one inside another waiting is compared with it.
   std::vector<CETreeNode*> nodes;
   std::vector<engine::Node*> pages;

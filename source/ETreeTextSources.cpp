@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/ETreeNodeView.h"
 #include "source/ETreeTextSplice.h"
@@ -46,6 +47,9 @@ CETreeTextSources::CETreeTextSources(const std::vector<const CETreeNode*>& tops,
 bool CETreeTextSources::SourceFor(const CETreeNode& fresh, CString& source) {
   const std::u16string& writing = fresh.m_contAttr.m_text.str();
   if (fresh.type != CETreeNode::kText || writing.empty()) return false;
+  // SCRIPT, STYLE, XMP and the like read their text as it stands: a reference or a run of
+  // blanks of the old source would be other characters there.
+  if (CETreeImpl::IsRawTextParent(fresh.m_parent)) return false;
   const size_t last = std::min(m_old.size(), m_text + 1 + kLookAhead);
   // The old characters passed over before the text looked in.
   size_t passed = 0;

@@ -1,9 +1,11 @@
 #include "source/ParagraphEdge.h"
 
+#include <optional>
 #include <string>
 
 #include "source/ETreeNode.h"
 #include "source/RichSView.h"
+#include "source/StartTagSplice.h"
 
 namespace {
 
@@ -81,33 +83,6 @@ const CETreeNode* ParagraphAt(const CRichSView& edit, int pos) {
   return paragraph && paragraph->m_end >= paragraph->m_start ? paragraph : nullptr;
 }
 
-// A start tag without its id attribute: two elements may not share one.
-CString WithoutId(const CString& tag) {
-  std::u16string text = tag.str();
-  for (size_t at = 1; at + 3 < text.size(); ++at) {
-    const char16_t before = text[at - 1];
-    if (!(before == u' ' || before == u'\t' || before == u'\r' || before == u'\n')) continue;
-    if (!((text[at] == u'i' || text[at] == u'I') && (text[at + 1] == u'd' || text[at + 1] == u'D'))) continue;
-    size_t end = at + 2;
-    while (end < text.size() && (text[end] == u' ' || text[end] == u'\t' || text[end] == u'\r' || text[end] == u'\n')) ++end;
-    if (end >= text.size() || text[end] != u'=') continue;
-    ++end;
-    while (end < text.size() && (text[end] == u' ' || text[end] == u'\t' || text[end] == u'\r' || text[end] == u'\n')) ++end;
-    if (end < text.size() && (text[end] == u'"' || text[end] == u'\'')) {
-      const size_t close = text.find(text[end], end + 1);
-      if (close == std::u16string::npos) return tag;
-      end = close + 1;
-    } else {
-      while (end < text.size() && text[end] != u'>' && text[end] != u' ' && text[end] != u'\t' && text[end] != u'\r' &&
-             text[end] != u'\n')
-        ++end;
-    }
-    text.erase(at - 1, end - (at - 1));
-    return CString(std::move(text));
-  }
-  return tag;
-}
-
 }  // namespace
 
 int PlaceBesideParagraph(const CRichSView& edit, int pos, const CString& markup) {
@@ -131,6 +106,9 @@ CString PartParagraphAround(const CRichSView& edit, int pos, const CString& mark
   int code = 0, index = -1;
   if (edit.NodeAtOffset(pos, code, index) != paragraph) return markup;
   // The block ends the paragraph before it on every reading; the rest of the text takes the
-  // copy, and the paragraph's own end tag ends that.
-  return markup + WithoutId(edit.GetRangeText(paragraph->m_start, paragraph->m_contStart));
+  // copy, without the id two elements may not share, and the paragraph's own end tag ends that.
+  const std::optional<std::u16string> copy =
+      WithoutAttribute(edit.GetRangeText(paragraph->m_start, paragraph->m_contStart).str(), u"id");
+  if (!copy) return markup;
+  return markup + CString(*copy);
 }
