@@ -13,15 +13,30 @@ bool IsDeclarationLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 struct PlacedDeclaration {
   // Where it stands in its text, without the blanks around it and its semicolon.
   int from, to;
-  // Its text without comments, each run of blanks one space: two declarations that read the
-  // same are the same.
+  // Its text without comments, each run of blanks outside strings one space: two declarations
+  // that read the same are the same.
   CString key;
 };
 
 CString Collapsed(const CString& text) {
   CString key;
   bool blank = false;
+  char16_t quote = 0;
   for (int i = 0; i < text.GetLength(); ++i) {
+    // Inside a string every blank is the value's own: "a  b" and "a b" are other values.
+    if (quote) {
+      if (text[i] == quote) quote = 0;
+      else if (text[i] == u'\\' && i + 1 < text.GetLength()) key += text[i++];
+      key += text[i];
+      continue;
+    }
+    if (text[i] == u'"' || text[i] == u'\'') {
+      if (blank && !key.IsEmpty()) key += u' ';
+      blank = false;
+      quote = text[i];
+      key += text[i];
+      continue;
+    }
     if (IsDeclarationBlank(text[i])) {
       blank = true;
       continue;

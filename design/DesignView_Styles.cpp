@@ -168,7 +168,8 @@ void CDesignView::OnClearClass(IHTMLElement** element) {
   if (element) *element = nullptr;
   CComPtr<IHTMLElement> selected;
   if (GetSelectedElement(&selected)) {
-    selected->put_className(CComBSTR(u""));
+    // No empty class attribute is left in the user's tag.
+    CElementPtr(selected.p).RemoveClassAttribute();
     HandOut(selected, element);
     return;
   }

@@ -173,7 +173,8 @@ TEST_F(EndToEndStyleAttributeKept, ClearingTheClassesOfAChosenElementChangesItsS
   const size_t endAfter = after.find(u'>', tag) + 1;
   EXPECT_EQ(Utf16ToUtf8(after.substr(0, tag)), Utf16ToUtf8(before.substr(0, tag)));
   EXPECT_EQ(Utf16ToUtf8(after.substr(endAfter)), Utf16ToUtf8(before.substr(end)));
-  EXPECT_EQ(after.substr(tag, endAfter - tag).find(u"note"), std::u16string::npos) << Utf16ToUtf8(after.substr(tag, endAfter - tag));
+  EXPECT_EQ(after.substr(tag, endAfter - tag).find(u"class"), std::u16string::npos)
+      << "no class attribute, not an empty one: " << Utf16ToUtf8(after.substr(tag, endAfter - tag));
   EXPECT_NE(after.substr(tag, endAfter - tag).find(kStyleAsWritten), std::u16string::npos);
   UndoInSource();
   EXPECT_EQ(Utf16ToUtf8(Source()), Utf16ToUtf8(before)) << "undo";
