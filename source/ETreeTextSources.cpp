@@ -1,6 +1,7 @@
 #include "source/ETreeTextSources.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "source/ETreeImpl.h"
@@ -77,5 +78,27 @@ bool CETreeTextSources::SourceFor(const CETreeNode& fresh, CString& source) {
     m_at = found + writing.size();
     return true;
   }
-  return false;
+  return SplicedFrom(fresh, source);
+}
+
+bool CETreeTextSources::SplicedFrom(const CETreeNode& fresh, CString& source) {
+  if (m_at != 0 || m_text >= m_old.size()) return false;
+  const Old& old = m_old[m_text];
+  const std::u16string_view writing = fresh.m_contAttr.m_text.str();
+  if (old.inPre != (fresh.m_inPre != 0)) return false;
+  const size_t most = std::min(old.writing.size(), writing.size());
+  size_t head = 0, tail = 0;
+  while (head < most && old.writing[head] == writing[head]) ++head;
+  while (tail < most - head && old.writing[old.writing.size() - 1 - tail] == writing[writing.size() - 1 - tail]) ++tail;
+  // Most of the old text must stay: a new text that shares little with it is new, and leaves
+  // the old one to the texts after it.
+  if (head + tail == 0 || (head + tail) * 2 < old.writing.size()) return false;
+  const std::optional<CETreeTextSplice> splice = SpliceTextChange(old.shown, old.writing, writing, !old.inPre);
+  if (!splice) return false;
+  std::u16string spliced(old.shown);
+  spliced.replace(static_cast<size_t>(splice->from), static_cast<size_t>(splice->to - splice->from), splice->text.str());
+  source = CString(std::move(spliced));
+  ++m_text;
+  m_at = 0;
+  return true;
 }

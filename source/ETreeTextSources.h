@@ -31,6 +31,11 @@ class CETreeTextSources {
   bool SourceFor(const CETreeNode& fresh, CString& source);
 
  private:
+  // The same for a fresh text that is no stretch of an old one because keys changed it too
+  // (letters typed, then bold over the last of them): the next old text not yet lent, changed
+  // only where the two differ, when most of it stays.
+  bool SplicedFrom(const CETreeNode& fresh, CString& source);
+
   struct Old {
     std::u16string_view writing;
     std::u16string_view shown;  // a part of m_shown
