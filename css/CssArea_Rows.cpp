@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "css/CssArea.h"
+#include "css/CssNesting.h"
 #include "text/StrArray.h"
 
 using Dic = CMildCss::CAreaDic;
@@ -31,24 +32,10 @@ void CollectCommentRegions(const CArea& region, CArray<const CArea*>& out) {
 // statement the parser has no kind for ("@layer a, b;") or hold a closing brace that closes
 // nothing, and neither is the rule's.
 CString AfterLastStatementEnd(const CString& text) {
-  char16_t quote = 0;
-  int depth = 0, cut = 0;
-  for (int i = 0; i < text.GetLength(); ++i) {
-    const char16_t c = text[i];
-    if (c == u'\\') {
-      ++i;
-    } else if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == u'"' || c == u'\'') {
-      quote = c;
-    } else if (c == u'(' || c == u'[') {
-      ++depth;
-    } else if ((c == u')' || c == u']') && depth > 0) {
-      --depth;
-    } else if ((c == u';' || c == u'}') && depth == 0) {
-      cut = i + 1;
-    }
-  }
+  CCssNesting nesting;
+  int cut = 0;
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (nesting.Outside(text, i) && (text[i] == u';' || text[i] == u'}')) cut = i + 1;
   return text.Mid(cut);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "css/CssCommentScan.h"
+#include "css/CssNesting.h"
 
 namespace {
 
@@ -78,23 +79,12 @@ std::vector<PlacedDeclaration> PlacedDeclarations(const CString& text) {
     if (from < to)
       out.push_back({places[static_cast<size_t>(from)], places[static_cast<size_t>(to - 1)] + 1, DeclarationKey(bare.Mid(from, to - from))});
   };
-  char16_t quote = 0;
-  int depth = 0, start = 0;
+  CCssNesting nesting;
+  int start = 0;
   for (int i = 0; i < bare.GetLength(); ++i) {
-    const char16_t c = bare[i];
-    if (quote) {
-      if (c == u'\\') ++i;
-      else if (c == quote) quote = 0;
-    } else if (c == u'"' || c == u'\'') {
-      quote = c;
-    } else if (c == u'(' || c == u'[') {
-      ++depth;
-    } else if ((c == u')' || c == u']') && depth > 0) {
-      --depth;
-    } else if (c == u';' && depth == 0) {
-      add(start, i);
-      start = i + 1;
-    }
+    if (!nesting.Outside(bare, i) || bare[i] != u';') continue;
+    add(start, i);
+    start = i + 1;
   }
   add(start, bare.GetLength());
   return out;

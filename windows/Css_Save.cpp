@@ -20,6 +20,7 @@
 #include "text/MLangConv.h"
 #include "windows/Css.h"
 #include "css/CssCommentScan.h"
+#include "css/CssNesting.h"
 #include "windows/CssListText.h"
 #include "windows/CssListView1.h"
 #include "windows/CssSheetFit.h"
@@ -73,24 +74,11 @@ CString LeadingStatements(const CString& text) {
   auto isBlank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; };
   // The end of a statement: its ";" outside quotes and brackets.
   auto statementEnd = [&](int from) {
-    char16_t quote = 0;
-    int depth = 0;
+    CCssNesting nesting;
     for (int j = from; j < n; ++j) {
-      const char16_t c = text[j];
-      if (quote) {
-        if (c == u'\\') ++j;
-        else if (c == quote) quote = 0;
-      } else if (c == u'"' || c == u'\'') {
-        quote = c;
-      } else if (c == u'(') {
-        ++depth;
-      } else if (c == u')') {
-        if (depth > 0) --depth;
-      } else if (c == u';' && depth == 0) {
-        return j;
-      } else if (c == u'{' && depth == 0) {
-        return -1;
-      }
+      if (!nesting.Outside(text, j)) continue;
+      if (text[j] == u';') return j;
+      if (text[j] == u'{') return -1;
     }
     return -1;
   };
