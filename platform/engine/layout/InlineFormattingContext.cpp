@@ -1077,7 +1077,7 @@ void InlineFormattingContext::placeOnLine(Flow& flow, Item& it) {
     if (onlySpace) return;
   }
   if (!st.hasContent && flow.fc && Overruns(st, exactFit)) moveBelowFloats(flow, exactFit);
-  if (it.kind == Item::Kind::Text && it.box->style->overflowWrap != OverflowWrap::Normal && Wraps(*it.box->style))
+  if (it.kind == Item::Kind::Text && it.box->style->wordWrap() != OverflowWrap::Normal && Wraps(*it.box->style))
     while (it.text.size() > 1 && Overruns(flow.st, it.exact - it.exactSpace)) cutToFit(flow, it);
   Piece f;
   f.box = it.box;
@@ -1197,7 +1197,7 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
         w = it.exact;
         fit = it.exact - it.exactSpace;
         trailing = it.exactSpace;
-        if (it.box->style->overflowWrap == OverflowWrap::Anywhere && Wraps(*it.box->style)) {
+        if (it.box->style->wordWrap() == OverflowWrap::Anywhere && Wraps(*it.box->style)) {
           // A line may break after any letter: the narrowest width is the widest letter.
           for (size_t k = 0; k < it.text.size(); ++k) {
             const size_t len = k + 1 < it.text.size() && it.text[k + 1] >= 0xDC00 && it.text[k + 1] <= 0xDFFF ? 2 : 1;

@@ -41,7 +41,9 @@ enum class Clear : uint8_t { None, Left, Right, Both };
 enum class Overflow : uint8_t { Visible, Hidden, Scroll, Auto };
 enum class WhiteSpace : uint8_t { Normal, Pre, NoWrap, PreWrap, PreLine };
 // word-break: break-all lets a line break between any two letters of a word.
-enum class WordBreak : uint8_t { Normal, BreakAll };
+// word-break; the old break-word is a value of its own, inherited as such, that breaks a word as
+// overflow-wrap: anywhere does without being overflow-wrap (word-break: normal on a child undoes it).
+enum class WordBreak : uint8_t { Normal, BreakAll, BreakWord };
 // overflow-wrap (word-wrap): a word too wide for a line of its own breaks where it must;
 // anywhere also lets the narrowest width of the content count those breaks.
 enum class OverflowWrap : uint8_t { Normal, BreakWord, Anywhere };
@@ -183,6 +185,8 @@ struct BoxStyle {
   WhiteSpace whiteSpace = WhiteSpace::Normal;
   WordBreak wordBreak = WordBreak::Normal;
   OverflowWrap overflowWrap = OverflowWrap::Normal;
+  // How a word too wide for its line breaks, word-break: break-word taken in.
+  OverflowWrap wordWrap() const { return wordBreak == WordBreak::BreakWord ? OverflowWrap::Anywhere : overflowWrap; }
   // text-overflow: ellipsis: a line of a box that clips ends in an ellipsis where it runs
   // past the box (not inherited).
   bool textOverflowEllipsis = false;

@@ -77,8 +77,7 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     std::u16string v = r.keyword(kWordBreak);
     if (v == u"normal"sv || v == u"keep-all"sv) s.wordBreak = WordBreak::Normal;
     else if (v == u"break-all"sv) s.wordBreak = WordBreak::BreakAll;
-    // The old word-break: break-word is overflow-wrap: anywhere.
-    else if (v == u"break-word"sv) s.wordBreak = WordBreak::Normal, s.overflowWrap = OverflowWrap::Anywhere;
+    else if (v == u"break-word"sv) s.wordBreak = WordBreak::BreakWord;
     v = r.keyword(kOverflowWrap);
     if (v.empty()) v = r.keyword(kWordWrap);
     if (v == u"normal"sv) s.overflowWrap = OverflowWrap::Normal;

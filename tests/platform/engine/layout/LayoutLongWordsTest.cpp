@@ -34,6 +34,10 @@ TEST(LayoutLongWords, BreakWhereTheStyleAllows) {
       {"the old word-break: break-word is overflow-wrap: anywhere",
        u"<div style='width:40px'><span id=a style='display:inline-block;word-break:break-word'>abcdefghij</span></div>",
        {{u"a", "0,0,40,32"}}},
+      {"word-break: normal on a child undoes an inherited break-word; its overflow-wrap stays its own",
+       u"<div style='width:80px;word-break:break-word'><p id=a style='margin:0;word-break:normal'>abcdefghijklmnopqrst</p>"
+       u"<p id=b style='margin:0'>abcdefghijklmnopqrst</p></div>",
+       {{u"a", "0,0,80,16"}, {u"b", "0,16,80,32"}}},
   };
   for (const LayoutCase& c : cases) ExpectPlaces(c);
 }
