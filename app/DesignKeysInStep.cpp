@@ -37,11 +37,7 @@ class CCompare {
     CETreeNode fresh;
     m_tree.BuildNode(static_cast<IHTMLDOMNode*>(page), &fresh, m_document, parent);
     if (old.type == CETreeNode::kText || fresh.type == CETreeNode::kText) return Text(old, fresh, parent);
-    // The element as the tree builds it alone, without its children: its tags, or a comment's text.
-    if (old.type != fresh.type || old.elem_type != fresh.elem_type || old.m_tag != fresh.m_tag ||
-        old.m_openAttr.m_text != fresh.m_openAttr.m_text || old.m_closeAttr.m_text != fresh.m_closeAttr.m_text ||
-        old.m_contAttr.m_text != fresh.m_contAttr.m_text)
-      return false;
+    if (!old.SameOwnTags(fresh)) return false;
     if (old.type != CETreeNode::kElement) return true;
     if (page->childCount() != static_cast<size_t>(old.GetChildCount())) return false;
     for (int i = 0; i < old.GetChildCount(); ++i)

@@ -86,13 +86,6 @@ bool SameTextShape(const CETreeNode& a, const CETreeNode& b) {
   return a.type == CETreeNode::kText && b.type == CETreeNode::kText && a.m_inPre == b.m_inPre;
 }
 
-// The element as the tree builds it alone from the page, without its children.
-bool SameOwnTags(const CETreeNode& a, const CETreeNode& b) {
-  return a.type == b.type && a.elem_type == b.elem_type && a.m_tag == b.m_tag &&
-         a.m_openAttr.m_text == b.m_openAttr.m_text && a.m_closeAttr.m_text == b.m_closeAttr.m_text &&
-         a.m_contAttr.m_text == b.m_contAttr.m_text;
-}
-
 }  // namespace
 
 // An element may hold a hundred thousand children: reading them all again for one typed key
@@ -114,7 +107,7 @@ bool CETreeImpl::RegenerateOneText(CETreeNode& node, IHTMLDOMNode* domNode, IHTM
   CETreeNode ownTags, fresh;
   BuildNode(domNode, &ownTags, document, node.m_parent);
   BuildNode(static_cast<IHTMLDOMNode*>(changed), &fresh, document, &node);
-  if (!SameOwnTags(node, ownTags) || !SameTextShape(*text, fresh)) return false;
+  if (!node.SameOwnTags(ownTags) || !SameTextShape(*text, fresh)) return false;
 
   const int from = text->m_contStart, to = text->m_contEnd + 1;
   view.SaveViewState();
@@ -173,7 +166,7 @@ bool CETreeImpl::RegenerateChangedChildren(CETreeNode& node, IHTMLDOMNode* domNo
   CETreeNode ownTags;
   BuildNode(domNode, &ownTags, document, node.m_parent);
   const engine::Node* page = engine::Node::FromUnknown(domNode);
-  if (!SameOwnTags(node, ownTags) || !page || page->childCount() != static_cast<size_t>(node.GetChildCount()))
+  if (!node.SameOwnTags(ownTags) || !page || page->childCount() != static_cast<size_t>(node.GetChildCount()))
     return false;
   for (int i = 0; i < node.GetChildCount(); ++i) {
     engine::Node* child = page->child(static_cast<size_t>(i));
@@ -183,7 +176,7 @@ bool CETreeImpl::RegenerateChangedChildren(CETreeNode& node, IHTMLDOMNode* domNo
     }
     CETreeNode fresh;
     BuildNode(static_cast<IHTMLDOMNode*>(child), &fresh, document, &node);
-    if (!SameOwnTags(*node.GetChild(i), fresh)) return false;
+    if (!node.GetChild(i)->SameOwnTags(fresh)) return false;
   }
   DropEscInfo(node.m_contInfo);
   // The element is regenerated: it takes a new number, as a node read anew does.

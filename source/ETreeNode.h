@@ -116,6 +116,9 @@ class CETreeNode {
   // PRE, LISTING and TEXTAREA: the parser drops a line feed right after their start tag, so a
   // text beginning with one needs another written before it.
   bool DropsLineFeedAfterStartTag() const;
+  // Whether the other node is this one as the tree builds it alone from the page, without its
+  // children: kind, tag, and the texts of its tags (a comment's or a text's content too).
+  bool SameOwnTags(const CETreeNode& other) const;
   // Whether the node's text begins right after such a start tag, nothing between.
   bool StartsAfterLineFeedDroppingTag() const;
   // Whether the node is a text that begins with a line feed.

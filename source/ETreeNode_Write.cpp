@@ -43,6 +43,12 @@ void CETreeNode::ApplyIndent(CETreeNodeView& view) const { view.SetStartIndent(m
 
 void CETreeNode::ApplyContentIndent(CETreeNodeView& view) const { view.SetStartIndent(m_indent + 10); }
 
+bool CETreeNode::SameOwnTags(const CETreeNode& other) const {
+  return type == other.type && elem_type == other.elem_type && m_tag == other.m_tag &&
+         m_openAttr.m_text == other.m_openAttr.m_text && m_closeAttr.m_text == other.m_closeAttr.m_text &&
+         m_contAttr.m_text == other.m_contAttr.m_text;
+}
+
 bool CETreeNode::DropsLineFeedAfterStartTag() const {
   for (const char16_t* name : {u"pre", u"listing", u"textarea"})
     if (m_tag.CompareNoCase(name) == 0) return true;
