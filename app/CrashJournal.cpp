@@ -279,6 +279,10 @@ void CCrashJournal::Forget() {
 
 void CCrashJournal::ForgetDesignPage() {
   ForgetDesignKeys();
+  DropDesignPage();
+}
+
+void CCrashJournal::DropDesignPage() {
   m_designChanges.Stop();
   if (m_designFd >= 0) ::close(m_designFd);
   m_designFd = -1;
@@ -379,13 +383,7 @@ bool CCrashJournal::NoteDesignKeys(const std::vector<CDesignKeysInStep::Change>&
   if (!ReplaceFile(m_folder + "/keys", bytes)) return false;
   m_designKeys = true;
   // The page the keys were noted with before stands no longer.
-  if (m_designPage) {
-    m_designChanges.Stop();
-    if (m_designFd >= 0) ::close(m_designFd);
-    m_designFd = -1;
-    ::unlink((m_folder + "/design").c_str());
-    m_designPage = false;
-  }
+  DropDesignPage();
   return true;
 }
 

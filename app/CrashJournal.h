@@ -126,6 +126,8 @@ class CCrashJournal : public IRichTextObserver {
   // Removes what stands in for the text ("design" and "keys"): the text holds the edits now.
   void ForgetDesignPage();
   void ForgetDesignKeys();
+  // Removes "design" alone.
+  void DropDesignPage();
   // Writes the design page whole; false when it could not be.
   bool WriteDesignPage(std::u16string_view html);
   // Appends a change of the design page's text; false when it could not be (the page must then
