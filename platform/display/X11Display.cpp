@@ -175,6 +175,7 @@ CX11Display::~CX11Display() {
     XDestroyWindow(m_display, shown.window);
   }
   if (m_cursor) XFreeCursor(m_display, m_cursor);
+  if (m_caretGc) XFreeGC(m_display, reinterpret_cast<GC>(m_caretGc));
   m_inputMethod.reset();
   XCloseDisplay(m_display);
 }
@@ -363,6 +364,7 @@ void CX11Display::OnTopLevelDestroyed(HWND hwnd) {
   if (focused) PassFocusLocked(owner);
   XFlush(m_display);
   if (m_caretOwner == hwnd) m_caretOwner = nullptr;
+  if (m_caretTop == hwnd) m_caretTop = nullptr;
 }
 
 bool CX11Display::HasFocusLocked(const Shown& shown) {
@@ -423,6 +425,7 @@ void CX11Display::UploadLocked(Shown& shown, cairo_surface_t* surface, const REC
   XDestroyImage(image);
   XCopyArea(m_display, shown.pixmap, shown.window, gc, r.left, r.top, static_cast<unsigned>(r.right - r.left),
             static_cast<unsigned>(r.bottom - r.top), r.left, r.top);
+  RedrawCaretLocked(shown, r);
 }
 
 void CX11Display::OnSurfaceDamaged(HWND hwnd, const RECT& area) {
@@ -621,12 +624,57 @@ void CX11Display::OnCursorChanged(HCURSOR cursor) {
 // The reader offers the new copy to other programs; it sleeps until woken otherwise.
 void CX11Display::OnClipboardChanged() { CX11ReaderWake::Wake(); }
 
+void CX11Display::RedrawCaretLocked(const Shown& shown, const RECT& area) {
+  if (!m_caretTop || FindLocked(m_caretTop) != &shown) return;
+  const RECT& c = m_caretDrawn;
+  if (c.right <= area.left || c.left >= area.right || c.bottom <= area.top || c.top >= area.bottom) return;
+  // The part of the caret outside `area` still shows the pixmap inverted: the whole caret is
+  // taken from the pixmap again before it is inverted, so that no part is inverted twice.
+  const GC plain = DefaultGC(m_display, DefaultScreen(m_display));
+  const auto width = static_cast<unsigned>(c.right - c.left), height = static_cast<unsigned>(c.bottom - c.top);
+  XCopyArea(m_display, shown.pixmap, shown.window, plain, c.left, c.top, width, height, c.left, c.top);
+  if (!m_caretGc) {
+    XGCValues values{};
+    values.function = GXinvert;
+    values.plane_mask = 0xFFFFFF;
+    m_caretGc = reinterpret_cast<unsigned long>(XCreateGC(m_display, shown.window, GCFunction | GCPlaneMask, &values));
+  }
+  XFillRectangle(m_display, shown.window, reinterpret_cast<GC>(m_caretGc), c.left, c.top, width, height);
+}
+
 void CX11Display::OnCaretChanged(HWND owner, const RECT& caret, bool visible) {
-  // The caret is painted into the window's surface; it is kept only to place the pre-edit.
+  // The caret is drawn inverted over the X window of its owner's top-level window, within the
+  // owner's client area; the window system calls here on the owner's thread, with none of its
+  // own locks held, so the owner's place is read before taking the display's lock.
+  HWND top = nullptr;
+  RECT drawn{};
+  if (visible && owner) {
+    top = GetAncestor(owner, GA_ROOT);
+    RECT client{}, placed{};
+    POINT origin{0, 0};
+    if (!top || !GetClientRect(owner, &client) || !ClientToScreen(owner, &origin) || !GetWindowRect(top, &placed)) {
+      top = nullptr;
+    } else {
+      const LONG dx = origin.x - placed.left, dy = origin.y - placed.top;
+      drawn = RECT{std::max(caret.left, client.left) + dx, std::max(caret.top, client.top) + dy,
+                   std::min(caret.right, client.right) + dx, std::min(caret.bottom, client.bottom) + dy};
+      if (drawn.left >= drawn.right || drawn.top >= drawn.bottom) top = nullptr;
+    }
+  }
   std::lock_guard<std::mutex> guard(m_lock);
   if (!visible && owner != m_caretOwner) return;
   m_caretOwner = visible ? owner : nullptr;
   m_caret = caret;
+  // Where it was, the window shows the pixmap's pixels again; where it is now, inverted.
+  if (Shown* before = m_caretTop ? FindLocked(m_caretTop) : nullptr) {
+    const RECT& c = m_caretDrawn;
+    XCopyArea(m_display, before->pixmap, before->window, DefaultGC(m_display, DefaultScreen(m_display)), c.left,
+              c.top, static_cast<unsigned>(c.right - c.left), static_cast<unsigned>(c.bottom - c.top), c.left, c.top);
+  }
+  m_caretTop = top;
+  m_caretDrawn = drawn;
+  if (Shown* now = m_caretTop ? FindLocked(m_caretTop) : nullptr) RedrawCaretLocked(*now, drawn);
+  XFlush(m_display);
   // The reader places the pre-edit under the caret.
   if (m_inputMethod->EventMask()) CX11ReaderWake::Wake();
 }
@@ -785,6 +833,8 @@ void CX11Display::ReadEvents() {
             XCopyArea(m_display, shown->pixmap, shown->window, DefaultGC(m_display, DefaultScreen(m_display)),
                       event.xexpose.x, event.xexpose.y, static_cast<unsigned>(event.xexpose.width),
                       static_cast<unsigned>(event.xexpose.height), event.xexpose.x, event.xexpose.y);
+            RedrawCaretLocked(*shown, RECT{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                                           event.xexpose.y + event.xexpose.height});
             break;
           case FocusIn:
           case FocusOut:

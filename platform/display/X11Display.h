@@ -95,6 +95,9 @@ class CX11Display : public IDisplayBackend {
   void ResizePixmapLocked(Shown& shown, int width, int height);
   // Copies `area` (window coordinates) of the surface into the pixmap and the window.
   void UploadLocked(Shown& shown, cairo_surface_t* surface, const RECT& area);
+  // Draws the caret again over the window's pixels where `area` (window coordinates) was
+  // just copied from the pixmap.
+  void RedrawCaretLocked(const Shown& shown, const RECT& area);
   void UpdateTitle(HWND hwnd);
   // The state the window manager shows the window in, from WM_STATE and _NET_WM_STATE;
   // false while no window manager has taken the window on.
@@ -128,6 +131,12 @@ class CX11Display : public IDisplayBackend {
   std::unique_ptr<CX11InputMethod> m_inputMethod;
   HWND m_caretOwner = nullptr;  // the caret as the window system last showed it
   RECT m_caret{};
+  // Where the caret is drawn over the X window of its owner's top-level window (window
+  // coordinates, clipped to the owner's client area); none while it is hidden. The caret is
+  // drawn on the window only, never into the pixmap, so the pixmap's copy takes it away.
+  HWND m_caretTop = nullptr;
+  RECT m_caretDrawn{};
+  unsigned long m_caretGc = 0;  // inverts what it fills; made with the first caret
   std::unique_ptr<CX11Clipboard> m_clipboard;  // used by the reader thread only
   std::shared_ptr<CX11DragTarget> m_dragTarget;  // the reader's, and its tasks' on the UI thread
   std::unique_ptr<CX11DragSource> m_dragSource;  // the dragging thread's and the reader's, under m_lock

@@ -143,6 +143,68 @@ TEST_F(X11DisplayTest, TypedKeysReachTheEditFieldAndTheScreenShowsTheWindow) {
   cairo_surface_destroy(own);
 }
 
+// The system caret (the source view's) shows on the X screen: the pixels under it inverted,
+// exactly once however often the window repaints beneath it, and nowhere once hidden or moved.
+TEST_F(X11DisplayTest, TheSystemCaretShowsInvertedWhereItStands) {
+  MakeWindow(u"カーソル");
+  ASSERT_FALSE(HasFatalFailure());
+  RECT placed{};
+  GetWindowRect(top, &placed);
+  POINT client{0, 0};
+  ClientToScreen(top, &client);
+  // Screen pixels differing from the window's own picture, and whether each caret pixel at
+  // (x, y) of the client area is the inverse of the picture's.
+  auto differing = [&](int x, int y, int* count) {
+    UpdateWindow(top);
+    PumpUntil([] { return true; }, 50);
+    cairo_surface_t* own = CaptureWindow(top);
+    bool inverted = false;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      cairo_surface_t* screen = driver->Screenshot();
+      *count = DifferingPixels(screen, own, POINT{placed.left, placed.top});
+      if (x >= 0) {
+        cairo_surface_flush(screen);
+        auto pixel = [](cairo_surface_t* s, int px, int py) {
+          return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                                        py * cairo_image_surface_get_stride(s))[px] & 0xFFFFFF;
+        };
+        inverted = true;
+        for (int dy = 0; dy < 16; ++dy)
+          for (int dx = 0; dx < 2; ++dx)
+            inverted = inverted && pixel(screen, client.x + x + dx, client.y + y + dy) ==
+                                       (~pixel(own, client.x - placed.left + x + dx, client.y - placed.top + y + dy) & 0xFFFFFF);
+      }
+      cairo_surface_destroy(screen);
+      if (*count == (x >= 0 ? 32 : 0) && (x < 0 || inverted)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    cairo_surface_destroy(own);
+    return inverted;
+  };
+  int count = -1;
+  ASSERT_TRUE(CreateCaret(top, nullptr, 2, 16));
+  ASSERT_TRUE(SetCaretPos(280, 60));
+  differing(-1, -1, &count);
+  EXPECT_EQ(count, 0) << "a caret not yet shown is not drawn";
+  ASSERT_TRUE(ShowCaret(top));
+  EXPECT_TRUE(differing(280, 60, &count));
+  EXPECT_EQ(count, 32) << "the caret is 2 x 16 pixels";
+  // A repaint beneath it draws it once, not twice (which would take it away).
+  InvalidateRect(top, nullptr, TRUE);
+  EXPECT_TRUE(differing(280, 60, &count));
+  EXPECT_EQ(count, 32);
+  ASSERT_TRUE(SetCaretPos(300, 90));
+  EXPECT_TRUE(differing(300, 90, &count)) << "it moves";
+  EXPECT_EQ(count, 32) << "and leaves nothing where it was";
+  ASSERT_TRUE(HideCaret(top));
+  differing(-1, -1, &count);
+  EXPECT_EQ(count, 0) << "hidden, the window shows as painted";
+  ASSERT_TRUE(ShowCaret(top));
+  ASSERT_TRUE(DestroyCaret());
+  differing(-1, -1, &count);
+  EXPECT_EQ(count, 0) << "destroyed, it is gone";
+}
+
 TEST_F(X11DisplayTest, TitleInUtf8AndTheCloseRequestClosesTheWindow) {
   MakeWindow(u"ＨＴＭＬ分析・編集");
   ASSERT_FALSE(HasFatalFailure());
