@@ -820,6 +820,12 @@ void CX11Display::ReadEvents() {
         if (m_dragSource->HandleEventLocked(event, inputs)) continue;
         if (m_clipboard->HandleLocked(event)) continue;
         if (m_dragTarget->HandleSelectionLocked(event, inputs)) continue;
+        // A keyboard layout changed (another layout chosen, a tool that types by binding a
+        // spare key): keys are looked up in the new map, not the one read at the start.
+        if (event.type == MappingNotify) {
+          if (event.xmapping.request != MappingPointer) XRefreshKeyboardMapping(&event.xmapping);
+          continue;
+        }
         HWND hwnd = nullptr;
         Shown* shown = nullptr;
         for (auto& [handle, window] : m_windows)
@@ -978,9 +984,25 @@ void CX11Display::ReadEvents() {
             // The key is named by its unshifted symbol, as a US layout names keys.
             UINT vk = VirtualKeyFromKeysym(XLookupKeysym(&event.xkey, 0));
             if (!vk) vk = VirtualKeyFromKeysym(typed);
+            // A key that types what no key of a US layout names (ä of a German layout, a
+            // character a tool binds to a spare key) is an OEM key, as the layouts of those
+            // languages make it: its character is typed, and it counts as an editing key.
+            const bool own = !vk && !text.empty() && !(event.xkey.state & ControlMask);
+            if (own) vk = VK_OEM_8;
             if (!vk) break;
-            const WCHAR character = text.size() == 1 ? text[0] : 0;
             const UINT scanCode = event.xkey.keycode > 8 ? event.xkey.keycode - 8 : 0;
+            // Its release names no key (the text is looked up on the press only): it is
+            // pressed and let go at once, a character beyond the first plane as its two halves.
+            if (own) {
+              inputs.push_back([vk, text, scanCode] {
+                for (char16_t unit : text) {
+                  InjectKey(vk, true, unit, scanCode);
+                  InjectKey(vk, false, 0, scanCode);
+                }
+              });
+              break;
+            }
+            const WCHAR character = text.size() == 1 ? text[0] : 0;
             inputs.push_back([vk, down, character, scanCode] { InjectKey(vk, down, character, scanCode); });
             break;
           }

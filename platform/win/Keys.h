@@ -76,6 +76,7 @@ constexpr int VK_OEM_4 = 0xDB;
 constexpr int VK_OEM_5 = 0xDC;
 constexpr int VK_OEM_6 = 0xDD;
 constexpr int VK_OEM_7 = 0xDE;
+constexpr int VK_OEM_8 = 0xDF;
 constexpr int VK_OEM_102 = 0xE2;
 constexpr int VK_PROCESSKEY = 0xE5;
 

@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <cairo.h>
 
@@ -141,6 +142,53 @@ TEST_F(X11DisplayTest, TypedKeysReachTheEditFieldAndTheScreenShowsTheWindow) {
   cairo_surface_destroy(picked);
   cairo_surface_destroy(screen);
   cairo_surface_destroy(own);
+}
+
+// Keys that type what no key of a US layout names reach the field as their characters: ä of a
+// German layout, a kana bound to a spare key as a typing tool binds it, a character beyond the
+// first plane. The key is bound to each symbol in turn, as a layout change rebinds it.
+TEST_F(X11DisplayTest, KeysOfOtherLayoutsTypeTheirCharacters) {
+  MakeWindow(u"ほかの配列");
+  ASSERT_FALSE(HasFatalFailure());
+  RECT field{};
+  GetWindowRect(edit, &field);
+  driver->MoveTo(field.left + 10, field.top + 10);
+  driver->Click(1);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == edit; }));
+  Display* x = driver->Connection();
+  int lowest = 0, highest = 0;
+  XDisplayKeycodes(x, &lowest, &highest);
+  // A key the keyboard map leaves without symbols.
+  int spare = 0, perKey = 0;
+  KeySym* map = XGetKeyboardMapping(x, static_cast<KeyCode>(lowest), highest - lowest + 1, &perKey);
+  for (int code = highest; code >= lowest && !spare; --code) {
+    bool empty = true;
+    for (int i = 0; i < perKey; ++i) empty = empty && map[(code - lowest) * perKey + i] == NoSymbol;
+    if (empty) spare = code;
+  }
+  XFree(map);
+  ASSERT_NE(spare, 0) << "no spare key";
+  const struct {
+    KeySym symbol;
+    const char16_t* typed;
+  } keys[] = {{XK_adiaeresis, u"ä"}, {0x10030E1, u"メ"}, {0x101F375, u"\U0001F375"}, {XK_a, u"a"}};
+  std::u16string expected;
+  for (const auto& key : keys) {
+    KeySym symbol = key.symbol;
+    XChangeKeyboardMapping(x, spare, 1, &symbol, 1);
+    XSync(x, False);
+    // The editor reads the map anew when told it changed, before the key comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XTestFakeKeyEvent(x, static_cast<unsigned>(spare), True, CurrentTime);
+    XTestFakeKeyEvent(x, static_cast<unsigned>(spare), False, CurrentTime);
+    XSync(x, False);
+    expected += key.typed;
+    EXPECT_TRUE(PumpUntil([&] { return Text(edit) == expected; }))
+        << "after the key of " << std::hex << key.symbol << ": " << Utf16ToUtf8(Text(edit));
+  }
+  KeySym none = NoSymbol;
+  XChangeKeyboardMapping(x, spare, 1, &none, 1);
+  XSync(x, False);
 }
 
 // The system caret (the source view's) shows on the X screen: the pixels under it inverted,
