@@ -176,11 +176,12 @@ bool CMainFrame::PumpPendingMessage() {
   return false;
 }
 
-void CMainFrame::ExecDesignCommand(LPCWSTR command) const {
+bool CMainFrame::ExecDesignCommand(LPCWSTR command) const {
   CComPtr<IHTMLDocument2> document;
-  if (GetDesignDocument(&document) != 0 || !command) return;
+  if (GetDesignDocument(&document) != 0 || !command) return false;
   VARIANT_BOOL done = VARIANT_FALSE;
   document->execCommand(CComBSTR(command), VARIANT_FALSE, CComVariant(), &done);
+  return done != VARIANT_FALSE;
 }
 
 void CMainFrame::Reset2DPositioning() const {

@@ -104,8 +104,8 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner, 
   // 1) when that message was WM_QUIT.
   bool PumpPendingMessage();
   // execCommand of the name on the design document, no user interface, empty value; nothing
-  // without a document.
-  void ExecDesignCommand(LPCWSTR command) const;
+  // without a document. Whether the document carried the command out.
+  bool ExecDesignCommand(LPCWSTR command) const;
   // Turns the dragging of positioned elements off in the design document.
   void Reset2DPositioning() const;
 

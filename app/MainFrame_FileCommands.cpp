@@ -30,8 +30,14 @@ CString FileNameOf(const CString& path) {
 
 void CMainFrame::OnFilePrint() {
   // The design view prints its page as shown, the source view its coloured text.
-  if (IsDesignViewActive()) ExecDesignCommand(u"Print");
-  else if (CRichSView* edit = GetSourceEdit()) edit->Print();
+  bool printed = true;
+  if (IsDesignViewActive()) printed = ExecDesignCommand(u"Print");
+  else if (CRichSView* edit = GetSourceEdit()) printed = edit->Print();
+  // A job the printer refused is told, not taken for printed.
+  if (!printed)
+    MessageBox(u"印刷できませんでした。\n"
+               u"プリンターが印刷を受け付けませんでした。印刷の設定（lp コマンドとプリンター）を確かめてから、もう一度お試しください。",
+               u"印刷", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMainFrame::OnFilePageSetup() {

@@ -167,7 +167,8 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   // ---- printing (RichSView_Print.cpp) ----
   // The print dialog, then the text (or the selection) with its colours on the chosen
   // printer; the printer chosen and the margins of PageSetup stay for the next print.
-  void Print();
+  // False when the print the user asked for could not be made (the printer refused the job).
+  bool Print();
   void PageSetup();
   // The hidden copy laid out for the printer: created at the control's size, filled with the
   // whole text as RTF, destroyed after the job. FALSE when it could not be made or filled.

@@ -36,7 +36,7 @@ print_setup& CRichSView::PrintSetup() {
   return *m_printSetup;
 }
 
-void CRichSView::Print() {
+bool CRichSView::Print() {
   print_setup& setup = PrintSetup();
   PRINTDLGEXW pd{};
   pd.lStructSize = sizeof pd;
@@ -47,17 +47,19 @@ void CRichSView::Print() {
   pd.Flags = PD_NOPAGENUMS | PD_RETURNDC | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOCURRENTPAGE;
   pd.nCopies = 1;
   pd.nStartPage = START_PAGE_GENERAL;
-  if (FAILED(PrintDlgExW(&pd))) return;
+  if (FAILED(PrintDlgExW(&pd))) return true;
   if (pd.dwResultAction == PD_RESULT_PRINT || pd.dwResultAction == PD_RESULT_APPLY) {
     StoreHandle(setup.devMode, pd.hDevMode);
     StoreHandle(setup.devNames, pd.hDevNames);
   }
-  if (pd.dwResultAction == PD_RESULT_PRINT && pd.hDC && CreatePrintCopy()) {
+  bool printed = pd.dwResultAction != PD_RESULT_PRINT;
+  if (!printed && pd.hDC && CreatePrintCopy()) {
     const BOOL selectionOnly = (pd.Flags & PD_SELECTION) ? TRUE : FALSE;
-    if (CopyToPrintCopy()) PrintToDC(*m_printCopy, pd.hDC, selectionOnly);
+    printed = CopyToPrintCopy() && PrintToDC(*m_printCopy, pd.hDC, selectionOnly) == 1;
     DestroyPrintCopy();
   }
   if (pd.hDC) DeleteDC(pd.hDC);
+  return printed;
 }
 
 void CRichSView::PageSetup() {

@@ -87,6 +87,43 @@ TEST_F(EndToEndPrint, TheSourceViewPrintsItsTextAndTheDesignViewItsPage) {
   EXPECT_EQ(page.find("<p"), std::string::npos) << page;
 }
 
+// A printer that refuses the job (no spooler, a queue that says no) is told, from either view;
+// a print the user cancels in the dialog is not.
+TEST_F(EndToEndPrint, AJobThePrinterRefusesIsToldNotTakenForPrinted) {
+  driver->Display()->SetModalHook([](const ModalRequest&) { return IDOK; });
+  auto boxes = [&] {
+    std::vector<std::u16string> texts;
+    for (const ModalRequest& r : driver->Display()->ModalRecord()) texts.push_back(r.text);
+    driver->Display()->ClearModalRecord();
+    return texts;
+  };
+  driver->Display()->ClearModalRecord();
+  driver->Frame()->ActivateSourcePane();
+  driver->Command(kPrint);
+  EXPECT_TRUE(boxes().empty()) << "a print that was made is not reported";
+  const std::string refusing = (m_home / "refusing").string();
+  std::ofstream(refusing) << "#!/bin/sh\necho 'lp: Error - no default destination available.' >&2\nexit 1\n";
+  chmod(refusing.c_str(), 0755);
+  const std::string missing = (m_home / "no-such-spooler").string();
+  for (const std::string& spooler : {refusing, missing}) {
+    ScopedServiceOverride<PrintSpoolProgram> refused(g_printSpoolProgram, spooler.c_str());
+    driver->Frame()->ActivateSourcePane();
+    driver->Command(kPrint);
+    std::vector<std::u16string> told = boxes();
+    ASSERT_EQ(told.size(), 1u) << spooler << ": the source view's print";
+    EXPECT_NE(told[0].find(u"印刷できませんでした"), std::u16string::npos);
+    driver->Frame()->ActivateDesignPane();
+    driver->Command(kPrint);
+    told = boxes();
+    ASSERT_EQ(told.size(), 1u) << spooler << ": the design view's print";
+    EXPECT_NE(told[0].find(u"印刷できませんでした"), std::u16string::npos);
+  }
+  SetPrintExDialogHook([](const PrintExDialogRequest&, PrintExDialogAnswer*) { return false; });
+  driver->Frame()->ActivateSourcePane();
+  driver->Command(kPrint);
+  EXPECT_TRUE(boxes().empty()) << "a print cancelled in its dialog is not an error";
+}
+
 TEST_F(EndToEndPrint, PageSetupMarginsLastForTheNextPrint) {
   int askedLeft = -1;
   SetPageSetupDialogHook([&](const PageSetupRequest& request, PageSetupAnswer* answer) {
