@@ -14,6 +14,7 @@
 #include "css/Cascade.h"
 #include "platform/base/ServiceSlot.h"
 #include "css/SelStrArray.h"
+#include "dialogs/ElementEditRun.h"
 #include "foundation/FrameRoles.h"
 #include "panels/CaretFollower.h"
 #include "platform/mfc/FrameWnd.h"
@@ -128,7 +129,9 @@ class CCss : public CFrameWnd {
   // ---- the class rename ----
   void RenameClass(LPCWSTR oldName, LPCWSTR newName);
   void RenameClassInList(LPCWSTR oldName, LPCWSTR newName);
-  void RenameClassInPage(LPCWSTR oldName, LPCWSTR newName);
+  // Renames the class on every element of the page that has it; gives the run that carries
+  // those elements' changes to the source.
+  CElementEditRun RenameClassInPage(LPCWSTR oldName, LPCWSTR newName);
 
   // ---- saving ----
   // Writes each external sheet's rows into its file and replaces the page's sheets by an
