@@ -262,6 +262,55 @@ TEST_F(EndToEndCssSheetBytes, RenamingAClassReachesTheRulesAfterStatementsAndBlo
   }
 }
 
+// A row put in beside the rules of an @media block and given cells, or a rule cut and pasted
+// elsewhere in the list: the saved sheet differs from the file only in that rule's line.
+TEST_F(EndToEndCssSheetBytes, ARowPutIntoABlockOrARuleMovedChangesOnlyItsLine) {
+  const std::string sheet =
+      "/* top */\n.a { x: 1 }\n\n.b{y:2}\n@media print {\n    .c { display: none }\n    .d{top:0}\n}\n.e { z: 3 }\n";
+  const struct {
+    const char* name;
+    bool move;  // cut `row` and paste it before `before`; else a new row before `before`
+    const char16_t *row, *before;
+    std::string expected;
+  } cases[] = {
+      {"a row put into the block", false, nullptr, u".d",
+       "/* top */\n.a { x: 1 }\n\n.b{y:2}\n@media print {\n    .c { display: none }\n    .n{w:4}\n    .d{top:0}\n}\n.e { z: 3 }\n"},
+      {"a rule moved past the block", true, u".a", u".e",
+       "/* top */\n\n.b{y:2}\n@media print {\n    .c { display: none }\n    .d{top:0}\n}\n.a { x: 1 }\n.e { z: 3 }\n"},
+      {"a rule moved inside the block", true, u".d", u".c",
+       "/* top */\n.a { x: 1 }\n\n.b{y:2}\n@media print {\n    .d{top:0}\n    .c { display: none }\n}\n.e { z: 3 }\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path home = OpenWithSheet(sheet, kSheetBytesPage);
+    CCssListView1* upper = Css()->GetUpperList();
+    auto choose = [&](const char16_t* selector) {
+      const int row = FindRow(selector);
+      ASSERT_GE(row, 0) << Utf16ToUtf8(selector);
+      for (int r = 0; r < Upper().GetItemCount(); ++r) Upper().SetItemState(r, r == row ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    };
+    if (c.move) {
+      choose(c.row);
+      upper->CutSelectedRows();
+      choose(c.before);
+      upper->Paste();
+    } else {
+      choose(c.before);
+      const CString at = Upper().GetItemText(FindRow(c.before), kColAt);
+      CssCommand(command::kCssInsertRow);
+      const int row = upper->GetFirstSelectedRow() >= 0 ? FindRow(c.before) - 1 : -1;
+      ASSERT_GE(row, 0);
+      Upper().SetItemText(row, kColAt, at);
+      Upper().SetItemText(row, kColSel, u".n");
+      Upper().SetItemText(row, kColRule, u"w:4");
+      Upper().SetItemText(row, kColHref, u"s.css");
+    }
+    CssCommand(command::kCssSave);
+    EXPECT_TRUE(m_messages.empty()) << FirstMessage();
+    EXPECT_EQ(SheetBytesRead(home / "s.css"), c.expected);
+  }
+}
+
 // A rule deleted and saved, then brought back by undo and saved again: the sheet is the file
 // it was, though it holds a statement no row stands for and ends without a line end.
 TEST_F(EndToEndCssSheetBytes, ADeletionSavedThenUndoneAndSavedGivesBackTheFile) {
