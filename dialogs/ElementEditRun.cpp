@@ -41,6 +41,12 @@ void CElementEditRun::Watch(const CElementPtr& element) {
   m_watched.push_back(std::move(watched));
 }
 
+void CElementEditRun::Changed(const CElementPtr& element) {
+  Watch(element);
+  for (CWatched& watched : m_watched)
+    if (engine_com::SameObject(watched.element, element)) watched.changed = true;
+}
+
 bool CElementEditRun::Commit(const std::function<void(const CEditCommit&)>& commit, LPCWSTR label) const {
   std::vector<std::pair<int, CElementPtr>> places;
   auto place = [&](const CElementPtr& element) {
@@ -60,7 +66,8 @@ bool CElementEditRun::Commit(const std::function<void(const CEditCommit&)>& comm
     if (!engine_com::SameObject(parent, watched.parent)) continue;
     bool hasClass = false;
     const CString classes = ClassText(watched.element, hasClass);
-    if (hasClass != watched.hadClass || classes != watched.classes || StyleText(watched.element) != watched.style)
+    if (watched.changed || hasClass != watched.hadClass || classes != watched.classes ||
+        StyleText(watched.element) != watched.style)
       place(watched.element);
   }
   if (places.empty()) return false;

@@ -19,6 +19,9 @@ class CElementEditRun {
   // Noted before the command changes it: the element's class and style attributes, its parent
   // and how many elements that parent holds.
   void Watch(const CElementPtr& element);
+  // An element the command changes in a way Watch does not note (the text of a STYLE): it is
+  // committed whatever it looks like afterwards.
+  void Changed(const CElementPtr& element);
   // After the command: each watched element whose class or style attribute changed, and the
   // parent of each that left it or whose elements changed in number, committed by `commit` one
   // after the other, then the end of the run under `label`. False, with nothing committed,
@@ -33,6 +36,7 @@ class CElementEditRun {
     CString classes;
     CString style;
     int parentChildren = 0;
+    bool changed = false;
   };
   std::vector<CWatched> m_watched;
 };

@@ -11,6 +11,9 @@
 // @keyframes names, and the suction.
 //
 // Threads: UI thread only.
+#include <utility>
+#include <vector>
+
 #include "css/Cascade.h"
 #include "platform/base/ServiceSlot.h"
 #include "css/SelStrArray.h"
@@ -142,7 +145,18 @@ class CCss : public CFrameWnd {
   // its text: a statement the lists cannot hold where the sheet must be written from its rows,
   // or bytes its charset does not decode (its rows show "(?)" for them). Then nothing is
   // written. `pageCss` gets the text the page's STYLE elements are written with.
-  BOOL FindSheetsThatWouldLose(CString& failures, CString& pageCss);
+  // With `pageAsOne` false the page's STYLE elements are not written as one, and not checked.
+  BOOL FindSheetsThatWouldLose(CString& failures, CString& pageCss, bool pageAsOne);
+  // The page's STYLE elements each with its own text, where they apply to different media and
+  // cannot become one: the page's rows, edited in their selectors and declarations only, go
+  // into the texts of the STYLE elements they were read from (`written` gets each STYLE whose
+  // text changed, with that text). FALSE when the rows changed otherwise (added, removed or
+  // moved), which these STYLE elements cannot take.
+  BOOL SpliceEachPageStyle(std::vector<std::pair<CElementPtr, CString>>& written);
+  // Writes those texts into their STYLE elements, as one undo step; with `rowsKept` false
+  // (the rows could not go into them) nothing of the page is written and the user is told
+  // which part of the save was left and why. FALSE then.
+  BOOL WriteEachPageStyle(const std::vector<std::pair<CElementPtr, CString>>& styleTexts, bool rowsKept);
   BOOL WriteExternalSheets(CString& failures);
   // The text a changed sheet (href, "" for the page's STYLE elements) is written with: the
   // text it was read with, `existing`, with the edited selectors and declarations put in place
@@ -210,6 +224,8 @@ class CCss : public CFrameWnd {
   // first rule, its layout).
   CStrArray m_unchangedHrefs;
   CStrArray m_unchangedRows;
+  // SheetRowsText of the page's own rows as they were read or last written. UI thread only.
+  CString m_pageRowsRead;
   // Per sheet as it was read (parallel arrays; "" for the page's STYLE elements): the comments
   // of its text that no row holds, one a line (a comment after a @media block or before the
   // first rule of a STYLE element lists nowhere). Writing the sheet from its rows keeps them
