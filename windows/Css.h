@@ -138,8 +138,10 @@ class CCss : public CFrameWnd {
 
   // ---- saving ----
   // Writes each external sheet's rows into its file and replaces the page's sheets by an
-  // import STYLE and a STYLE of the page's own rows. FALSE (and the page as it was) when a
-  // sheet could not be written; the user has been told which and why.
+  // import STYLE and a STYLE of the page's own rows; the source takes that change in the
+  // elements that hold them, the rest of the page keeps its text. STYLE elements for
+  // different media keep their own texts instead (WriteEachPageStyle). FALSE (and the page as
+  // it was) when a sheet could not be written; the user has been told which and why.
   BOOL SaveToCssFiles();
   // TRUE (with a line per sheet in failures) when writing a changed sheet would lose part of
   // its text: a statement the lists cannot hold where the sheet must be written from its rows,
@@ -154,8 +156,8 @@ class CCss : public CFrameWnd {
   // moved), which these STYLE elements cannot take.
   BOOL SpliceEachPageStyle(std::vector<std::pair<CElementPtr, CString>>& written);
   // Writes those texts into their STYLE elements, as one undo step; with `rowsKept` false
-  // (the rows could not go into them) nothing of the page is written and the user is told
-  // which part of the save was left and why. FALSE then.
+  // (the rows could not go into them, STYLE elements for different media) nothing of the page
+  // is written and the user is told which part of the save was left and why. FALSE then.
   BOOL WriteEachPageStyle(const std::vector<std::pair<CElementPtr, CString>>& styleTexts, bool rowsKept);
   BOOL WriteExternalSheets(CString& failures);
   // The text a changed sheet (href, "" for the page's STYLE elements) is written with: the

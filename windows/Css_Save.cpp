@@ -607,13 +607,31 @@ BOOL CCss::SaveToCssFiles() {
         sheetMedia.Add(MediaOf(sheet));
       }
     });
+  // The elements taken out and the head the new STYLE elements go into carry the change to
+  // the source, each alone; the rest of the page keeps its text.
+  CElementEditRun run;
+  if (document) {
+    CDocHelper helper;
+    helper.m_document = document;
+    for (const char16_t* tag : {u"link", u"style"}) {
+      CElementPtrA elements;
+      helper.GetElementsByTagName(tag, elements);
+      for (INT_PTR i = 0; i < elements.GetSize(); ++i) run.Watch(elements[i]);
+    }
+    CElementPtr head;
+    helper.GetHead(head);
+    if (head.IsEmpty()) helper.GetHtmlElement(head);
+    run.Changed(head);
+  }
   RemovePageStyleSheets();
   AddImportStyle(mediaHrefs, sheetMedia);
   AddInternalStyle(pageCss, media);
   NoteSheetText(CString(), CCssSheetSplice(pageCss));
   m_pageRowsRead = SheetRowsText(CString());
-  // The source is written anew from the page at once, as one undo step on the history kept.
-  if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"スタイルシートの保存"});
+  if (m_roles.pageEdits)
+    run.Commit([this](const CEditCommit& edit) { m_roles.pageEdits->CommitEdit(edit); }, u"スタイルシートの保存");
+  // The sheets as the page now holds them, which no full update reads for the window.
+  ReloadCascades();
   return TRUE;
 }
 

@@ -117,6 +117,12 @@ class EndToEndCssSheetBytes : public EndToEndSharedPageTest {
     if (driver) driver->Display()->SetModalHook(nullptr);
     OpenPage("qv-sheetbytes-e2e", page);
     EXPECT_EQ(m_home, home);
+    OpenCssWindow();
+    return home;
+  }
+  // The CSS window opened over the page shown; the messages shown from now on go to
+  // m_messages.
+  void OpenCssWindow() {
     m_messages.clear();
     driver->Display()->SetModalHook([this](const ModalRequest& r) {
       m_messages.push_back(r.text);
@@ -124,7 +130,6 @@ class EndToEndCssSheetBytes : public EndToEndSharedPageTest {
     });
     driver->Command(kSheetBytesCssWindowCommand);
     driver->Pump();
-    return home;
   }
   std::string FirstMessage() const { return Utf16ToUtf8(m_messages.empty() ? u"" : m_messages[0]); }
   std::vector<std::u16string> m_messages;
@@ -405,13 +410,7 @@ TEST_F(EndToEndCssSheetBytes, StyleElementsForDifferentMediaKeepTheirOwnTexts) {
                                               "</HEAD>\n<BODY>\n<P class=\"a b\">x</P>\n</BODY>\n</HTML>\n");
     std::ofstream(m_home / "s.css", std::ios::binary) << ".a{color:red}\n";
     StartOnPage();
-    m_messages.clear();
-    driver->Display()->SetModalHook([this](const ModalRequest& r) {
-      m_messages.push_back(r.text);
-      return IDOK;
-    });
-    driver->Command(kSheetBytesCssWindowCommand);
-    driver->Pump();
+    OpenCssWindow();
     const std::u16string before = Source();
     const int row = FindRow(c.row, c.href);
     ASSERT_GE(row, 0);

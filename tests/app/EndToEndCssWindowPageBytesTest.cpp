@@ -14,6 +14,8 @@
 #include "platform/engine/dom/Element.h"
 #include "tests/app/EndToEndTableBar.h"
 #include "windows/Css.h"
+#include "windows/CssListText.h"
+#include "windows/CssListView1.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ const char kPageBytesPage[] =
     "<!DOCTYPE html>\n<HTML>\n<HEAD>\n<META charset=\"utf-8\">\n<TITLE>t</TITLE>\n"
     "<STYLE>\n.box { color: red }\n.x { color: blue }\n</STYLE>\n</HEAD>\n<BODY>\n"
     "<DIV CLASS=\"box\"\n     ID=\"d\">\n  <P Class='lead box' id=\"p\">one <SPAN class=\"x\">two</SPAN> <B class=\"x\">three</B></P>\n"
-    "  <P class=box id=\"q\">four</P>\n</DIV>\n<UL>\n  <LI>keep</LI>\n</UL>\n"
+    "  <P class=box id=\"q\">four</P>\n</DIV>\n<UL>\n  <LI ID=\"li\" STYLE=\"color: red\">keep</LI>\n</UL>\n"
     "<TABLE id=\"t\" BORDER=1>\n<THEAD>\n  <TR>\n    <TH id=\"c01\" COLSPAN=2>h</TH>   <TH>i</TH>\n  </TR>\n</THEAD>\n"
     "  <TR>\n    <TD id=\"c11\">a</TD>   <TD id=\"c12\">b</TD>   <TD id=\"c13\">e</TD>\n  </TR>\n"
     "  <TR>\n    <TD id=\"c21\" ROWSPAN=2>c</TD>   <TD id=\"c22\">d</TD>   <TD id=\"c23\">f</TD>\n  </TR>\n"
@@ -44,18 +46,6 @@ class EndToEndCssWindowPageBytes : public EndToEndTableBarTest {
     WritePage("qv-pagebytes-e2e", kPageBytesPage);
     StartOnPage();
     m_before = Source();
-  }
-  void Select(IHTMLDOMNode* from, LONG fromOffset, IHTMLDOMNode* to, LONG toOffset) {
-    Frame()->ActivateDesignPane();
-    CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
-    CComPtr<IHTMLDOMRange> range;
-    ranges->createRange(&range);
-    range->setStart(from, fromOffset);
-    range->setEnd(to, toOffset);
-    Frame()->GetDesignView()->SetSelectionRange(range);
-  }
-  IHTMLDOMNode* Child(const char16_t* id, int index) const {
-    return static_cast<IHTMLDOMNode*>(Page()->elementById(id)->child(index));
   }
   // The class-clear dialog's OK with `name` chosen.
   void ClearClass(const char* name) {
@@ -99,29 +89,65 @@ TEST_F(EndToEndCssWindowPageBytes, RenamingAClassChangesOnlyTheClassAttributesTh
 TEST_F(EndToEndCssWindowPageBytes, ClearingAClassChangesOnlyTheElementsThatLostIt) {
   const struct {
     const char* name;
-    // The selection: from the first element's text to the second's (null: the first chosen).
-    const char16_t *from, *to;
+    const char16_t* chosen;  // the element chosen in the design view
     const char* cleared;
     std::vector<std::pair<std::u16string, std::u16string>> changes;
   } cases[] = {
-      {"two paragraphs", u"p", u"q", "box", {{u"Class='lead box'", u"Class=\"lead\""}, {u" class=box", u""}}},
-      {"a bare SPAN unwrapped", u"p", nullptr, "x",
-       {{u"<SPAN class=\"x\">two</SPAN> <B class=\"x\">three</B>", u"two <B>three</B>"}}},
+      // The attribute goes with the blanks before it; the next line keeps its indent.
+      {"a DIV and the paragraphs in it", u"d", "box",
+       {{u"<DIV CLASS=\"box\"\r", u"<DIV\r"}, {u"Class='lead box'", u"Class=\"lead\""}, {u" class=box", u""}}},
+      {"a bare SPAN unwrapped", u"p", "x", {{u"<SPAN class=\"x\">two</SPAN> <B class=\"x\">three</B>", u"two <B>three</B>"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    if (c.to) {
-      Select(Child(c.from, 0), 0, Child(c.to, 0), 4);
-    } else {
-      Frame()->ActivateDesignPane();
-      View()->SelectElement(El(c.from));
-    }
+    Frame()->ActivateDesignPane();
+    View()->SelectElement(El(c.chosen));
     ClearClass(c.cleared);
     std::u16string expected = m_before;
     for (const auto& [was, now] : c.changes) expected = Replaced(expected, was, now);
     ExpectSourceThenUndo(expected);
   }
+}
+
+// The CSS window's save puts the page's rules into new STYLE elements of the head: the source
+// changes in the head, and the body keeps its text byte for byte, where the whole source was
+// written anew.
+TEST_F(EndToEndCssWindowPageBytes, SavingTheCssWindowChangesOnlyTheHead) {
+  driver->Command(32879);
+  driver->Pump();
+  CCss* css = Frame()->GetCssWindow();
+  CListCtrl& upper = css->GetUpperList()->GetListCtrl();
+  int row = -1;
+  for (int r = 0; r < upper.GetItemCount() && row < 0; ++r)
+    if (CCssListText::HeadCell(upper.GetItemText(r, kColSel)).Trim() == u".box") row = r;
+  ASSERT_GE(row, 0);
+  upper.SetItemText(row, kColRule, u" color: green ");
+  css->SendMessage(WM_COMMAND, command::kCssSave);
+  driver->Pump();
+  const std::u16string after = Source();
+  const size_t body = m_before.find(u"<BODY>"), end = after.find(u"<BODY>");
+  ASSERT_NE(body, std::u16string::npos);
+  ASSERT_NE(end, std::u16string::npos) << Utf16ToUtf8(after);
+  EXPECT_EQ(Utf16ToUtf8(after.substr(end)), Utf16ToUtf8(m_before.substr(body)));
+  EXPECT_NE(after.substr(0, end).find(u".box { color: green }"), std::u16string::npos) << Utf16ToUtf8(after);
+  ExpectSourceThenUndo(after);
+}
+
+// An inline style sucked into a class: the element's tag and the page's STYLE change, the rest
+// of the source stays.
+TEST_F(EndToEndCssWindowPageBytes, SuckingAnInlineStyleChangesOnlyTheElementAndTheStyle) {
+  Frame()->GetCssWindow()->ApplySuction(El(u"li"), u"sucked", u"color: red");
+  const std::u16string after = Source();
+  const size_t li = m_before.find(u"<LI "), liEnd = m_before.find(u">keep", li);
+  const size_t style = m_before.find(u"<STYLE>") + 7;
+  ASSERT_NE(li, std::u16string::npos);
+  // Up to the STYLE's start tag the source reads as before, and from the LI's text on.
+  EXPECT_EQ(Utf16ToUtf8(after.substr(0, style)), Utf16ToUtf8(m_before.substr(0, style)));
+  EXPECT_EQ(Utf16ToUtf8(after.substr(after.size() - (m_before.size() - liEnd))), Utf16ToUtf8(m_before.substr(liEnd)));
+  EXPECT_NE(after.find(u".sucked"), std::u16string::npos) << Utf16ToUtf8(after);
+  EXPECT_NE(after.find(u"<LI ID=\"li\""), std::u16string::npos) << Utf16ToUtf8(after);
+  ExpectSourceThenUndo(after);
 }
 
 }  // namespace
