@@ -13,9 +13,11 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "tests/app/EndToEndTableBar.h"
+#include "panels/TB_ClassClear.h"
 #include "windows/Css.h"
 #include "windows/CssListText.h"
 #include "windows/CssListView1.h"
+#include "windows/StyleClearDlg.h"
 
 namespace {
 
@@ -147,6 +149,31 @@ TEST_F(EndToEndCssWindowPageBytes, SuckingAnInlineStyleChangesOnlyTheElementAndT
   EXPECT_EQ(Utf16ToUtf8(after.substr(after.size() - (m_before.size() - liEnd))), Utf16ToUtf8(m_before.substr(liEnd)));
   EXPECT_NE(after.find(u".sucked"), std::u16string::npos) << Utf16ToUtf8(after);
   EXPECT_NE(after.find(u"<LI ID=\"li\""), std::u16string::npos) << Utf16ToUtf8(after);
+  ExpectSourceThenUndo(after);
+}
+
+// A declaration cleared from a chosen element in the style-clear dialog: only that element's tag
+// changes.
+TEST_F(EndToEndCssWindowPageBytes, ClearingADeclarationChangesOnlyTheElementsTag) {
+  Frame()->ActivateDesignPane();
+  View()->SelectElement(El(u"li"));
+  if (auto* panel = dynamic_cast<CTB_StyleClear*>(Frame()->GetAssistPanel(32904)); panel && panel->GetSafeHwnd()) {
+    panel->CheckDlgButton(CTB_StyleClear::IDC_ALL, BST_UNCHECKED);
+    panel->CheckDlgButton(CTB_StyleClear::IDC_PART, BST_CHECKED);
+  }
+  driver->Command(32904);
+  CStyleClearDlg* dialog = Frame()->GetStyleClearDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->GetDlgItem(1018)->SendMessage(LB_SETSEL, TRUE, 0);
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
+  driver->Pump();
+  const std::u16string after = Source();
+  const size_t li = m_before.find(u"<LI "), liEnd = m_before.find(u">keep", li);
+  ASSERT_NE(li, std::u16string::npos);
+  EXPECT_EQ(Utf16ToUtf8(after.substr(0, li)), Utf16ToUtf8(m_before.substr(0, li)));
+  ASSERT_GE(after.size(), m_before.size() - liEnd);
+  EXPECT_EQ(Utf16ToUtf8(after.substr(after.size() - (m_before.size() - liEnd))), Utf16ToUtf8(m_before.substr(liEnd)));
+  EXPECT_EQ(after.find(u"color: red\">keep"), std::u16string::npos) << Utf16ToUtf8(after);
   ExpectSourceThenUndo(after);
 }
 
