@@ -259,6 +259,9 @@ bool CWizBase::WriteToSource(const CStrArray& selectors, const CStrArray& declar
   if (at.cpMin == at.cpMax) {
     const int place = PlaceBesideParagraph(*edit, at.cpMin, markup);
     edit->SetSel(place, place);
+    // A block in the middle of a paragraph's text parts the paragraph there, as the insertion
+    // commands do: alone it would leave the rest of the text outside any paragraph.
+    markup = PartParagraphAround(*edit, place, markup);
   }
   edit->ReplaceSel(markup);
   m_roles.pageEdits->CommitEdit(CEditCommit{false, CEditCommit::Follow::WholeQueued, nullptr, u"ウィザード"});

@@ -332,6 +332,7 @@ void CCss::FillRuleRows(const CStrArray& hrefs) {
   }
   m_unchangedHrefs.RemoveAll();
   m_unchangedRows.RemoveAll();
+  m_pageRowsRead = SheetRowsText(CString());
   for (INT_PTR i = 0; i < hrefs.GetSize(); ++i) {
     CString href = hrefs[i];
     href.Trim();

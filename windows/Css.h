@@ -11,9 +11,13 @@
 // @keyframes names, and the suction.
 //
 // Threads: UI thread only.
+#include <utility>
+#include <vector>
+
 #include "css/Cascade.h"
 #include "platform/base/ServiceSlot.h"
 #include "css/SelStrArray.h"
+#include "dialogs/ElementEditRun.h"
 #include "foundation/FrameRoles.h"
 #include "panels/CaretFollower.h"
 #include "platform/mfc/FrameWnd.h"
@@ -128,18 +132,33 @@ class CCss : public CFrameWnd {
   // ---- the class rename ----
   void RenameClass(LPCWSTR oldName, LPCWSTR newName);
   void RenameClassInList(LPCWSTR oldName, LPCWSTR newName);
-  void RenameClassInPage(LPCWSTR oldName, LPCWSTR newName);
+  // Renames the class on every element of the page that has it; gives the run that carries
+  // those elements' changes to the source.
+  CElementEditRun RenameClassInPage(LPCWSTR oldName, LPCWSTR newName);
 
   // ---- saving ----
   // Writes each external sheet's rows into its file and replaces the page's sheets by an
-  // import STYLE and a STYLE of the page's own rows. FALSE (and the page as it was) when a
-  // sheet could not be written; the user has been told which and why.
+  // import STYLE and a STYLE of the page's own rows; the source takes that change in the
+  // elements that hold them, the rest of the page keeps its text. STYLE elements for
+  // different media keep their own texts instead (WriteEachPageStyle). FALSE (and the page as
+  // it was) when a sheet could not be written; the user has been told which and why.
   BOOL SaveToCssFiles();
   // TRUE (with a line per sheet in failures) when writing a changed sheet would lose part of
   // its text: a statement the lists cannot hold where the sheet must be written from its rows,
   // or bytes its charset does not decode (its rows show "(?)" for them). Then nothing is
   // written. `pageCss` gets the text the page's STYLE elements are written with.
-  BOOL FindSheetsThatWouldLose(CString& failures, CString& pageCss);
+  // With `pageAsOne` false the page's STYLE elements are not written as one, and not checked.
+  BOOL FindSheetsThatWouldLose(CString& failures, CString& pageCss, bool pageAsOne);
+  // The page's STYLE elements each with its own text, where they apply to different media and
+  // cannot become one: the page's rows, edited in their selectors and declarations only, go
+  // into the texts of the STYLE elements they were read from (`written` gets each STYLE whose
+  // text changed, with that text). FALSE when the rows changed otherwise (added, removed or
+  // moved), which these STYLE elements cannot take.
+  BOOL SpliceEachPageStyle(std::vector<std::pair<CElementPtr, CString>>& written);
+  // Writes those texts into their STYLE elements, as one undo step; with `rowsKept` false
+  // (the rows could not go into them, STYLE elements for different media) nothing of the page
+  // is written and the user is told which part of the save was left and why. FALSE then.
+  BOOL WriteEachPageStyle(const std::vector<std::pair<CElementPtr, CString>>& styleTexts, bool rowsKept);
   BOOL WriteExternalSheets(CString& failures);
   // The text a changed sheet (href, "" for the page's STYLE elements) is written with: the
   // text it was read with, `existing`, with the edited selectors and declarations put in place
@@ -207,6 +226,8 @@ class CCss : public CFrameWnd {
   // first rule, its layout).
   CStrArray m_unchangedHrefs;
   CStrArray m_unchangedRows;
+  // SheetRowsText of the page's own rows as they were read or last written. UI thread only.
+  CString m_pageRowsRead;
   // Per sheet as it was read (parallel arrays; "" for the page's STYLE elements): the comments
   // of its text that no row holds, one a line (a comment after a @media block or before the
   // first rule of a STYLE element lists nowhere). Writing the sheet from its rows keeps them

@@ -3,9 +3,10 @@
 // lists. The CSS window writes a sheet from its rows, which hold neither the blank lines
 // between statements nor the layout of a block's closing brace nor where a comment stood nor
 // the at-rules they have no rows for (@supports, @layer, nested rules, @keyframes inside
-// @media); when the rows differ from those the text lists only in selectors and declarations
-// and in rows removed, the sheet is written as its own text with just those replaced or taken
-// out, so every statement the user did not touch comes back as it was written. A statement is found by its text without
+// @media); when the rows differ from those the text lists only in selectors and declarations,
+// in rows removed or added, or in the order of rows not otherwise changed, the sheet is written
+// as its own text with just those replaced, taken out, put in or moved, so every statement the
+// user did not touch comes back as it was written. A statement is found by its text without
 // comments, so a block with a comment inside is found too; an edited block keeps its comments
 // and, where it had one declaration a line, that layout.
 //
@@ -30,9 +31,11 @@ class CCssSheetSplice {
   const CString& Text() const { return m_text; }
   // The text with the selectors and declarations of the rows (the sheet's rows in order) in
   // place of those it lists, and the statements of rows removed from them taken out; line
-  // breaks in them become `lineEnd`. False, with `out` empty, when the rows differ in more (a
-  // row added or moved, an at-rule or comment changed), an edited statement has no place in
-  // the text, or the text with rows removed would not list as the rows stand.
+  // breaks in them become `lineEnd`; rows added go in as statements of their own beside the
+  // statements of their block, and rows moved take their statements' own text with them.
+  // False, with `out` empty, when the rows differ in more (an at-rule or comment changed, a
+  // row moved and edited), an edited statement has no place in the text, or the text would not
+  // list as the rows stand.
   bool Splice(const std::vector<CssRow>& rows, const CString& lineEnd, CString& out) const;
 
  private:
@@ -44,8 +47,29 @@ class CCssSheetSplice {
     // Where its selector starts; -1 when a comment inside it keeps it from being replaced.
     int selStart = -1;
   };
+  struct Replacement {
+    int from, length;
+    CString text;
+  };
   // Finds where the listed statements stand in the text.
   void Place(const CStrArray& statements) const;
+  // The stretch [from, end) that taking statement `i` out removes: its text with the blanks and
+  // comments after it on its line, the line's end and the comments its row holds on the lines
+  // after it. False when it has no place in the text.
+  bool RemovalOf(size_t i, int& from, int& end) const;
+  // Puts `css` in as a statement of its own under the at-rule `at`, before statement `before`:
+  // after the statement before it on a line of its own, indented as that one, when that one
+  // stands under the same at-rule; else before the statement after it; a rule outside every
+  // block also at the text's end, or after or before a statement outside every block. False
+  // when no place holds it.
+  // `side` keeps it after the statement before, or ahead of the one after.
+  enum class Side { kEither, kAfter, kAhead };
+  bool InsertionOf(const CString& at, size_t before, const CString& css, const CString& lineEnd, Replacement& out,
+                   Side side = Side::kEither) const;
+  // Rows that are the statements as read in another order: the statements that keep their
+  // order stay, the others are taken out and put in again where their rows stand now, each as
+  // its own text. False when the rows are not such a reordering or it cannot be placed.
+  bool SpliceMoves(const std::vector<CssRow>& rows, const CString& lineEnd, CString& out) const;
 
   CString m_text;
   // Filled once, by the first splice when the listing was not at hand.

@@ -10,6 +10,8 @@
 #include "document/DocHelper.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
+#include "element/ElementPtrA.h"
+#include "element/EngineCom.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/WinApp.h"
@@ -251,9 +253,10 @@ void CCss::OnRenameClass() {
 
 void CCss::RenameClass(LPCWSTR oldName, LPCWSTR newName) {
   RenameClassInList(oldName, newName);
-  RenameClassInPage(oldName, newName);
-  // The source is written anew from the page at once, as one undo step on the history kept.
-  if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"クラス名の変更"});
+  const CElementEditRun run = RenameClassInPage(oldName, newName);
+  // Only the class attributes that changed reach the source, as one undo step.
+  if (m_roles.pageEdits)
+    run.Commit([this](const CEditCommit& edit) { m_roles.pageEdits->CommitEdit(edit); }, u"クラス名の変更");
 }
 
 void CCss::RenameClassInList(LPCWSTR oldName, LPCWSTR newName) {
@@ -280,13 +283,24 @@ void CCss::RenameClassInList(LPCWSTR oldName, LPCWSTR newName) {
   ReparseRuleSelectors();
 }
 
-void CCss::RenameClassInPage(LPCWSTR oldName, LPCWSTR newName) {
+CElementEditRun CCss::RenameClassInPage(LPCWSTR oldName, LPCWSTR newName) {
+  CElementEditRun run;
   CComPtr<IHTMLDocument2> document;
-  if (!oldName || !*oldName || !GetDocument(&document)) return;
+  if (!oldName || !*oldName || !GetDocument(&document)) return run;
   CDocHelper helper;
   CComPtr<IHTMLDocument2> held = document;
   helper.Attach(held.Detach());
   CElementPtr html;
   helper.GetHtmlElement(html);
-  if (!html.IsEmpty()) html.RenameClassInTree(oldName, newName);
+  if (html.IsEmpty()) return run;
+  CElementPtrA named;
+  if (html.HasClassName(oldName)) named.Add(html);
+  CComPtr<IHTMLElementCollection> all = engine_com::AllOf(html);
+  const LONG length = engine_com::CollectionLength(all);
+  for (LONG i = 0; i < length; ++i)
+    if (CComPtr<IHTMLElement> e = engine_com::CollectionElement(all, i); e && CElementPtr(e.p).HasClassName(oldName))
+      named.Add(CElementPtr(e.p));
+  for (INT_PTR i = 0; i < named.GetSize(); ++i) run.Watch(named[i]);
+  for (INT_PTR i = 0; i < named.GetSize(); ++i) named[i].RenameClass(oldName, newName);
+  return run;
 }

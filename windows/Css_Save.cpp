@@ -11,6 +11,7 @@
 #include "foundation/IPageEdits.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
+#include "element/ElementPtrA.h"
 #include "element/EngineCom.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
@@ -506,7 +507,7 @@ void CCss::AddInternalStyle(const CString& css, const CString& media) {
   helper.AppendTextToLastSheetOwner(css);
 }
 
-BOOL CCss::FindSheetsThatWouldLose(CString& failures, CString& pageCss) {
+BOOL CCss::FindSheetsThatWouldLose(CString& failures, CString& pageCss, bool pageAsOne) {
   CCssListView1* upper = GetUpperList();
   if (!upper) return FALSE;
   auto lost = [&](const CString& sheet, const CString& text) {
@@ -533,6 +534,7 @@ BOOL CCss::FindSheetsThatWouldLose(CString& failures, CString& pageCss) {
     SheetTextToWrite(hrefs[i], rows, existing, reader.LastReadForm().lineEnd, spliced);
     if (!spliced) lost(hrefs[i], existing);
   }
+  if (!pageAsOne) return !failures.IsEmpty();
   // The page's own STYLE elements are written again as one.
   CString text;
   GetInternalStyleText(text);
@@ -541,22 +543,60 @@ BOOL CCss::FindSheetsThatWouldLose(CString& failures, CString& pageCss) {
   bool spliced = false;
   pageCss = SheetTextToWrite(CString(), rows, text, u"\n", spliced);
   if (!spliced) lost(u"ページのSTYLE要素", text);
-  CString media;
-  if (!GetPageStyleMedia(media))
-    failures += u"ページのSTYLE要素：media 属性の違うSTYLE要素は一つにまとめて書き込むため、その条件が失われます\r\n";
   return !failures.IsEmpty();
+}
+
+BOOL CCss::SpliceEachPageStyle(std::vector<std::pair<CElementPtr, CString>>& written) {
+  CCssListView1* upper = GetUpperList();
+  CComPtr<IHTMLDocument2> document;
+  if (!upper || !GetDocument(&document)) return FALSE;
+  CDocHelper helper;
+  helper.Attach(document.Detach());
+  CElementPtrA styles;
+  helper.GetElementsByTagName(u"style", styles);
+  CArray<int> rows;
+  FindRowsOfHref(CString(), rows);
+  CListCtrl& list = upper->GetListCtrl();
+  // The page's rows are the statements of its STYLE elements one after the other, as the
+  // window read them (GetInternalStyleText): each STYLE takes as many as its text lists.
+  INT_PTR next = 0;
+  for (INT_PTR i = 0; i < styles.GetSize(); ++i) {
+    if (styles[i].HasForeignScope()) continue;
+    CString text;
+    styles[i].GetFirstText(text);
+    CStrArray strings;
+    CHtmlStr(text).ListCssStatements(strings);
+    const INT_PTR count = strings.GetSize() / 4;
+    if (next + count > rows.GetSize()) return FALSE;
+    std::vector<CssRow> own(static_cast<size_t>(count));
+    for (INT_PTR r = 0; r < count; ++r)
+      for (int column : {kColAt, kColSel, kColRule, kColComment})
+        own[static_cast<size_t>(r)][column] = list.GetItemText(rows[next + r], column);
+    next += count;
+    CString css;
+    if (!CCssSheetSplice(text, strings).Splice(own, u"\n", css)) return FALSE;
+    if (css != text) written.emplace_back(styles[i], css);
+  }
+  return next == rows.GetSize();
 }
 
 BOOL CCss::SaveToCssFiles() {
   CWaitCursor wait;
   // The import structure of the page as it is now decides which sheets the page imports.
   ReloadCascades();
-  CString failures, pageCss;
-  if (FindSheetsThatWouldLose(failures, pageCss) || !WriteExternalSheets(failures)) {
+  CString failures, pageCss, media;
+  const bool pageAsOne = GetPageStyleMedia(media) != FALSE;
+  // STYLE elements for different media cannot become one STYLE without losing their
+  // conditions: each keeps its own text, with the page's edited rows spliced into it, or the
+  // page is left as it is when its rows did not change.
+  std::vector<std::pair<CElementPtr, CString>> styleTexts;
+  const bool pageRowsKept = pageAsOne || SheetRowsText(CString()) == m_pageRowsRead || SpliceEachPageStyle(styleTexts);
+  if (FindSheetsThatWouldLose(failures, pageCss, pageAsOne) || !WriteExternalSheets(failures)) {
     MessageBox(u"次のスタイルシートを保存できませんでした。ファイルとページは元のままです。\r\n" + failures,
                u"内部・外部ＣＳＳ編集", MB_ICONERROR);
     return FALSE;
   }
+  if (!pageAsOne) return WriteEachPageStyle(styleTexts, pageRowsKept);
   // A sheet linked or imported for some media only stays so.
   CStrArray mediaHrefs, sheetMedia;
   CComPtr<IHTMLDocument2> document;
@@ -567,13 +607,54 @@ BOOL CCss::SaveToCssFiles() {
         sheetMedia.Add(MediaOf(sheet));
       }
     });
-  CString media;
-  GetPageStyleMedia(media);
+  // The elements taken out and the head the new STYLE elements go into carry the change to
+  // the source, each alone; the rest of the page keeps its text.
+  CElementEditRun run;
+  if (document) {
+    CDocHelper helper;
+    helper.m_document = document;
+    for (const char16_t* tag : {u"link", u"style"}) {
+      CElementPtrA elements;
+      helper.GetElementsByTagName(tag, elements);
+      for (INT_PTR i = 0; i < elements.GetSize(); ++i) run.Watch(elements[i]);
+    }
+    CElementPtr head;
+    helper.GetHead(head);
+    if (head.IsEmpty()) helper.GetHtmlElement(head);
+    run.Changed(head);
+  }
   RemovePageStyleSheets();
   AddImportStyle(mediaHrefs, sheetMedia);
   AddInternalStyle(pageCss, media);
   NoteSheetText(CString(), CCssSheetSplice(pageCss));
-  // The source is written anew from the page at once, as one undo step on the history kept.
-  if (m_roles.pageEdits) m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"スタイルシートの保存"});
+  m_pageRowsRead = SheetRowsText(CString());
+  if (m_roles.pageEdits)
+    run.Commit([this](const CEditCommit& edit) { m_roles.pageEdits->CommitEdit(edit); }, u"スタイルシートの保存");
+  // The sheets as the page now holds them, which no full update reads for the window.
+  ReloadCascades();
+  return TRUE;
+}
+
+BOOL CCss::WriteEachPageStyle(const std::vector<std::pair<CElementPtr, CString>>& styleTexts, bool rowsKept) {
+  if (!rowsKept) {
+    MessageBox(u"外部スタイルシートは保存しました。次は保存できませんでした。ページは元のままです。\r\n"
+               u"ページのSTYLE要素：media 属性の違うSTYLE要素があるため、規則の追加・削除・移動は書き込めません"
+               u"（セレクタと宣言の変更だけが、それぞれのSTYLE要素に書き込めます）\r\n",
+               u"内部・外部ＣＳＳ編集", MB_ICONERROR);
+    return FALSE;
+  }
+  // Each STYLE whose rules changed takes its new text, and keeps its media and the rest of
+  // its tag; the others are not touched.
+  CElementEditRun run;
+  for (const auto& [style, css] : styleTexts) {
+    CComPtr<IHTMLDOMNode> text;
+    style.FindFirstTextNode(&text);
+    if (!text) continue;
+    run.Changed(style);
+    text->put_nodeValue(CComVariant(css.GetString()));
+  }
+  m_pageRowsRead = SheetRowsText(CString());
+  if (m_roles.pageEdits)
+    run.Commit([this](const CEditCommit& edit) { m_roles.pageEdits->CommitEdit(edit); }, u"スタイルシートの保存");
   return TRUE;
 }

@@ -49,15 +49,27 @@ void CCss::ApplySuction(IHTMLElement* element, const CString& className, const C
   if (last) last->get_owningElement(&owner);
   CComBSTR tag;
   if (owner) owner->get_tagName(&tag);
+  // The element and the STYLE that takes the rule (the head, for a STYLE of its own) carry the
+  // suction to the source, each alone: the rest of the page keeps its text.
+  CElementEditRun run;
+  run.Watch(target);
   if (!owner || !tag.m_str || CString(tag.m_str).CompareNoCase(u"style") != 0) {
+    CElementPtr head;
+    helper.GetHead(head);
+    if (head.IsEmpty()) helper.GetHtmlElement(head);
+    run.Changed(head);
     CComPtr<IHTMLStyleSheet> created;
     helper.AddStyleElement(&created);
+  } else {
+    run.Changed(CElementPtr(owner.p));
   }
   target.SetStyleText(u"");
   target.AddClassName(className);
   helper.AppendRuleToLastSheetOwner(u"." + className, styleText);
   if (m_roles.pageEdits)
-    m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"スタイルの吸い出し"});
+    run.Commit([this](const CEditCommit& edit) { m_roles.pageEdits->CommitEdit(edit); }, u"スタイルの吸い出し");
+  // The sheets as the page now holds them, which no full update reads for the window.
+  ReloadCascades();
 }
 
 void CCss::OnSuckAtCaret() {

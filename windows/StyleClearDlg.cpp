@@ -16,6 +16,7 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"
 #include "dialogs/ClassCollectors.h"
+#include "dialogs/ElementEditRun.h"
 #include "dialogs/SelectionNameList.h"
 
 IMPLEMENT_DYNAMIC(CStyleClearDlg, CDialog)
@@ -71,13 +72,28 @@ void CStyleClearDlg::OnOK() {
   CollectListedElements(m_roles.views, listed);
   DRange range;
   CComPtr<IHTMLElement> selected;
+  // The element that holds what the clearing may reshape (SPANs wrapped, lifted, merged or
+  // unwrapped): the chosen one, else the nearest that holds the whole selection and is no SPAN.
+  CElementPtr holder;
   if (view->GetSelectedElement(&selected) && selected) {
     range.CreateSelectingNode(selected);
+    holder = CElementPtr(selected.p);
   } else {
     range.CopyDesignSelection(m_roles.views);
+    CElementPtr common;
+    if (!range.IsEmpty()) range.GetCommonAncestorElement(common);
+    if (!common.IsEmpty() && common.IsSpanTag())
+      common.GetNonSpanAncestor(holder);
+    else
+      holder = common;
   }
   // Without a selection nothing changes and the dialog stays open.
   if (range.IsEmpty()) return;
+  // The elements that lost declarations go to the source each alone, then what holds the
+  // reshaped SPANs: the rest of the page keeps its text.
+  CElementEditRun run;
+  for (const CElementPtr& element : listed) run.Watch(element);
+  run.Changed(holder);
   DPaste().ClearStylesInRange(range, m_names);
   // The range operation clears the selected text and the elements directly inside it; the
   // rows came from every element of the selection and below, and each of them loses the
@@ -89,7 +105,7 @@ void CStyleClearDlg::OnOK() {
     element.GetStyleText(style);
     if (!style.IsEmpty()) element.RemoveDeclarations(properties);
   }
-  m_roles.pageEdits->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"スタイルの解除"});
+  run.Commit([this](const CEditCommit& edit) { m_roles.pageEdits->CommitEdit(edit); }, u"スタイルの解除");
   mark.RestoreDesignSelection(m_roles.views);
   CBitDialog::OnOK();
 }

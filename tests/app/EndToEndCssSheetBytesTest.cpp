@@ -117,6 +117,12 @@ class EndToEndCssSheetBytes : public EndToEndSharedPageTest {
     if (driver) driver->Display()->SetModalHook(nullptr);
     OpenPage("qv-sheetbytes-e2e", page);
     EXPECT_EQ(m_home, home);
+    OpenCssWindow();
+    return home;
+  }
+  // The CSS window opened over the page shown; the messages shown from now on go to
+  // m_messages.
+  void OpenCssWindow() {
     m_messages.clear();
     driver->Display()->SetModalHook([this](const ModalRequest& r) {
       m_messages.push_back(r.text);
@@ -124,7 +130,6 @@ class EndToEndCssSheetBytes : public EndToEndSharedPageTest {
     });
     driver->Command(kSheetBytesCssWindowCommand);
     driver->Pump();
-    return home;
   }
   std::string FirstMessage() const { return Utf16ToUtf8(m_messages.empty() ? u"" : m_messages[0]); }
   std::vector<std::u16string> m_messages;
@@ -262,6 +267,55 @@ TEST_F(EndToEndCssSheetBytes, RenamingAClassReachesTheRulesAfterStatementsAndBlo
   }
 }
 
+// A row put in beside the rules of an @media block and given cells, or a rule cut and pasted
+// elsewhere in the list: the saved sheet differs from the file only in that rule's line.
+TEST_F(EndToEndCssSheetBytes, ARowPutIntoABlockOrARuleMovedChangesOnlyItsLine) {
+  const std::string sheet =
+      "/* top */\n.a { x: 1 }\n\n.b{y:2}\n@media print {\n    .c { display: none }\n    .d{top:0}\n}\n.e { z: 3 }\n";
+  const struct {
+    const char* name;
+    bool move;  // cut `row` and paste it before `before`; else a new row before `before`
+    const char16_t *row, *before;
+    std::string expected;
+  } cases[] = {
+      {"a row put into the block", false, nullptr, u".d",
+       "/* top */\n.a { x: 1 }\n\n.b{y:2}\n@media print {\n    .c { display: none }\n    .n{w:4}\n    .d{top:0}\n}\n.e { z: 3 }\n"},
+      {"a rule moved past the block", true, u".a", u".e",
+       "/* top */\n\n.b{y:2}\n@media print {\n    .c { display: none }\n    .d{top:0}\n}\n.a { x: 1 }\n.e { z: 3 }\n"},
+      {"a rule moved inside the block", true, u".d", u".c",
+       "/* top */\n.a { x: 1 }\n\n.b{y:2}\n@media print {\n    .d{top:0}\n    .c { display: none }\n}\n.e { z: 3 }\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path home = OpenWithSheet(sheet, kSheetBytesPage);
+    CCssListView1* upper = Css()->GetUpperList();
+    auto choose = [&](const char16_t* selector) {
+      const int row = FindRow(selector);
+      ASSERT_GE(row, 0) << Utf16ToUtf8(selector);
+      for (int r = 0; r < Upper().GetItemCount(); ++r) Upper().SetItemState(r, r == row ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    };
+    if (c.move) {
+      choose(c.row);
+      upper->CutSelectedRows();
+      choose(c.before);
+      upper->Paste();
+    } else {
+      choose(c.before);
+      const CString at = Upper().GetItemText(FindRow(c.before), kColAt);
+      CssCommand(command::kCssInsertRow);
+      const int row = upper->GetFirstSelectedRow() >= 0 ? FindRow(c.before) - 1 : -1;
+      ASSERT_GE(row, 0);
+      Upper().SetItemText(row, kColAt, at);
+      Upper().SetItemText(row, kColSel, u".n");
+      Upper().SetItemText(row, kColRule, u"w:4");
+      Upper().SetItemText(row, kColHref, u"s.css");
+    }
+    CssCommand(command::kCssSave);
+    EXPECT_TRUE(m_messages.empty()) << FirstMessage();
+    EXPECT_EQ(SheetBytesRead(home / "s.css"), c.expected);
+  }
+}
+
 // A rule deleted and saved, then brought back by undo and saved again: the sheet is the file
 // it was, though it holds a statement no row stands for and ends without a line end.
 TEST_F(EndToEndCssSheetBytes, ADeletionSavedThenUndoneAndSavedGivesBackTheFile) {
@@ -281,8 +335,9 @@ TEST_F(EndToEndCssSheetBytes, ADeletionSavedThenUndoneAndSavedGivesBackTheFile) 
 }
 
 // The page's sheets are written again as one STYLE that imports the linked ones and one with
-// the page's own rules: each keeps the media its LINK, @import or STYLE element gave it, and
-// STYLE elements for different media, which one STYLE cannot hold, are not written over.
+// the page's own rules: each keeps the media its LINK, @import or STYLE element gave it.
+// STYLE elements for different media, which one STYLE cannot hold, keep their own texts (see
+// below).
 TEST_F(EndToEndCssSheetBytes, ThePagesSheetsKeepTheMediaTheyApplyTo) {
   const struct {
     const char* head;
@@ -292,7 +347,6 @@ TEST_F(EndToEndCssSheetBytes, ThePagesSheetsKeepTheMediaTheyApplyTo) {
        {u"@import url(\"s.css\") print;", u"<style type=\"text/css\" media=\"print\">\rp { color: blue }\r</style>"}},
       {"<style>\n@import url(\"s.css\") screen and (min-width: 40em);\np { color: red }\n</style>\n",
        {u"@import url(\"s.css\") screen and (min-width: 40em);", u"<style type=\"text/css\">\rp { color: blue }\r</style>"}},
-      {"<style media=\"print\">\np { color: red }\n</style>\n<style>\n.b { top: 0 }\n</style>\n", {}},
   };
   SheetBytesEditors editors;
   ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editors);
@@ -321,6 +375,81 @@ TEST_F(EndToEndCssSheetBytes, ThePagesSheetsKeepTheMediaTheyApplyTo) {
       for (const char16_t* text : c.saved) EXPECT_NE(Source().find(text), std::u16string::npos) << Utf16ToUtf8(Source());
     }
     EXPECT_EQ(SheetBytesRead(home / "s.css"), ".a{x:1}\n");
+  }
+}
+
+// STYLE elements for different media: an edit of an external sheet's rule is saved and the page
+// is left as it is; an edit of a STYLE's rule goes into that STYLE's own text, which keeps its
+// media, the other STYLE untouched; a rule added among them, which no one STYLE can be told to
+// take, leaves the page as it is with a message, the external sheet saved all the same.
+TEST_F(EndToEndCssSheetBytes, StyleElementsForDifferentMediaKeepTheirOwnTexts) {
+  const std::string head =
+      "<STYLE media=\"print\">\np { color: red }\n</STYLE>\n<STYLE>\n.b { top: 0 }\n</STYLE>\n"
+      "<link rel=\"stylesheet\" href=\"s.css\">\n";
+  const struct {
+    const char* name;
+    const char16_t* row;  // the rule edited ("red" becomes "blue"), or the row added before
+    const char16_t* href;
+    bool add;
+    std::u16string was, now;  // in the page's source; both empty when the page stays
+    std::string sheet;
+    bool refused;
+  } cases[] = {
+      {"an external rule edited", u".a", u"s.css", false, u"", u"", ".a{color:blue}\n", false},
+      {"a rule of the print STYLE edited", u"p", u"", false, u"p { color: red }", u"p { color: blue }", ".a{color:red}\n",
+       false},
+      {"a rule added to the page", u".b", u"", true, u"", u"", ".a{color:red}\n", true},
+  };
+  SheetBytesEditors editors;
+  ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editors);
+  editors.from = u"red";
+  editors.to = u"blue";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WritePage("qv-sheetbytes-media-e2e", std::string("<!DOCTYPE html>\n<HTML>\n<HEAD>\n<TITLE>t</TITLE>\n") + head +
+                                              "</HEAD>\n<BODY>\n<P class=\"a b\">x</P>\n</BODY>\n</HTML>\n");
+    std::ofstream(m_home / "s.css", std::ios::binary) << ".a{color:red}\n";
+    StartOnPage();
+    OpenCssWindow();
+    const std::u16string before = Source();
+    const int row = FindRow(c.row, c.href);
+    ASSERT_GE(row, 0);
+    if (c.add) {
+      for (int r = 0; r < Upper().GetItemCount(); ++r) Upper().SetItemState(r, r == row ? LVIS_SELECTED : 0, LVIS_SELECTED);
+      CssCommand(command::kCssInsertRow);
+      Upper().SetItemText(row, kColSel, u".n");
+      Upper().SetItemText(row, kColRule, u"top:1px");
+      // The external sheet is edited as well: it is saved, the page's part is not.
+      Css()->GetUpperList()->EditCell(FindRow(u".a"), kColRule);
+    } else {
+      Css()->GetUpperList()->EditCell(row, kColRule);
+    }
+    CssCommand(command::kCssSave);
+    // Outside the STYLE whose rule changed the source is as it was; that STYLE keeps its tag
+    // and holds the new rule.
+    const std::u16string tag = u"<STYLE media=\"print\">", after = Source();
+    const size_t from = before.find(tag), end = before.find(u"</STYLE>", from);
+    if (c.was.empty()) {
+      EXPECT_EQ(Utf16ToUtf8(after), Utf16ToUtf8(before));
+    } else if (from != std::u16string::npos && end != std::u16string::npos && after.size() >= before.size() - end) {
+      const size_t tail = before.size() - end;
+      EXPECT_EQ(Utf16ToUtf8(after.substr(0, from + tag.size())), Utf16ToUtf8(before.substr(0, from + tag.size())));
+      EXPECT_EQ(Utf16ToUtf8(after.substr(after.size() - tail)), Utf16ToUtf8(before.substr(end)));
+      const std::u16string style = after.substr(from + tag.size(), after.size() - tail - from - tag.size());
+      std::u16string rule = style;
+      while (!rule.empty() && (rule.front() == u'\r' || rule.front() == u'\n')) rule.erase(0, 1);
+      while (!rule.empty() && (rule.back() == u'\r' || rule.back() == u'\n')) rule.pop_back();
+      EXPECT_EQ(Utf16ToUtf8(rule), Utf16ToUtf8(c.now));
+    } else {
+      ADD_FAILURE() << Utf16ToUtf8(after);
+    }
+    EXPECT_EQ(SheetBytesRead(m_home / "s.css"), c.add ? ".a{color:blue}\n" : c.sheet);
+    if (c.refused) {
+      ASSERT_EQ(m_messages.size(), 1u);
+      EXPECT_NE(m_messages[0].find(u"media 属性の違うSTYLE要素"), std::u16string::npos) << FirstMessage();
+    } else {
+      EXPECT_TRUE(m_messages.empty()) << FirstMessage();
+    }
   }
 }
 

@@ -74,6 +74,9 @@ class EndToEndEditRoad : public SharedEditorTest {
     const char* shows = "";
     // What it no longer holds ("" checks nothing).
     const char* gone = "";
+    // The elements the edit changes, each regenerated once (a class renamed throughout the
+    // page changes every element that has it).
+    int elements = 1;
   };
 
   engine::Document* Page() const { return driver->DesignDocument(); }
@@ -394,7 +397,7 @@ class EndToEndEditRoad : public SharedEditorTest {
     hooks.elementUpdated = nullptr;
     if (HasFatalFailure()) return;
     // An element regenerated twice (a key queued and committed as well) would be two steps.
-    EXPECT_LE(regenerated, 1) << "the edit's source was regenerated more than once";
+    EXPECT_LE(regenerated, c.elements) << "the edit's source was regenerated more than once";
     const std::u16string after = Source();
     EXPECT_NE(after, before) << "the edit changed nothing";
     ExpectWhole(SourceOnOneLine(after));
@@ -468,7 +471,7 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
       {"every style of the selection cleared", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"a")); },
        [&] { ClearAllStyles(); }, "", "", "", "font-size: 20px"},
       {"a class renamed in the CSS window", nothing, [&] { Frame()->GetCssWindow()->RenameClass(u"n", u"q"); }, "", "",
-       "class=\"q\""},
+       "class=\"q\"", "class=\"n\"", 3},
       {"an image map made at the source caret", [&] { SourceCaretBefore(u"</body>"); }, [&] { MakeImageMap(); }, "",
        "", "</map>"},
       {"a style adopted in the style dialog", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"c")); },
@@ -478,7 +481,7 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
       {"a row inserted with the caret in a cell", [&] { CaretInCell(u"g1"); }, [&] { TableBarCommand(107); }, "", "",
        "<tr><td>&nbsp;</td></tr><tr><td id=\"g1\">"},
       {"a row deleted with the caret in a cell", [&] { CaretInCell(u"g2"); }, [&] { TableBarCommand(114); }, "", "",
-       "いち</td></tr></tbody></table>"},
+       "いち</td></tr></table>"},
       {"a document type chosen in its dialog", [&] { SourceCaretBefore(u"</body>"); }, [&] { ChangeDoctype(); }, "", "",
        "<!DOCTYPE HTML PUBLIC", "<!DOCTYPE html>"},
       {"an animation attached in its panel", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"a")); },

@@ -407,6 +407,43 @@ TEST_F(EndToEndWizard, AWizardRunFromTheDesignCaretKeepsThePagesText) {
   EXPECT_NE(source.find("</ul>こ</div>", list), std::string::npos) << "the character after the caret went: " << source;
 }
 
+// The source caret in the middle of a paragraph's word: a link goes in at the caret, between
+// the word's characters, as it goes at the user's place; a list, which every reading would
+// end the paragraph with, parts the paragraph there, so that the rest of its text stays in a
+// paragraph of the same class.
+TEST_F(EndToEndWizard, AWizardsMarkupInTheMiddleOfAParagraphsWord) {
+  const struct {
+    const char* name;
+    bool list;
+    const char* expected;
+  } cases[] = {
+      {"a link", false, "<p class=\"cell\">使用<a class=\"anchor1\" href=\"\">"},
+      {"a list", true, "<p class=\"cell\">使用<ul class=\"listexample\">"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenPage(kWizardPage);
+    const size_t at = Source().find(u"使用中");
+    ASSERT_NE(at, std::u16string::npos);
+    Frame()->ActivateSourcePane();
+    driver->SourceEdit()->SetSel(static_cast<LONG>(at + 2), static_cast<LONG>(at + 2));
+    if (c.list)
+      Run<CWizList>(command::kWizardList, "wizard_list_in_a_word.png", [](engine::Document&) {});
+    else
+      Run<CWizLink>(command::kWizardLink, "wizard_link_in_a_word.png", [](engine::Document&) {});
+    std::string source = Source8();
+    std::erase_if(source, [](char ch) { return ch == '\r' || ch == '\n'; });
+    const size_t put = source.find(c.expected);
+    ASSERT_NE(put, std::string::npos) << source;
+    // The rest of the word: after the sample (the link and the place it leads to) in the same
+    // paragraph, after the list in a copy of the paragraph's start tag.
+    const char* rest =
+        c.list ? "</ul><p class=\"cell\">中</p><p class=\"anchor\">" : "</a>&nbsp;<a name=\"target\"></a>中</p><p class=\"anchor\">";
+    EXPECT_NE(source.find(rest, put), std::string::npos) << source;
+    Refresh();
+  }
+}
+
 TEST_F(EndToEndWizard, LeavingAFieldRefreshesTheSample) {
   std::string before, after;
   modalstep::WhenModal<CWizTable>([&](CWizTable& wizard) {

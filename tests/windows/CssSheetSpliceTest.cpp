@@ -84,13 +84,12 @@ TEST(CssSheetSpliceTest, EditedSelectorsAndDeclarationsAreReplacedInTheTextAsWri
     expected.replace(at, std::char_traits<char16_t>::length(c.from), c.to);
     EXPECT_EQ(Utf16ToUtf8(out.GetString()), Utf16ToUtf8(expected));
   }
-  // Two rules that swap places swap their selectors and declarations: the text follows the rows,
-  // each place keeping its layout.
+  // Two rules that swap places keep their own text: one of them moves, on a line of its own.
   std::vector<CssRow> swapped = read;
   std::swap(swapped[1], swapped[2]);
   CString moved;
   ASSERT_TRUE(splice.Splice(swapped, u"\n", moved));
-  EXPECT_GE(moved.Find(u"/* 見出し */\n.b {\n  color: green;\n}\n\n\n.a{\n  color: red;\n}\n@media"), 0) << moved.ToUtf8();
+  EXPECT_GE(moved.Find(u"/* 見出し */\n\n\n.b {\n  color: green;\n}\n.a{color:red}\n@media"), 0) << moved.ToUtf8();
   // A block the sheet never closed keeps all of its declarations but the edited ones.
   const CCssSheetSplice unclosed(u".a{x:1}\n.b{color:red");
   CString repaired;
@@ -273,6 +272,67 @@ TEST(CssSheetSpliceTest, AnAddedRowIsWrittenOnALineOfItsOwnAndARemovalUndoneGive
   EXPECT_EQ(back, sheet);
 }
 
+// A row added beside the rules of an @media block goes into that block, on a line of its own
+// indented as the rule beside it; rules moved among their own take their text along. The rest
+// of the text stays as written.
+TEST(CssSheetSpliceTest, RowsAddedInsideABlockAndRowsMovedKeepTheRestOfTheText) {
+  const char16_t kBlocks[] =
+      u"/* top */\n.a { x: 1 }\n\n.b{y:2}\n@media print {\n    .c { display: none }\n    .d{top:0}\n}\n.e { z: 3 }\n";
+  const struct {
+    const char* name;
+    std::vector<size_t> order;  // the listed rows in their new order
+    size_t at;                  // where the new row goes, past the end for none
+    const char16_t* expected;
+  } cases[] = {
+      {"added after a rule of the block", {0, 1, 2, 3, 4}, 3,
+       u"/* top */\n.a { x: 1 }\n\n.b{y:2}\n@media print {\n    .c { display: none }\n    .n{w:4}\n    .d{top:0}\n}\n.e { z: 3 }\n"},
+      {"added as the block's first", {0, 1, 2, 3, 4}, 2,
+       u"/* top */\n.a { x: 1 }\n\n.b{y:2}\n@media print {\n    .n{w:4}\n    .c { display: none }\n    .d{top:0}\n}\n.e { z: 3 }\n"},
+      {"added as the block's last", {0, 1, 2, 3, 4}, 4,
+       u"/* top */\n.a { x: 1 }\n\n.b{y:2}\n@media print {\n    .c { display: none }\n    .d{top:0}\n    .n{w:4}\n}\n.e { z: 3 }\n"},
+      // The blank lines between statements stay where they are.
+      {"a rule moved down", {1, 0, 2, 3, 4}, 9,
+       u"/* top */\n\n.b{y:2}\n.a { x: 1 }\n@media print {\n    .c { display: none }\n    .d{top:0}\n}\n.e { z: 3 }\n"},
+      {"a rule moved past a block", {1, 2, 3, 0, 4}, 9,
+       u"/* top */\n\n.b{y:2}\n@media print {\n    .c { display: none }\n    .d{top:0}\n}\n.a { x: 1 }\n.e { z: 3 }\n"},
+      {"a rule moved to the end", {1, 2, 3, 4, 0}, 9,
+       u"/* top */\n\n.b{y:2}\n@media print {\n    .c { display: none }\n    .d{top:0}\n}\n.e { z: 3 }\n.a { x: 1 }\n"},
+      {"rules swapped inside the block", {0, 1, 3, 2, 4}, 9,
+       u"/* top */\n.a { x: 1 }\n\n.b{y:2}\n@media print {\n    .d{top:0}\n    .c { display: none }\n}\n.e { z: 3 }\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CStrArray strings;
+    CHtmlStr(kBlocks).ListCssStatements(strings);
+    const std::vector<CssRow> listed = ListedRows(strings);
+    ASSERT_EQ(listed.size(), 5u);
+    std::vector<CssRow> rows;
+    for (size_t k : c.order) rows.push_back(listed[k]);
+    if (c.at <= rows.size()) rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(c.at), Row(u"@media print ", u".n", u"w:4"));
+    CString out;
+    ASSERT_TRUE(CCssSheetSplice(kBlocks, strings).Splice(rows, u"\n", out));
+    EXPECT_EQ(Utf16ToUtf8(out.GetString()), Utf16ToUtf8(c.expected));
+    // The row taken out again, the text is the one read; moved back, the rows are.
+    CString back;
+    ASSERT_TRUE(CCssSheetSplice(out).Splice(listed, u"\n", back));
+    if (c.at <= rows.size()) EXPECT_EQ(Utf16ToUtf8(back.GetString()), Utf16ToUtf8(kBlocks));
+  }
+}
+
+// Rows moved past a whole block: the block stays, the rules move after it with their text, and
+// a comment between statements stays where it stood.
+TEST(CssSheetSpliceTest, RulesMovedPastABlockKeepTheirText) {
+  const CCssSheetSplice splice(kSheet);
+  std::vector<CssRow> rows = SheetRows();
+  std::swap(rows[1], rows[3]);
+  CString out;
+  ASSERT_TRUE(splice.Splice(rows, u"\n", out));
+  EXPECT_EQ(Utf16ToUtf8(out.GetString()),
+            Utf16ToUtf8(u"@charset \"utf-8\";\n\n/* 見出し */\n\n\n@media print {\n  .c{display:none}\n}\n/* 後 */\n"
+                        u".b {\n  color: green;\n}\n.a{color:red}\n@font-face{font-family:F}\n"
+                        u"@keyframes k {\n  from{opacity:0}\n}\n.d /* 中 */ {margin:0}\n"));
+}
+
 TEST(CssSheetSpliceTest, RowsChangedBeyondSelectorsAndDeclarationsAreRefused) {
   const CCssSheetSplice splice(kSheet);
   const std::vector<CssRow> read = SheetRows();
@@ -284,13 +344,13 @@ TEST(CssSheetSpliceTest, RowsChangedBeyondSelectorsAndDeclarationsAreRefused) {
   std::vector<CssRow> rows = read;
   rows.pop_back();
   refused(rows, "a row removed");
-  // A row added goes in only as a rule of its own outside every block.
+  // A row added under a condition no statement beside it has has no block to go into.
   rows = read;
-  rows.insert(rows.begin() + 4, Row(u"@media print ", u".new", u"x:1"));
-  refused(rows, "a row added under an @media condition");
+  rows.insert(rows.begin() + 2, Row(u"@media screen ", u".new", u"x:1"));
+  refused(rows, "a row added under a condition of its own");
   rows = read;
-  std::swap(rows[1], rows[3]);
-  refused(rows, "a rule moved into a block");
+  rows.insert(rows.begin() + 4, Row(u"@keyframes k ", u"to", u"opacity:1"));
+  refused(rows, "a keyframe added");
   rows = read;
   rows[3][kColAt] = u"@media screen ";
   refused(rows, "a condition changed");
