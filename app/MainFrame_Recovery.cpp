@@ -132,7 +132,7 @@ BOOL CMainFrame::OfferEndedSessions() {
     if (!folder.IsEmpty()) backup = FirstFreeBackupPath(folder, document);
     const CString told = CString(u"前回の Quorvane は正常に終了しませんでした") + SignalText(session.signal) +
                          u"。\r\n編集中だった\r\n" + document + u"\r\nの内容を";
-    if (backup.IsEmpty() || !WriteBackupTextOf(WithCrLf(session.text), backup)) {
+    if (backup.IsEmpty() || !WriteBackupTextOf(WithCrLf(session.text), backup, session.document)) {
       // Kept for the next start: the session stays as it is.
       const int error = CHtmlFile::GetLastFileError();
       AfxMessageBox(told + u"保存できませんでした。\r\n" +
