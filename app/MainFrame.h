@@ -708,6 +708,9 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner, 
     void operator()(class CCrashJournal* journal) const;
   };
   std::unique_ptr<class CCrashJournal, CCrashJournalDeleter> m_crashJournal;
+  // The design keys are to be given to the source at the next turn of the message loop
+  // (APN_DESIGN_KEYS_DUE is posted and not yet handled). UI thread only.
+  bool m_designKeysDue = false;
 
   // ---- event sinks of the design page (MainFrame_EventSinks.cpp) ----
  public:

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/AppNotify.h"
 #include "foundation/BackupFiles.h"
 #include "app/CrashJournal.h"
 #include "app/DesignKeysInStep.h"
@@ -83,9 +84,17 @@ void CMainFrame::JournalModified(bool designKeysWaiting, const CString* designPr
   if (m_syncState != 1 && m_eTree) {
     if (CRichSView* edit = GetSourceEdit()) {
       std::vector<CDesignKeysInStep::Change> changes;
-      if (CDesignKeysInStep::Find(*m_eTree, CETreeNodeView(edit), m_viewSync->GetDesignUpdateQueue(), changes) &&
-          m_crashJournal->NoteDesignKeys(changes))
-        return;
+      const CDesignKeysInStep::Found found =
+          CDesignKeysInStep::Find(*m_eTree, CETreeNodeView(edit), m_viewSync->GetDesignUpdateQueue(), changes);
+      if (found == CDesignKeysInStep::Found::Changes && m_crashJournal->NoteDesignKeys(changes)) return;
+      // Keys that made or joined a paragraph, or changed a text the pass writes otherwise, are
+      // given to the source as soon as this edit ends, by the pass the pause would run: the
+      // journal then holds the page as the user wrote it with the keys in it, and the design
+      // page written anew stands in for that moment only.
+      if (found == CDesignKeysInStep::Found::ForThePass && !m_designKeysDue) {
+        m_designKeysDue = true;
+        PostMessage(WM_APP_NOTIFY, MakeAppNotify(APN_DESIGN_KEYS_DUE), 0);
+      }
     }
   }
   // The prolog is asked for within the call, only when the page is written whole; the edit
