@@ -84,9 +84,12 @@ void CMainFrame::JournalModified(bool designKeysWaiting, const CString* designPr
   if (m_syncState != 1 && m_eTree) {
     if (CRichSView* edit = GetSourceEdit()) {
       std::vector<CDesignKeysInStep::Change> changes;
+      const CETreeNodeView view(edit);
       const CDesignKeysInStep::Found found =
-          CDesignKeysInStep::Find(*m_eTree, CETreeNodeView(edit), m_viewSync->GetDesignUpdateQueue(), changes);
-      if (found == CDesignKeysInStep::Found::Changes && m_crashJournal->NoteDesignKeys(changes)) return;
+          CDesignKeysInStep::Find(*m_eTree, view, m_viewSync->GetDesignUpdateQueue(), changes);
+      if (found == CDesignKeysInStep::Found::Changes &&
+          m_crashJournal->NoteDesignKeys(changes, [&view] { return view.GetRangeText(0, view.GetTextLength()).str(); }))
+        return;
       // Keys that made or joined a paragraph, or changed a text the pass writes otherwise, are
       // given to the source as soon as this edit ends, by the pass the pause would run: the
       // journal then holds the page as the user wrote it with the keys in it, and the design

@@ -253,6 +253,14 @@ TEST_F(EndToEndDesignJournal, ASaveRightAfterKeysInTheDesignViewWritesThem) {
   EXPECT_FALSE(Frame()->IsModified());
   driver->Advance(1500);
   EXPECT_FALSE(Frame()->IsModified()) << "the keys reached the source after the save";
+  // The save forgot the journal's text: the first key after it is offered back in the page as
+  // the user wrote it, not in the page written anew from the design view.
+  SelectInDesign(u"a", 3, 3);
+  ::SetFocus(PageWindow());
+  Type(u"w");
+  const std::u16string offered = Offered();
+  EXPECT_NE(offered.find(u"<P\rCLASS=\"COPYRIGHT\""), std::u16string::npos) << Utf16ToUtf8(offered);
+  EXPECT_NE(offered.find(u"Copwyrighted &copy; 2005"), std::u16string::npos) << Utf16ToUtf8(offered);
 }
 
 // A design edit the views cannot carry (text a drag moved within the page) waits for the
@@ -325,3 +333,4 @@ TEST_F(EndToEndDesignJournal, ACommitLeftByAnExceptionStillHandsOnTheTextsChange
 }
 
 }  // namespace
+
