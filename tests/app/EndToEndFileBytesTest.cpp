@@ -20,33 +20,14 @@
 #include "platform/engine/dom/Element.h"
 #include "source/RichSView.h"
 #include "tests/app/EndToEndPage.h"
+#include "tests/app/FileBytes.h"
 #include "tests/support/HeadlessDriver.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string FileBytesRead(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Bytes as a reader can see them: printable ASCII as it stands, every other byte in hex.
-std::string FileBytesShown(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      char hex[6];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    }
-  }
-  return out;
-}
-
-// UTF-16LE of ASCII and of the bytes given as units.
+// The units as UTF-16LE bytes.
 std::string FileBytesWide(const std::u16string& text) {
   std::string out;
   for (char16_t c : text) {
@@ -64,8 +45,9 @@ struct KeptPage {
 };
 
 // A page in the charset it declares, with `odd` in a paragraph of its own and the place the
-// character is typed at between head and tail.
-KeptPage Page8(const char* what, const char* charset, const std::string& odd, const std::string& n = "\n") {
+// character is typed at between head and tail. It carries the compatibility META the source
+// view writes into a page without one.
+KeptPage DeclaringPage(const char* what, const char* charset, const std::string& odd, const std::string& n = "\n") {
   return {what,
           std::string("<html>") + n + "<head>" + n + "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" +
               charset + "\">" + n + "<title>t</title>" + n +
@@ -76,22 +58,22 @@ KeptPage Page8(const char* what, const char* charset, const std::string& odd, co
 
 std::vector<KeptPage> KeptPages() {
   std::vector<KeptPage> pages = {
-      Page8("utf-8 with C1 controls", "utf-8", "a\xC2\x80" "b\xC2\x85" "c\xC2\x9F" "d"),
-      Page8("utf-8, CR LF", "utf-8", "\xE6\x97\xA5\xE6\x9C\xAC", "\r\n"),
-      Page8("utf-8, lone CR", "utf-8", "\xE6\x97\xA5\xE6\x9C\xAC", "\r"),
-      Page8("windows-1252 with the bytes it leaves undefined", "windows-1252",
+      DeclaringPage("utf-8 with C1 controls", "utf-8", "a\xC2\x80" "b\xC2\x85" "c\xC2\x9F" "d"),
+      DeclaringPage("utf-8, CR LF", "utf-8", "\xE6\x97\xA5\xE6\x9C\xAC", "\r\n"),
+      DeclaringPage("utf-8, lone CR", "utf-8", "\xE6\x97\xA5\xE6\x9C\xAC", "\r"),
+      DeclaringPage("windows-1252 with the bytes it leaves undefined", "windows-1252",
             "\x80\x81\x8D\x8F\x90\x9D\x9F\xE9"),
-      Page8("iso-8859-1 with its C1 controls", "iso-8859-1", "\x80\x85\x8A\x9F\xE9"),
-      Page8("shift_jis with two codes of one kanji and its one-byte oddities", "shift_jis",
+      DeclaringPage("iso-8859-1 with its C1 controls", "iso-8859-1", "\x80\x85\x8A\x9F\xE9"),
+      DeclaringPage("shift_jis with two codes of one kanji and its one-byte oddities", "shift_jis",
             "\xED\x40\xFA\x5C\x87\x90\x81\xE0\x5C\x7E\x93\xFA"),
-      Page8("euc-jp with katakana and JIS X 0212", "euc-jp", "\xA4\xA2\x8E\xB1\x8F\xB0\xA1\xA1\xC1\xA1\xEF"),
-      Page8("iso-2022-jp with the older escapes", "iso-2022-jp",
+      DeclaringPage("euc-jp with katakana and JIS X 0212", "euc-jp", "\xA4\xA2\x8E\xB1\x8F\xB0\xA1\xA1\xC1\xA1\xEF"),
+      DeclaringPage("iso-2022-jp with the older escapes", "iso-2022-jp",
             "\x1B$@\x46\x7C\x1B(J\\~\x1B(Babc\x1B$B\x46\x7C\x1B(B"),
   };
-  KeptPage marked = Page8("utf-8 with a mark", "utf-8", "\xC2\x85\xE6\x97\xA5");
+  KeptPage marked = DeclaringPage("utf-8 with a mark", "utf-8", "\xC2\x85\xE6\x97\xA5");
   marked.head = "\xEF\xBB\xBF" + marked.head;
   pages.push_back(marked);
-  KeptPage wide = Page8("utf-16 with C1 controls", "utf-16", "");
+  KeptPage wide = DeclaringPage("utf-16 with C1 controls", "utf-16", "");
   std::u16string odd = u"a\u0080b\u0085c\u009F\u65E5";
   const size_t at = wide.head.find("<p id=\"odd\">") + 12;
   std::u16string head(wide.head.begin(), wide.head.begin() + static_cast<std::ptrdiff_t>(at));
@@ -114,13 +96,13 @@ TEST_F(EndToEndFileBytes, ASaveChangesOnlyTheBytesTheUserChanged) {
     StartOnPage();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(driver->Save());
-    EXPECT_EQ(FileBytesShown(FileBytesRead(m_page)), FileBytesShown(file)) << "a save of the page untouched";
+    EXPECT_EQ(BytesShown(ReadFileBytes(m_page)), BytesShown(file)) << "a save of the page untouched";
     const size_t at = Source().find(u"Typed here");
-    ASSERT_NE(at, std::u16string::npos) << FileBytesShown(Utf16ToUtf8(Source()));
+    ASSERT_NE(at, std::u16string::npos) << BytesShown(Utf16ToUtf8(Source()));
     driver->SourceEdit()->SetSel(static_cast<LONG>(at + 10), static_cast<LONG>(at + 10));
     driver->TypeText(driver->SourceWindow(), u"x");
     ASSERT_TRUE(driver->Save());
-    EXPECT_EQ(FileBytesShown(FileBytesRead(m_page)), FileBytesShown(page.head + page.typed + page.tail))
+    EXPECT_EQ(BytesShown(ReadFileBytes(m_page)), BytesShown(page.head + page.typed + page.tail))
         << "a save after one character typed";
     // A letter typed in the design view at the end of the odd paragraph.
     const bool wide = page.typed != "x";
@@ -132,7 +114,7 @@ TEST_F(EndToEndFileBytes, ASaveChangesOnlyTheBytesTheUserChanged) {
     ASSERT_TRUE(driver->Save());
     std::string typedY = page.head + page.typed + page.tail;
     typedY.insert(oddEnd, wide ? FileBytesWide(u"y") : "y");
-    EXPECT_EQ(FileBytesShown(FileBytesRead(m_page)), FileBytesShown(typedY)) << "a save after a letter typed in the design view";
+    EXPECT_EQ(BytesShown(ReadFileBytes(m_page)), BytesShown(typedY)) << "a save after a letter typed in the design view";
     Stop();
   }
 }
@@ -154,7 +136,7 @@ int FileBytesEndedPid() {
 // not the text as the source edit gives it (CR LF, no mark, every character written anew).
 TEST_F(EndToEndFileBytes, TheBackupOfAKilledEditorIsThePageInItsFilesForm) {
   std::vector<KeptPage> pages = KeptPages();
-  KeptPage mixed = Page8("utf-8, mixed line ends", "utf-8", "\xE6\x97\xA5");
+  KeptPage mixed = DeclaringPage("utf-8, mixed line ends", "utf-8", "\xE6\x97\xA5");
   mixed.head.replace(mixed.head.find('\n'), 1, "\r\n");
   mixed.tail.replace(mixed.tail.find('\n'), 1, "\r");
   pages.push_back(mixed);
@@ -188,8 +170,8 @@ TEST_F(EndToEndFileBytes, TheBackupOfAKilledEditorIsThePageInItsFilesForm) {
     const size_t end = told[0].find("\r\nに保存しました");
     ASSERT_NE(end, std::string::npos) << told[0];
     const size_t start = told[0].rfind("\r\n", end - 1) + 2;
-    const std::string backup = FileBytesRead(told[0].substr(start, end - start));
-    EXPECT_EQ(FileBytesShown(backup), FileBytesShown(page.head + page.typed + page.tail));
+    const std::string backup = ReadFileBytes(told[0].substr(start, end - start));
+    EXPECT_EQ(BytesShown(backup), BytesShown(page.head + page.typed + page.tail));
     Stop();
   }
 }

@@ -5,25 +5,11 @@
 #include <string>
 
 #include "app/KeptFileBytes.h"
+#include "tests/app/FileBytes.h"
 #include "platform/mlang/MultiLanguage.h"
 #include "text/MLangConv.h"
 
 namespace {
-
-// Bytes as a reader can see them: printable ASCII as it stands, every other byte in hex.
-std::string KeptShown(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      char hex[6];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    }
-  }
-  return out;
-}
 
 struct KeptCase {
   const char* what;
@@ -71,7 +57,7 @@ TEST(KeptFileBytes, WhatTheTextDidNotChangeKeepsTheFilesBytes) {
     std::string bytes;
     const bool kept = CKeptFileBytes::Encode(c.text, c.file, c.codePage, encode, bytes);
     EXPECT_EQ(kept, !c.expected.empty());
-    if (kept) EXPECT_EQ(KeptShown(bytes), KeptShown(c.expected));
+    if (kept) EXPECT_EQ(BytesShown(bytes), BytesShown(c.expected));
   }
 }
 
