@@ -94,7 +94,7 @@ void CMainFrame::JournalModified(bool designKeysWaiting, const CString* designPr
       // given to the source as soon as this edit ends, by the pass the pause would run: the
       // journal then holds the page as the user wrote it with the keys in it, and the design
       // page written anew stands in for that moment only.
-      if (found == CDesignKeysInStep::Found::ForThePass && !m_designKeysDue) {
+      if (found == CDesignKeysInStep::Found::ForThePass && !m_designKeysDue && m_crashJournal->IsOpen()) {
         m_designKeysDue = true;
         PostMessage(WM_APP_NOTIFY, MakeAppNotify(APN_DESIGN_KEYS_DUE), 0);
       }
