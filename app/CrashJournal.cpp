@@ -367,10 +367,13 @@ void CCrashJournal::NoteDesignDocument(engine::Document* page, const std::functi
   m_designChanges.Watch(page, root, html.size() - written.size());
 }
 
-bool CCrashJournal::NoteDesignKeys(const std::vector<CDesignKeysInStep::Change>& changes) {
+bool CCrashJournal::NoteDesignKeys(const std::vector<CDesignKeysInStep::Change>& changes,
+                                   const std::function<std::u16string()>& text) {
   if (!IsOpen()) return false;
   // The changes are of the text the source view holds: all of it must be in "text" and
-  // "edits" (none held back, no rewrite half written).
+  // "edits" (none held back, no rewrite half written). A save forgets the text, which the
+  // first keys after it write whole.
+  if (m_editsFd < 0 && m_heldEdits.empty() && !Rewriting() && !WriteText(text())) return false;
   struct stat edits;
   if (m_editsFd < 0 || !m_heldEdits.empty() || Rewriting() || ::fstat(m_editsFd, &edits) != 0) return false;
   std::string bytes(kKeysMagic, 4);
@@ -413,12 +416,13 @@ bool CCrashJournal::WriteHeldEdits() {
   return false;
 }
 
-bool CCrashJournal::WriteText(const CRichText& text) {
+bool CCrashJournal::WriteText(const CRichText& text) { return WriteText(text.Text(0, text.Length())); }
+
+bool CCrashJournal::WriteText(std::u16string_view all) {
   if (m_editsFd >= 0) ::close(m_editsFd);
   m_editsFd = -1;
   m_heldEdits.clear();
   ++m_generation;
-  const std::u16string all = text.Text(0, text.Length());
   std::string header(kTextMagic, 4);
   PutU32(header, m_generation);
   PutU64(header, all.size());

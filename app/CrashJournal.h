@@ -88,9 +88,12 @@ class CCrashJournal : public IRichTextObserver {
   // when that can be told; the prolog is asked for only when the page is written whole (a
   // change in front of the page's first element is one the stretch cannot tell).
   void NoteDesignDocument(engine::Document* page, const std::function<std::u16string()>& prolog);
-  // The same as changes of the text (last in the text first). False when they cannot stand for
-  // the page (the text is not all written yet): the page must be noted then.
-  bool NoteDesignKeys(const std::vector<CDesignKeysInStep::Change>& changes);
+  // The same as changes of the text (last in the text first); `text` gives the source text
+  // they are changes of (paragraph breaks as '\r'), written whole when the journal holds none
+  // (a save forgot it). False when they cannot stand for the page (the text is not all written
+  // yet): the page must be noted then.
+  bool NoteDesignKeys(const std::vector<CDesignKeysInStep::Change>& changes,
+                      const std::function<std::u16string()>& text);
   // The source is being written anew from the design page, in more than one change: until
   // the rewrite ends the text is half of it, so the page goes on standing in for the text.
   // Rewrites may nest; the page goes when the outermost ends after a change of the text.
@@ -119,6 +122,7 @@ class CCrashJournal : public IRichTextObserver {
   void Append(const char* key, const std::string& value);
   // Writes the whole text as "text" and starts "edits" afresh; false when it could not.
   bool WriteText(const CRichText& text);
+  bool WriteText(std::u16string_view all);
   // Writes the changes kept back; false when they could not be (the next change then writes
   // the whole text).
   bool WriteHeldEdits();

@@ -29,11 +29,16 @@ class CCompare {
            std::vector<CDesignKeysInStep::Change>& changes)
       : m_tree(tree), m_view(view), m_document(document), m_changes(changes) {}
 
+  // Whether a comparison stopped at the bounds of what is compared at every key.
+  bool TooLarge() const { return m_tooLarge; }
+
   // Whether the page's node reads as the tree's node but for the characters of texts, whose
   // changes it adds.
   bool Node(CETreeNode& old, engine::Node* page, CETreeNode* parent) {
-    if (++m_nodes > kNodesAtMost) return false;
-    if (page->kind() == engine::NodeKind::Text && page->data().size() > kTextAtMost) return false;
+    if (++m_nodes > kNodesAtMost || (page->kind() == engine::NodeKind::Text && page->data().size() > kTextAtMost)) {
+      m_tooLarge = true;
+      return false;
+    }
     CETreeNode fresh;
     m_tree.BuildNode(static_cast<IHTMLDOMNode*>(page), &fresh, m_document, parent);
     if (old.type == CETreeNode::kText || fresh.type == CETreeNode::kText) return Text(old, fresh, parent);
@@ -76,15 +81,16 @@ class CCompare {
   IHTMLDocument2* m_document;
   std::vector<CDesignKeysInStep::Change>& m_changes;
   size_t m_nodes = 0;
+  bool m_tooLarge = false;
 };
 
 }  // namespace
 
-bool CDesignKeysInStep::Find(CETreeImpl& tree, const CETreeNodeView& view, const CUpdateLocA& waiting,
-                             std::vector<Change>& changes) {
+CDesignKeysInStep::Found CDesignKeysInStep::Find(CETreeImpl& tree, const CETreeNodeView& view,
+                                                 const CUpdateLocA& waiting, std::vector<Change>& changes) {
   changes.clear();
   // Offsets a crossing deletion left stale would put the keys in the wrong place.
-  if (tree.IsOutOfStep()) return false;
+  if (tree.IsOutOfStep()) return Found::Page;
   // The tree's nodes of the waiting elements; one inside another waiting is compared with it.
   std::vector<CETreeNode*> nodes;
   std::vector<engine::Node*> pages;
@@ -92,14 +98,16 @@ bool CDesignKeysInStep::Find(CETreeImpl& tree, const CETreeNodeView& view, const
     IHTMLElement* element = waiting.GetElementAt(i);
     CETreeNode* node = element ? tree.FindNode(element) : nullptr;
     engine::Node* page = element ? engine::Node::FromUnknown(element) : nullptr;
-    if (!node || !page || !node->m_parent) return false;
+    // A paragraph Enter made is no node of the tree yet: the pass writes it from the nearest
+    // element the tree knows.
+    if (!node || !page || !node->m_parent) return Found::ForThePass;
     nodes.push_back(node);
     pages.push_back(page);
   }
-  if (nodes.empty()) return false;
+  if (nodes.empty()) return Found::Page;
   CComPtr<IHTMLDocument2> document;
   CElementPtr(waiting.GetElementAt(0)).GetDocument(&document);
-  if (!document) return false;
+  if (!document) return Found::Page;
   CCompare compare(tree, view, document, changes);
   for (size_t i = 0; i < pages.size(); ++i) {
     const bool inside = std::any_of(pages.begin(), pages.end(), [&](engine::Node* other) {
@@ -108,9 +116,12 @@ bool CDesignKeysInStep::Find(CETreeImpl& tree, const CETreeNodeView& view, const
     const bool again = std::find(pages.begin(), pages.begin() + static_cast<std::ptrdiff_t>(i), pages[i]) !=
                        pages.begin() + static_cast<std::ptrdiff_t>(i);
     if (inside || again) continue;
-    if (!compare.Node(*nodes[i], pages[i], nodes[i]->m_parent)) return false;
+    if (!compare.Node(*nodes[i], pages[i], nodes[i]->m_parent)) {
+      changes.clear();
+      return compare.TooLarge() ? Found::Page : Found::ForThePass;
+    }
   }
   // Texts of different elements do not overlap; the last in the text goes first.
   std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.from > b.from; });
-  return true;
+  return Found::Changes;
 }

@@ -23,10 +23,19 @@ class CDesignKeysInStep {
     std::u16string text;
   };
 
+  enum class Found {
+    Changes,  // the changes of the text
+    // The waiting elements changed otherwise than in their texts' characters (a paragraph made
+    // or joined, an element taken out, a text of PRE, SCRIPT or the like, an element the tree
+    // does not know yet): only the pass to the source writes them as it will, which the caller
+    // may bring forward.
+    ForThePass,
+    // The tree is out of step with the text (its offsets cannot place a change, and the pass
+    // itself leaves the page to the full update), or the waiting elements hold more nodes than
+    // are worth comparing at every key: the caller keeps the design page itself.
+    Page,
+  };
   // The changes, last in the text first, so that each applies to the text the ones before it
-  // left. False when the waiting elements changed otherwise than in their texts' characters
-  // (a paragraph made or joined, an element taken out), when the tree does not know one of
-  // them, or when they hold more nodes than are worth comparing at every key: the caller then
-  // keeps the design page itself.
-  static bool Find(CETreeImpl& tree, const CETreeNodeView& view, const CUpdateLocA& waiting, std::vector<Change>& changes);
+  // left.
+  static Found Find(CETreeImpl& tree, const CETreeNodeView& view, const CUpdateLocA& waiting, std::vector<Change>& changes);
 };

@@ -182,10 +182,13 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner, 
   // Writes the source text to a file the user chooses: 1 when written, 0 when cancelled or
   // failed. The chosen file is not touched until its new content is ready.
   int SaveDocumentAs(CString& path);
-  // Writes the source text to a path in its declared charset, else as utf-8; never asks.
+  // Writes the source text to a path in its declared charset, else as utf-8, in the form of
+  // the document's file (its line ends, its mark, its bytes where the text did not change them);
+  // never asks.
   BOOL WriteBackupText(LPCWSTR path);
-  // The same for a given text (as the source edit gives it), prepared first.
-  BOOL WriteBackupTextOf(CString text, LPCWSTR path);
+  // The same for a given text (as the source edit gives it), prepared first, in the form of the
+  // file `document` (none: CR LF, no mark).
+  BOOL WriteBackupTextOf(CString text, LPCWSTR path, const CString& document);
   // The source text prepared for storage as the new-page template (declaring utf-8).
   void GetTemplateText(CString& text);
   // Whether the text declares its charset: its meta Content-Type, else its XML declaration.
@@ -630,7 +633,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner, 
   // text loses its declaring tag and declares the charset chosen for it. FALSE: cancelled.
   BOOL ChooseSaveCharset(CString& text, CString& charset);
   // Writes a prepared text as a backup: in its declared charset, else as utf-8.
-  BOOL WritePreparedBackupText(CString text, LPCWSTR path);
+  BOOL WritePreparedBackupText(CString text, LPCWSTR path, const CString& document, const CString& documentCharset);
   // Replaces the file with the text; tells the user in Japanese when it could not.
   BOOL WriteDocumentFile(LPCWSTR path, const CString& text, LPCWSTR charset);
   // The source container (the text of the last loaded document), made on first use. The
@@ -705,6 +708,9 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, private IEditOwner, 
     void operator()(class CCrashJournal* journal) const;
   };
   std::unique_ptr<class CCrashJournal, CCrashJournalDeleter> m_crashJournal;
+  // The design keys are to be given to the source at the next turn of the message loop
+  // (APN_DESIGN_KEYS_DUE is posted and not yet handled). UI thread only.
+  bool m_designKeysDue = false;
 
   // ---- event sinks of the design page (MainFrame_EventSinks.cpp) ----
  public:

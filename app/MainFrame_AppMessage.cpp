@@ -17,6 +17,10 @@ LRESULT CMainFrame::OnAppMessage(WPARAM wParam, LPARAM lParam) {
     case APN_DESIGN_PAGE_READY:
       OnFirstPageReady();
       break;
+    case APN_DESIGN_KEYS_DUE:
+      m_designKeysDue = false;
+      RecordQueuedDesignKeys();
+      break;
     case APN_COLOR_DONE:
       OnColourDone(reinterpret_cast<CColJob*>(lParam));
       break;

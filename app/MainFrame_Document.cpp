@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <unordered_map>
 #include <vector>
 
 #include "app/FileErrorText.h"
+#include "app/KeptFileBytes.h"
 #include "foundation/AsyncProc.h"
 #include "foundation/CharsetChoice.h"
 #include "foundation/HtmlFile.h"
@@ -147,6 +147,7 @@ void StartChoosersBesidePage(const CString& path) {
 // UTF-8 byte-order mark. A page is written back in the form its file has. A 16-bit file is
 // read by the code units its mark says, any other in the charset it was opened in.
 struct FileForm {
+  std::string bytes;    // the file's bytes, its mark included
   std::u16string text;  // the file's text; empty when it could not be read
   bool utf8Mark = false;
 };
@@ -167,7 +168,8 @@ std::u16string MarkedSixteenBitUnits(std::string_view bytes) {
 
 FileForm FormOfFile(const CString& path, CMLangConv& service, const CString& charset) {
   FileForm form;
-  const std::string bytes = ReadWholeFile(path);
+  form.bytes = ReadWholeFile(path);
+  const std::string& bytes = form.bytes;
   form.text = MarkedSixteenBitUnits(bytes);
   if (!form.text.empty()) return form;
   form.utf8Mark = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
@@ -176,6 +178,51 @@ FileForm FormOfFile(const CString& path, CMLangConv& service, const CString& cha
   if (!body.empty() && service.DecodeFromCharset(body.data(), charset, static_cast<UINT>(body.size()), decoded))
     form.text = std::move(decoded.str());
   return form;
+}
+
+// The bytes of the text written in the code page, the file's own wherever the text reads as
+// the file did (KeptFileBytes.h), its mark the file's; false when they cannot be told: the file
+// is gone, was read in another code page (`fileCharset`'s, or the one its 16-bit mark names)
+// or its mark is not the text's. The text is then written anew.
+bool KeptBytesOf(const CString& written, const FileForm& form, UINT codePage, const CString& fileCharset,
+                 CMLangConv& service, std::string& bytes) {
+  if (form.bytes.empty()) return false;
+  const std::string_view file(form.bytes);
+  UINT fileCodePage = file.substr(0, 2) == "\xFF\xFE" ? kUtf16Le : file.substr(0, 2) == "\xFE\xFF" ? kUtf16Be : 0;
+  if (!fileCodePage && !service.CharsetToCodePage(fileCodePage, fileCharset)) return false;
+  if (fileCodePage != codePage) return false;
+  const size_t mark = IsSixteenBit(codePage) ? 2 : codePage == kUtf8 && form.utf8Mark ? 3 : 0;
+  std::u16string_view text(written.str());
+  const bool marked = !text.empty() && text[0] == u'\uFEFF';
+  if (marked != (mark > 0)) return false;
+  if (marked) text.remove_prefix(1);
+  const auto encode = [&](std::u16string_view piece, std::string& out) {
+    CByteArray encoded;
+    if (!service.EncodeToCodePage(CString(std::u16string(piece)), codePage, encoded)) return false;
+    out.assign(reinterpret_cast<const char*>(encoded.GetData()), static_cast<size_t>(encoded.GetSize()));
+    return true;
+  };
+  std::string body;
+  if (!CKeptFileBytes::Encode(text, file.substr(mark), codePage, encode, body)) return false;
+  bytes.assign(file.substr(0, mark));
+  bytes += body;
+  return true;
+}
+
+// Writes the text (as the source edit gives it, its breaks CR LF) over `path` in the charset,
+// in the form of the page's file: its line ends (`firstEnd` where the file has none to tell),
+// its UTF-8 mark, a 16-bit page's mark, and its bytes wherever the text reads as they do;
+// `written` is the text as written.
+bool WriteInFormOf(LPCWSTR path, const CString& text, LPCWSTR charset, const FileForm& form,
+                   std::u16string_view firstEnd, const CString& fileCharset, CMLangConv& service, CString& written) {
+  UINT codePage = 0;
+  service.CharsetToCodePage(codePage, charset);
+  const bool unmarked = text.IsEmpty() || text[0] != u'\uFEFF';
+  written = CKeptFileBytes::WithLineEnds(text, form.text, firstEnd);
+  if (unmarked && (IsSixteenBit(codePage) || (codePage == kUtf8 && form.utf8Mark))) written.Insert(0, u'\uFEFF');
+  std::string kept;
+  return KeptBytesOf(written, form, codePage, fileCharset, service, kept) ? CHtmlFile().WriteEncodedTextFile(path, kept)
+                                                                          : CHtmlFile().WriteTextFile(path, written, service, charset);
 }
 
 // The first line end and the mark of the document's file as the editor last read or wrote
@@ -192,116 +239,33 @@ RememberedForm& LastFormOfDocument() {
   return form;
 }
 
-void RememberForm(const CString& path, std::u16string_view units, bool utf8Mark) {
+// The first line end of a text; CR LF for a text without one.
+std::u16string_view FirstLineEnd(std::u16string_view units) {
+  const size_t at = units.find_first_of(u"\r\n");
+  return at == std::u16string_view::npos ? u"\r\n"
+         : units[at] == u'\n'          ? u"\n"
+         : units.substr(at, 2) == std::u16string_view(u"\r\n") ? u"\r\n"
+                                        : u"\r";
+}
+
+void RememberForm(const CString& path, std::u16string_view lineEnd, bool utf8Mark) {
   RememberedForm& form = LastFormOfDocument();
   form.path = path;
   form.utf8Mark = utf8Mark;
-  const size_t at = units.find_first_of(u"\r\n");
-  form.lineEnd = at == std::u16string_view::npos ? u"\r\n"
-                 : units[at] == u'\n'          ? u"\n"
-                 : units.substr(at, 2) == std::u16string_view(u"\r\n") ? u"\r\n"
-                                                : u"\r";
+  form.lineEnd = lineEnd;
 }
 
-// The same from the file's bytes as an opening reads them: only bytes below 0x80 are looked
-// at, and no multi-byte character of the page's charsets holds a CR or LF byte.
-void RememberFormOfBytes(const CString& path, std::string_view bytes) {
+// The first line end of a file's bytes as an opening reads them: only bytes below 0x80 are
+// looked at, and no multi-byte character of the page's charsets holds a CR or LF byte.
+std::u16string_view FirstLineEndOfBytes(std::string_view bytes) {
   const std::string_view head = bytes.substr(0, 65536);
   std::u16string units = MarkedSixteenBitUnits(head);
   if (units.empty()) units.assign(head.begin(), head.end());
-  RememberForm(path, units, bytes.substr(0, 3) == "\xEF\xBB\xBF");
+  return FirstLineEnd(units);
 }
 
-// A text's lines: where each starts, how long it is and the break after it (empty for the
-// last). The file's own text breaks at CR LF, CR and LF; the source edit's only at CR LF.
-struct TextLine {
-  size_t start = 0, length = 0;
-  std::u16string_view end;
-};
-
-std::vector<TextLine> LinesOf(std::u16string_view text, bool anyBreak) {
-  std::vector<TextLine> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const bool crlf = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
-    if (!crlf && !(anyBreak && (text[i] == u'\r' || text[i] == u'\n'))) continue;
-    const size_t length = crlf ? 2 : 1;
-    lines.push_back({start, i - start, text.substr(i, length)});
-    i += length - 1;
-    start = i + 1;
-  }
-  lines.push_back({start, text.size() - start, {}});
-  return lines;
-}
-
-// For each line of the text, the line of the file it is (-1 for a line the file does not
-// have): the lines both share at their starts and ends, the lines between that stand once in
-// each, in order, and the lines next to those that are alike; a run of changed lines as long
-// as the file's run it stands in is that run, line for line. Hashing keeps it linear: a page
-// of ten megabytes is not compared line against line.
-std::vector<long> FileLinesOf(std::u16string_view in, const std::vector<TextLine>& ours, std::u16string_view file,
-                              const std::vector<TextLine>& theirs) {
-  const auto mine = [&](size_t j) { return in.substr(ours[j].start, ours[j].length); };
-  const auto its = [&](size_t i) { return file.substr(theirs[i].start, theirs[i].length); };
-  const size_t n = ours.size(), m = theirs.size();
-  std::vector<long> match(n, -1);
-  size_t head = 0;
-  while (head < n && head < m && mine(head) == its(head)) match[head] = static_cast<long>(head), ++head;
-  size_t tail = 0;
-  while (tail < n - head && tail < m - head && mine(n - 1 - tail) == its(m - 1 - tail)) {
-    match[n - 1 - tail] = static_cast<long>(m - 1 - tail);
-    ++tail;
-  }
-  // Lines that stand once in what is left of each, taken in order.
-  std::unordered_map<std::u16string_view, long> fileAt;
-  for (size_t i = head; i < m - tail; ++i)
-    if (auto [at, fresh] = fileAt.emplace(its(i), static_cast<long>(i)); !fresh) at->second = -1;
-  std::unordered_map<std::u16string_view, int> ourCount;
-  for (size_t j = head; j < n - tail; ++j) ++ourCount[mine(j)];
-  long last = static_cast<long>(head) - 1;
-  for (size_t j = head; j < n - tail; ++j) {
-    if (ourCount[mine(j)] != 1) continue;
-    const auto at = fileAt.find(mine(j));
-    if (at == fileAt.end() || at->second <= last) continue;
-    match[j] = last = at->second;
-  }
-  // Between two matched lines: alike neighbours of each, then a run of as many lines.
-  long before = -1;
-  size_t gap = 0;
-  for (size_t j = 0; j <= n; ++j) {
-    if (j < n && match[j] < 0) continue;
-    const long after = j < n ? match[j] : static_cast<long>(m);
-    size_t a = gap, b = j;
-    long lo = before + 1, hi = after - 1;
-    while (a < b && lo <= hi && mine(a) == its(static_cast<size_t>(lo))) match[a++] = lo++;
-    while (a < b && lo <= hi && mine(b - 1) == its(static_cast<size_t>(hi))) match[--b] = hi--;
-    if (b - a == static_cast<size_t>(hi - lo + 1))
-      while (a < b) match[a++] = lo++;
-    before = after;
-    gap = j + 1;
-  }
-  return match;
-}
-
-// The text with each CR LF as the line end the file has at that line: a line of the file
-// keeps its own end (a page may mix them), and a line the user added takes the end of the
-// line before it (the file's first kind at the top of the page). Built in one pass over a copy
-// made once: a page of ten megabytes is not searched and moved again at each of its lines.
-CString WithLineEnds(const CString& text, const std::u16string& fileText, std::u16string_view firstEnd) {
-  const std::u16string_view in(text.str()), file(fileText);
-  const std::vector<TextLine> ours = LinesOf(in, false), theirs = LinesOf(file, true);
-  const std::vector<long> match = FileLinesOf(in, ours, file, theirs);
-  std::u16string_view end = theirs.size() > 1 ? theirs[0].end : firstEnd;
-  CString out;
-  std::u16string& chars = out.str();
-  chars.reserve(in.size());
-  for (size_t j = 0; j < ours.size(); ++j) {
-    chars.append(in.substr(ours[j].start, ours[j].length));
-    if (ours[j].end.empty()) continue;
-    if (match[j] >= 0 && !theirs[static_cast<size_t>(match[j])].end.empty()) end = theirs[static_cast<size_t>(match[j])].end;
-    chars.append(end);
-  }
-  return out;
+void RememberFormOfBytes(const CString& path, std::string_view bytes) {
+  RememberForm(path, FirstLineEndOfBytes(bytes), bytes.substr(0, 3) == "\xEF\xBB\xBF");
 }
 
 // Says why, from the system's error of the failed write: no permission, a full disk and a
@@ -804,7 +768,6 @@ BOOL CMainFrame::WriteDocumentFile(LPCWSTR path, const CString& text, LPCWSTR ch
   // file had, and a UTF-8 page keeps its mark.
   UINT codePage = 0;
   GetMLangConv().CharsetToCodePage(codePage, charset);
-  const bool unmarked = text.IsEmpty() || text[0] != u'\uFEFF';
   // A page the user may not write is refused as any program is refused it, though its folder
   // would take a new file under its name: the file is only opened for writing to ask.
   const std::string target = CString(path).ToUtf8();
@@ -823,10 +786,11 @@ BOOL CMainFrame::WriteDocumentFile(LPCWSTR path, const CString& text, LPCWSTR ch
   const bool gone = form.text.empty() && last.path == m_strDocumentPath &&
                     !std::filesystem::exists(std::filesystem::path(m_strDocumentPath.ToUtf8()), ignored);
   if (gone) form.utf8Mark = last.utf8Mark;
-  CString written = WithLineEnds(text, form.text, gone ? std::u16string_view(last.lineEnd) : u"\r\n");
-  if (unmarked && (IsSixteenBit(codePage) || (codePage == kUtf8 && form.utf8Mark))) written.Insert(0, u'\uFEFF');
-  if (CHtmlFile().WriteTextFile(path, written, GetMLangConv(), charset)) {
-    RememberForm(CString(path), written.str(), codePage == kUtf8 && !written.IsEmpty() && written[0] == u'\uFEFF');
+  CString written;
+  if (WriteInFormOf(path, text, charset, form, gone ? std::u16string_view(last.lineEnd) : u"\r\n",
+                    m_strDocumentCharset, GetMLangConv(), written)) {
+    RememberForm(CString(path), FirstLineEnd(written.str()),
+                 codePage == kUtf8 && !written.IsEmpty() && written[0] == u'\uFEFF');
     return TRUE;
   }
   TellWriteFailed(path);
@@ -874,22 +838,41 @@ int CMainFrame::SaveDocumentAs(CString& path) {
 BOOL CMainFrame::WriteBackupText(LPCWSTR path) {
   CString text;
   if (!TakeSourceText(text)) return FALSE;
-  return WritePreparedBackupText(text, path);
+  return WritePreparedBackupText(text, path, m_strDocumentPath, m_strDocumentCharset);
 }
 
-BOOL CMainFrame::WriteBackupTextOf(CString text, LPCWSTR path) {
+BOOL CMainFrame::WriteBackupTextOf(CString text, LPCWSTR path, const CString& document) {
   PrepareTextForWrite(text);
-  return WritePreparedBackupText(text, path);
+  // The charset the page's file declares, or its mark tells; none for a file gone or one that
+  // declares nothing, whose line ends are still told by its bytes.
+  CString documentCharset, ignored;
+  if (!document.IsEmpty() && CSourceCont().ReadWithCharset(ignored, document.GetString(), documentCharset) != 0)
+    documentCharset.Empty();
+  return WritePreparedBackupText(text, path, document, documentCharset);
 }
 
-BOOL CMainFrame::WritePreparedBackupText(CString text, LPCWSTR path) {
+BOOL CMainFrame::WritePreparedBackupText(CString text, LPCWSTR path, const CString& document,
+                                         const CString& documentCharset) {
+  CMLangConv& service = GetMLangConv();
+  // A backup is the page as the user has it: in its file's form, as a save writes it.
+  const FileForm form = document.IsEmpty() ? FileForm() : FormOfFile(document, service, documentCharset);
+  // The page's own charset where its file's mark told it or its declaration names it, by a
+  // name the service may read otherwise ("iso-8859-1", "utf-16"); else the one it declares;
+  // else UTF-8, declared.
   CString charset;
-  if (!GetDeclaredCharset(text, charset) || !GetMLangConv().IsKnownCharset(charset)) {
+  const bool declared = GetDeclaredCharset(text, charset) != FALSE;
+  UINT documentCodePage = 0;
+  const bool marked = form.utf8Mark || form.bytes.rfind("\xFF\xFE", 0) == 0 || form.bytes.rfind("\xFE\xFF", 0) == 0;
+  if (!documentCharset.IsEmpty() && service.CharsetToCodePage(documentCodePage, documentCharset) &&
+      (marked || (declared && NamesCodePage(service, charset, documentCodePage)))) {
+    charset = documentCharset;
+  } else if (!declared || !service.IsKnownCharset(charset)) {
     RemoveCharsetTag(text);
     charset = u"utf-8";
     SetMetaCharsetInText(text, charset);
   }
-  return CHtmlFile().WriteTextFile(path, text, GetMLangConv(), charset);
+  CString written;
+  return WriteInFormOf(path, text, charset, form, FirstLineEndOfBytes(form.bytes), documentCharset, service, written);
 }
 
 void CMainFrame::GetTemplateText(CString& text) {

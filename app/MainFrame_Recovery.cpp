@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/AppNotify.h"
 #include "foundation/BackupFiles.h"
 #include "app/CrashJournal.h"
 #include "app/DesignKeysInStep.h"
@@ -83,9 +84,20 @@ void CMainFrame::JournalModified(bool designKeysWaiting, const CString* designPr
   if (m_syncState != 1 && m_eTree) {
     if (CRichSView* edit = GetSourceEdit()) {
       std::vector<CDesignKeysInStep::Change> changes;
-      if (CDesignKeysInStep::Find(*m_eTree, CETreeNodeView(edit), m_viewSync->GetDesignUpdateQueue(), changes) &&
-          m_crashJournal->NoteDesignKeys(changes))
+      const CETreeNodeView view(edit);
+      const CDesignKeysInStep::Found found =
+          CDesignKeysInStep::Find(*m_eTree, view, m_viewSync->GetDesignUpdateQueue(), changes);
+      if (found == CDesignKeysInStep::Found::Changes &&
+          m_crashJournal->NoteDesignKeys(changes, [&view] { return view.GetRangeText(0, view.GetTextLength()).str(); }))
         return;
+      // Keys that made or joined a paragraph, or changed a text the pass writes otherwise, are
+      // given to the source as soon as this edit ends, by the pass the pause would run: the
+      // journal then holds the page as the user wrote it with the keys in it, and the design
+      // page written anew stands in for that moment only.
+      if (found == CDesignKeysInStep::Found::ForThePass && !m_designKeysDue && m_crashJournal->IsOpen()) {
+        m_designKeysDue = true;
+        PostMessage(WM_APP_NOTIFY, MakeAppNotify(APN_DESIGN_KEYS_DUE), 0);
+      }
     }
   }
   // The prolog is asked for within the call, only when the page is written whole; the edit
@@ -132,7 +144,7 @@ BOOL CMainFrame::OfferEndedSessions() {
     if (!folder.IsEmpty()) backup = FirstFreeBackupPath(folder, document);
     const CString told = CString(u"前回の Quorvane は正常に終了しませんでした") + SignalText(session.signal) +
                          u"。\r\n編集中だった\r\n" + document + u"\r\nの内容を";
-    if (backup.IsEmpty() || !WriteBackupTextOf(WithCrLf(session.text), backup)) {
+    if (backup.IsEmpty() || !WriteBackupTextOf(WithCrLf(session.text), backup, session.document)) {
       // Kept for the next start: the session stays as it is.
       const int error = CHtmlFile::GetLastFileError();
       AfxMessageBox(told + u"保存できませんでした。\r\n" +

@@ -145,3 +145,6 @@ constexpr UINT APN_SELECT_IN_DESIGN = 66;
 // Link check's worker thread to the link check window, post; lParam 0. Results of link tests
 // are waiting in the window's own queue.
 constexpr UINT APN_LINK_CHECKED = 67;
+// Main frame to itself, post; lParam 0. Keys typed in the design view that changed more than
+// characters of texts go to the source now instead of after the pause.
+constexpr UINT APN_DESIGN_KEYS_DUE = 68;

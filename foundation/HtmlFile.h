@@ -21,6 +21,7 @@
 // Threads: UI thread only (the overwrite-backup switch and hook included).
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/base/Types.h"
 #include "platform/com/ComPtr.h"
@@ -109,6 +110,8 @@ class CHtmlFile : public CStdioFile {
   // Replaces the file at `path` with the text in the charset (see the note at the top).
   BOOL WriteTextFile(LPCWSTR path, const CString& text, CMLangConv& service, LPCWSTR charset);
   BOOL WriteTextFileInCodePage(LPCWSTR path, const CString& text, CMLangConv& service, UINT codePage);
+  // Replaces the file at `path` with a text already encoded (see the note at the top).
+  BOOL WriteEncodedTextFile(LPCWSTR path, std::string_view bytes);
   // A file the editor makes beside a page for itself (a design working copy): no overwrite
   // backup, new ones readable by the user alone, and never through a symbolic link: a name
   // that is one is refused (GetLastFileError gives ELOOP) and its target left untouched.

@@ -148,6 +148,11 @@ BOOL CHtmlFile::WriteTextFileInCodePage(LPCWSTR path, const CString& text, CMLan
   return ReplaceFileContents(path, bytes.GetData(), static_cast<size_t>(bytes.GetSize()), TRUE);
 }
 
+BOOL CHtmlFile::WriteEncodedTextFile(LPCWSTR path, std::string_view bytes) {
+  ClearLastFileError();
+  return ReplaceFileContents(path, reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), TRUE);
+}
+
 BOOL CHtmlFile::WriteTextFileInDeclaredCharset(LPCWSTR path, const CString& text, CMLangConv& service) {
   CString prepared, charset;
   ClearLastFileError();

@@ -115,6 +115,7 @@ int CSourceCont::Decide(CString& out, LPCWSTR path, CString& charset, BOOL ask) 
 int CSourceCont::DecideOnBytes(CString& out, std::string_view bytes, LPCWSTR path, CString& charset, BOOL ask,
                                DecodedBytes* known) {
   m_refusal.Empty();
+  m_marked = false;
   // An empty file has nothing to decide from and nothing a charset could lose: it takes the
   // charset a page without a declaration is shown in, without asking, as at start-up.
   if (bytes.empty()) {
@@ -199,6 +200,7 @@ int CSourceCont::DecideOnBytes(CString& out, std::string_view bytes, LPCWSTR pat
     }
   }
   if (!knownTaken && !decoded.IsEmpty() && decoded[0] == 0xFEFF) decoded = decoded.Mid(1);
+  m_marked = decision.origin == mlang::CharsetOrigin::Mark;
   charset = decided;
   out = std::move(decoded);
   return 0;
@@ -339,7 +341,11 @@ BOOL CSourceCont::WriteWorkingCopy(LPCWSTR path, LPCWSTR charset) {
   // design view must see them, or its first update writes the page back without them.
   CHtmlStr html(text.GetString());
   html.RemoveControlCharsAroundTagsKeepingPreformatted();
-  if (CHtmlFile().WriteOwnTextFile(path, html.GetText(), Conv(), charset)) return TRUE;
+  // A page read by its byte-order mark keeps it: the mark, not the page's declaration, tells
+  // the design view the charset, as it told the opening (a UTF-8 page with a mark may declare
+  // another charset, a 16-bit page is known by its mark alone).
+  const CString copy = m_marked ? CString(u"\uFEFF") + html.GetText() : html.GetText();
+  if (CHtmlFile().WriteOwnTextFile(path, copy, Conv(), charset)) return TRUE;
   if (CHtmlFile::GetLastFileError() == ELOOP)
     m_refusal = CString(u"作業ファイル「") + path +
                 u"」がシンボリックリンクになっています。リンク先を上書きしないよう、書き込みませんでした。";

@@ -66,7 +66,8 @@ class CSourceCont {
   // their place, a save would write that over the file.
   static CString UndecodableText(const CString& charset);
   // FALSE when the file cannot be written or the text not encoded. A name that is a symbolic
-  // link is never written through (GetRefusal says why).
+  // link is never written through (GetRefusal says why). The copy starts with the byte-order
+  // mark when the document opened last was read by one.
   BOOL WriteWorkingCopy(LPCWSTR path, LPCWSTR charset);
 
   CString text;
@@ -91,4 +92,6 @@ class CSourceCont {
   CWnd* m_chooserOwner = nullptr;  // not owned
   std::unique_ptr<CMLangConv> m_ownConv;
   CString m_refusal;
+  // The last file decided on was read by its byte-order mark.
+  bool m_marked = false;
 };

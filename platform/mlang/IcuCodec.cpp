@@ -160,10 +160,11 @@ bool WidenKatakana(const char16_t* text, std::size_t length, std::u16string& wid
   return true;
 }
 
-}  // namespace
-
-bool DecodeBytes(const CodePageEntry& entry, const char* bytes, std::size_t count, std::u16string& text) {
+// Decodes all the bytes, and with `offsets` where each unit was read from.
+bool DecodeRun(const CodePageEntry& entry, const char* bytes, std::size_t count, std::u16string& text,
+               std::vector<std::uint32_t>* offsets) {
   text.clear();
+  if (offsets) offsets->clear();
   UConverter* cnv = ConverterFor(entry, true);
   if (!cnv) return false;
   // A byte makes a character at most: the text is not copied again at every growth.
@@ -174,16 +175,42 @@ bool DecodeBytes(const CodePageEntry& entry, const char* bytes, std::size_t coun
   const char* src = bytes;
   const char* srcEnd = bytes + count;
   UChar buf[2048];
+  int32_t at[2048];
   do {
     err = U_ZERO_ERROR;
     UChar* target = buf;
-    ucnv_toUnicode(cnv, &target, buf + 2048, &src, srcEnd, nullptr, true, &err);
-    text.append(buf, static_cast<std::size_t>(target - buf));
+    // The offsets ICU gives count from the start of each call's source.
+    const char* from = src;
+    ucnv_toUnicode(cnv, &target, buf + 2048, &src, srcEnd, offsets ? at : nullptr, true, &err);
+    const std::size_t got = static_cast<std::size_t>(target - buf);
+    text.append(buf, got);
+    // A unit ICU held back from the call before (the second of a pair cut by the buffer's
+    // end) has no offset of its own: it was read with the unit before it.
+    if (offsets)
+      for (std::size_t k = 0; k < got; ++k)
+        offsets->push_back(at[k] >= 0 ? static_cast<std::uint32_t>(from - bytes + at[k])
+                                      : offsets->empty() ? 0u : offsets->back());
   } while (err == U_BUFFER_OVERFLOW_ERROR);
   if (U_FAILURE(err)) {
     text.clear();
+    if (offsets) offsets->clear();
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool DecodeBytes(const CodePageEntry& entry, const char* bytes, std::size_t count, std::u16string& text) {
+  return DecodeRun(entry, bytes, count, text, nullptr);
+}
+
+bool DecodeBytesWithOffsets(const CodePageEntry& entry, const char* bytes, std::size_t count, std::u16string& text,
+                            std::vector<std::uint32_t>& offsets) {
+  // ICU's offsets are 32-bit.
+  if (count > static_cast<std::size_t>(INT32_MAX)) return false;
+  if (!DecodeRun(entry, bytes, count, text, &offsets)) return false;
+  offsets.push_back(static_cast<std::uint32_t>(count));
   return true;
 }
 

@@ -199,11 +199,12 @@ TEST(CrashJournal, TheDesignKeysStandInForTheTextTheyWereWrittenFor) {
   journal.NoteModified(true);
   text.Replace(0, 0, u"<P>a &copy; b</P>", 0);
   // The last in the text first, each applied to what the ones before left.
-  ASSERT_TRUE(journal.NoteDesignKeys({{13, 13, u"!"}, {4, 4, u"x"}}));
+  const auto textOf = [&text] { return text.Text(0, text.Length()); };
+  ASSERT_TRUE(journal.NoteDesignKeys({{13, 13, u"!"}, {4, 4, u"x"}}, textOf));
   EXPECT_EQ(Journalled(journal), u"<P>ax &copy; b!</P>");
   journal.NoteDesignPage(u"<p>page</p>");
   EXPECT_EQ(Journalled(journal), u"<p>page</p>");
-  ASSERT_TRUE(journal.NoteDesignKeys({{4, 4, u"y"}}));
+  ASSERT_TRUE(journal.NoteDesignKeys({{4, 4, u"y"}}, textOf));
   EXPECT_EQ(Journalled(journal), u"<P>ay &copy; b</P>");
   EXPECT_FALSE(fs::exists(journal.GetFolder() + "/design"));
   // "edits" grown behind the keys' back (a kill between a change and the keys' removal).
@@ -214,6 +215,12 @@ TEST(CrashJournal, TheDesignKeysStandInForTheTextTheyWereWrittenFor) {
   EXPECT_FALSE(fs::exists(keys));
   fs::copy_file(dir.File("keys"), keys);
   EXPECT_EQ(Journalled(journal), u"\r<P>a &copy; b</P>");
+  // A save forgets the text: the first keys after it write it whole, where they could not
+  // stand for the page and the page written anew was noted instead.
+  journal.NoteModified(false);
+  journal.NoteModified(true);
+  ASSERT_TRUE(journal.NoteDesignKeys({{5, 5, u"z"}}, textOf));
+  EXPECT_EQ(Journalled(journal), u"\r<P>az &copy; b</P>");
   text.SetObserver(nullptr);
 }
 

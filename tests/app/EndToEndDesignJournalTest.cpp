@@ -109,7 +109,9 @@ TEST_F(EndToEndDesignJournal, EveryKeyTypedInTheDesignViewIsOfferedBackAfterAKil
     ::SetFocus(PageWindow());
     const std::u16string before = Source();
     Type(typing.keys);
-    ASSERT_EQ(Source(), before) << "the source caught up before the pause: this case proves nothing";
+    // Enter makes a paragraph, which the source takes at once; letters wait for the pause.
+    if (typing.keys.find(u'\r') == std::u16string::npos)
+      ASSERT_EQ(Source(), before) << "the source caught up before the pause: this case proves nothing";
     ExpectInOrder(Offered(), typing.offered);
     // After the pause the source holds the keys, and the journal gives back that text.
     driver->Advance(1500);
@@ -194,6 +196,44 @@ TEST_F(EndToEndDesignJournal, KeysTypedInTheDesignViewAreOfferedBackInThePageAsT
   }
 }
 
+// Keys that make or join a paragraph, or change a text the pass to the source writes as it
+// stands (PRE), go to the source at once, by the pass the pause would run, so that a kill right
+// after them gives back the page as the user wrote it with the keys in it: the page written
+// anew from the design view (every tag lowered, the file's line breaks and references lost)
+// stood in for the text until the pause.
+TEST_F(EndToEndDesignJournal, StructuralKeysInTheDesignViewAreOfferedBackInThePageAsTheUserWroteIt) {
+  WritePage("qv-design-journal-enter-e2e",
+            std::string(kWrittenPage).insert(std::string(kWrittenPage).find("</BODY"), "<PRE\nID=\"p\"\n>one\ntwo</PRE\n>"));
+  StartOnPage();
+  ASSERT_FALSE(OwnSession().empty());
+  const struct {
+    const char* what;
+    const char16_t* id;
+    LONG at;
+    std::u16string keys;
+    const char16_t* offered;
+  } cases[] = {
+      {"Enter in a paragraph", u"b", 2, u"\r", u"So"},
+      {"Backspace joining a paragraph to the one before", u"b", 0, u"\b", u"Copyright"},
+      {"letters in PRE", u"p", 3, u"xy", u"onexy"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::u16string before = Source();
+    SelectInDesign(c.id, c.at, c.at);
+    ::SetFocus(PageWindow());
+    Type(c.keys);
+    const std::u16string offered = Offered();
+    EXPECT_NE(offered, before);
+    EXPECT_NE(offered.find(c.offered), std::u16string::npos) << Utf16ToUtf8(offered);
+    EXPECT_NE(offered.find(u"<P\rCLASS=\"COPYRIGHT\""), std::u16string::npos) << Utf16ToUtf8(offered);
+    EXPECT_NE(offered.find(u"&amp; more"), std::u16string::npos) << Utf16ToUtf8(offered);
+    EXPECT_NE(offered.find(u"</BODY\r>"), std::u16string::npos) << Utf16ToUtf8(offered);
+    driver->Advance(1500);
+    EXPECT_EQ(Offered(), Source());
+  }
+}
+
 // Ctrl+S pressed within the second after the last key in the design view saves the keys: the
 // file lacked them while both views showed them a moment later, and the modified mark was
 // cleared over them.
@@ -213,6 +253,14 @@ TEST_F(EndToEndDesignJournal, ASaveRightAfterKeysInTheDesignViewWritesThem) {
   EXPECT_FALSE(Frame()->IsModified());
   driver->Advance(1500);
   EXPECT_FALSE(Frame()->IsModified()) << "the keys reached the source after the save";
+  // The save forgot the journal's text: the first key after it is offered back in the page as
+  // the user wrote it, not in the page written anew from the design view.
+  SelectInDesign(u"a", 3, 3);
+  ::SetFocus(PageWindow());
+  Type(u"w");
+  const std::u16string offered = Offered();
+  EXPECT_NE(offered.find(u"<P\rCLASS=\"COPYRIGHT\""), std::u16string::npos) << Utf16ToUtf8(offered);
+  EXPECT_NE(offered.find(u"Copwyrighted &copy; 2005"), std::u16string::npos) << Utf16ToUtf8(offered);
 }
 
 // A design edit the views cannot carry (text a drag moved within the page) waits for the
@@ -285,3 +333,4 @@ TEST_F(EndToEndDesignJournal, ACommitLeftByAnExceptionStillHandsOnTheTextsChange
 }
 
 }  // namespace
+

@@ -29,31 +29,12 @@
 #include "tests/app/ManualClockLoop.h"
 #include "tests/app/PermissionsBind.h"
 #include "tests/app/EndToEndSharedPageTest.h"
+#include "tests/app/FileBytes.h"
 #include "text/MLangConv.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FormsRead(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Bytes as a reader can compare them: printable ASCII as it stands, every other byte in hex.
-std::string FormsShown(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    }
-  }
-  return out;
-}
 
 // Where two byte strings first part, and what each holds from a little before there.
 std::string FormsFirstDifference(const std::string& expected, const std::string& saved) {
@@ -61,8 +42,8 @@ std::string FormsFirstDifference(const std::string& expected, const std::string&
   while (at < expected.size() && at < saved.size() && expected[at] == saved[at]) ++at;
   const size_t from = at > 24 ? at - 24 : 0;
   return "first difference at byte " + std::to_string(at) + " of " + std::to_string(expected.size()) + "/" +
-         std::to_string(saved.size()) + "\n  expected: " + FormsShown(expected.substr(from, 72)) +
-         "\n  saved:    " + FormsShown(saved.substr(from, 72));
+         std::to_string(saved.size()) + "\n  expected: " + BytesShown(expected.substr(from, 72)) +
+         "\n  saved:    " + BytesShown(saved.substr(from, 72));
 }
 
 const char kMeta[] = "<META content='IE=edge' http-equiv='x-ua-compatible'>";
@@ -233,7 +214,7 @@ class EndToEndFileForms : public EndToEndSharedPageTest {
     std::ofstream(page, std::ios::binary | std::ios::trunc) << bytes;
     ASSERT_TRUE(OpenForm(form, page)) << Told();
     ASSERT_TRUE(driver->Save()) << Told();
-    const std::string saved = FormsRead(page);
+    const std::string saved = ReadFileBytes(page);
     const std::string expected = FormsEncode(form, FormsText(form, true));
     EXPECT_EQ(saved == expected, true) << FormsFirstDifference(expected, saved);
     EXPECT_TRUE(m_told.empty()) << Told();
@@ -257,7 +238,7 @@ class EndToEndFileForms : public EndToEndSharedPageTest {
     driver->SourceEdit()->SetSel(at + 10, at + 10);
     driver->TypeText(driver->SourceWindow(), u"Q");
     ASSERT_TRUE(driver->Save()) << Told();
-    const std::string saved = FormsRead(page);
+    const std::string saved = ReadFileBytes(page);
     const std::string expected = FormsEncode(form, FormsText(form, true, form.designTyping ? "Z" : "", "Q"));
     EXPECT_EQ(saved == expected, true) << FormsFirstDifference(expected, saved);
     EXPECT_TRUE(m_told.empty()) << Told();
@@ -311,7 +292,7 @@ TEST(EndToEndFileFormsAtStart, APageTheProgramStartsOnIsSavedAsItsFileWas) {
     EXPECT_EQ(asked, 0);
     driver.Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
     driver.Close();
-    const std::string saved = FormsRead(page);
+    const std::string saved = ReadFileBytes(page);
     const std::string expected = FormsEncode(form, FormsText(form, !form.refusedAtStart));
     EXPECT_EQ(saved == expected, true) << FormsFirstDifference(expected, saved);
   }
@@ -349,7 +330,7 @@ TEST_F(EndToEndFileForms, CharactersTheCharsetDoesNotHaveAreSavedAsReferences) {
     driver->SourceEdit()->SetSel(at + 10, at + 10);
     driver->TypeText(driver->SourceWindow(), Utf8ToUtf16(c.source));
     ASSERT_TRUE(driver->Save()) << Told();
-    const std::string saved = FormsRead(page);
+    const std::string saved = ReadFileBytes(page);
     const std::string expected = FormsEncode(form, FormsText(form, true, c.designSaved, c.sourceSaved));
     EXPECT_EQ(saved == expected, true) << FormsFirstDifference(expected, saved);
     EXPECT_TRUE(m_told.empty()) << Told();
@@ -381,7 +362,7 @@ TEST(EndToEndFileFormsAtStart, AReadOnlyPageIsNotReplaced) {
   for (const ModalRequest& request : driver.Display()->ModalRecord()) told += Utf16ToUtf8(request.text) + "\n";
   EXPECT_NE(told.find("書き込む権限がありません"), std::string::npos) << told;
   EXPECT_NE(told.find("以前の内容のまま"), std::string::npos) << told;
-  EXPECT_EQ(FormsRead(page), bytes);
+  EXPECT_EQ(ReadFileBytes(page), bytes);
   EXPECT_EQ(fs::status(page).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::group_read);
   EXPECT_EQ(driver.Frame()->IsModified(), 1);
   driver.Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
@@ -407,7 +388,7 @@ TEST_F(EndToEndFileForms, APageWhoseFileWasRemovedIsSavedInItsFilesForm) {
     driver->SourceEdit()->SetSel(at + 10, at + 10);
     driver->TypeText(driver->SourceWindow(), u"Q");
     ASSERT_TRUE(driver->Save()) << Told();
-    const std::string saved = FormsRead(page);
+    const std::string saved = ReadFileBytes(page);
     const std::string expected = FormsEncode(form, FormsText(form, true, "", "Q"));
     EXPECT_EQ(saved == expected, true) << FormsFirstDifference(expected, saved);
   }
@@ -436,7 +417,7 @@ class EndToEndFileFormsStartTyping : public EndToEndPageTest {
     driver->SourceEdit()->SetSel(at + 10, at + 10);
     driver->TypeText(driver->SourceWindow(), u"Q");
     EXPECT_TRUE(driver->Save());
-    const std::string saved = FormsRead(m_page);
+    const std::string saved = ReadFileBytes(m_page);
     const std::string expected = FormsEncode(form, FormsText(form, true, "Z", "Q"));
     EXPECT_EQ(saved == expected, true) << FormsFirstDifference(expected, saved);
     Stop();
@@ -493,7 +474,7 @@ TEST(EndToEndFileFormsAtStart, ALargePageWithMixedLineEndsChangesOnlyWhereItWasT
   std::string expected = head + body + tail;
   expected.insert(expected.find("<p id=\"p2500\">") + 14, "Q");
   expected.insert(expected.find("</title>") + 8, std::string("\n") + kMeta);
-  const std::string saved = FormsRead(page);
+  const std::string saved = ReadFileBytes(page);
   EXPECT_EQ(saved == expected, true) << FormsFirstDifference(expected, saved);
 }
 

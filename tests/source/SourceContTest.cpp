@@ -11,6 +11,7 @@
 #include "foundation/CharsetChoice.h"
 #include "document/StartUp.h"
 #include "platform/base/ServiceSlot.h"
+#include "platform/engine/dom/Document.h"
 #include "source/SourceCont.h"
 #include "text/MLangConv.h"
 
@@ -374,4 +375,34 @@ TEST_F(SourceContTest, TheWorkingCopyKeepsTheLinesOfPreformattedTextScriptsAndSh
   EXPECT_EQ(S(cont.text), page);
   const std::u16string copy = S(ReadBack("work.html", u"utf-8"));
   for (const char16_t* part : kept) EXPECT_NE(copy.find(part), std::u16string::npos) << CString(part).ToUtf8();
+}
+
+// The design view reads the working copy as browsers read a page: a byte-order mark outranks
+// the page's declaration. A page the opening read by its mark is copied with the mark, so that
+// the design view reads it in the charset the source view shows it in, not in the one a UTF-8
+// page with a mark declares, nor a 16-bit page by guessing.
+TEST_F(SourceContTest, TheWorkingCopyOfAPageReadByItsMarkKeepsTheMark) {
+  const struct {
+    const char* name;
+    const char16_t* text;
+    const char16_t* charset;
+    std::string mark;
+  } cases[] = {
+      {"utf-8 declaring shift_jis", u"<html><head><meta charset=\"shift_jis\"></head><body>日本語</body></html>", u"utf-8",
+       "\xEF\xBB\xBF"},
+      {"utf-8 declaring nothing", u"<html><head></head><body>日本語</body></html>", u"utf-8", "\xEF\xBB\xBF"},
+      {"utf-16", u"<html><head></head><body>日本語</body></html>", u"unicode", "\xFF\xFE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string path = Write("marked.html", c.text, c.charset, c.mark);
+    CSourceCont cont;
+    CString charset;
+    ASSERT_EQ(cont.LoadDocument(path.c_str(), Path("work.html").c_str(), charset), 1);
+    std::ifstream in(m_dir / "work.html", std::ios::binary);
+    const std::string copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(copy.rfind(c.mark, 0), 0u);
+    const std::u16string shown = engine::Document::DecodePage(copy);
+    EXPECT_NE(shown.find(u"<body>日本語</body>"), std::u16string::npos) << CString(shown).ToUtf8();
+  }
 }
