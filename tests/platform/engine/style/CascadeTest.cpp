@@ -2,6 +2,7 @@
 // inheritance, the applied-declaration trace and the computed font.
 #include <gtest/gtest.h>
 
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/CurrentStyle.h"
 #include "platform/engine/style/StyleInterfaces.h"
@@ -325,5 +326,61 @@ TEST(Cascade, EachClassNameOfAnElementMatchesOnce) {
     EXPECT_EQ(Narrow(cascade.currentValue(p, u"margin-right")), c.marginRight) << row;
     EXPECT_EQ(Narrow(cascade.currentValue(p, u"padding-left")), c.paddingLeft) << row;
     EXPECT_EQ(cascade.appliedDeclarations(p, u"padding-left").size(), c.paddingLeft[0] ? 1u : 0u) << row;
+  }
+}
+
+// flex-flow and place-content, place-items and place-self against their longhands: whichever
+// declaration the cascade puts later (by origin, importance, specificity, then order) gives the
+// part the layout reads, the shorthand or the longhand.
+TEST(Cascade, TheLaterOfAnAlignmentOrFlowShorthandAndItsLonghandWins) {
+  auto doc = Load(
+      u"<style>"
+      u".a{align-items:center} .a{place-items:end}"
+      u".b{place-items:end} .b{align-items:center}"
+      u"#c{place-items:end start} div.c{align-items:center;justify-items:center}"
+      u".d{align-items:center !important} #d{place-items:end}"
+      u".e{justify-content:center;place-content:end start}"
+      u".f{align-self:center} .f{place-self:start end}"
+      u".g{flex-direction:column;flex-wrap:wrap} .g{flex-flow:row-reverse}"
+      u".h{flex-flow:column wrap} .h{flex-wrap:wrap-reverse}"
+      u"div.i{flex-direction:row-reverse}"
+      u".j{place-items:center;place-items:first baseline}"
+      u"</style><body>"
+      u"<div id=a class=a></div><div id=b class=b></div><div id=c class=c></div><div id=d class=d></div>"
+      u"<div id=e class=e></div><div id=f class=f></div><div id=g class=g></div><div id=h class=h></div>"
+      u"<div id=i class=i style='flex-flow:column'></div><div id=j class=j></div>");
+  struct Case {
+    const char16_t* id;
+    FlexAlign alignItems, justifyItems, alignContent, justifyContent, alignSelf, justifySelf;
+    FlexDirection direction;
+    FlexWrap wrap;
+  };
+  constexpr FlexAlign S = FlexAlign::Stretch, A = FlexAlign::Auto, St = FlexAlign::FlexStart, C = FlexAlign::Center,
+                      E = FlexAlign::FlexEnd, B = FlexAlign::Baseline;
+  constexpr FlexDirection Row = FlexDirection::Row;
+  constexpr FlexWrap NoWrap = FlexWrap::NoWrap;
+  const Case cases[] = {
+      {u"a", E, E, S, St, A, A, Row, NoWrap},
+      {u"b", C, E, S, St, A, A, Row, NoWrap},
+      {u"c", E, St, S, St, A, A, Row, NoWrap},
+      {u"d", C, E, S, St, A, A, Row, NoWrap},
+      {u"e", S, S, E, St, A, A, Row, NoWrap},
+      {u"f", S, S, S, St, St, E, Row, NoWrap},
+      {u"g", S, S, S, St, A, A, FlexDirection::RowReverse, NoWrap},
+      {u"h", S, S, S, St, A, A, FlexDirection::Column, FlexWrap::WrapReverse},
+      {u"i", S, S, S, St, A, A, FlexDirection::Column, NoWrap},
+      {u"j", B, B, S, St, A, A, Row, NoWrap},
+  };
+  for (const auto& c : cases) {
+    auto s = ComputeElementStyle(doc->cascade(), doc->elementById(c.id));
+    ASSERT_TRUE(s) << Narrow(c.id);
+    EXPECT_EQ(s->alignItems, c.alignItems) << Narrow(c.id);
+    EXPECT_EQ(s->justifyItems, c.justifyItems) << Narrow(c.id);
+    EXPECT_EQ(s->alignContent, c.alignContent) << Narrow(c.id);
+    EXPECT_EQ(s->justifyContent, c.justifyContent) << Narrow(c.id);
+    EXPECT_EQ(s->alignSelf, c.alignSelf) << Narrow(c.id);
+    EXPECT_EQ(s->justifySelf, c.justifySelf) << Narrow(c.id);
+    EXPECT_EQ(s->flexDirection, c.direction) << Narrow(c.id);
+    EXPECT_EQ(s->flexWrap, c.wrap) << Narrow(c.id);
   }
 }
