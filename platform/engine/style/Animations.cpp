@@ -277,15 +277,12 @@ std::shared_ptr<const KeyframeSet> BuildKeyframes(const CssKeyframes& rule) {
   return set;
 }
 
-// The last @keyframes rule of the name among the sheets (and their imports), as in the cascade.
-const CssKeyframes* FindKeyframes(const std::vector<CComPtr<StyleSheet>>& sheets, const std::u16string& name, int depth) {
+// The last @keyframes rule of the name among the sheets (Cascade::shownSheets), as in the cascade.
+const CssKeyframes* FindKeyframes(const std::vector<StyleSheet*>& sheets, const std::u16string& name) {
   const CssKeyframes* found = nullptr;
-  for (const auto& sheet : sheets) {
-    if (depth < 8)
-      if (const CssKeyframes* k = FindKeyframes(sheet->imports(), name, depth + 1)) found = k;
+  for (const StyleSheet* sheet : sheets)
     for (const auto& k : sheet->keyframes())
       if (k.name == name) found = &k;
-  }
   return found;
 }
 
@@ -450,7 +447,7 @@ AnimationTimeline::ElementState* AnimationTimeline::prepare(const StyleResolver&
     p.entry = entry;
     // Every restyle of a running animation comes here: the keyframes it built before serve
     // while the rule reads the same, however its sheet was read again or edited meanwhile.
-    const CssKeyframes* rule = FindKeyframes(m_cascade.sheets(), entry.name, 0);
+    const CssKeyframes* rule = FindKeyframes(m_cascade.shownSheets(), entry.name);
     if (!rule) p.keyframes = nullptr;
     else if (!p.keyframes || !(p.keyframes->source == *rule)) p.keyframes = BuildKeyframes(*rule);
     playing.push_back(std::move(p));

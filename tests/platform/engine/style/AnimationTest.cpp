@@ -556,3 +556,35 @@ TEST(Animations, EachFrameShowsWhatMakingEveryBoxAnewShowsAndKeepsTheBoxes) {
     }
   }
 }
+
+// Keyframes come only from sheets the screen shows: not from a STYLE or LINK for print, nor
+// from what such a sheet imports, nor from an @import for print. Each row's page animates
+// the box with keyframes read from one place; the box keeps its own width where they are not
+// the screen's.
+TEST(Animations, KeyframesOfASheetForOtherMediaDoNotRun) {
+  ManualClock clock;
+  struct Row {
+    const char* name;
+    const char* head;
+    double width;
+  } rows[] = {
+      {"style for print", "<style media=print>@keyframes W { from, to { width: 10px } }</style>", 100},
+      {"import of a style for print", "<style media=print>@import url(k.css);</style>", 100},
+      {"import of a link for print", "<link rel=stylesheet media=print href=i.css>", 100},
+      {"import for print", "<style>@import 'k.css' print;</style>", 100},
+      {"import of an import for print", "<style>@import 'i.css' print;</style>", 100},
+      {"import for the screen", "<style media='screen, print'>@import 'i.css' screen;</style>", 10},
+  };
+  for (const auto& row : rows) {
+    enginetest::ScratchFolder dir("qv_keyframes_");
+    dir.write("k.css", "@keyframes W { from, to { width: 10px } }");
+    dir.write("i.css", "@import 'k.css';");
+    dir.write("page.html", std::string("<head>") + row.head +
+                               "<style>#box { width: 100px; animation: W 10s infinite }</style></head>"
+                               "<body><div id=box></div></body>");
+    CComPtr<Document> doc = Document::Create();
+    ASSERT_EQ(S_OK, doc->loadFromFile(dir.file("page.html"))) << row.name;
+    clock.advance(100);
+    EXPECT_EQ(WidthOf(doc, u"box"), row.width) << row.name;
+  }
+}
