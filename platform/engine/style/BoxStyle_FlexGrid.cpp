@@ -335,7 +335,7 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
   static const StyleKey kDirection = PropertyKey(u"flex-direction"), kWrap = PropertyKey(u"flex-wrap"),
                               kJustify = PropertyKey(u"justify-content"),
                               kAlignItems = PropertyKey(u"align-items"), kAlignSelf = PropertyKey(u"align-self"),
-                              kAlignContent = PropertyKey(u"align-content"), kFlex = PropertyKey(u"flex"),
+                              kAlignContent = PropertyKey(u"align-content"),
                               kGrow = PropertyKey(u"flex-grow"), kShrink = PropertyKey(u"flex-shrink"),
                               kBasis = PropertyKey(u"flex-basis"), kOrder = PropertyKey(u"order"),
                               kColumns = PropertyKey(u"-ms-grid-columns"), kRows = PropertyKey(u"-ms-grid-rows"),
@@ -362,7 +362,7 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
                               kColumnStart = PropertyKey(u"grid-column-start"),
                               kColumnEnd = PropertyKey(u"grid-column-end");
   static const StyleKeyGroup kAll{&kDirection, &kWrap, &kJustify, &kAlignItems, &kAlignSelf, &kAlignContent,
-                                  &kFlex, &kGrow, &kShrink, &kBasis, &kOrder, &kColumns, &kRows, &kColumn, &kRow,
+                                  &kGrow, &kShrink, &kBasis, &kOrder, &kColumns, &kRows, &kColumn, &kRow,
                                   &kColumnSpan, &kRowSpan, &kTemplateColumns, &kTemplateRows, &kTemplateAreas,
                                   &kTemplate, &kGrid, &kAutoColumns, &kAutoRows, &kAutoFlow, &kGap, &kGridGap,
                                   &kRowGap, &kGridRowGap, &kColumnGap, &kGridColumnGap, &kColumnCount, &kColumnWidth,
@@ -375,17 +375,6 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
     s.standardGrid = true;
     return;
   }
-  auto words = [](const std::u16string& v) {
-    std::vector<std::u16string> out;
-    size_t i = 0;
-    while (i < v.size() && out.size() < 8) {
-      while (i < v.size() && CharIsWideSpace(v[i])) ++i;
-      size_t start = i;
-      while (i < v.size() && !CharIsWideSpace(v[i])) ++i;
-      if (start < i) out.push_back(v.substr(start, i - start));
-    }
-    return out;
-  };
   auto direction = [&](const std::u16string& v) {
     if (v == u"row"sv) s.flexDirection = FlexDirection::Row;
     else if (v == u"row-reverse"sv) s.flexDirection = FlexDirection::RowReverse;
@@ -424,29 +413,7 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
   s.justifySelf = ParseFlexAlign(justify, FlexAlign::Auto);
   if (isDistribution(s.justifySelf)) s.justifySelf = FlexAlign::Auto;
 
-  // The shorthand first ("none", "auto", "<grow> [<shrink>] [<basis>]"), then the longhands.
-  std::u16string flex = r.keyword(kFlex);
-  if (flex == u"none"sv) {
-    s.flexGrow = s.flexShrink = 0;
-  } else if (flex == u"auto"sv) {
-    s.flexGrow = s.flexShrink = 1;
-  } else if (!flex.empty()) {
-    std::vector<std::u16string> parts = words(flex);
-    int factors = 0;
-    bool basisSet = false;
-    for (const auto& w : parts) {
-      double n = 0;
-      Length l;
-      if (factors < 2 && !basisSet && ParseFactor(w, n)) {
-        (factors++ == 0 ? s.flexGrow : s.flexShrink) = n;
-      } else if (!basisSet && ParseCssLength(w, context, l)) {
-        s.flexBasis = l;
-        basisSet = true;
-      }
-    }
-    // A bare number means a basis of zero.
-    if (factors > 0 && !basisSet) s.flexBasis = Length::Px(0);
-  }
+  // flex reaches here as its longhands too.
   ParseFactor(r.keyword(kGrow), s.flexGrow);
   ParseFactor(r.keyword(kShrink), s.flexShrink);
   if (Length l; ParseCssLength(r.keyword(kBasis), context, l) && (l.isAuto() || l.value >= 0)) s.flexBasis = l;

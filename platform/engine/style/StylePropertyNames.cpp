@@ -113,7 +113,7 @@ constexpr const char16_t* kInherited[] = {
     u"-ms-scrollbar-shadow-color", u"-ms-scrollbar-track-color",
 };
 
-enum class ShorthandKind { Box, WidthStyleColor, Border, ListStyle, Background, Font, AlignPair, FlexFlow };
+enum class ShorthandKind { Box, WidthStyleColor, Border, ListStyle, Background, Font, AlignPair, FlexFlow, Flex };
 
 struct Shorthand {
   std::u16string name;
@@ -160,6 +160,7 @@ const std::vector<Shorthand>& Shorthands() {
       t.push_back({u"place-" + part, ShorthandKind::AlignPair, {u"align-" + part, u"justify-" + part}, {}});
     }
     t.push_back({u"flex-flow", ShorthandKind::FlexFlow, {u"flex-direction", u"flex-wrap"}, {}});
+    t.push_back({u"flex", ShorthandKind::Flex, {u"flex-grow", u"flex-shrink", u"flex-basis"}, {}});
     for (auto& s : t)
       for (const auto& l : s.longhands) s.longhandKeys.push_back(PropertyKey(l));
     return t;
@@ -418,6 +419,43 @@ std::vector<LonghandValue> ExpandFlexFlow(const Shorthand& s, std::u16string_vie
   return Pair(s.longhands, {direction.empty() ? u"row" : direction, wrap.empty() ? u"nowrap" : wrap});
 }
 
+// A number without a unit, not below zero: a flex factor.
+bool IsFactor(std::u16string_view w) {
+  if (!w.empty() && w[0] == u'+') w.remove_prefix(1);
+  bool digits = false, point = false;
+  for (char16_t c : w) {
+    if (CharIsDigit(c)) digits = true;
+    else if (c == u'.' && !point) point = true;
+    else return false;
+  }
+  return digits;
+}
+
+// "none", "auto", or a grow factor with an optional shrink factor, and a basis before or after
+// them. A factor left out is one; a basis left out is zero, as the layout has always read a
+// bare factor. A zero after two factors is the basis.
+std::vector<LonghandValue> ExpandFlex(const Shorthand& s, std::u16string_view value) {
+  if (EqualsAscii(value, u"none")) return Pair(s.longhands, {u"0", u"0", u"auto"});
+  if (EqualsAscii(value, u"auto")) return Pair(s.longhands, {u"1", u"1", u"auto"});
+  std::vector<std::u16string> factors;
+  std::u16string basis;
+  bool basisAfterFactors = false;
+  for (auto& w : SplitWords(value)) {
+    if (IsFactor(w) && factors.size() < 2) {
+      if (basisAfterFactors) return {};  // the factors stand together
+      factors.push_back(w);
+    } else if (basis.empty() && (IsLength(w) || IsOneOf(w, {u"auto", u"content"}))) {
+      basis = w;
+      basisAfterFactors = !factors.empty();
+    } else {
+      return {};
+    }
+  }
+  if (factors.empty() && basis.empty()) return {};
+  return Pair(s.longhands, {factors.empty() ? u"1" : factors[0], factors.size() < 2 ? u"1" : factors[1],
+                            basis.empty() ? u"0px" : basis});
+}
+
 std::vector<LonghandValue> ExpandListStyle(const Shorthand& s, std::u16string_view value) {
   std::vector<std::u16string> v = {u"disc", u"outside", u"none"};
   for (auto& w : SplitWords(value)) {
@@ -590,6 +628,7 @@ std::vector<LonghandValue> ExpandShorthand(std::u16string_view key, std::u16stri
     case ShorthandKind::Font: return ExpandFont(*s, value);
     case ShorthandKind::AlignPair: return ExpandAlignPair(*s, value);
     case ShorthandKind::FlexFlow: return ExpandFlexFlow(*s, value);
+    case ShorthandKind::Flex: return ExpandFlex(*s, value);
   }
   return {};
 }

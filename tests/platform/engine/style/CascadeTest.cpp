@@ -384,3 +384,37 @@ TEST(Cascade, TheLaterOfAnAlignmentOrFlowShorthandAndItsLonghandWins) {
     EXPECT_EQ(s->flexWrap, c.wrap) << Narrow(c.id);
   }
 }
+
+// flex against flex-grow, flex-shrink and flex-basis, the same way: the later declaration by
+// the cascade's order wins, and a value the shorthand leaves out is its own default (a factor
+// of one, a basis of zero), not what an earlier longhand gave.
+TEST(Cascade, TheLaterOfFlexAndItsLonghandsWins) {
+  auto doc = Load(
+      u"<style>"
+      u".k{flex-grow:2} .k{flex:none}"
+      u".l{flex:none} .l{flex-grow:2}"
+      u".m{flex:10px}"
+      u".n{flex-basis:5px;flex-shrink:3;flex:2}"
+      u".o{flex:1 2 0}"
+      u"#p{flex:3} div.p{flex-shrink:0}"
+      u".q{flex:auto 2}"
+      u"</style><body>"
+      u"<div id=k class=k></div><div id=l class=l></div><div id=m class=m></div><div id=n class=n></div>"
+      u"<div id=o class=o></div><div id=p class=p></div><div id=q class=q></div>");
+  struct Case {
+    const char16_t* id;
+    double grow, shrink;
+    double basis;  // px; -1 for auto
+  };
+  const Case cases[] = {
+      {u"k", 0, 0, -1}, {u"l", 2, 0, -1}, {u"m", 1, 1, 10}, {u"n", 2, 1, 0},
+      {u"o", 1, 2, 0},  {u"p", 3, 1, 0},  {u"q", 2, 1, -1},
+  };
+  for (const auto& c : cases) {
+    auto s = ComputeElementStyle(doc->cascade(), doc->elementById(c.id));
+    ASSERT_TRUE(s) << Narrow(c.id);
+    EXPECT_EQ(s->flexGrow, c.grow) << Narrow(c.id);
+    EXPECT_EQ(s->flexShrink, c.shrink) << Narrow(c.id);
+    EXPECT_EQ(s->flexBasis.isAuto() ? -1 : s->flexBasis.value, c.basis) << Narrow(c.id);
+  }
+}
