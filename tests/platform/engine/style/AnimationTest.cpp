@@ -557,27 +557,28 @@ TEST(Animations, EachFrameShowsWhatMakingEveryBoxAnewShowsAndKeepsTheBoxes) {
   }
 }
 
-// Keyframes come only from sheets the screen shows: not from a STYLE or LINK for print, nor
-// from what such a sheet imports, nor from an @import for print. Each row's page animates
-// the box with keyframes read from one place; the box keeps its own width where they are not
-// the screen's.
-TEST(Animations, KeyframesOfASheetForOtherMediaDoNotRun) {
+// Keyframes, like rules, come only from sheets the screen shows: not from a STYLE or LINK for
+// print, nor from what such a sheet imports, nor from an @import for print. Each row's page
+// animates the box with keyframes read from one place, beside a rule giving it a colour; the
+// box keeps its own width and no colour where they are not the screen's.
+TEST(Animations, KeyframesAndRulesOfASheetForOtherMediaDoNotApply) {
   ManualClock clock;
   struct Row {
     const char* name;
     const char* head;
-    double width;
+    bool shown;  // the sheet with the keyframes and the rule is the screen's
   } rows[] = {
-      {"style for print", "<style media=print>@keyframes W { from, to { width: 10px } }</style>", 100},
-      {"import of a style for print", "<style media=print>@import url(k.css);</style>", 100},
-      {"import of a link for print", "<link rel=stylesheet media=print href=i.css>", 100},
-      {"import for print", "<style>@import 'k.css' print;</style>", 100},
-      {"import of an import for print", "<style>@import 'i.css' print;</style>", 100},
-      {"import for the screen", "<style media='screen, print'>@import 'i.css' screen;</style>", 10},
+      {"style for print", "<style media=print>@keyframes W { from, to { width: 10px } } #box { color: red }</style>",
+       false},
+      {"import of a style for print", "<style media=print>@import url(k.css);</style>", false},
+      {"import of a link for print", "<link rel=stylesheet media=print href=i.css>", false},
+      {"import for print", "<style>@import 'k.css' print;</style>", false},
+      {"import of an import for print", "<style>@import 'i.css' print;</style>", false},
+      {"import for the screen", "<style media='screen, print'>@import 'i.css' screen;</style>", true},
   };
   for (const auto& row : rows) {
     enginetest::ScratchFolder dir("qv_keyframes_");
-    dir.write("k.css", "@keyframes W { from, to { width: 10px } }");
+    dir.write("k.css", "@keyframes W { from, to { width: 10px } } #box { color: red }");
     dir.write("i.css", "@import 'k.css';");
     dir.write("page.html", std::string("<head>") + row.head +
                                "<style>#box { width: 100px; animation: W 10s infinite }</style></head>"
@@ -585,6 +586,8 @@ TEST(Animations, KeyframesOfASheetForOtherMediaDoNotRun) {
     CComPtr<Document> doc = Document::Create();
     ASSERT_EQ(S_OK, doc->loadFromFile(dir.file("page.html"))) << row.name;
     clock.advance(100);
-    EXPECT_EQ(WidthOf(doc, u"box"), row.width) << row.name;
+    EXPECT_EQ(WidthOf(doc, u"box"), row.shown ? 10 : 100) << row.name;
+    EXPECT_EQ(Narrow(doc->cascade().currentValue(doc->elementById(u"box"), u"color")), row.shown ? "red" : "")
+        << row.name;
   }
 }

@@ -116,32 +116,6 @@ TEST(StyleSheets, StyleAndLinkSheetsInDocumentOrderWithImportsAndMedia) {
   EXPECT_EQ(E_INVALIDARG, sheets->item(&out, &none));
 }
 
-// A sheet's media limit the sheets it imports, however deep: a STYLE or LINK for print
-// brings nothing of its imports to the screen, and an @import for print inside a screen
-// sheet brings nothing either. Each row's element takes its colour from one imported sheet.
-TEST(StyleSheets, TheMediaOfASheetLimitItsImports) {
-  ScratchFolder dir("qv_style_");
-  dir.write("style-print.css", "#a { color: red }");
-  dir.write("link-print.css", "@import 'link-print-inner.css';");
-  dir.write("link-print-inner.css", "#b { color: red }");
-  dir.write("import-print.css", "#c { color: red }");
-  dir.write("deep.css", "@import 'deep-inner.css';");
-  dir.write("deep-inner.css", "#d { color: red }");
-  dir.write("screen.css", "#e { color: green }");
-  dir.write("page.html",
-            "<head><style media=print>@import url(style-print.css);</style>"
-            "<link rel=stylesheet media=print href=link-print.css>"
-            "<style>@import 'import-print.css' print; @import 'deep.css' print;</style>"
-            "<style media='screen, print'>@import url(screen.css);</style></head>"
-            "<body><p id=a>a</p><p id=b>b</p><p id=c>c</p><p id=d>d</p><p id=e>e</p></body>");
-  auto doc = Document::Create();
-  ASSERT_EQ(S_OK, doc->loadFromFile(dir.file("page.html")));
-  const std::pair<const char16_t*, const char*> rows[] = {
-      {u"a", ""}, {u"b", ""}, {u"c", ""}, {u"d", ""}, {u"e", "green"}};
-  for (const auto& [id, color] : rows)
-    EXPECT_EQ(Narrow(doc->cascade().currentValue(doc->elementById(id), u"color")), color) << Narrow(id);
-}
-
 TEST(StyleSheets, MissingAndCyclicImportsGiveEmptySheets) {
   ScratchFolder dir("qv_style_");
   dir.write("a.css", "@import 'b.css'; a { color: red }");
