@@ -279,6 +279,10 @@ const std::vector<StyleSheet*>& Cascade::shownSheets() {
   return m_shownSheets;
 }
 
+bool Cascade::mediaApplies(std::u16string_view media) {
+  return media.empty() || MediaAppliesToScreen(media, MediaView{m_viewportWidth, m_viewportHeight, m_mediaSizeAsked});
+}
+
 void Cascade::indexRules() {
   const RuleIndex& builtIn = BuiltInIndex();
   m_index = RuleIndex();

@@ -66,6 +66,9 @@ class Cascade final : public MutationObserver {
   // rules in the cascade): a sheet for other media brings nothing of itself or its imports,
   // neither rules nor keyframes nor font faces. Good until the sheets or the view change.
   const std::vector<StyleSheet*>& shownSheets();
+  // Whether a media list (a sheet's, an @import's or an @media block's) applies to the view;
+  // one that asks about the view's size has the rules gathered again when it changes.
+  bool mediaApplies(std::u16string_view media);
 
   // The value in force ("" when nothing applies): the winning declaration of the
   // element, else what its attributes ask for (PresentationalHint), else for an

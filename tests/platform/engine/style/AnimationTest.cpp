@@ -558,7 +558,7 @@ TEST(Animations, EachFrameShowsWhatMakingEveryBoxAnewShowsAndKeepsTheBoxes) {
 }
 
 // Keyframes, like rules, come only from sheets the screen shows: not from a STYLE or LINK for
-// print, nor from what such a sheet imports, nor from an @import for print. Each row's page
+// print, nor from what such a sheet imports, nor from an @import or @media for print. Each row's page
 // animates the box with keyframes read from one place, beside a rule giving it a colour; the
 // box keeps its own width and no colour where they are not the screen's.
 TEST(Animations, KeyframesAndRulesOfASheetForOtherMediaDoNotApply) {
@@ -575,6 +575,10 @@ TEST(Animations, KeyframesAndRulesOfASheetForOtherMediaDoNotApply) {
       {"import for print", "<style>@import 'k.css' print;</style>", false},
       {"import of an import for print", "<style>@import 'i.css' print;</style>", false},
       {"import for the screen", "<style media='screen, print'>@import 'i.css' screen;</style>", true},
+      {"@media print", "<style>@media print { @keyframes W { from, to { width: 10px } } #box { color: red } }</style>",
+       false},
+      {"@media screen", "<style>@media screen { @keyframes W { from, to { width: 10px } } #box { color: red } }</style>",
+       true},
   };
   for (const auto& row : rows) {
     enginetest::ScratchFolder dir("qv_keyframes_");
