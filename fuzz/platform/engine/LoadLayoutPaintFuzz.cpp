@@ -1,9 +1,10 @@
 // libFuzzer target for the engine's whole path from bytes to pixels: the input is decoded
-// as a page file is, parsed, laid out in a small view, painted, hit-tested at a few points
-// and serialised. The first few elements of the body run an animation, and the clock moves
-// on before the painting and again before the hit tests and the element questions, so that
-// each meets a new moment of it. Markup inserted into a page has a target of its own
-// (FragmentFuzz).
+// as a page file is, parsed, laid out in a small view, painted and hit-tested at a few points.
+// The first few elements of the body run an animation, and the clock moves on before the
+// painting and again before the hit tests and the element questions, so that each meets a new
+// moment of it. The load and layout alone, with the page's serialising, have a target of their
+// own (LoadLayoutFuzz) that runs about twice as many inputs a second; markup inserted into a
+// page has one too (FragmentFuzz).
 #include <cairo.h>
 
 #include <cstddef>
@@ -88,6 +89,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int asked = 0;
   for (engine::Node* n = doc->documentElement(); n && asked < 8; n = n->nextInTree(doc))
     if (n->isElement()) view.offsetRect(n->asElement()), ++asked;
-  if (engine::Element* root = doc->documentElement()) root->outerHtml();
   return 0;
 }

@@ -277,15 +277,13 @@ std::shared_ptr<const KeyframeSet> BuildKeyframes(const CssKeyframes& rule) {
   return set;
 }
 
-// The last @keyframes rule of the name among the sheets (and their imports), as in the cascade.
-const CssKeyframes* FindKeyframes(const std::vector<CComPtr<StyleSheet>>& sheets, const std::u16string& name, int depth) {
+// The last @keyframes rule of the name that the screen shows (its sheet's media and its
+// @media blocks'), as in the cascade.
+const CssKeyframes* FindKeyframes(Cascade& cascade, const std::u16string& name) {
   const CssKeyframes* found = nullptr;
-  for (const auto& sheet : sheets) {
-    if (depth < 8)
-      if (const CssKeyframes* k = FindKeyframes(sheet->imports(), name, depth + 1)) found = k;
+  for (const StyleSheet* sheet : cascade.shownSheets())
     for (const auto& k : sheet->keyframes())
-      if (k.name == name) found = &k;
-  }
+      if (k.name == name && cascade.mediaApplies(k.media)) found = &k;
   return found;
 }
 
@@ -450,7 +448,7 @@ AnimationTimeline::ElementState* AnimationTimeline::prepare(const StyleResolver&
     p.entry = entry;
     // Every restyle of a running animation comes here: the keyframes it built before serve
     // while the rule reads the same, however its sheet was read again or edited meanwhile.
-    const CssKeyframes* rule = FindKeyframes(m_cascade.sheets(), entry.name, 0);
+    const CssKeyframes* rule = FindKeyframes(m_cascade, entry.name);
     if (!rule) p.keyframes = nullptr;
     else if (!p.keyframes || !(p.keyframes->source == *rule)) p.keyframes = BuildKeyframes(*rule);
     playing.push_back(std::move(p));

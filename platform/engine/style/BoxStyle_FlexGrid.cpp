@@ -22,9 +22,14 @@ FlexAlign ParseFlexAlign(const std::u16string& v, FlexAlign fallback) {
       {u"flex-end", FlexAlign::FlexEnd}, {u"end", FlexAlign::FlexEnd}, {u"center", FlexAlign::Center},
       {u"stretch", FlexAlign::Stretch}, {u"baseline", FlexAlign::Baseline},
       {u"space-between", FlexAlign::SpaceBetween}, {u"space-around", FlexAlign::SpaceAround},
-      {u"space-evenly", FlexAlign::SpaceEvenly}, {u"normal", FlexAlign::Stretch}};
+      {u"space-evenly", FlexAlign::SpaceEvenly}, {u"normal", FlexAlign::Stretch},
+      {u"first baseline", FlexAlign::Baseline}};
+  // What "safe" and "unsafe" ask of an overflowing box is not drawn: the alignment after them is.
+  std::u16string_view word = v;
+  for (std::u16string_view prefix : {u"safe "sv, u"unsafe "sv})
+    if (word.starts_with(prefix)) word.remove_prefix(prefix.size());
   for (const auto& [name, align] : kAligns)
-    if (v == name) return align;
+    if (word == name) return align;
   return fallback;
 }
 
@@ -328,17 +333,16 @@ int ParseGap(const std::u16string& v, const LengthContext& context) {
 
 void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, BoxStyle& s) {
   static const StyleKey kDirection = PropertyKey(u"flex-direction"), kWrap = PropertyKey(u"flex-wrap"),
-                              kFlow = PropertyKey(u"flex-flow"), kJustify = PropertyKey(u"justify-content"),
+                              kJustify = PropertyKey(u"justify-content"),
                               kAlignItems = PropertyKey(u"align-items"), kAlignSelf = PropertyKey(u"align-self"),
-                              kAlignContent = PropertyKey(u"align-content"), kFlex = PropertyKey(u"flex"),
+                              kAlignContent = PropertyKey(u"align-content"),
                               kGrow = PropertyKey(u"flex-grow"), kShrink = PropertyKey(u"flex-shrink"),
                               kBasis = PropertyKey(u"flex-basis"), kOrder = PropertyKey(u"order"),
                               kColumns = PropertyKey(u"-ms-grid-columns"), kRows = PropertyKey(u"-ms-grid-rows"),
                               kColumn = PropertyKey(u"-ms-grid-column"), kRow = PropertyKey(u"-ms-grid-row"),
                               kColumnSpan = PropertyKey(u"-ms-grid-column-span"),
                               kRowSpan = PropertyKey(u"-ms-grid-row-span");
-  static const StyleKey kPlaceContent = PropertyKey(u"place-content"), kPlaceItems = PropertyKey(u"place-items"),
-                              kPlaceSelf = PropertyKey(u"place-self"), kJustifyItems = PropertyKey(u"justify-items"),
+  static const StyleKey kJustifyItems = PropertyKey(u"justify-items"),
                               kJustifySelf = PropertyKey(u"justify-self");
   static const StyleKey kTemplateColumns = PropertyKey(u"grid-template-columns"),
                               kTemplateRows = PropertyKey(u"grid-template-rows"),
@@ -357,13 +361,13 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
                               kRowStart = PropertyKey(u"grid-row-start"), kRowEnd = PropertyKey(u"grid-row-end"),
                               kColumnStart = PropertyKey(u"grid-column-start"),
                               kColumnEnd = PropertyKey(u"grid-column-end");
-  static const StyleKeyGroup kAll{&kDirection, &kWrap, &kFlow, &kJustify, &kAlignItems, &kAlignSelf, &kAlignContent,
-                                  &kFlex, &kGrow, &kShrink, &kBasis, &kOrder, &kColumns, &kRows, &kColumn, &kRow,
+  static const StyleKeyGroup kAll{&kDirection, &kWrap, &kJustify, &kAlignItems, &kAlignSelf, &kAlignContent,
+                                  &kGrow, &kShrink, &kBasis, &kOrder, &kColumns, &kRows, &kColumn, &kRow,
                                   &kColumnSpan, &kRowSpan, &kTemplateColumns, &kTemplateRows, &kTemplateAreas,
                                   &kTemplate, &kGrid, &kAutoColumns, &kAutoRows, &kAutoFlow, &kGap, &kGridGap,
                                   &kRowGap, &kGridRowGap, &kColumnGap, &kGridColumnGap, &kColumnCount, &kColumnWidth,
                                   &kColumnsShorthand, &kArea, &kGridRow, &kGridColumn, &kRowStart, &kRowEnd,
-                                  &kColumnStart, &kColumnEnd, &kPlaceContent, &kPlaceItems, &kPlaceSelf,
+                                  &kColumnStart, &kColumnEnd,
                                   &kJustifyItems, &kJustifySelf};
   // With none of them set, every value below stays as a new style has it but one: no track
   // list at all is the standard grid's. Most elements skip the reading.
@@ -371,17 +375,6 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
     s.standardGrid = true;
     return;
   }
-  auto words = [](const std::u16string& v) {
-    std::vector<std::u16string> out;
-    size_t i = 0;
-    while (i < v.size() && out.size() < 8) {
-      while (i < v.size() && CharIsWideSpace(v[i])) ++i;
-      size_t start = i;
-      while (i < v.size() && !CharIsWideSpace(v[i])) ++i;
-      if (start < i) out.push_back(v.substr(start, i - start));
-    }
-    return out;
-  };
   auto direction = [&](const std::u16string& v) {
     if (v == u"row"sv) s.flexDirection = FlexDirection::Row;
     else if (v == u"row-reverse"sv) s.flexDirection = FlexDirection::RowReverse;
@@ -391,64 +384,36 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
     else if (v == u"wrap"sv) s.flexWrap = FlexWrap::Wrap;
     else if (v == u"wrap-reverse"sv) s.flexWrap = FlexWrap::WrapReverse;
   };
-  for (const auto& w : words(r.keyword(kFlow))) direction(w);
+  // flex-flow and the place-* shorthands reach here as their longhands, the cascade having
+  // weighed each part against the longhand's own declarations.
   direction(r.keyword(kDirection));
   direction(r.keyword(kWrap));
-  // place-content, place-items and place-self give the align value first and the justify
-  // value second (or one value for both); a longhand stands before the shorthand's part.
-  auto alignPair = [&](const StyleKey& shorthand, const StyleKey& alignKey, const StyleKey& justifyKey,
-                       std::u16string& align, std::u16string& justify) {
-    align = r.keyword(alignKey), justify = r.keyword(justifyKey);
-    std::vector<std::u16string> parts = words(r.keyword(shorthand));
-    if (parts.empty()) return;
-    if (align.empty()) align = parts[0];
-    if (justify.empty()) justify = parts.back();
-  };
   std::u16string align, justify;
+  auto alignPair = [&](const StyleKey& alignKey, const StyleKey& justifyKey) {
+    align = r.keyword(alignKey), justify = r.keyword(justifyKey);
+  };
   auto isDistribution = [](FlexAlign a) {
     return a == FlexAlign::SpaceBetween || a == FlexAlign::SpaceAround || a == FlexAlign::SpaceEvenly;
   };
-  alignPair(kPlaceContent, kAlignContent, kJustify, align, justify);
+  alignPair(kAlignContent, kJustify);
   s.justifyContent = ParseFlexAlign(justify, FlexAlign::FlexStart);
   if (s.justifyContent == FlexAlign::Stretch || s.justifyContent == FlexAlign::Auto ||
       s.justifyContent == FlexAlign::Baseline)
     s.justifyContent = FlexAlign::FlexStart;
   s.alignContent = ParseFlexAlign(align, FlexAlign::Stretch);
   if (s.alignContent == FlexAlign::Auto || s.alignContent == FlexAlign::Baseline) s.alignContent = FlexAlign::Stretch;
-  alignPair(kPlaceItems, kAlignItems, kJustifyItems, align, justify);
+  alignPair(kAlignItems, kJustifyItems);
   s.alignItems = ParseFlexAlign(align, FlexAlign::Stretch);
   if (s.alignItems == FlexAlign::Auto || isDistribution(s.alignItems)) s.alignItems = FlexAlign::Stretch;
   s.justifyItems = ParseFlexAlign(justify, FlexAlign::Stretch);
   if (s.justifyItems == FlexAlign::Auto || isDistribution(s.justifyItems)) s.justifyItems = FlexAlign::Stretch;
-  alignPair(kPlaceSelf, kAlignSelf, kJustifySelf, align, justify);
+  alignPair(kAlignSelf, kJustifySelf);
   s.alignSelf = ParseFlexAlign(align, FlexAlign::Auto);
   if (isDistribution(s.alignSelf)) s.alignSelf = FlexAlign::Auto;
   s.justifySelf = ParseFlexAlign(justify, FlexAlign::Auto);
   if (isDistribution(s.justifySelf)) s.justifySelf = FlexAlign::Auto;
 
-  // The shorthand first ("none", "auto", "<grow> [<shrink>] [<basis>]"), then the longhands.
-  std::u16string flex = r.keyword(kFlex);
-  if (flex == u"none"sv) {
-    s.flexGrow = s.flexShrink = 0;
-  } else if (flex == u"auto"sv) {
-    s.flexGrow = s.flexShrink = 1;
-  } else if (!flex.empty()) {
-    std::vector<std::u16string> parts = words(flex);
-    int factors = 0;
-    bool basisSet = false;
-    for (const auto& w : parts) {
-      double n = 0;
-      Length l;
-      if (factors < 2 && !basisSet && ParseFactor(w, n)) {
-        (factors++ == 0 ? s.flexGrow : s.flexShrink) = n;
-      } else if (!basisSet && ParseCssLength(w, context, l)) {
-        s.flexBasis = l;
-        basisSet = true;
-      }
-    }
-    // A bare number means a basis of zero.
-    if (factors > 0 && !basisSet) s.flexBasis = Length::Px(0);
-  }
+  // flex reaches here as its longhands too.
   ParseFactor(r.keyword(kGrow), s.flexGrow);
   ParseFactor(r.keyword(kShrink), s.flexShrink);
   if (Length l; ParseCssLength(r.keyword(kBasis), context, l) && (l.isAuto() || l.value >= 0)) s.flexBasis = l;

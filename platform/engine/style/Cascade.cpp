@@ -265,15 +265,34 @@ void Cascade::rebuildSheets() {
   m_shared.clear();
 }
 
+void Cascade::updateIndex() {
+  if (m_sheetsDirty) rebuildSheets();
+  if (m_indexDirty) {
+    indexRules();
+    m_cache.clear();
+    m_shared.clear();
+  }
+}
+
+const std::vector<StyleSheet*>& Cascade::shownSheets() {
+  updateIndex();
+  return m_shownSheets;
+}
+
+bool Cascade::mediaApplies(std::u16string_view media) {
+  return media.empty() || MediaAppliesToScreen(media, MediaView{m_viewportWidth, m_viewportHeight, m_mediaSizeAsked});
+}
+
 void Cascade::indexRules() {
-  if (!m_webFonts) m_webFonts = std::make_unique<WebFonts>();
-  m_webFonts->collect(m_sheets);
   const RuleIndex& builtIn = BuiltInIndex();
   m_index = RuleIndex();
   m_index.firstGroup = builtIn.groupEnd();
   std::vector<PageRule> rules;
   std::unordered_map<std::u16string, uint32_t> bases;
+  m_shownSheets.clear();
   for (const auto& sheet : m_sheets) collectRules(sheet, rules, bases);
+  if (!m_webFonts) m_webFonts = std::make_unique<WebFonts>();
+  m_webFonts->collect(m_shownSheets);
   // A rule is overridden when a later one has the same selector (so it matches the same
   // elements with the same specificity) and the same declarations from the same base: each of
   // its declarations loses to the later copy's.
@@ -315,6 +334,7 @@ void Cascade::collectRules(StyleSheet* sheet, std::vector<PageRule>& rules,
   const MediaView view{m_viewportWidth, m_viewportHeight, m_mediaSizeAsked};
   if (!MediaAppliesToScreen(sheet->media(), view)) return;
   for (const auto& imported : sheet->imports()) collectRules(imported, rules, bases);
+  m_shownSheets.push_back(sheet);
   if (sheet->rules().empty()) return;
   const uint32_t base = bases.try_emplace(sheet->baseUrl(), static_cast<uint32_t>(bases.size())).first->second;
   for (const auto& rule : sheet->rules())
@@ -422,12 +442,7 @@ void Cascade::RuleIndex::noteSelectorNeeds(const SimpleSelector& simple) {
 }
 
 const std::shared_ptr<const Cascade::ElementStyle>& Cascade::keptStyleOf(Element* element, bool inPageKnown) {
-  if (m_sheetsDirty) rebuildSheets();
-  if (m_indexDirty) {
-    indexRules();
-    m_cache.clear();
-    m_shared.clear();
-  }
+  updateIndex();
   if (const std::shared_ptr<const ElementStyle>* found = m_cache.find(element)) return *found;
   const bool inPage = isInPage(element, inPageKnown);
   // What is kept for each element is the winners only: an element that many rules match
@@ -491,12 +506,7 @@ std::shared_ptr<const void> Cascade::sharedDeclarations(Element* element) {
 }
 
 bool Cascade::hasGeneratedContentRules() {
-  if (m_sheetsDirty) rebuildSheets();
-  if (m_indexDirty) {
-    indexRules();
-    m_cache.clear();
-    m_shared.clear();
-  }
+  updateIndex();
   return !m_index.generatedSelectors.empty();
 }
 
@@ -865,12 +875,7 @@ bool Cascade::reloadArrivedSheets() {
 }
 
 bool Cascade::readsSiblings() {
-  if (m_sheetsDirty) rebuildSheets();
-  if (m_indexDirty) {
-    indexRules();
-    m_cache.clear();
-    m_shared.clear();
-  }
+  updateIndex();
   return m_siblingCombinators;
 }
 

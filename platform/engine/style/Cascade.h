@@ -62,6 +62,13 @@ class Cascade final : public MutationObserver {
   const std::vector<CComPtr<StyleSheet>>& sheets();
   // The sheet of a STYLE or LINK element of this page; null for others.
   StyleSheet* sheetOf(Element* owner);
+  // The sheets whose media the screen meets, each after those it imports (the order of their
+  // rules in the cascade): a sheet for other media brings nothing of itself or its imports,
+  // neither rules nor keyframes nor font faces. Good until the sheets or the view change.
+  const std::vector<StyleSheet*>& shownSheets();
+  // Whether a media list (a sheet's, an @import's or an @media block's) applies to the view;
+  // one that asks about the view's size has the rules gathered again when it changes.
+  bool mediaApplies(std::u16string_view media);
 
   // The value in force ("" when nothing applies): the winning declaration of the
   // element, else what its attributes ask for (PresentationalHint), else for an
@@ -246,6 +253,8 @@ class Cascade final : public MutationObserver {
     uint32_t base;
   };
   void rebuildSheets();
+  // Reads the sheets and indexes their rules again where something changed them.
+  void updateIndex();
   void indexRules();
   void collectRules(StyleSheet* sheet, std::vector<PageRule>& rules,
                     std::unordered_map<std::u16string, uint32_t>& bases);
@@ -308,6 +317,7 @@ class Cascade final : public MutationObserver {
   double m_viewportWidth = 1024, m_viewportHeight = 768;
   std::shared_ptr<FontUnitsSource> m_fontUnits;
   std::unique_ptr<WebFonts> m_webFonts;  // the page's @font-face faces, read with the rule index
+  std::vector<StyleSheet*> m_shownSheets;  // of m_sheets and their imports, collected with the rule index
   bool m_viewportUnitsUsed = false;
   bool m_faceUnitsUsed = false;
   bool m_mediaSizeAsked = false;  // a media query of the page asked about the view's size

@@ -48,6 +48,7 @@ struct CssKeyframe {
 struct CssKeyframes {
   std::u16string name;  // as written, unquoted
   std::vector<CssKeyframe> frames;
+  std::u16string media;  // of the @media blocks it stands in, joined as a style rule's
   bool operator==(const CssKeyframes&) const = default;
 };
 

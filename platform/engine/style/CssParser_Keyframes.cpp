@@ -33,8 +33,8 @@ bool ParseOffsets(std::u16string_view selector, std::vector<double>& out) {
   return !out.empty();
 }
 
-void Scan(std::u16string_view t, size_t begin, size_t end, int depth, std::vector<CssKeyframes>& out,
-          std::vector<CssDeclarations>& faces) {
+void Scan(std::u16string_view t, size_t begin, size_t end, int depth, const std::u16string& media,
+          std::vector<CssKeyframes>& out, std::vector<CssDeclarations>& faces) {
   size_t pos = begin;
   while (pos < end) {
     size_t at = CssParser::FindTopLevel(t, pos, end, u"@{;");
@@ -59,10 +59,15 @@ void Scan(std::u16string_view t, size_t begin, size_t end, int depth, std::vecto
     size_t close = CssParser::MatchingBrace(t, stop, end);
     bool keyframes = name == u"keyframes" || (name.size() > 10 && name[0] == u'-' &&
                                               name.compare(name.size() - 10, 10, u"-keyframes") == 0);
-    if (name == u"media" && depth < 16) Scan(t, stop + 1, close, depth + 1, out, faces);
+    if (name == u"media" && depth < 16) {
+      const std::u16string prelude = CssParser::NormaliseText(t.substr(n, stop - n));
+      const std::u16string inner = media.empty() ? prelude : prelude.empty() ? media : media + u" and " + prelude;
+      Scan(t, stop + 1, close, depth + 1, inner, out, faces);
+    }
     if (name == u"font-face") faces.push_back(CssParser::ParseDeclarations(t.substr(stop + 1, close - stop - 1)));
     if (keyframes) {
       CssKeyframes rule;
+      rule.media = media;
       rule.name = CssParser::NormaliseText(t.substr(n, stop - n));
       if (rule.name.size() >= 2 && (rule.name[0] == u'"' || rule.name[0] == u'\'') && rule.name.back() == rule.name[0])
         rule.name = rule.name.substr(1, rule.name.size() - 2);
@@ -90,7 +95,7 @@ void CssParser::ParseKeyframesAndFontFaces(std::u16string_view text, std::vector
                                            std::vector<CssDeclarations>& fontFaces) {
   keyframes.clear();
   fontFaces.clear();
-  Scan(text, 0, text.size(), 0, keyframes, fontFaces);
+  Scan(text, 0, text.size(), 0, {}, keyframes, fontFaces);
 }
 
 }  // namespace engine

@@ -113,7 +113,7 @@ constexpr const char16_t* kInherited[] = {
     u"-ms-scrollbar-shadow-color", u"-ms-scrollbar-track-color",
 };
 
-enum class ShorthandKind { Box, WidthStyleColor, Border, ListStyle, Background, Font };
+enum class ShorthandKind { Box, WidthStyleColor, Border, ListStyle, Background, Font, AlignPair, FlexFlow, Flex };
 
 struct Shorthand {
   std::u16string name;
@@ -153,6 +153,14 @@ const std::vector<Shorthand>& Shorthands() {
                   u"background-position"}, {}});
     t.push_back({u"font", ShorthandKind::Font,
                  {u"font-style", u"font-variant", u"font-weight", u"font-size", u"line-height", u"font-family"}, {}});
+    // Split into their longhands like the others, so that whichever of a shorthand and its
+    // longhand comes later in the cascade wins.
+    for (const char16_t* axis : {u"content", u"items", u"self"}) {
+      std::u16string part = axis;
+      t.push_back({u"place-" + part, ShorthandKind::AlignPair, {u"align-" + part, u"justify-" + part}, {}});
+    }
+    t.push_back({u"flex-flow", ShorthandKind::FlexFlow, {u"flex-direction", u"flex-wrap"}, {}});
+    t.push_back({u"flex", ShorthandKind::Flex, {u"flex-grow", u"flex-shrink", u"flex-basis"}, {}});
     for (auto& s : t)
       for (const auto& l : s.longhands) s.longhandKeys.push_back(PropertyKey(l));
     return t;
@@ -372,6 +380,82 @@ std::vector<LonghandValue> ExpandBackground(const Shorthand& s, std::u16string_v
   return out;
 }
 
+// An alignment value of one or two words: "first baseline", "safe center".
+std::vector<std::u16string> AlignmentValues(std::u16string_view value) {
+  std::vector<std::u16string> values;
+  bool joinNext = false;
+  for (auto& w : SplitWords(value)) {
+    if (joinNext) values.back() += u' ' + w;
+    else values.push_back(w);
+    joinNext = !joinNext && IsOneOf(w, {u"first", u"last", u"safe", u"unsafe"});
+  }
+  if (joinNext) return {};
+  return values;
+}
+
+// The align value, then the justify value; one value sets both, but a baseline for the
+// content's alignment leaves the justify axis at its start.
+std::vector<LonghandValue> ExpandAlignPair(const Shorthand& s, std::u16string_view value) {
+  std::vector<std::u16string> v = AlignmentValues(value);
+  if (v.empty() || v.size() > 2) return {};
+  if (v.size() == 1) {
+    const bool baseline = v[0].size() >= 8 && EqualsAscii(std::u16string_view(v[0]).substr(v[0].size() - 8), u"baseline");
+    v.push_back(baseline && s.longhands[0] == u"align-content" ? u"start" : v[0]);
+  }
+  return Pair(s.longhands, v);
+}
+
+// A direction and a wrap in either order, each at most once; the one left out is initial.
+std::vector<LonghandValue> ExpandFlexFlow(const Shorthand& s, std::u16string_view value) {
+  std::u16string direction, wrap;
+  for (auto& w : SplitWords(value)) {
+    const bool isDirection = IsOneOf(w, {u"row", u"row-reverse", u"column", u"column-reverse"});
+    if (!isDirection && !IsOneOf(w, {u"nowrap", u"wrap", u"wrap-reverse"})) return {};
+    std::u16string& part = isDirection ? direction : wrap;
+    if (!part.empty()) return {};
+    part = w;
+  }
+  if (direction.empty() && wrap.empty()) return {};
+  return Pair(s.longhands, {direction.empty() ? u"row" : direction, wrap.empty() ? u"nowrap" : wrap});
+}
+
+// A number without a unit, not below zero: a flex factor.
+bool IsFactor(std::u16string_view w) {
+  if (!w.empty() && w[0] == u'+') w.remove_prefix(1);
+  bool digits = false, point = false;
+  for (char16_t c : w) {
+    if (CharIsDigit(c)) digits = true;
+    else if (c == u'.' && !point) point = true;
+    else return false;
+  }
+  return digits;
+}
+
+// "none", "auto", or a grow factor with an optional shrink factor, and a basis before or after
+// them. A factor left out is one; a basis left out is zero, as the layout has always read a
+// bare factor. A zero after two factors is the basis.
+std::vector<LonghandValue> ExpandFlex(const Shorthand& s, std::u16string_view value) {
+  if (EqualsAscii(value, u"none")) return Pair(s.longhands, {u"0", u"0", u"auto"});
+  if (EqualsAscii(value, u"auto")) return Pair(s.longhands, {u"1", u"1", u"auto"});
+  std::vector<std::u16string> factors;
+  std::u16string basis;
+  bool basisAfterFactors = false;
+  for (auto& w : SplitWords(value)) {
+    if (IsFactor(w) && factors.size() < 2) {
+      if (basisAfterFactors) return {};  // the factors stand together
+      factors.push_back(w);
+    } else if (basis.empty() && (IsLength(w) || IsOneOf(w, {u"auto", u"content"}))) {
+      basis = w;
+      basisAfterFactors = !factors.empty();
+    } else {
+      return {};
+    }
+  }
+  if (factors.empty() && basis.empty()) return {};
+  return Pair(s.longhands, {factors.empty() ? u"1" : factors[0], factors.size() < 2 ? u"1" : factors[1],
+                            basis.empty() ? u"0px" : basis});
+}
+
 std::vector<LonghandValue> ExpandListStyle(const Shorthand& s, std::u16string_view value) {
   std::vector<std::u16string> v = {u"disc", u"outside", u"none"};
   for (auto& w : SplitWords(value)) {
@@ -542,6 +626,9 @@ std::vector<LonghandValue> ExpandShorthand(std::u16string_view key, std::u16stri
     case ShorthandKind::ListStyle: return ExpandListStyle(*s, value);
     case ShorthandKind::Background: return ExpandBackground(*s, value);
     case ShorthandKind::Font: return ExpandFont(*s, value);
+    case ShorthandKind::AlignPair: return ExpandAlignPair(*s, value);
+    case ShorthandKind::FlexFlow: return ExpandFlexFlow(*s, value);
+    case ShorthandKind::Flex: return ExpandFlex(*s, value);
   }
   return {};
 }
@@ -570,6 +657,7 @@ std::u16string ComposeShorthand(std::u16string_view key, const std::vector<std::
       words.push_back(v[5]);
       return Join(words);
     }
+    case ShorthandKind::AlignPair: return v[0] == v[1] ? v[0] : v[0] + u' ' + v[1];
     default: return Join(v);
   }
 }

@@ -38,9 +38,7 @@ int WeightOf(std::u16string_view text) {
   return 400;
 }
 
-void Gather(const StyleSheet* sheet, std::map<std::u16string, std::vector<Face>>& out, std::u16string& signature, int depth) {
-  if (depth < 8)
-    for (const auto& imported : sheet->imports()) Gather(imported, out, signature, depth + 1);
+void Gather(const StyleSheet* sheet, std::map<std::u16string, std::vector<Face>>& out, std::u16string& signature) {
   for (const CssDeclarations& rule : sheet->fontFaces()) {
     std::u16string family;
     Face face;
@@ -99,10 +97,10 @@ std::u16string NameFor(const std::u16string& family, const std::vector<Face>& fa
 
 }  // namespace
 
-void WebFonts::collect(const std::vector<CComPtr<StyleSheet>>& sheets) {
+void WebFonts::collect(const std::vector<StyleSheet*>& sheets) {
   std::map<std::u16string, std::vector<Face>> byFamily;
   std::u16string signature;
-  for (const auto& sheet : sheets) Gather(sheet, byFamily, signature, 0);
+  for (const StyleSheet* sheet : sheets) Gather(sheet, byFamily, signature);
   if (signature == m_signature) return;
   m_signature = std::move(signature);
   m_names.clear();

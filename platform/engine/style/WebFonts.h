@@ -17,9 +17,9 @@ class StyleSheet;
 
 class WebFonts {
  public:
-  // Reads the rules of the sheets (and their imports) afresh when they changed, adding the
+  // Reads the rules of the sheets (Cascade::shownSheets) afresh when they changed, adding the
   // faces they give.
-  void collect(const std::vector<CComPtr<StyleSheet>>& sheets);
+  void collect(const std::vector<StyleSheet*>& sheets);
   // The written family list with each family the page's rules give faces for replaced by the
   // name they are known under; "" when the list names none of them.
   std::u16string drawnFamilies(std::u16string_view written) const;

@@ -556,3 +556,42 @@ TEST(Animations, EachFrameShowsWhatMakingEveryBoxAnewShowsAndKeepsTheBoxes) {
     }
   }
 }
+
+// Keyframes, like rules, come only from sheets the screen shows: not from a STYLE or LINK for
+// print, nor from what such a sheet imports, nor from an @import or @media for print. Each row's page
+// animates the box with keyframes read from one place, beside a rule giving it a colour; the
+// box keeps its own width and no colour where they are not the screen's.
+TEST(Animations, KeyframesAndRulesOfASheetForOtherMediaDoNotApply) {
+  ManualClock clock;
+  struct Row {
+    const char* name;
+    const char* head;
+    bool shown;  // the sheet with the keyframes and the rule is the screen's
+  } rows[] = {
+      {"style for print", "<style media=print>@keyframes W { from, to { width: 10px } } #box { color: red }</style>",
+       false},
+      {"import of a style for print", "<style media=print>@import url(k.css);</style>", false},
+      {"import of a link for print", "<link rel=stylesheet media=print href=i.css>", false},
+      {"import for print", "<style>@import 'k.css' print;</style>", false},
+      {"import of an import for print", "<style>@import 'i.css' print;</style>", false},
+      {"import for the screen", "<style media='screen, print'>@import 'i.css' screen;</style>", true},
+      {"@media print", "<style>@media print { @keyframes W { from, to { width: 10px } } #box { color: red } }</style>",
+       false},
+      {"@media screen", "<style>@media screen { @keyframes W { from, to { width: 10px } } #box { color: red } }</style>",
+       true},
+  };
+  for (const auto& row : rows) {
+    enginetest::ScratchFolder dir("qv_keyframes_");
+    dir.write("k.css", "@keyframes W { from, to { width: 10px } } #box { color: red }");
+    dir.write("i.css", "@import 'k.css';");
+    dir.write("page.html", std::string("<head>") + row.head +
+                               "<style>#box { width: 100px; animation: W 10s infinite }</style></head>"
+                               "<body><div id=box></div></body>");
+    CComPtr<Document> doc = Document::Create();
+    ASSERT_EQ(S_OK, doc->loadFromFile(dir.file("page.html"))) << row.name;
+    clock.advance(100);
+    EXPECT_EQ(WidthOf(doc, u"box"), row.shown ? 10 : 100) << row.name;
+    EXPECT_EQ(Narrow(doc->cascade().currentValue(doc->elementById(u"box"), u"color")), row.shown ? "red" : "")
+        << row.name;
+  }
+}

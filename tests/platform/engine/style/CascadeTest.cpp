@@ -2,6 +2,7 @@
 // inheritance, the applied-declaration trace and the computed font.
 #include <gtest/gtest.h>
 
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/CurrentStyle.h"
 #include "platform/engine/style/StyleInterfaces.h"
@@ -325,5 +326,95 @@ TEST(Cascade, EachClassNameOfAnElementMatchesOnce) {
     EXPECT_EQ(Narrow(cascade.currentValue(p, u"margin-right")), c.marginRight) << row;
     EXPECT_EQ(Narrow(cascade.currentValue(p, u"padding-left")), c.paddingLeft) << row;
     EXPECT_EQ(cascade.appliedDeclarations(p, u"padding-left").size(), c.paddingLeft[0] ? 1u : 0u) << row;
+  }
+}
+
+// flex-flow and place-content, place-items and place-self against their longhands: whichever
+// declaration the cascade puts later (by origin, importance, specificity, then order) gives the
+// part the layout reads, the shorthand or the longhand.
+TEST(Cascade, TheLaterOfAnAlignmentOrFlowShorthandAndItsLonghandWins) {
+  auto doc = Load(
+      u"<style>"
+      u".a{align-items:center} .a{place-items:end}"
+      u".b{place-items:end} .b{align-items:center}"
+      u"#c{place-items:end start} div.c{align-items:center;justify-items:center}"
+      u".d{align-items:center !important} #d{place-items:end}"
+      u".e{justify-content:center;place-content:end start}"
+      u".f{align-self:center} .f{place-self:start end}"
+      u".g{flex-direction:column;flex-wrap:wrap} .g{flex-flow:row-reverse}"
+      u".h{flex-flow:column wrap} .h{flex-wrap:wrap-reverse}"
+      u"div.i{flex-direction:row-reverse}"
+      u".j{place-items:center;place-items:first baseline}"
+      u"</style><body>"
+      u"<div id=a class=a></div><div id=b class=b></div><div id=c class=c></div><div id=d class=d></div>"
+      u"<div id=e class=e></div><div id=f class=f></div><div id=g class=g></div><div id=h class=h></div>"
+      u"<div id=i class=i style='flex-flow:column'></div><div id=j class=j></div>");
+  struct Case {
+    const char16_t* id;
+    FlexAlign alignItems, justifyItems, alignContent, justifyContent, alignSelf, justifySelf;
+    FlexDirection direction;
+    FlexWrap wrap;
+  };
+  constexpr FlexAlign S = FlexAlign::Stretch, A = FlexAlign::Auto, St = FlexAlign::FlexStart, C = FlexAlign::Center,
+                      E = FlexAlign::FlexEnd, B = FlexAlign::Baseline;
+  constexpr FlexDirection Row = FlexDirection::Row;
+  constexpr FlexWrap NoWrap = FlexWrap::NoWrap;
+  const Case cases[] = {
+      {u"a", E, E, S, St, A, A, Row, NoWrap},
+      {u"b", C, E, S, St, A, A, Row, NoWrap},
+      {u"c", E, St, S, St, A, A, Row, NoWrap},
+      {u"d", C, E, S, St, A, A, Row, NoWrap},
+      {u"e", S, S, E, St, A, A, Row, NoWrap},
+      {u"f", S, S, S, St, St, E, Row, NoWrap},
+      {u"g", S, S, S, St, A, A, FlexDirection::RowReverse, NoWrap},
+      {u"h", S, S, S, St, A, A, FlexDirection::Column, FlexWrap::WrapReverse},
+      {u"i", S, S, S, St, A, A, FlexDirection::Column, NoWrap},
+      {u"j", B, B, S, St, A, A, Row, NoWrap},
+  };
+  for (const auto& c : cases) {
+    auto s = ComputeElementStyle(doc->cascade(), doc->elementById(c.id));
+    ASSERT_TRUE(s) << Narrow(c.id);
+    EXPECT_EQ(s->alignItems, c.alignItems) << Narrow(c.id);
+    EXPECT_EQ(s->justifyItems, c.justifyItems) << Narrow(c.id);
+    EXPECT_EQ(s->alignContent, c.alignContent) << Narrow(c.id);
+    EXPECT_EQ(s->justifyContent, c.justifyContent) << Narrow(c.id);
+    EXPECT_EQ(s->alignSelf, c.alignSelf) << Narrow(c.id);
+    EXPECT_EQ(s->justifySelf, c.justifySelf) << Narrow(c.id);
+    EXPECT_EQ(s->flexDirection, c.direction) << Narrow(c.id);
+    EXPECT_EQ(s->flexWrap, c.wrap) << Narrow(c.id);
+  }
+}
+
+// flex against flex-grow, flex-shrink and flex-basis, the same way: the later declaration by
+// the cascade's order wins, and a value the shorthand leaves out is its own default (a factor
+// of one, a basis of zero), not what an earlier longhand gave.
+TEST(Cascade, TheLaterOfFlexAndItsLonghandsWins) {
+  auto doc = Load(
+      u"<style>"
+      u".k{flex-grow:2} .k{flex:none}"
+      u".l{flex:none} .l{flex-grow:2}"
+      u".m{flex:10px}"
+      u".n{flex-basis:5px;flex-shrink:3;flex:2}"
+      u".o{flex:1 2 0}"
+      u"#p{flex:3} div.p{flex-shrink:0}"
+      u".q{flex:auto 2}"
+      u"</style><body>"
+      u"<div id=k class=k></div><div id=l class=l></div><div id=m class=m></div><div id=n class=n></div>"
+      u"<div id=o class=o></div><div id=p class=p></div><div id=q class=q></div>");
+  struct Case {
+    const char16_t* id;
+    double grow, shrink;
+    double basis;  // px; -1 for auto
+  };
+  const Case cases[] = {
+      {u"k", 0, 0, -1}, {u"l", 2, 0, -1}, {u"m", 1, 1, 10}, {u"n", 2, 1, 0},
+      {u"o", 1, 2, 0},  {u"p", 3, 1, 0},  {u"q", 2, 1, -1},
+  };
+  for (const auto& c : cases) {
+    auto s = ComputeElementStyle(doc->cascade(), doc->elementById(c.id));
+    ASSERT_TRUE(s) << Narrow(c.id);
+    EXPECT_EQ(s->flexGrow, c.grow) << Narrow(c.id);
+    EXPECT_EQ(s->flexShrink, c.shrink) << Narrow(c.id);
+    EXPECT_EQ(s->flexBasis.isAuto() ? -1 : s->flexBasis.value, c.basis) << Narrow(c.id);
   }
 }
