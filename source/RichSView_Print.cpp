@@ -47,7 +47,8 @@ bool CRichSView::Print() {
   pd.Flags = PD_NOPAGENUMS | PD_RETURNDC | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOCURRENTPAGE;
   pd.nCopies = 1;
   pd.nStartPage = START_PAGE_GENERAL;
-  if (FAILED(PrintDlgExW(&pd))) return true;
+  // A dialog that could not make the printer's context is a print that failed; a cancel is not.
+  if (FAILED(PrintDlgExW(&pd))) return false;
   if (pd.dwResultAction == PD_RESULT_PRINT || pd.dwResultAction == PD_RESULT_APPLY) {
     StoreHandle(setup.devMode, pd.hDevMode);
     StoreHandle(setup.devNames, pd.hDevNames);
