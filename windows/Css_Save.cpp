@@ -559,6 +559,10 @@ BOOL CCss::SpliceEachPageStyle(std::vector<std::pair<CElementPtr, CString>>& wri
   CListCtrl& list = upper->GetListCtrl();
   // The page's rows are the statements of its STYLE elements one after the other, as the
   // window read them (GetInternalStyleText): each STYLE takes as many as its text lists.
+  CString joined;
+  GetInternalStyleText(joined);
+  CStrArray read;
+  CHtmlStr(joined).ListCssStatements(read);
   INT_PTR next = 0;
   for (INT_PTR i = 0; i < styles.GetSize(); ++i) {
     if (styles[i].HasForeignScope()) continue;
@@ -569,9 +573,14 @@ BOOL CCss::SpliceEachPageStyle(std::vector<std::pair<CElementPtr, CString>>& wri
     const INT_PTR count = strings.GetSize() / 4;
     if (next + count > rows.GetSize()) return FALSE;
     std::vector<CssRow> own(static_cast<size_t>(count));
-    for (INT_PTR r = 0; r < count; ++r)
-      for (int column : {kColAt, kColSel, kColRule, kColComment})
-        own[static_cast<size_t>(r)][column] = list.GetItemText(rows[next + r], column);
+    for (INT_PTR r = 0; r < count; ++r) {
+      CssRow& row = own[static_cast<size_t>(r)];
+      for (int column : {kColAt, kColSel, kColRule, kColComment}) row[column] = list.GetItemText(rows[next + r], column);
+      // Read joined, a comment that opens the next STYLE is listed with this one's last row: a
+      // comment the user left as it was read is the one this STYLE's own text gives the row.
+      const INT_PTR readComment = (next + r) * 4 + 3;
+      if (readComment < read.GetSize() && row[kColComment] == read[readComment]) row[kColComment] = strings[r * 4 + 3];
+    }
     next += count;
     CString css;
     if (!CCssSheetSplice(text, strings).Splice(own, u"\n", css)) return FALSE;

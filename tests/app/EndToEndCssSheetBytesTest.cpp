@@ -382,10 +382,13 @@ TEST_F(EndToEndCssSheetBytes, ThePagesSheetsKeepTheMediaTheyApplyTo) {
 // is left as it is; an edit of a STYLE's rule goes into that STYLE's own text, which keeps its
 // media, the other STYLE untouched; a rule added among them, which no one STYLE can be told to
 // take, leaves the page as it is with a message, the external sheet saved all the same.
+// The second STYLE may open with a comment, which the window lists with the row before it as
+// it reads the STYLE elements one after the other.
 TEST_F(EndToEndCssSheetBytes, StyleElementsForDifferentMediaKeepTheirOwnTexts) {
-  const std::string head =
-      "<STYLE media=\"print\">\np { color: red }\n</STYLE>\n<STYLE>\n.b { top: 0 }\n</STYLE>\n"
-      "<link rel=\"stylesheet\" href=\"s.css\">\n";
+  for (const std::string second : {"\n.b { top: 0 }\n", "\n/* screen */\n.b { top: 0 }\n"}) {
+  SCOPED_TRACE(second);
+  const std::string head = "<STYLE media=\"print\">\np { color: red }\n</STYLE>\n<STYLE>" + second +
+                           "</STYLE>\n<link rel=\"stylesheet\" href=\"s.css\">\n";
   const struct {
     const char* name;
     const char16_t* row;  // the rule edited ("red" becomes "blue"), or the row added before
@@ -450,6 +453,7 @@ TEST_F(EndToEndCssSheetBytes, StyleElementsForDifferentMediaKeepTheirOwnTexts) {
     } else {
       EXPECT_TRUE(m_messages.empty()) << FirstMessage();
     }
+  }
   }
 }
 
