@@ -69,6 +69,9 @@ bool CETreeTextSources::SourceFor(const CETreeNode& fresh, CString& source) {
     }
     if (old.starts.empty()) continue;
     const size_t begin = old.starts[found], end = old.starts[found + writing.size()];
+    // A text that begins or ends inside the reference of a no-break space the source spells
+    // otherwise has no stretch of it.
+    if (begin == kInsideReference || end == kInsideReference) continue;
     const std::u16string_view stretch = old.shown.substr(begin, end - begin);
     // A reference without its ';' at the end could run on into what is written after it.
     const size_t reference = stretch.rfind(u'&');

@@ -25,20 +25,40 @@ std::vector<size_t> StartsInShown(std::u16string_view shown, std::u16string_view
   std::vector<size_t> starts;
   starts.reserve(written.size() + 1);
   std::optional<CHtmlStr> references;  // made at the first reference met
+  const auto referenceFor = [&](size_t at, char16_t ch) {
+    if (shown[at] != u'&') return size_t{0};
+    if (!references) references.emplace(CString(std::u16string(shown)));
+    return ReferenceFor(*references, at, ch);
+  };
   size_t at = 0;
-  for (char16_t ch : written) {
+  for (size_t i = 0; i < written.size(); ++i) {
+    const char16_t ch = written[i];
     if (at >= shown.size()) return {};
     starts.push_back(at);
     if (collapsed && ch == u' ') {
       if (!IsWrittenAsOneSpace(shown[at])) return {};
       while (at < shown.size() && IsWrittenAsOneSpace(shown[at])) ++at;
+    } else if (written.substr(i, kNbspReference.size()) == kNbspReference) {
+      // The tree writes a no-break space as its reference, and a blank right after one as
+      // another (so that it shows): the file may hold the character itself, another reference
+      // to it, or the blanks the user wrote.
+      if (shown[at] == kNbsp) {
+        ++at;
+      } else if (const size_t length = referenceFor(at, kNbsp)) {
+        at += length;
+      } else if (collapsed && IsWrittenAsOneSpace(shown[at]) && i >= kNbspReference.size() &&
+                 written.substr(i - kNbspReference.size(), kNbspReference.size()) == kNbspReference) {
+        while (at < shown.size() && IsWrittenAsOneSpace(shown[at])) ++at;
+      } else {
+        return {};
+      }
+      starts.insert(starts.end(), kNbspReference.size() - 1, kInsideReference);
+      i += kNbspReference.size() - 1;
     } else if (shown[at] == ch || (shown[at] == u'\r' && ch == u'\n')) {
       // The view holds a line break as a carriage return.
       ++at;
     } else {
-      if (shown[at] != u'&') return {};
-      if (!references) references.emplace(CString(std::u16string(shown)));
-      const size_t length = ReferenceFor(*references, at, ch);
+      const size_t length = referenceFor(at, ch);
       if (length == 0) return {};
       at += length;
     }
@@ -57,6 +77,14 @@ std::optional<CETreeTextSplice> SpliceTextChange(std::u16string_view shown, std:
   size_t suffix = 0;
   const size_t most = std::min(before.size(), after.size()) - prefix;
   while (suffix < most && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) ++suffix;
+  // A written reference that stands for other characters of the source is replaced whole.
+  while (starts[prefix] == kInsideReference) --prefix;
+  while (starts[before.size() - suffix] == kInsideReference) --suffix;
+  // A blank of the source reads as a no-break space only right after another: a change just
+  // before it writes it as the reference.
+  const size_t kept = before.size() - suffix;
+  if (suffix > 0 && before.substr(kept).starts_with(kNbspReference) && IsWrittenAsOneSpace(shown[starts[kept]]))
+    suffix -= kNbspReference.size();
   CETreeTextSplice splice;
   splice.from = static_cast<int>(starts[prefix]);
   splice.to = static_cast<int>(starts[before.size() - suffix]);

@@ -1265,6 +1265,50 @@ TEST_F(EndToEndEditTortureCases, AWordTypedInTheDesignViewChangesOnlyThatTextInT
   }
 }
 
+// A key typed into a text changes only that character in the source, also where the rest of the
+// text reads otherwise than the tree writes it: a line break and indentation after a BR, a
+// blank after a no-break space (written as a second no-break space), a no-break space the file
+// holds as the character itself.
+const char kSpelledBlanksPage[] =
+    "<!DOCTYPE html>\n<html>\n<head>\n  <meta charset=\"utf-8\">\n  <title>t</title>\n</head>\n<body>\n"
+    "  <p>one<br>\n    two three</p>\n  <p>four&nbsp; five\n    six</p>\n  <p>seven\u00a0 eight nine</p>\n"
+    "  <p>dix&nbsp;&nbsp; eleven&nbsp;\n  twelve</p>\n</body>\n</html>\n";
+
+TEST_F(EndToEndEditTortureCases, AKeyTypedInTheDesignViewLeavesTheBlanksOfTheRestOfItsTextAsTheFileSpellsThem) {
+  WritePage("qv-edit-torture-spelled-blanks", kSpelledBlanksPage);
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char16_t* text;  // the text typed into, once in the page and once in the source
+    int offset;            // where in it
+  } cases[] = {{u"one", 3}, {u"three", 5}, {u"two", 0}, {u"six", 3}, {u"four", 2},
+               {u"nine", 4}, {u"seven", 0}, {u"twelve", 6}, {u"dix", 1}};
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.text));
+    std::vector<engine::Node*> texts;
+    CollectTextNodes(Page()->body(), texts, true);
+    const auto text = std::find_if(texts.begin(), texts.end(),
+                                   [&](engine::Node* t) { return t->data().find(c.text) != std::u16string::npos; });
+    ASSERT_NE(text, texts.end());
+    const LONG offset = static_cast<LONG>((*text)->data().find(c.text)) + c.offset;
+    std::u16string expected = Source();
+    const size_t at = expected.find(c.text);
+    ASSERT_NE(at, std::u16string::npos);
+    ASSERT_EQ(expected.find(c.text, at + 1), std::u16string::npos);
+    expected.insert(at + static_cast<size_t>(c.offset), u"k");
+    CaretIntoText(*text, offset);
+    m_inDesign = true;
+    MakeAndCheck(Edit{"typing in the design view", true,
+                      [this](EndToEndEditTorture&, int) { driver->TypeText(Target(), u"k"); }},
+                 step++);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
+  }
+}
+
 // Enter in the design view puts a line break into a paragraph: the source takes the break and
 // the text it parted where they stand, and the paragraph keeps its tags and its character
 // references as the file has them (it was written anew whole, `<P\nCLASS=...>` as `<p class=...>`
