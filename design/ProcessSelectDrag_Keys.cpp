@@ -821,12 +821,16 @@ void CProcessSelectDrag::NavigateElement(UINT key) {
 
 // ---- Typing and deleting -----------------------------------------------------------------------
 
-// Typing never removes selected text: what is typed goes in before the selection, which stays
-// in the page, and the caret stands behind the typed text. The same holds for an input
-// method's result.
+// What is typed takes the place of selected text, across elements too (the paragraphs the
+// selection spans become one); the caret stands behind it. A control character changes nothing.
 void CProcessSelectDrag::InsertChar(WCHAR character) {
   if (!EnsureSelection()) return;
+  if (character >= 0x20 && character != 0x7F) DeleteSelectionForTyping();
   sel.InsertChar(character);
+}
+
+void CProcessSelectDrag::DeleteSelectionForTyping() {
+  if (!sel.range.IsEmpty() && !sel.range.IsCollapsed()) sel.DeleteContents(0);
 }
 
 void CProcessSelectDrag::InsertText(LPCWSTR text) {
@@ -874,7 +878,7 @@ bool CProcessSelectDrag::InsertLineBreak() {
   // without height, so it gets a blank to hold it.
   Item before;
   const bool behindBreak = !ItemBefore(container, offset, before) || (before.index < 0 && NameOf(before.node) == u"BR");
-  // Like a typed character the break goes in before a selection, which stays.
+  // The break goes in before a selection, which stays.
   sel.InsertHtml(behindBreak ? u"&nbsp;<br>" : u"<br>");
   return true;
 }

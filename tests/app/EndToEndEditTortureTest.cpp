@@ -1309,6 +1309,60 @@ TEST_F(EndToEndEditTortureCases, AKeyTypedInTheDesignViewLeavesTheBlanksOfTheRes
   }
 }
 
+// A letter typed over a selection in the design view takes its place, also over a selection
+// across two paragraphs (whose selected text both lose, as with Backspace), in the page and in
+// the source, and one undo gives back the source byte for byte. The rest of the source stays
+// as the file has it.
+TEST_F(EndToEndEditTortureCases, ALetterTypedOverASelectionReplacesItInOneUndoStep) {
+  WritePage("qv-edit-torture-type-over",
+            "<!DOCTYPE html>\n<html>\n<head>\n  <meta charset=\"utf-8\">\n  <title>t</title>\n</head>\n<body>\n"
+            "  <p id=\"a\">alpha beta\n    gamma</p>\n  <p id=\"b\">delta epsilon</p>\n  <p id=\"c\">zeta eta</p>\n"
+            "</body>\n</html>\n");
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char* what;
+    const char16_t *from, *to;  // the first text selected and the last
+    int fromOffset, toOffset;   // where in each the selection begins and ends
+    // Texts of the source and what they become; the second pair may be empty.
+    const char16_t *was, *now, *alsoWas, *alsoNow;
+  } cases[] = {
+      {"within a text", u"zeta eta", u"zeta eta", 0, 4, u">zeta eta<", u">K eta<", nullptr, nullptr},
+      {"across two paragraphs", u"alpha beta\n    gamma", u"delta epsilon", 6, 6, u">alpha beta\r    gamma<",
+       u">alpha K<", u">delta epsilon<", u">epsilon<"},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::u16string expected = Source();
+    for (const auto& [was, now] : {std::pair{c.was, c.now}, std::pair{c.alsoWas, c.alsoNow}}) {
+      if (!was) continue;
+      const size_t at = expected.find(was);
+      ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(expected);
+      expected.replace(at, std::u16string_view(was).size(), now);
+    }
+    engine::Node* from = TextOfPage(c.from);
+    engine::Node* to = TextOfPage(c.to);
+    ASSERT_TRUE(from && to);
+    Frame()->ActivateDesignPane();
+    CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
+    CComPtr<IHTMLDOMRange> range;
+    ranges->createRange(&range);
+    range->setStart(static_cast<IHTMLDOMNode*>(from), c.fromOffset);
+    range->setEnd(static_cast<IHTMLDOMNode*>(to), c.toOffset);
+    View()->SetSelectionRange(range);
+    ::SetFocus(PageWindow());
+    m_inDesign = true;
+    MakeAndCheck(Edit{"typing over a selection", true,
+                      [this](EndToEndEditTorture&, int) { driver->TypeText(Target(), u"K"); }},
+                 step++);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
+  }
+}
+
 // Enter in the design view puts a line break into a paragraph: the source takes the break and
 // the text it parted where they stand, and the paragraph keeps its tags and its character
 // references as the file has them (it was written anew whole, `<P\nCLASS=...>` as `<p class=...>`
