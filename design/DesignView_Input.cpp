@@ -146,6 +146,9 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
       if (handled) return TRUE;
       break;
     }
+    case WM_LBUTTONDBLCLK:
+      if (controller->OnDoubleClick(msg->pt)) return TRUE;
+      break;
     case WM_IME_COMPOSITION:
       if (OnImeComposition(msg)) return TRUE;
       break;

@@ -32,6 +32,8 @@ class CProcessSelectDrag : public ISelOwner {
   // A press at a screen point with the message's key state; 1 when consumed.
   virtual int OnButtonDown(POINT screen, WPARAM keys);
   int OnButtonUp(POINT screen);
+  // A double click on text selects the word under it.
+  int OnDoubleClick(POINT screen);
   // The element whose edge is under the mouse is handed out (null when none or not asked).
   int OnMouseMove(POINT screen, WPARAM keys, CElementPtr* edgeElement = nullptr);
   // The keys the view's own key table leaves (ProcessSelectDrag_Keys.cpp); 1 when handled.
