@@ -5,9 +5,13 @@
 
 #include "design/DRange.h"
 #include "design/DRangeA.h"
+#include "design/InlineLevel.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
 #include "element/EngineCom.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -40,6 +44,76 @@ void CutRange(CDOMNodeA& self, IUnknown* range, Sink&& sink) {
       piece.GetEndContainer(&startElement);
       if (!startElement) return;
       rest->setStartAfter(startElement);
+    }
+  }
+}
+
+LONG PieceNodeType(IHTMLDOMNode* node) {
+  LONG type = 0;
+  if (node) node->get_nodeType(&type);
+  return type;
+}
+
+// A text of blanks alone beside a block: the line breaks and indents of the source around
+// blocks, which the page does not show.
+bool IsHiddenBlanks(IHTMLDOMNode* node) {
+  CComQIPtr<IHTMLDOMTextNode> text(node);
+  if (!text) return false;
+  CComBSTR data;
+  text->get_data(&data);
+  for (UINT i = 0; i < SysStringLen(data); ++i) {
+    const char16_t c = data[i];
+    if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c != u'\f') return false;
+  }
+  return IsBlanksBesideBlock(node);
+}
+
+// A span holds a line's content only: a piece that holds blocks (the rest of a selection
+// after its first paragraph, up to its last) has their contents wrapped instead, each block's
+// own, and the blanks beside them that the page does not show stay bare. A piece of such
+// blanks alone is left as it is.
+void WrapPiece(CDOMNodeA& self, DRange& piece) {
+  CComPtr<IHTMLDOMNode> start, end;
+  LONG from = 0, to = 0;
+  piece->get_startContainer(&start);
+  piece->get_endContainer(&end);
+  piece->get_startOffset(&from);
+  piece->get_endOffset(&to);
+  if (!start || !end) return;
+  if (!engine_com::SameObject(start, end)) {
+    self.SurroundWithSpan(piece);
+    return;
+  }
+  if (PieceNodeType(start) == 3) {
+    if (!IsHiddenBlanks(start)) self.SurroundWithSpan(piece);
+    return;
+  }
+  std::vector<CComPtr<IHTMLDOMNode>> children;
+  CComPtr<IHTMLDOMNode> child;
+  start->get_firstChild(&child);
+  for (LONG i = 0; child && i < to; ++i) {
+    if (i >= from) children.push_back(child);
+    CComPtr<IHTMLDOMNode> next;
+    child->get_nextSibling(&next);
+    child = next;
+  }
+  const auto isBlock = [](IHTMLDOMNode* node) { return PieceNodeType(node) == 1 && !IsInlineLevel(node); };
+  const bool holdsBlock = std::any_of(children.begin(), children.end(), [&](const auto& c) { return isBlock(c); });
+  if (!holdsBlock) {
+    if (!std::all_of(children.begin(), children.end(), [](const auto& c) { return IsHiddenBlanks(c); }))
+      self.SurroundWithSpan(piece);
+    return;
+  }
+  for (const CComPtr<IHTMLDOMNode>& node : children) {
+    if (IsHiddenBlanks(node) || PieceNodeType(node) == 8) continue;
+    DRange part = piece.Clone();
+    if (part.IsEmpty()) return;
+    if (isBlock(node)) {
+      part.SelectNodeContents(node);
+      self.WrapRangeInSpans(part);
+    } else {
+      part->selectNode(node);
+      self.SurroundWithSpan(part);
     }
   }
 }
@@ -89,7 +163,7 @@ void CDOMNodeA::GetFirstPiece(IUnknown* range, IHTMLDOMRange** out) {
 }
 
 void CDOMNodeA::WrapRangeInSpans(IUnknown* range) {
-  CutRange(*this, range, [this](DRange& piece) { SurroundWithSpan(piece); });
+  CutRange(*this, range, [this](DRange& piece) { WrapPiece(*this, piece); });
 }
 
 void CDOMNodeA::SplitRangeIntoPieces(IUnknown* range, DRangeA& out) {

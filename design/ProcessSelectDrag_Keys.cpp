@@ -5,6 +5,7 @@
 // break, an image) that stands in the text as one item; text the page does not show is no item.
 #include "foundation/IViewSync.h"
 #include "design/DesignView.h"
+#include "design/InlineLevel.h"
 #include "design/ProcessSelectDrag.h"
 #include "document/DOMNode.h"
 #include "document/MarkupPtr.h"
@@ -264,36 +265,6 @@ bool IsInUndisplayedElement(IHTMLDOMNode* text) {
     CComBSTR display;
     if (style) style->get_display(&display);
     if (CString(display).CompareNoCase(u"none") == 0) return true;
-  }
-  return false;
-}
-
-// Whether a node stands in a line with text (a text, or an element laid out inline) rather
-// than as a block of its own.
-bool IsInlineLevel(IHTMLDOMNode* node) {
-  if (IsText(node)) return true;
-  if (TypeOf(node) != 1) return false;
-  CComQIPtr<IHTMLElement2> element(node);
-  CComPtr<IHTMLCurrentStyle> style;
-  if (element) element->get_currentStyle(&style);
-  CComBSTR display;
-  if (style) style->get_display(&display);
-  return CString(display).Left(6).CompareNoCase(u"inline") == 0;
-}
-
-// The sibling before (after) a node, comments passed.
-CComPtr<IHTMLDOMNode> SiblingBeside(IHTMLDOMNode* node, bool after) {
-  CComPtr<IHTMLDOMNode> sibling = after ? NextSibling(node) : PrevSibling(node);
-  while (sibling && TypeOf(sibling) == 8) sibling = after ? NextSibling(sibling) : PrevSibling(sibling);
-  return sibling;
-}
-
-// A text of blanks alone shows only between two things of one line: beside a block, or at the
-// edge of a block, the page drops it (the source's line breaks and indents around blocks).
-bool IsBlanksBesideBlock(IHTMLDOMNode* text) {
-  for (const bool after : {false, true}) {
-    CComPtr<IHTMLDOMNode> sibling = SiblingBeside(text, after);
-    if (sibling ? !IsInlineLevel(sibling) : !IsInlineLevel(Parent(text))) return true;
   }
   return false;
 }

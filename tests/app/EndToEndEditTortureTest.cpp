@@ -1570,6 +1570,10 @@ TEST_F(EndToEndEditTortureCases, AStyleOverASelectionOnlyWrapsTheSelectedTextInT
       {"bold over a reference in one paragraph", u"Copyright \u00a9 2001 Joey", 4, u"Copyright \u00a9 2001 Joey", 14, false},
       {"bold across two paragraphs", u"Copyright \u00a9 2001 Joey", 4, u"Copyright \u00a9 2005 ", 13, false},
       {"a colour across a paragraph and a PRE", u"Copyright \u00a9 2005 ", 2, u"a <\n\u00a9 b", 5, true},
+      // The indented list between them, and the line breaks around the blocks, stay as they
+      // are: no span of its own for the line breaks, none around the list.
+      {"bold across a list", u"a <\n\u00a9 b", 3, u"Fin", 1, false},
+      {"bold from the first paragraph to a PRE", u"Copyright \u00a9 2001 Joey", 4, u"a <\n\u00a9 b", 2, false},
   };
   int step = 0;
   for (const auto& c : cases) {
@@ -1578,7 +1582,7 @@ TEST_F(EndToEndEditTortureCases, AStyleOverASelectionOnlyWrapsTheSelectedTextInT
         "qv-edit-torture-style-selection",
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
         "<P\nCLASS=\"C\"\n>Copyright &copy; 2001 Joey</P\n>\n<p>Copyright &copy; 2005 <i>Ann</i></p>\n"
-        "<pre>a &lt;\n&copy; b</pre>\n</body>\n</html>\n",
+        "<pre>a &lt;\n&copy; b</pre>\n<ul>\n  <li>one</li>\n  <li>two</li>\n</ul>\n<p>Fin</p>\n</body>\n</html>\n",
         c.from);
     ASSERT_FALSE(HasFatalFailure());
     engine::Node* to = TextOfPage(c.to);
@@ -1608,7 +1612,8 @@ TEST_F(EndToEndEditTortureCases, AStyleOverASelectionOnlyWrapsTheSelectedTextInT
                       }},
                  step++);
     ASSERT_FALSE(HasFatalFailure());
-    // The source is the file's text with the style's elements put in, nothing else.
+    // The source is the file's text with the style's elements and attributes put in, nothing
+    // else.
     const std::u16string after = Source();
     ASSERT_NE(after, before);
     std::u16string unwrapped;
@@ -1618,12 +1623,23 @@ TEST_F(EndToEndEditTortureCases, AStyleOverASelectionOnlyWrapsTheSelectedTextInT
         at = after.find(u'>', at) + 1;
       } else if (rest.starts_with(u"</span>")) {
         at += 7;
+      } else if (rest.starts_with(u" style=\"")) {
+        // An element whose whole text was selected takes the declaration itself.
+        at = after.find(u'"', at + 8) + 1;
       } else {
         unwrapped += after[at++];
       }
     }
     EXPECT_TRUE(unwrapped == before) << FirstDifference(before, unwrapped);
     EXPECT_EQ(after.find(u"\u00a9"), std::u16string::npos) << Utf16ToUtf8(after);
+    // No span holds only the line breaks between blocks.
+    for (size_t at = after.find(u"<span style="); at != std::u16string::npos; at = after.find(u"<span style=", at + 1)) {
+      const size_t content = after.find(u'>', at) + 1;
+      const size_t end = after.find(u'<', content);
+      EXPECT_FALSE(end != std::u16string::npos && after.compare(end, 7, u"</span>") == 0 &&
+                   after.substr(content, end - content).find_first_not_of(u" \r\n") == std::u16string::npos)
+          << "a span of blanks: " << Utf16ToUtf8(after.substr(at, end + 7 - at));
+    }
     Stop();
   }
 }
