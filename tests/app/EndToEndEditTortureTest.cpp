@@ -1363,6 +1363,73 @@ TEST_F(EndToEndEditTortureCases, ALetterTypedOverASelectionReplacesItInOneUndoSt
   }
 }
 
+// After an undo in the source the design page shows the text before it until the user
+// updates a view from the other. Keys that would edit the page meanwhile are refused with the
+// box that names the update: their pass to the source went by places of the text before the
+// undo and cut into a tag's attribute. After the update they edit both views as ever.
+TEST_F(EndToEndEditTortureCases, DesignKeysAfterAnUndoInTheSourceWaitForTheUpdate) {
+  engine::Node* text = OpenOnText("qv-edit-torture-keys-after-undo",
+                                  "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n"
+                                  "<body>\n<p>one <span style=\"font-weight: bold\">two</span> three</p>\n</body>\n</html>\n",
+                                  u"one ");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(text);
+  const std::u16string opened = Source();
+  CaretIntoText(text, 4);
+  m_inDesign = true;
+  driver->TypeText(Target(), u"xy");
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(Source().find(u"one xy<span"), std::u16string::npos) << Utf16ToUtf8(Source());
+  CtrlKeyIn(driver->SourceWindow(), 'Z');
+  ASSERT_TRUE(Source() == opened) << FirstDifference(opened, Source());
+  ASSERT_EQ(driver->SyncState(), 3);
+
+  int boxes = 0;
+  driver->Display()->SetModalHook([&boxes](const ModalRequest&) {
+    ++boxes;
+    return IDOK;
+  });
+  const struct {
+    const char* what;
+    std::function<void()> key;
+  } keys[] = {
+      {"a letter", [this] { driver->TypeText(Target(), u"q"); }},
+      {"Backspace", [this] { driver->PressKey(Target(), VK_BACK); }},
+      {"Delete", [this] { driver->PressKey(Target(), VK_DELETE); }},
+      {"Enter", [this] { driver->PressKey(Target(), VK_RETURN); }},
+  };
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.what);
+    engine::Node* typed = TextOfPage(u"one xy");
+    ASSERT_TRUE(typed);
+    CaretIntoText(typed, 5);
+    const int before = boxes;
+    k.key();
+    driver->Advance(1500, 50);
+    EXPECT_EQ(boxes, before + 1) << "the box that names the update";
+    EXPECT_TRUE(Source() == opened) << FirstDifference(opened, Source());
+    EXPECT_EQ(driver->SyncState(), 3);
+  }
+  driver->Display()->SetModalHook({});
+
+  // The update brings the page back to the source; then a key edits both.
+  driver->Command(command::kUpdateAllSourceToDesign);
+  ASSERT_TRUE(driver->WaitReady(10000));
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  engine::Node* back = TextOfPage(u"one ");
+  ASSERT_TRUE(back);
+  CaretIntoText(back, 4);
+  MakeAndCheck(Edit{"typing in the design view", true,
+                    [this](EndToEndEditTorture&, int) { driver->TypeText(Target(), u"k"); }},
+               0);
+  ASSERT_FALSE(HasFatalFailure());
+  std::u16string expected = opened;
+  expected.insert(expected.find(u"one ") + 4, u"k");
+  EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
+}
+
 // Enter in the design view puts a line break into a paragraph: the source takes the break and
 // the text it parted where they stand, and the paragraph keeps its tags and its character
 // references as the file has them (it was written anew whole, `<P\nCLASS=...>` as `<p class=...>`
