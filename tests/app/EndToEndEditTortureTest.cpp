@@ -1,6 +1,7 @@
 // The edit torture: on pages of a corpus of real pages, opened by File > Open in one editor
 // started as the program starts, a seeded random sequence of edits, each made where a random
-// caret stands in one of the two views: typing, Enter, Backspace, Delete, paste, Insert-menu
+// caret stands in one of the two views: typing, Enter, Backspace, Delete, paste, typing over a
+// selection from the caret across elements and cutting it in the design view, Insert-menu
 // commands, templates, wizards, class paste and clear, the table bar's row and column commands,
 // colours picked in their panels, a width step, numbers typed into the font size and box model
 // sliders, the style and attribute dialogs (from either view), a rule of the page's STYLE
@@ -295,6 +296,33 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     driver->SourceEdit()->SetSel(at, at);
     driver->Pump();
     where = "source offset " + std::to_string(at) + " …" + OneLine(Source(), static_cast<size_t>(at), 12) + "…";
+    return true;
+  }
+
+  // The design selection from the caret to a place at most `texts` texts further on, across
+  // elements and paragraphs (0: in the caret's text), as a drag makes it. False when the caret
+  // stands in no text of the page.
+  bool SelectOnFromDesignCaret(int texts) {
+    CComPtr<IHTMLDOMRange> range;
+    View()->GetSelectionRange(&range);
+    if (!range) return false;
+    CComPtr<IHTMLDOMNode> start;
+    LONG offset = 0;
+    range->get_startContainer(&start);
+    range->get_startOffset(&offset);
+    std::vector<engine::Node*> all;
+    CollectTextNodes(Page()->body(), all, true);
+    const auto at = std::find(all.begin(), all.end(), engine::Node::FromUnknown(start));
+    if (at == all.end()) return false;
+    const size_t first = static_cast<size_t>(at - all.begin());
+    const size_t last = std::min(all.size() - 1, first + static_cast<size_t>(Pick(texts + 1)));
+    engine::Node* end = all[last];
+    const LONG size = static_cast<LONG>(end->data().size());
+    const LONG endOffset = last == first ? offset + Pick(static_cast<int>(size - offset) + 1) : Pick(static_cast<int>(size) + 1);
+    range->setEnd(static_cast<IHTMLDOMNode*>(end), endOffset);
+    View()->SetSelectionRange(range);
+    ::SetFocus(PageWindow());
+    driver->Pump();
     return true;
   }
 
@@ -632,6 +660,14 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
         {"Backspace in the source", false, key(VK_BACK)},
         {"Delete in the source", false, key(VK_DELETE)},
         {"copy and paste in the source", false, [](EndToEndEditTorture& t, int) { t.CopyAndPaste(); }},
+        {"typing over a selection in the design view", true,
+         [type](EndToEndEditTorture& t, int step) {
+           if (t.SelectOnFromDesignCaret(3)) type(t, step);
+         }},
+        {"cut in the design view", true,
+         [](EndToEndEditTorture& t, int) {
+           if (t.SelectOnFromDesignCaret(1)) t.CtrlKeyIn(t.Target(), 'X');
+         }},
     };
     const struct {
       const char* what;
