@@ -31,6 +31,10 @@ std::vector<size_t> StartsInShown(std::u16string_view shown, std::u16string_view
     return ReferenceFor(*references, at, ch);
   };
   size_t at = 0;
+  // The page drops the blanks at a block's edges: the source's line break and indent after a
+  // start tag, or before an end tag, may be no characters of the writing.
+  if (collapsed && (written.empty() || written.front() != u' '))
+    while (at < shown.size() && IsWrittenAsOneSpace(shown[at])) ++at;
   for (size_t i = 0; i < written.size(); ++i) {
     const char16_t ch = written[i];
     if (at >= shown.size()) return {};
@@ -63,7 +67,10 @@ std::vector<size_t> StartsInShown(std::u16string_view shown, std::u16string_view
       at += length;
     }
   }
-  if (at != shown.size()) return {};
+  size_t end = at;
+  if (collapsed)
+    while (end < shown.size() && IsWrittenAsOneSpace(shown[end])) ++end;
+  if (end != shown.size()) return {};
   starts.push_back(at);
   return starts;
 }

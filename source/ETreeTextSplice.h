@@ -33,7 +33,9 @@ struct CETreeTextSplice {
 // Where each character of `written` (the tree's writing of a text) starts in `shown` (its source),
 // and where the source ends: one entry more than `written` has characters. A character
 // reference of `shown` reads as the one character it stands for, a line break of the view as a
-// line feed; its runs read as one space each when `collapsed`. A written `&nbsp;` reads as a
+// line feed; its runs read as one space each when `collapsed`, and a run at its start or end
+// that the writing lacks (the page drops the blanks at a block's edges) is passed over: the
+// writing starts after the first and ends before the last. A written `&nbsp;` reads as a
 // no-break space of `shown` however spelled, and, after another, as a run of blanks (the
 // tree's writing of a blank that follows a no-break space); its characters after the first
 // start nowhere of `shown` (kInsideReference). Empty when `shown` does not read as `written`.

@@ -1082,6 +1082,49 @@ TEST_F(EndToEndEditTortureCases, AKeyThatTakesALineBreakLeavesTheDesignPageAsIts
   }
 }
 
+// A key that takes a line break from between two texts leaves one text where the two were; in
+// the source only the BR goes, and the texts keep the line breaks, tabs and references the
+// file has in them. The joined text was written anew from the page, every run of blanks as one
+// space.
+TEST_F(EndToEndEditTortureCases, AKeyThatJoinsTwoTextsTakesOnlyTheLineBreakFromTheSource) {
+  WritePage("qv-edit-torture-joined-texts",
+            "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
+            "<p>\tThis page is free; you can m<br>odify it\n\tunder the terms of\n\tthe licence.\n      </p>\n"
+            "<p>Fish &amp; chips,  salt<br>\n  and vinegar\n</p>\n</body>\n</html>\n");
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char16_t* text;  // the text the caret stands in, by a word of it
+    bool atEnd;            // the caret at its end (Delete), else at its start (Backspace)
+    const char16_t* br;    // the source around the BR the key takes
+  } cases[] = {
+      {u"odify", false, u"m<br>odify"},
+      {u"salt", true, u"salt<br>\r  and"},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.text));
+    std::u16string expected = Source();
+    const size_t at = expected.find(c.br);
+    ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(expected);
+    expected.erase(expected.find(u"<br>", at), 4);
+    std::vector<engine::Node*> texts;
+    CollectTextNodes(Page()->body(), texts, true);
+    const auto text = std::find_if(texts.begin(), texts.end(),
+                                   [&](engine::Node* t) { return t->data().find(c.text) != std::u16string::npos; });
+    ASSERT_NE(text, texts.end());
+    CaretIntoText(*text, c.atEnd ? static_cast<LONG>((*text)->data().size()) : 0);
+    m_inDesign = true;
+    const UINT key = c.atEnd ? VK_DELETE : VK_BACK;
+    MakeAndCheck(Edit{"key", true, [this, key](EndToEndEditTorture&, int) { driver->PressKey(Target(), key); }},
+                 step++);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
+  }
+}
+
 // An insertion in the source waits a second for the design page to follow. A page made new or
 // opened in that second starts a history of its own: its first update is not that insertion's
 // follow-up, undo never brings back the page before, and its first edit is one undo step.

@@ -39,7 +39,12 @@ TEST(ETreeTextSplice, OnlyTheChangedCharactersAreReplacedAndTheUsersRunsStay) {
       {"preformatted runs are not collapsed", u"a  b", u"a b", u"a bc", false, u""},
       {"preformatted, the view's line break for a line feed", u"&copy;\rb", u"\u00a9\nb", u"\u00a9\nbc", false,
        u"&copy;\rbc"},
-      {"a source longer than the writing", u"a b ", u"a b", u"a bc", true, u""},
+      {"a source longer than the writing", u"a bx", u"a b", u"a bc", true, u""},
+      // The page drops the blanks at a block's edges; the source keeps them.
+      {"typed at the end before the line break the page dropped", u"a b\r   ", u"a b", u"a bc", true, u"a bc\r   "},
+      {"typed at the start after the indent the page dropped", u"\r\ta b", u"a b", u"xa b", true, u"\r\txa b"},
+      {"everything deleted between them", u"\t\ta\r", u"a", u"", true, u"\t\t\r"},
+      {"preformatted edges are characters", u"\ta", u"a", u"ab", false, u""},
       // A blank after a no-break space is written as a second one.
       {"typed after a blank after a no-break space", u"a&nbsp; b", u"a&nbsp;&nbsp;b", u"a&nbsp;&nbsp;bc", true,
        u"a&nbsp; bc"},
