@@ -1345,13 +1345,13 @@ TEST_F(EndToEndEditTortureCases, AWordTypedInTheDesignViewChangesOnlyThatTextInT
 }
 
 // A key typed into a text changes only that character in the source, also where the rest of the
-// text reads otherwise than the tree writes it: a line break and indentation after a BR, a
-// blank after a no-break space (written as a second no-break space), a no-break space the file
-// holds as the character itself.
+// text reads otherwise than the tree writes it: a line break and indentation after a BR or at
+// the paragraph's edges (which the page drops), a blank after a no-break space (written as a
+// second no-break space), a no-break space the file holds as the character itself.
 const char kSpelledBlanksPage[] =
     "<!DOCTYPE html>\n<html>\n<head>\n  <meta charset=\"utf-8\">\n  <title>t</title>\n</head>\n<body>\n"
     "  <p>one<br>\n    two three</p>\n  <p>four&nbsp; five\n    six</p>\n  <p>seven\u00a0 eight nine</p>\n"
-    "  <p>dix&nbsp;&nbsp; eleven&nbsp;\n  twelve</p>\n</body>\n</html>\n";
+    "  <p>dix&nbsp;&nbsp; eleven&nbsp;\n  twelve</p>\n  <p>\n    thirteen<br>\n    quince\n  </p>\n</body>\n</html>\n";
 
 TEST_F(EndToEndEditTortureCases, AKeyTypedInTheDesignViewLeavesTheBlanksOfTheRestOfItsTextAsTheFileSpellsThem) {
   WritePage("qv-edit-torture-spelled-blanks", kSpelledBlanksPage);
@@ -1363,7 +1363,7 @@ TEST_F(EndToEndEditTortureCases, AKeyTypedInTheDesignViewLeavesTheBlanksOfTheRes
     const char16_t* text;  // the text typed into, once in the page and once in the source
     int offset;            // where in it
   } cases[] = {{u"one", 3}, {u"three", 5}, {u"two", 0}, {u"six", 3}, {u"four", 2},
-               {u"nine", 4}, {u"seven", 0}, {u"twelve", 6}, {u"dix", 1}};
+               {u"nine", 4}, {u"seven", 0}, {u"twelve", 6}, {u"dix", 1}, {u"thirteen", 8}, {u"quince", 0}};
   int step = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.text));
