@@ -68,10 +68,10 @@ bool IsHiddenBlanks(IHTMLDOMNode* node) {
   return IsBlanksBesideBlock(node);
 }
 
-// A span holds a line's content only: a piece that holds blocks (the rest of a selection
-// after its first paragraph, up to its last) has their contents wrapped instead, each block's
-// own, and the blanks beside them that the page does not show stay bare. A piece of such
-// blanks alone is left as it is.
+// The line breaks and indents of the source around blocks get no span: a piece that holds
+// them beside whole elements (the rest of a selection after its first paragraph, up to its
+// last) has each of those elements wrapped on its own, and a piece of them alone is left as it
+// is. An element wrapped whole takes the declaration itself.
 void WrapPiece(CDOMNodeA& self, DRange& piece) {
   CComPtr<IHTMLDOMNode> start, end;
   LONG from = 0, to = 0;
@@ -97,24 +97,16 @@ void WrapPiece(CDOMNodeA& self, DRange& piece) {
     child->get_nextSibling(&next);
     child = next;
   }
-  const auto isBlock = [](IHTMLDOMNode* node) { return PieceNodeType(node) == 1 && !IsInlineLevel(node); };
-  const bool holdsBlock = std::any_of(children.begin(), children.end(), [&](const auto& c) { return isBlock(c); });
-  if (!holdsBlock) {
-    if (!std::all_of(children.begin(), children.end(), [](const auto& c) { return IsHiddenBlanks(c); }))
-      self.SurroundWithSpan(piece);
+  if (std::none_of(children.begin(), children.end(), [](const auto& c) { return IsHiddenBlanks(c); })) {
+    self.SurroundWithSpan(piece);
     return;
   }
   for (const CComPtr<IHTMLDOMNode>& node : children) {
     if (IsHiddenBlanks(node) || PieceNodeType(node) == 8) continue;
     DRange part = piece.Clone();
     if (part.IsEmpty()) return;
-    if (isBlock(node)) {
-      part.SelectNodeContents(node);
-      self.WrapRangeInSpans(part);
-    } else {
-      part->selectNode(node);
-      self.SurroundWithSpan(part);
-    }
+    part->selectNode(node);
+    self.SurroundWithSpan(part);
   }
 }
 

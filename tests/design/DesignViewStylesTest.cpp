@@ -47,9 +47,9 @@ TEST_F(DesignStyles, ApplyingOverSelectedTextWrapsIt) {
   EXPECT_TRUE(styled);
 }
 
-// Over a selection across blocks each block's text is wrapped; the line breaks and indents of
-// the source between the blocks, which the page does not show, get no span of their own, and
-// no span holds a block.
+// Over a selection across blocks the text of the first and last is wrapped, and a block between
+// them takes the declaration itself; the line breaks and indents of the source between the
+// blocks, which the page does not show, get no span of their own, and no span holds a block.
 TEST_F(DesignStyles, ApplyingAcrossBlocksWrapsTheirTextButNotTheBlanksBetweenThem) {
   Show("<div id=d>\n  <p id=p>ab <b>cd</b> ef</p>\n  <ul id=u>\n    <li id=i>gh</li>\n  </ul>\n  <p id=q>ij</p>\n</div>");
   SelectSpan(TextOf(u"p"), 1, TextOf(u"q"), 1);
@@ -60,8 +60,8 @@ TEST_F(DesignStyles, ApplyingAcrossBlocksWrapsTheirTextButNotTheBlanksBetweenThe
   EXPECT_EQ(whole.find("<ul id=\"u\"><span"), std::string::npos) << whole;
   EXPECT_EQ(whole.find("</li><span"), std::string::npos) << whole;
   EXPECT_NE(InnerUtf8(u"p").find("color"), std::string::npos) << whole;
-  // The list item's whole text: its own style takes the declaration.
-  EXPECT_TRUE(Has(Style(u"i"), u"color: red")) << whole;
+  // The list lies wholly inside: its own style takes the declaration.
+  EXPECT_TRUE(Has(Style(u"u"), u"color: red")) << whole;
   EXPECT_NE(InnerUtf8(u"q").find("color"), std::string::npos) << whole;
   for (const char* blank : {"\n  <ul", "\n    <li", "\n  </ul>", "\n  <p id=\"q\""})
     EXPECT_NE(whole.find(blank), std::string::npos) << blank << " in " << whole;
