@@ -149,9 +149,6 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // window, the wheel scrolls, typed characters and editing keys become edits of the page,
   // and input-method results are inserted; what is not consumed goes to the HTML view.
   BOOL PreTranslateMessage(MSG* msg) override;
-  // Whether the source holds changes the page has not taken: left to the full update, or
-  // restored by undo or redo.
-  bool IsSourceAhead() const;
   // The key table of the view (WM_KEYDOWN only); nonzero when the key was handled.
   int OnKeyDown(const MSG* msg);
   // Backspace or Delete on a chosen element: the element goes (never the page's root or BODY),

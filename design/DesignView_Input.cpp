@@ -5,7 +5,6 @@
 #include "foundation/AppNotify.h"
 #include "foundation/EditKeys.h"
 #include "foundation/IFrameWindow.h"
-#include "foundation/IFullUpdates.h"
 #include "foundation/IPageEdits.h"
 #include "foundation/IViewSync.h"
 #include "design/DRange.h"
@@ -89,28 +88,7 @@ void SelectWholeBody(CDesignView& view) {
   view.SetSelectionRangeNotify(whole);
 }
 
-// Whether the message would change the page: a typed character, Backspace, Delete, Enter, cut
-// or paste by their keys, an input method's result.
-bool EditsThePage(const MSG* msg) {
-  switch (msg->message) {
-    case WM_CHAR:
-      return msg->wParam >= 0x20 && msg->wParam != 0x7F;
-    case WM_KEYDOWN:
-      if (msg->wParam == VK_BACK || msg->wParam == VK_DELETE || msg->wParam == VK_RETURN) return true;
-      return IsCtrlDown() && (msg->wParam == 'X' || msg->wParam == 'V');
-    case WM_IME_COMPOSITION:
-      return (msg->lParam & GCS_RESULTSTR) != 0;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
-
-bool CDesignView::IsSourceAhead() const {
-  const int state = m_roles.updates ? m_roles.updates->GetSyncState() : 0;
-  return state == 2 || state == 3;
-}
 
 BOOL CDesignView::PreTranslateMessage(MSG* msg) {
   if (!msg) return FALSE;
@@ -131,19 +109,8 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
   // made in pieces would refuse it (no caret on it yet): the rest of the page is made first,
   // as the page's window does for the input it gets.
   if (page && engine::DocumentView::finishesPieces(msg->message)) page->finishPieces();
-  // While the source holds changes the page has not taken (left to the full update, or
-  // restored by undo or redo), an edit of the page would reach the source by places of the
-  // text before them and tear its markup: the user is told which update to press first, and
-  // the key changes nothing.
-  if (IsSourceAhead()) {
-    if (EditsThePage(msg)) {
-      m_roles.updates->CheckInSync();
-      return TRUE;
-    }
-  } else if (msg->message == WM_KEYDOWN) {
-    // The key reaches its re-sync queue before anything changes the page.
-    HandKeyToSync(static_cast<UINT>(msg->wParam));
-  }
+  // The key reaches its re-sync queue before anything changes the page.
+  if (msg->message == WM_KEYDOWN) HandKeyToSync(static_cast<UINT>(msg->wParam));
   CProcessSelectDrag* controller = m_selectDrag.get();
   controller->PreTranslateIme(msg);
   switch (msg->message) {

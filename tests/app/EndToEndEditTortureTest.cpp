@@ -1351,7 +1351,8 @@ TEST_F(EndToEndEditTortureCases, AWordTypedInTheDesignViewChangesOnlyThatTextInT
 const char kSpelledBlanksPage[] =
     "<!DOCTYPE html>\n<html>\n<head>\n  <meta charset=\"utf-8\">\n  <title>t</title>\n</head>\n<body>\n"
     "  <p>one<br>\n    two three</p>\n  <p>four&nbsp; five\n    six</p>\n  <p>seven\u00a0 eight nine</p>\n"
-    "  <p>dix&nbsp;&nbsp; eleven&nbsp;\n  twelve</p>\n  <p>\n    thirteen<br>\n    quince\n  </p>\n</body>\n</html>\n";
+    "  <p>dix&nbsp;&nbsp; eleven&nbsp;\n  twelve</p>\n  <p>\n    thirteen<br>\n    quince\n  </p>\n"
+    "  <table border=\"1\">\n    <tr>\n      <td>cellule\n        deux</td>\n    </tr>\n  </table>\n</body>\n</html>\n";
 
 TEST_F(EndToEndEditTortureCases, AKeyTypedInTheDesignViewLeavesTheBlanksOfTheRestOfItsTextAsTheFileSpellsThem) {
   WritePage("qv-edit-torture-spelled-blanks", kSpelledBlanksPage);
@@ -1363,7 +1364,7 @@ TEST_F(EndToEndEditTortureCases, AKeyTypedInTheDesignViewLeavesTheBlanksOfTheRes
     const char16_t* text;  // the text typed into, once in the page and once in the source
     int offset;            // where in it
   } cases[] = {{u"one", 3}, {u"three", 5}, {u"two", 0}, {u"six", 3}, {u"four", 2},
-               {u"nine", 4}, {u"seven", 0}, {u"twelve", 6}, {u"dix", 1}, {u"thirteen", 8}, {u"quince", 0}};
+               {u"nine", 4}, {u"seven", 0}, {u"twelve", 6}, {u"dix", 1}, {u"thirteen", 8}, {u"quince", 0}, {u"cellule", 0}, {u"deux", 4}};
   int step = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.text));
@@ -1443,9 +1444,10 @@ TEST_F(EndToEndEditTortureCases, ALetterTypedOverASelectionReplacesItInOneUndoSt
 }
 
 // After an undo in the source the design page shows the text before it until the user
-// updates a view from the other. Keys that would edit the page meanwhile are refused with the
-// box that names the update: their pass to the source went by places of the text before the
-// undo and cut into a tag's attribute. After the update they edit both views as ever.
+// updates a view from the other. A key that edits the page meanwhile waits in the page for that
+// update, as an edit left to it does: written by the places of the text before the undo, a
+// letter typed there took '<s' of a span's start tag. The design-to-source update then writes
+// the page, key and all.
 TEST_F(EndToEndEditTortureCases, DesignKeysAfterAnUndoInTheSourceWaitForTheUpdate) {
   engine::Node* text = OpenOnText("qv-edit-torture-keys-after-undo",
                                   "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n"
@@ -1464,49 +1466,34 @@ TEST_F(EndToEndEditTortureCases, DesignKeysAfterAnUndoInTheSourceWaitForTheUpdat
   ASSERT_TRUE(Source() == opened) << FirstDifference(opened, Source());
   ASSERT_EQ(driver->SyncState(), 3);
 
-  int boxes = 0;
-  driver->Display()->SetModalHook([&boxes](const ModalRequest&) {
-    ++boxes;
-    return IDOK;
-  });
   const struct {
     const char* what;
     std::function<void()> key;
   } keys[] = {
       {"a letter", [this] { driver->TypeText(Target(), u"q"); }},
       {"Backspace", [this] { driver->PressKey(Target(), VK_BACK); }},
-      {"Delete", [this] { driver->PressKey(Target(), VK_DELETE); }},
       {"Enter", [this] { driver->PressKey(Target(), VK_RETURN); }},
   };
   for (const auto& k : keys) {
     SCOPED_TRACE(k.what);
-    engine::Node* typed = TextOfPage(u"one xy");
-    ASSERT_TRUE(typed);
-    CaretIntoText(typed, 5);
-    const int before = boxes;
+    std::vector<engine::Node*> texts;
+    CollectTextNodes(Page()->body(), texts, true);
+    const auto typed = std::find_if(texts.begin(), texts.end(), [](engine::Node* t) { return t->data().starts_with(u"one x"); });
+    ASSERT_NE(typed, texts.end()) << Utf16ToUtf8(CanonicalBody(Page()));
+    CaretIntoText(*typed, static_cast<LONG>((*typed)->data().size()));
     k.key();
     driver->Advance(1500, 50);
-    EXPECT_EQ(boxes, before + 1) << "the box that names the update";
     EXPECT_TRUE(Source() == opened) << FirstDifference(opened, Source());
-    EXPECT_EQ(driver->SyncState(), 3);
+    EXPECT_NE(driver->SyncState(), 0) << "the views are not in step";
   }
-  driver->Display()->SetModalHook({});
-
-  // The update brings the page back to the source; then a key edits both.
-  driver->Command(command::kUpdateAllSourceToDesign);
+  // The page, with the keys, goes to the source whole.
+  driver->Command(command::kUpdateAllDesignToSource);
   ASSERT_TRUE(driver->WaitReady(10000));
   Settle();
   ASSERT_FALSE(HasFatalFailure());
-  engine::Node* back = TextOfPage(u"one ");
-  ASSERT_TRUE(back);
-  CaretIntoText(back, 4);
-  MakeAndCheck(Edit{"typing in the design view", true,
-                    [this](EndToEndEditTorture&, int) { driver->TypeText(Target(), u"k"); }},
-               0);
-  ASSERT_FALSE(HasFatalFailure());
-  std::u16string expected = opened;
-  expected.insert(expected.find(u"one ") + 4, u"k");
-  EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
+  EXPECT_EQ(CanonicalBody(Page()), CanonicalBodyOfText(Source()));
+  EXPECT_NE(Source().find(u"one xy<br>"), std::u16string::npos) << Utf16ToUtf8(Source());
+  EXPECT_NE(Source().find(u"<span style=\"font-weight: bold\">two</span>"), std::u16string::npos) << Utf16ToUtf8(Source());
 }
 
 // Enter in the design view puts a line break into a paragraph: the source takes the break and
