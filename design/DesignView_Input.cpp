@@ -313,6 +313,10 @@ void CDesignView::HandKeyToSync(UINT key) {
   if (!sync || !IsEditKey(key)) return;
   CElementPtr common;
   const bool chosen = GetKeyPlace(common);
+  // A character typed while an element is chosen goes into that element's text: the element
+  // is what the key changes, wherever the text selection was left.
+  CComPtr<IHTMLElement> selected;
+  if (chosen && key != VK_RETURN && GetSelectedElement(&selected)) common = CElementPtr(selected.p);
   sync->OnDesignKey(key, common, chosen);
 }
 

@@ -1496,6 +1496,46 @@ TEST_F(EndToEndEditTortureCases, DesignKeysAfterAnUndoInTheSourceWaitForTheUpdat
   EXPECT_NE(Source().find(u"<span style=\"font-weight: bold\">two</span>"), std::u16string::npos) << Utf16ToUtf8(Source());
 }
 
+// A letter typed while an element is chosen (a press on its edge chose it) goes at the end of
+// that element's text, in the page and in the source, wherever the text caret was left; it
+// stayed in the page alone, the signal showing the views in step, and the save lost it.
+TEST_F(EndToEndEditTortureCases, ALetterTypedIntoAChosenElementReachesTheSource) {
+  WritePage("qv-edit-torture-chosen-typing",
+            "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
+            "<ul>\n  <li>apple</li>\n  <li id=\"b\">ba<br>nana &amp; cream</li>\n</ul>\n"
+            "<p id=\"p\">one\n  two</p>\n</body>\n</html>\n");
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char16_t* caret;   // the text the caret was left in
+    const char16_t* chosen;  // the element chosen then
+    const char16_t* end;     // the source the letter goes before
+  } cases[] = {
+      {u"apple", u"b", u"cream</li>"},
+      {u"apple", u"p", u"\r  two</p>"},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.chosen));
+    std::u16string expected = Source();
+    const size_t at = expected.find(c.end);
+    ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(expected);
+    expected.insert(at + std::u16string_view(c.end).find(u"</"), u"J");
+    engine::Node* text = TextOfPage(c.caret);
+    ASSERT_TRUE(text);
+    CaretIntoText(text, 2);
+    View()->SelectElement(El(c.chosen));
+    m_inDesign = true;
+    MakeAndCheck(Edit{"typing into a chosen element", true,
+                      [this](EndToEndEditTorture&, int) { driver->TypeText(Target(), u"J"); }},
+                 step++);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
+  }
+}
+
 // Enter in the design view puts a line break into a paragraph: the source takes the break and
 // the text it parted where they stand, and the paragraph keeps its tags and its character
 // references as the file has them (it was written anew whole, `<P\nCLASS=...>` as `<p class=...>`
