@@ -901,6 +901,40 @@ class EndToEndEditTortureCases : public EndToEndEditTorture {
     if (HasFatalFailure()) return nullptr;
     return TextOfPage(wanted);
   }
+  // The page written and opened, then `typed` typed in the design view into each text at the
+  // place given by a word of it (once in the page and once in the source) and how far into
+  // the word: the source changes by those characters alone, one undo step each.
+  void TypeIntoTexts(const char* name, const std::string& html, const std::vector<std::pair<const char16_t*, int>>& places,
+                     const std::u16string& typed) {
+    WritePage(name, html);
+    StartOnPage();
+    ASSERT_FALSE(HasFatalFailure());
+    Settle();
+    ASSERT_FALSE(HasFatalFailure());
+    int step = 0;
+    for (const auto& place : places) {
+      const std::u16string_view word = place.first;
+      const int offset = place.second;
+      SCOPED_TRACE(Utf16ToUtf8(std::u16string(word)));
+      std::vector<engine::Node*> texts;
+      CollectTextNodes(Page()->body(), texts, true);
+      const auto text = std::find_if(texts.begin(), texts.end(),
+                                     [&](engine::Node* t) { return t->data().find(word) != std::u16string::npos; });
+      ASSERT_NE(text, texts.end());
+      std::u16string expected = Source();
+      const size_t at = expected.find(word);
+      ASSERT_NE(at, std::u16string::npos);
+      ASSERT_EQ(expected.find(word, at + 1), std::u16string::npos);
+      expected.insert(at + static_cast<size_t>(offset), typed);
+      CaretIntoText(*text, static_cast<LONG>((*text)->data().find(word)) + offset);
+      m_inDesign = true;
+      MakeAndCheck(Edit{"typing in the design view", true,
+                        [this, typed](EndToEndEditTorture&, int) { driver->TypeText(Target(), typed); }},
+                   step++);
+      ASSERT_FALSE(HasFatalFailure());
+      EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
+    }
+  }
   // The page BODY's text node that holds just `wanted`; null when there is none.
   engine::Node* TextOfPage(const char16_t* wanted) {
     std::vector<engine::Node*> texts;
@@ -1311,37 +1345,8 @@ TEST_F(EndToEndEditTortureCases, AStyleEditOnBodyOrHeadChangesOnlyItsStartTag) {
 // page shows each as one space, which the source took for the whole text). One undo gives back
 // the text byte for byte.
 TEST_F(EndToEndEditTortureCases, AWordTypedInTheDesignViewChangesOnlyThatTextInTheSource) {
-  WritePage("qv-edit-torture-design-word", kIndentedPage);
-  StartOnPage();
-  ASSERT_FALSE(HasFatalFailure());
-  Settle();
-  ASSERT_FALSE(HasFatalFailure());
-  const struct {
-    const char16_t* text;  // the text typed into, once in the page and once in the source
-    int offset;            // where in it
-  } cases[] = {{u"Fruit", 2}, {u"Pears", 5}, {u"bold", 0}, {u"plums", 2}};
-  int step = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(Utf16ToUtf8(c.text));
-    std::vector<engine::Node*> texts;
-    CollectTextNodes(Page()->body(), texts, true);
-    const auto text = std::find_if(texts.begin(), texts.end(),
-                                   [&](engine::Node* t) { return t->data().find(c.text) != std::u16string::npos; });
-    ASSERT_NE(text, texts.end());
-    const LONG offset = static_cast<LONG>((*text)->data().find(c.text)) + c.offset;
-    std::u16string expected = Source();
-    const size_t at = expected.find(c.text);
-    ASSERT_NE(at, std::u16string::npos);
-    ASSERT_EQ(expected.find(c.text, at + 1), std::u16string::npos);
-    expected.insert(at + static_cast<size_t>(c.offset), u"qw");
-    CaretIntoText(*text, offset);
-    m_inDesign = true;
-    MakeAndCheck(Edit{"typing in the design view", true,
-                      [this](EndToEndEditTorture&, int) { driver->TypeText(Target(), u"qw"); }},
-                 step++);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
-  }
+  TypeIntoTexts("qv-edit-torture-design-word", kIndentedPage, {{u"Fruit", 2}, {u"Pears", 5}, {u"bold", 0}, {u"plums", 2}},
+                u"qw");
 }
 
 // A key typed into a text changes only that character in the source, also where the rest of the
@@ -1355,38 +1360,10 @@ const char kSpelledBlanksPage[] =
     "  <table border=\"1\">\n    <tr>\n      <td>cellule\n        deux</td>\n    </tr>\n  </table>\n</body>\n</html>\n";
 
 TEST_F(EndToEndEditTortureCases, AKeyTypedInTheDesignViewLeavesTheBlanksOfTheRestOfItsTextAsTheFileSpellsThem) {
-  WritePage("qv-edit-torture-spelled-blanks", kSpelledBlanksPage);
-  StartOnPage();
-  ASSERT_FALSE(HasFatalFailure());
-  Settle();
-  ASSERT_FALSE(HasFatalFailure());
-  const struct {
-    const char16_t* text;  // the text typed into, once in the page and once in the source
-    int offset;            // where in it
-  } cases[] = {{u"one", 3}, {u"three", 5}, {u"two", 0}, {u"six", 3}, {u"four", 2},
-               {u"nine", 4}, {u"seven", 0}, {u"twelve", 6}, {u"dix", 1}, {u"thirteen", 8}, {u"quince", 0}, {u"cellule", 0}, {u"deux", 4}};
-  int step = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(Utf16ToUtf8(c.text));
-    std::vector<engine::Node*> texts;
-    CollectTextNodes(Page()->body(), texts, true);
-    const auto text = std::find_if(texts.begin(), texts.end(),
-                                   [&](engine::Node* t) { return t->data().find(c.text) != std::u16string::npos; });
-    ASSERT_NE(text, texts.end());
-    const LONG offset = static_cast<LONG>((*text)->data().find(c.text)) + c.offset;
-    std::u16string expected = Source();
-    const size_t at = expected.find(c.text);
-    ASSERT_NE(at, std::u16string::npos);
-    ASSERT_EQ(expected.find(c.text, at + 1), std::u16string::npos);
-    expected.insert(at + static_cast<size_t>(c.offset), u"k");
-    CaretIntoText(*text, offset);
-    m_inDesign = true;
-    MakeAndCheck(Edit{"typing in the design view", true,
-                      [this](EndToEndEditTorture&, int) { driver->TypeText(Target(), u"k"); }},
-                 step++);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
-  }
+  TypeIntoTexts("qv-edit-torture-spelled-blanks", kSpelledBlanksPage,
+                {{u"one", 3}, {u"three", 5}, {u"two", 0}, {u"six", 3}, {u"four", 2}, {u"nine", 4}, {u"seven", 0},
+                 {u"twelve", 6}, {u"dix", 1}, {u"thirteen", 8}, {u"quince", 0}, {u"cellule", 0}, {u"deux", 4}},
+                u"k");
 }
 
 // A letter typed over a selection in the design view takes its place, also over a selection
