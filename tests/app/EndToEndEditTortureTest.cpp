@@ -935,6 +935,23 @@ class EndToEndEditTortureCases : public EndToEndEditTorture {
       EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
     }
   }
+  // The design selection from a place of one text to a place of another, as a drag makes it,
+  // with the keyboard given to the page.
+  void SelectInDesign(engine::Node* from, LONG fromOffset, engine::Node* to, LONG toOffset) {
+    Frame()->ActivateDesignPane();
+    {
+      // Let go before the editor stops, which ends the page.
+      CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
+      CComPtr<IHTMLDOMRange> range;
+      ranges->createRange(&range);
+      range->setStart(static_cast<IHTMLDOMNode*>(from), fromOffset);
+      range->setEnd(static_cast<IHTMLDOMNode*>(to), toOffset);
+      View()->ClearSelectedElement();
+      View()->SetSelectionRange(range);
+    }
+    ::SetFocus(PageWindow());
+    driver->Pump();
+  }
   // The page BODY's text node that holds just `wanted`; null when there is none.
   engine::Node* TextOfPage(const char16_t* wanted) {
     std::vector<engine::Node*> texts;
@@ -1403,14 +1420,7 @@ TEST_F(EndToEndEditTortureCases, ALetterTypedOverASelectionReplacesItInOneUndoSt
     engine::Node* from = TextOfPage(c.from);
     engine::Node* to = TextOfPage(c.to);
     ASSERT_TRUE(from && to);
-    Frame()->ActivateDesignPane();
-    CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
-    CComPtr<IHTMLDOMRange> range;
-    ranges->createRange(&range);
-    range->setStart(static_cast<IHTMLDOMNode*>(from), c.fromOffset);
-    range->setEnd(static_cast<IHTMLDOMNode*>(to), c.toOffset);
-    View()->SetSelectionRange(range);
-    ::SetFocus(PageWindow());
+    SelectInDesign(from, c.fromOffset, to, c.toOffset);
     m_inDesign = true;
     MakeAndCheck(Edit{"typing over a selection", true,
                       [this](EndToEndEditTorture&, int) { driver->TypeText(Target(), u"K"); }},
@@ -1737,19 +1747,7 @@ TEST_F(EndToEndEditTortureCases, AStyleOverASelectionOnlyWrapsTheSelectedTextInT
     ASSERT_FALSE(HasFatalFailure());
     engine::Node* to = TextOfPage(c.to);
     ASSERT_TRUE(from && to);
-    Frame()->ActivateDesignPane();
-    {
-      // Let go before the editor stops, which ends the page.
-      CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
-      CComPtr<IHTMLDOMRange> range;
-      ranges->createRange(&range);
-      range->setStart(static_cast<IHTMLDOMNode*>(from), c.fromAt);
-      range->setEnd(static_cast<IHTMLDOMNode*>(to), c.toAt);
-      View()->ClearSelectedElement();
-      View()->SetSelectionRange(range);
-    }
-    ::SetFocus(PageWindow());
-    driver->Pump();
+    SelectInDesign(from, c.fromAt, to, c.toAt);
     const std::u16string before = Source();
     m_inDesign = true;
     const bool colour = c.colour;
