@@ -75,6 +75,50 @@ std::vector<size_t> StartsInShown(std::u16string_view shown, std::u16string_view
   return starts;
 }
 
+namespace {
+
+// Characters of the writing kept between two changes made in one pass (a letter typed at a
+// text's start and another at its end) keep their source; a stretch shorter than this is
+// written anew.
+constexpr size_t kKeptAtLeast = 4;
+// The changed stretches compared at most, before and after, character by character.
+constexpr size_t kComparedAtMost = 1 << 20;
+
+// The writing `after[a0, a1)` that replaces `before[b0, b1)`, with the longest stretch the two
+// share (and, around it, the longest again) taken from the source as `shown` spells it.
+void Rebuild(std::u16string_view shown, const std::vector<size_t>& starts, std::u16string_view before,
+             std::u16string_view after, size_t b0, size_t b1, size_t a0, size_t a1, std::u16string& out) {
+  size_t best = 0, bestB = 0, bestA = 0;
+  if (b1 - b0 >= kKeptAtLeast && a1 - a0 >= kKeptAtLeast && (b1 - b0) * (a1 - a0) <= kComparedAtMost) {
+    std::vector<size_t> run(a1 - a0 + 1, 0), last(a1 - a0 + 1, 0);
+    for (size_t i = b0; i < b1; ++i) {
+      for (size_t j = a0; j < a1; ++j) {
+        run[j - a0 + 1] = before[i] == after[j] ? last[j - a0] + 1 : 0;
+        const size_t length = run[j - a0 + 1];
+        const size_t from = i + 1 - length;
+        // Both ends must stand where a character of the source starts, and a blank the source
+        // reads as a no-break space only after another must keep that one before it.
+        if (length > best && starts[from] != kInsideReference && starts[i + 1] != kInsideReference &&
+            !(before.substr(from).starts_with(kNbspReference) && IsWrittenAsOneSpace(shown[starts[from]]))) {
+          best = length;
+          bestB = from;
+          bestA = j + 1 - length;
+        }
+      }
+      std::swap(run, last);
+    }
+  }
+  if (best < kKeptAtLeast) {
+    out += after.substr(a0, a1 - a0);
+    return;
+  }
+  Rebuild(shown, starts, before, after, b0, bestB, a0, bestA, out);
+  out += shown.substr(starts[bestB], starts[bestB + best] - starts[bestB]);
+  Rebuild(shown, starts, before, after, bestB + best, b1, bestA + best, a1, out);
+}
+
+}  // namespace
+
 std::optional<CETreeTextSplice> SpliceTextChange(std::u16string_view shown, std::u16string_view before,
                                                  std::u16string_view after, bool collapsed) {
   const std::vector<size_t> starts = StartsInShown(shown, before, collapsed);
@@ -95,7 +139,9 @@ std::optional<CETreeTextSplice> SpliceTextChange(std::u16string_view shown, std:
   CETreeTextSplice splice;
   splice.from = static_cast<int>(starts[prefix]);
   splice.to = static_cast<int>(starts[before.size() - suffix]);
-  splice.text = CString(std::u16string(after.substr(prefix, after.size() - suffix - prefix)));
+  std::u16string text;
+  Rebuild(shown, starts, before, after, prefix, before.size() - suffix, prefix, after.size() - suffix, text);
+  splice.text = CString(std::move(text));
   return splice;
 }
 

@@ -1523,6 +1523,36 @@ TEST_F(EndToEndEditTortureCases, ALetterTypedIntoAChosenElementReachesTheSource)
   }
 }
 
+// Keys at two places of one text before the second after which the source follows (a letter
+// at its start, then one at its end) change only those places: what lies between them keeps
+// the file's line break and indent, and its references, where it was written anew.
+TEST_F(EndToEndEditTortureCases, KeysAtBothEndsOfATextInOneSecondKeepWhatLiesBetween) {
+  engine::Node* text = OpenOnText("qv-edit-torture-two-places",
+                                  "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
+                                  "<table border=\"1\">\n  <tr>\n    <td>cell &copy;\n      two</td>\n  </tr>\n</table>\n"
+                                  "</body>\n</html>\n",
+                                  u"cell \u00a9\n      two");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(text);
+  std::u16string expected = Source();
+  const std::u16string_view cell = u"cell &copy;\r      two";
+  const size_t at = expected.find(cell);
+  ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(expected);
+  expected.insert(at + cell.size(), u"L");
+  expected.insert(at, u"K");
+  m_inDesign = true;
+  MakeAndCheck(Edit{"keys at both ends", true,
+                    [this, text](EndToEndEditTorture&, int) {
+                      CaretIntoText(text, 0);
+                      driver->TypeText(Target(), u"K");
+                      CaretIntoText(text, static_cast<LONG>(text->data().size()));
+                      driver->TypeText(Target(), u"L");
+                    }},
+               0);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
+}
+
 // Enter in the design view puts a line break into a paragraph: the source takes the break and
 // the text it parted where they stand, and the paragraph keeps its tags and its character
 // references as the file has them (it was written anew whole, `<P\nCLASS=...>` as `<p class=...>`

@@ -45,6 +45,11 @@ TEST(ETreeTextSplice, OnlyTheChangedCharactersAreReplacedAndTheUsersRunsStay) {
       {"typed at the start after the indent the page dropped", u"\r\ta b", u"a b", u"xa b", true, u"\r\txa b"},
       {"everything deleted between them", u"\t\ta\r", u"a", u"", true, u"\t\t\r"},
       {"preformatted edges are characters", u"\ta", u"a", u"ab", false, u""},
+      // Two keys in one pass, far apart: what lies between them keeps its source.
+      {"typed at the start and at the end", u"cell\r   two", u"cell two", u"Kcell twoL", true, u"Kcell\r   twoL"},
+      {"a reference kept between two changes", u"ab &copy;\r  cd", u"ab \u00a9 cd", u"xab \u00a9 cdy", true,
+       u"xab &copy;\r  cdy"},
+      {"too little kept between them", u"a\r b", u"a b", u"xa by", true, u"xa by"},
       // A blank after a no-break space is written as a second one.
       {"typed after a blank after a no-break space", u"a&nbsp; b", u"a&nbsp;&nbsp;b", u"a&nbsp;&nbsp;bc", true,
        u"a&nbsp; bc"},
