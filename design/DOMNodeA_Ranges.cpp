@@ -5,9 +5,13 @@
 
 #include "design/DRange.h"
 #include "design/DRangeA.h"
+#include "design/InlineLevel.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
 #include "element/EngineCom.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -41,6 +45,68 @@ void CutRange(CDOMNodeA& self, IUnknown* range, Sink&& sink) {
       if (!startElement) return;
       rest->setStartAfter(startElement);
     }
+  }
+}
+
+LONG PieceNodeType(IHTMLDOMNode* node) {
+  LONG type = 0;
+  if (node) node->get_nodeType(&type);
+  return type;
+}
+
+// A text of blanks alone beside a block: the line breaks and indents of the source around
+// blocks, which the page does not show.
+bool IsHiddenBlanks(IHTMLDOMNode* node) {
+  CComQIPtr<IHTMLDOMTextNode> text(node);
+  if (!text) return false;
+  CComBSTR data;
+  text->get_data(&data);
+  for (UINT i = 0; i < SysStringLen(data); ++i) {
+    const char16_t c = data[i];
+    if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c != u'\f') return false;
+  }
+  return IsBlanksBesideBlock(node);
+}
+
+// The line breaks and indents of the source around blocks get no span: a piece that holds
+// them beside whole elements (the rest of a selection after its first paragraph, up to its
+// last) has each of those elements wrapped on its own, and a piece of them alone is left as it
+// is. An element wrapped whole takes the declaration itself.
+void WrapPiece(CDOMNodeA& self, DRange& piece) {
+  CComPtr<IHTMLDOMNode> start, end;
+  LONG from = 0, to = 0;
+  piece->get_startContainer(&start);
+  piece->get_endContainer(&end);
+  piece->get_startOffset(&from);
+  piece->get_endOffset(&to);
+  if (!start || !end) return;
+  if (!engine_com::SameObject(start, end)) {
+    self.SurroundWithSpan(piece);
+    return;
+  }
+  if (PieceNodeType(start) == 3) {
+    if (!IsHiddenBlanks(start)) self.SurroundWithSpan(piece);
+    return;
+  }
+  std::vector<CComPtr<IHTMLDOMNode>> children;
+  CComPtr<IHTMLDOMNode> child;
+  start->get_firstChild(&child);
+  for (LONG i = 0; child && i < to; ++i) {
+    if (i >= from) children.push_back(child);
+    CComPtr<IHTMLDOMNode> next;
+    child->get_nextSibling(&next);
+    child = next;
+  }
+  if (std::none_of(children.begin(), children.end(), [](const auto& c) { return IsHiddenBlanks(c); })) {
+    self.SurroundWithSpan(piece);
+    return;
+  }
+  for (const CComPtr<IHTMLDOMNode>& node : children) {
+    if (IsHiddenBlanks(node) || PieceNodeType(node) == 8) continue;
+    DRange part = piece.Clone();
+    if (part.IsEmpty()) return;
+    part->selectNode(node);
+    self.SurroundWithSpan(part);
   }
 }
 
@@ -89,7 +155,7 @@ void CDOMNodeA::GetFirstPiece(IUnknown* range, IHTMLDOMRange** out) {
 }
 
 void CDOMNodeA::WrapRangeInSpans(IUnknown* range) {
-  CutRange(*this, range, [this](DRange& piece) { SurroundWithSpan(piece); });
+  CutRange(*this, range, [this](DRange& piece) { WrapPiece(*this, piece); });
 }
 
 void CDOMNodeA::SplitRangeIntoPieces(IUnknown* range, DRangeA& out) {

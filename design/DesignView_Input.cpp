@@ -146,6 +146,9 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
       if (handled) return TRUE;
       break;
     }
+    case WM_LBUTTONDBLCLK:
+      if (controller->OnDoubleClick(msg->pt)) return TRUE;
+      break;
     case WM_IME_COMPOSITION:
       if (OnImeComposition(msg)) return TRUE;
       break;
@@ -270,6 +273,7 @@ int CDesignView::OnImeComposition(const MSG* msg) {
   std::vector<char16_t> buffer(bytes > 0 ? static_cast<size_t>(bytes) / sizeof(char16_t) + 1 : 1, u'\0');
   if (bytes > 0) ::ImmGetCompositionStringW(context, GCS_RESULTSTR, buffer.data(), static_cast<DWORD>(bytes));
   ::ImmReleaseContext(msg->hwnd, context);
+  if (buffer[0]) m_selectDrag->DeleteSelectionForTyping();
   InsertTextAtSelection(buffer.data());
   QueueCaretForSync();
   CommitTyping(*this);
@@ -309,6 +313,10 @@ void CDesignView::HandKeyToSync(UINT key) {
   if (!sync || !IsEditKey(key)) return;
   CElementPtr common;
   const bool chosen = GetKeyPlace(common);
+  // A character typed while an element is chosen goes into that element's text: the element
+  // is what the key changes, wherever the text selection was left.
+  CComPtr<IHTMLElement> selected;
+  if (chosen && key != VK_RETURN && GetSelectedElement(&selected)) common = CElementPtr(selected.p);
   sync->OnDesignKey(key, common, chosen);
 }
 

@@ -32,6 +32,8 @@ class CProcessSelectDrag : public ISelOwner {
   // A press at a screen point with the message's key state; 1 when consumed.
   virtual int OnButtonDown(POINT screen, WPARAM keys);
   int OnButtonUp(POINT screen);
+  // A double click on text selects the word under it.
+  int OnDoubleClick(POINT screen);
   // The element whose edge is under the mouse is handed out (null when none or not asked).
   int OnMouseMove(POINT screen, WPARAM keys, CElementPtr* edgeElement = nullptr);
   // The keys the view's own key table leaves (ProcessSelectDrag_Keys.cpp); 1 when handled.
@@ -103,7 +105,10 @@ class CProcessSelectDrag : public ISelOwner {
   static CProcessSelectDrag* FindByWindow(HWND hwnd);
 
   // ---- keys, typing and the input method (ProcessSelectDrag_Keys.cpp) ----
+  // A typed character, in place of the selected text.
   void InsertChar(WCHAR character);
+  // Selected text goes before what is typed (an input method's result) takes its place.
+  void DeleteSelectionForTyping();
   void InsertText(LPCWSTR text);
   void InsertHtml(LPCWSTR html);
   // The HTML at the selection; the element that holds what was inserted.

@@ -5,6 +5,7 @@
 // break, an image) that stands in the text as one item; text the page does not show is no item.
 #include "foundation/IViewSync.h"
 #include "design/DesignView.h"
+#include "design/InlineLevel.h"
 #include "design/ProcessSelectDrag.h"
 #include "document/DOMNode.h"
 #include "document/MarkupPtr.h"
@@ -264,36 +265,6 @@ bool IsInUndisplayedElement(IHTMLDOMNode* text) {
     CComBSTR display;
     if (style) style->get_display(&display);
     if (CString(display).CompareNoCase(u"none") == 0) return true;
-  }
-  return false;
-}
-
-// Whether a node stands in a line with text (a text, or an element laid out inline) rather
-// than as a block of its own.
-bool IsInlineLevel(IHTMLDOMNode* node) {
-  if (IsText(node)) return true;
-  if (TypeOf(node) != 1) return false;
-  CComQIPtr<IHTMLElement2> element(node);
-  CComPtr<IHTMLCurrentStyle> style;
-  if (element) element->get_currentStyle(&style);
-  CComBSTR display;
-  if (style) style->get_display(&display);
-  return CString(display).Left(6).CompareNoCase(u"inline") == 0;
-}
-
-// The sibling before (after) a node, comments passed.
-CComPtr<IHTMLDOMNode> SiblingBeside(IHTMLDOMNode* node, bool after) {
-  CComPtr<IHTMLDOMNode> sibling = after ? NextSibling(node) : PrevSibling(node);
-  while (sibling && TypeOf(sibling) == 8) sibling = after ? NextSibling(sibling) : PrevSibling(sibling);
-  return sibling;
-}
-
-// A text of blanks alone shows only between two things of one line: beside a block, or at the
-// edge of a block, the page drops it (the source's line breaks and indents around blocks).
-bool IsBlanksBesideBlock(IHTMLDOMNode* text) {
-  for (const bool after : {false, true}) {
-    CComPtr<IHTMLDOMNode> sibling = SiblingBeside(text, after);
-    if (sibling ? !IsInlineLevel(sibling) : !IsInlineLevel(Parent(text))) return true;
   }
   return false;
 }
@@ -821,12 +792,16 @@ void CProcessSelectDrag::NavigateElement(UINT key) {
 
 // ---- Typing and deleting -----------------------------------------------------------------------
 
-// Typing never removes selected text: what is typed goes in before the selection, which stays
-// in the page, and the caret stands behind the typed text. The same holds for an input
-// method's result.
+// What is typed takes the place of selected text, across elements too (the paragraphs the
+// selection spans become one); the caret stands behind it. A control character changes nothing.
 void CProcessSelectDrag::InsertChar(WCHAR character) {
   if (!EnsureSelection()) return;
+  if (character >= 0x20 && character != 0x7F) DeleteSelectionForTyping();
   sel.InsertChar(character);
+}
+
+void CProcessSelectDrag::DeleteSelectionForTyping() {
+  if (!sel.range.IsEmpty() && !sel.range.IsCollapsed()) sel.DeleteContents(0);
 }
 
 void CProcessSelectDrag::InsertText(LPCWSTR text) {
@@ -874,7 +849,7 @@ bool CProcessSelectDrag::InsertLineBreak() {
   // without height, so it gets a blank to hold it.
   Item before;
   const bool behindBreak = !ItemBefore(container, offset, before) || (before.index < 0 && NameOf(before.node) == u"BR");
-  // Like a typed character the break goes in before a selection, which stays.
+  // The break goes in before a selection, which stays.
   sel.InsertHtml(behindBreak ? u"&nbsp;<br>" : u"<br>");
   return true;
 }

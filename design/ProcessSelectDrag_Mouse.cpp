@@ -12,9 +12,42 @@
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
 
+#include <cwctype>
+#include <string_view>
+#include <utility>
+
 namespace {
 
 POINT MessagePoint(const MSG* msg) { return msg->pt; }
+
+// The kind of a character for the words a double click selects: 0 for blanks and punctuation,
+// which belong to no word; Japanese text, written without blanks, parts its words where the
+// script changes between hiragana, katakana and kanji.
+int WordKind(char16_t c) {
+  if (c < 0x80) return std::iswalnum(static_cast<wint_t>(c)) || c == u'_' ? 1 : 0;
+  if (c == 0xA0 || (c >= 0x2000 && c <= 0x206F) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF0F) ||
+      (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65))
+    return 0;
+  if (c >= 0x3040 && c <= 0x309F) return 2;
+  if ((c >= 0x30A0 && c <= 0x30FF) || (c >= 0xFF66 && c <= 0xFF9F)) return 3;
+  if ((c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xD800 && c <= 0xDFFF)) return 4;
+  return 1;
+}
+
+// The word of a text at a place in it: the characters of one kind around the character after
+// the place, or before it at a word's end. Empty when the place touches no word.
+std::pair<LONG, LONG> WordAround(std::u16string_view text, LONG at) {
+  const auto size = static_cast<LONG>(text.size());
+  if (at < size && WordKind(text[at]) == 0) at = at > 0 ? at - 1 : size;
+  if (at >= size && at > 0) at -= 1;
+  if (at < 0 || at >= size) return {0, 0};
+  const int kind = WordKind(text[at]);
+  if (kind == 0) return {0, 0};
+  LONG from = at, to = at + 1;
+  while (from > 0 && WordKind(text[from - 1]) == kind) --from;
+  while (to < size && WordKind(text[to]) == kind) ++to;
+  return {from, to};
+}
 
 // The cursor over an element's edge, where a press selects the element.
 HCURSOR EdgeCursor() {
@@ -260,6 +293,37 @@ int CProcessSelectDrag::OnButtonUp(POINT screen) {
   sel.Clone(&selection);
   if (!IsInSelectedText(ToClient(screen), selection)) return 0;
   PlaceCaretAtMessagePoint(screen);
+  return 1;
+}
+
+int CProcessSelectDrag::OnDoubleClick(POINT screen) {
+  const POINT client = ToClient(screen);
+  if (IsOnScrollBar(screen) || IsOnElementEdge(client) || !IsOnText(client)) return 0;
+  CMarkupPtr at;
+  if (at.Create(Document()) != 0 || at.IsEmpty()) return 0;
+  at.MoveToPoint(client.x, client.y);
+  DRange word;
+  word.CreateForPointer(at);
+  if (word.IsEmpty()) return 0;
+  word.FromMarkupPointers(at, at);
+  CComPtr<IHTMLDOMNode> container;
+  LONG offset = 0;
+  word->get_startContainer(&container);
+  word->get_startOffset(&offset);
+  CComQIPtr<IHTMLDOMTextNode> text(container.p);
+  if (!text) return 0;
+  CComBSTR data;
+  text->get_data(&data);
+  const auto [from, to] = WordAround(std::u16string_view(data ? data : u"", SysStringLen(data)), offset);
+  if (from == to) return 0;
+  // The press before this one began a selection drag that its release ended.
+  selecting = 0;
+  dragPending = 0;
+  word->setStart(container, from);
+  word->setEnd(container, to);
+  ClearSelectedElement();
+  sel.SetRange(word, 1);
+  sel.SetStartActive(0);
   return 1;
 }
 

@@ -144,6 +144,8 @@ class CETreeImpl : public CObject {
   // 1 after a source edit that deleted across node boundaries: offsets can no longer be
   // trusted, so regeneration refuses until the next full build.
   int IsOutOfStep() const { return m_outOfStep; }
+  // The source's text was put back whole (undo or redo): the same until the next full build.
+  void MarkOutOfStep() { m_outOfStep = 1; }
 
   // ---- Node content from the design DOM (BuildNode.cpp) ----
   int BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument2* document, CETreeNode* parent);

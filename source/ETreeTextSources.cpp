@@ -68,7 +68,12 @@ bool CETreeTextSources::SourceFor(const CETreeNode& fresh, CString& source) {
       old.starts = StartsInShown(old.shown, old.writing, !old.inPre);
     }
     if (old.starts.empty()) continue;
-    const size_t begin = old.starts[found], end = old.starts[found + writing.size()];
+    // At the old text's edges its stretch takes the blanks the page dropped there too.
+    const size_t begin = found == 0 ? 0 : old.starts[found];
+    const size_t end = found + writing.size() == old.writing.size() ? old.shown.size() : old.starts[found + writing.size()];
+    // A text that begins or ends inside the reference of a no-break space the source spells
+    // otherwise has no stretch of it.
+    if (begin == kInsideReference || end == kInsideReference) continue;
     const std::u16string_view stretch = old.shown.substr(begin, end - begin);
     // A reference without its ';' at the end could run on into what is written after it.
     const size_t reference = stretch.rfind(u'&');
@@ -78,7 +83,37 @@ bool CETreeTextSources::SourceFor(const CETreeNode& fresh, CString& source) {
     m_at = found + writing.size();
     return true;
   }
-  return SplicedFrom(fresh, source);
+  return JoinedFrom(fresh, source) || SplicedFrom(fresh, source);
+}
+
+bool CETreeTextSources::JoinedFrom(const CETreeNode& fresh, CString& source) {
+  const std::u16string_view writing = fresh.m_contAttr.m_text.str();
+  std::u16string joined;
+  size_t covered = 0;
+  size_t i = m_text;
+  for (size_t at = m_at; i < m_old.size() && covered < writing.size(); ++i, at = 0) {
+    Old& old = m_old[i];
+    if (old.inPre != (fresh.m_inPre != 0)) return false;
+    const std::u16string_view rest = old.writing.substr(at);
+    if (writing.substr(covered, rest.size()) != rest) return false;
+    if (!old.looked) {
+      old.looked = true;
+      old.starts = StartsInShown(old.shown, old.writing, !old.inPre);
+    }
+    if (old.starts.empty() || old.starts[at] == kInsideReference) return false;
+    const std::u16string_view stretch = old.shown.substr(at == 0 ? 0 : old.starts[at]);
+    // A reference without its ';' at the end would run on into the next text's source.
+    const size_t reference = stretch.rfind(u'&');
+    if (reference != std::u16string_view::npos && stretch.find(u';', reference) == std::u16string_view::npos)
+      return false;
+    joined += stretch;
+    covered += rest.size();
+  }
+  if (covered != writing.size() || i - m_text < 2) return false;
+  source = CString(std::move(joined));
+  m_text = i;
+  m_at = 0;
+  return true;
 }
 
 bool CETreeTextSources::SplicedFrom(const CETreeNode& fresh, CString& source) {

@@ -31,6 +31,9 @@ class CETreeTextSources {
   bool SourceFor(const CETreeNode& fresh, CString& source);
 
  private:
+  // The same for a fresh text made of old texts one after the other, from where the last one
+  // lent ended (a key took a line break or an image from between them): their sources joined.
+  bool JoinedFrom(const CETreeNode& fresh, CString& source);
   // The same for a fresh text that is no stretch of an old one because keys changed it too
   // (letters typed, then bold over the last of them): the next old text not yet lent, changed
   // only where the two differ, when most of it stays.

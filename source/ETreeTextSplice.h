@@ -20,6 +20,10 @@ inline bool IsWrittenAsOneSpace(char16_t ch) {
   return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\n' || ch == u'\f';
 }
 
+// The tree writes a no-break space as this reference.
+inline constexpr std::u16string_view kNbspReference = u"&nbsp;";
+inline constexpr char16_t kNbsp = u'\u00a0';
+
 struct CETreeTextSplice {
   int from = 0;  // first character of the source text replaced
   int to = 0;    // one past the last
@@ -29,8 +33,13 @@ struct CETreeTextSplice {
 // Where each character of `written` (the tree's writing of a text) starts in `shown` (its source),
 // and where the source ends: one entry more than `written` has characters. A character
 // reference of `shown` reads as the one character it stands for, a line break of the view as a
-// line feed; its runs read as one space each when `collapsed`. Empty when `shown` does not read
-// as `written`.
+// line feed; its runs read as one space each when `collapsed`, and a run at its start or end
+// that the writing lacks (the page drops the blanks at a block's edges) is passed over: the
+// writing starts after the first and ends before the last. A written `&nbsp;` reads as a
+// no-break space of `shown` however spelled, and, after another, as a run of blanks (the
+// tree's writing of a blank that follows a no-break space); its characters after the first
+// start nowhere of `shown` (kInsideReference). Empty when `shown` does not read as `written`.
+inline constexpr size_t kInsideReference = static_cast<size_t>(-1);
 std::vector<size_t> StartsInShown(std::u16string_view shown, std::u16string_view written, bool collapsed);
 
 // `shown` is the text's source as the view holds it, `before` and `after` the tree's writing of

@@ -420,6 +420,10 @@ BOOL CEditRoad::HistoryStep(bool older) {
   const BOOL restored = (older || !ChangedSinceStep(*edit)) && RestoreStep(*edit, older) ? TRUE : FALSE;
   if (restored) {
     m_sync.GetSourceUpdateQueue().Discard();
+    // The element tree's places describe the text before the step: a design edit written by
+    // them would land among other characters (a letter typed into the page took '<s' of a
+    // start tag). Until the full update builds the tree again, the page's edits wait for it.
+    m_sync.GetElementTree().MarkOutOfStep();
     // The page shows the text before the step until the user's full update, which must keep
     // the history the step is in.
     LeftToUpdate();

@@ -1,6 +1,7 @@
 // The edit torture: on pages of a corpus of real pages, opened by File > Open in one editor
 // started as the program starts, a seeded random sequence of edits, each made where a random
-// caret stands in one of the two views: typing, Enter, Backspace, Delete, paste, Insert-menu
+// caret stands in one of the two views: typing, Enter, Backspace, Delete, paste, typing over a
+// selection from the caret across elements and cutting it in the design view, Insert-menu
 // commands, templates, wizards, class paste and clear, the table bar's row and column commands,
 // colours picked in their panels, a width step, numbers typed into the font size and box model
 // sliders, the style and attribute dialogs (from either view), a rule of the page's STYLE
@@ -295,6 +296,33 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
     driver->SourceEdit()->SetSel(at, at);
     driver->Pump();
     where = "source offset " + std::to_string(at) + " …" + OneLine(Source(), static_cast<size_t>(at), 12) + "…";
+    return true;
+  }
+
+  // The design selection from the caret to a place at most `texts` texts further on, across
+  // elements and paragraphs (0: in the caret's text), as a drag makes it. False when the caret
+  // stands in no text of the page.
+  bool SelectOnFromDesignCaret(int texts) {
+    CComPtr<IHTMLDOMRange> range;
+    View()->GetSelectionRange(&range);
+    if (!range) return false;
+    CComPtr<IHTMLDOMNode> start;
+    LONG offset = 0;
+    range->get_startContainer(&start);
+    range->get_startOffset(&offset);
+    std::vector<engine::Node*> all;
+    CollectTextNodes(Page()->body(), all, true);
+    const auto at = std::find(all.begin(), all.end(), engine::Node::FromUnknown(start));
+    if (at == all.end()) return false;
+    const size_t first = static_cast<size_t>(at - all.begin());
+    const size_t last = std::min(all.size() - 1, first + static_cast<size_t>(Pick(texts + 1)));
+    engine::Node* end = all[last];
+    const LONG size = static_cast<LONG>(end->data().size());
+    const LONG endOffset = last == first ? offset + Pick(static_cast<int>(size - offset) + 1) : Pick(static_cast<int>(size) + 1);
+    range->setEnd(static_cast<IHTMLDOMNode*>(end), endOffset);
+    View()->SetSelectionRange(range);
+    ::SetFocus(PageWindow());
+    driver->Pump();
     return true;
   }
 
@@ -632,6 +660,14 @@ class EndToEndEditTorture : public EndToEndSharedPageTest, public ::testing::Wit
         {"Backspace in the source", false, key(VK_BACK)},
         {"Delete in the source", false, key(VK_DELETE)},
         {"copy and paste in the source", false, [](EndToEndEditTorture& t, int) { t.CopyAndPaste(); }},
+        {"typing over a selection in the design view", true,
+         [type](EndToEndEditTorture& t, int step) {
+           if (t.SelectOnFromDesignCaret(3)) type(t, step);
+         }},
+        {"cut in the design view", true,
+         [](EndToEndEditTorture& t, int) {
+           if (t.SelectOnFromDesignCaret(1)) t.CtrlKeyIn(t.Target(), 'X');
+         }},
     };
     const struct {
       const char* what;
@@ -865,6 +901,57 @@ class EndToEndEditTortureCases : public EndToEndEditTorture {
     if (HasFatalFailure()) return nullptr;
     return TextOfPage(wanted);
   }
+  // The page written and opened, then `typed` typed in the design view into each text at the
+  // place given by a word of it (once in the page and once in the source) and how far into
+  // the word: the source changes by those characters alone, one undo step each.
+  void TypeIntoTexts(const char* name, const std::string& html, const std::vector<std::pair<const char16_t*, int>>& places,
+                     const std::u16string& typed) {
+    WritePage(name, html);
+    StartOnPage();
+    ASSERT_FALSE(HasFatalFailure());
+    Settle();
+    ASSERT_FALSE(HasFatalFailure());
+    int step = 0;
+    for (const auto& place : places) {
+      const std::u16string_view word = place.first;
+      const int offset = place.second;
+      SCOPED_TRACE(Utf16ToUtf8(std::u16string(word)));
+      std::vector<engine::Node*> texts;
+      CollectTextNodes(Page()->body(), texts, true);
+      const auto text = std::find_if(texts.begin(), texts.end(),
+                                     [&](engine::Node* t) { return t->data().find(word) != std::u16string::npos; });
+      ASSERT_NE(text, texts.end());
+      std::u16string expected = Source();
+      const size_t at = expected.find(word);
+      ASSERT_NE(at, std::u16string::npos);
+      ASSERT_EQ(expected.find(word, at + 1), std::u16string::npos);
+      expected.insert(at + static_cast<size_t>(offset), typed);
+      CaretIntoText(*text, static_cast<LONG>((*text)->data().find(word)) + offset);
+      m_inDesign = true;
+      MakeAndCheck(Edit{"typing in the design view", true,
+                        [this, typed](EndToEndEditTorture&, int) { driver->TypeText(Target(), typed); }},
+                   step++);
+      ASSERT_FALSE(HasFatalFailure());
+      EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
+    }
+  }
+  // The design selection from a place of one text to a place of another, as a drag makes it,
+  // with the keyboard given to the page.
+  void SelectInDesign(engine::Node* from, LONG fromOffset, engine::Node* to, LONG toOffset) {
+    Frame()->ActivateDesignPane();
+    {
+      // Let go before the editor stops, which ends the page.
+      CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
+      CComPtr<IHTMLDOMRange> range;
+      ranges->createRange(&range);
+      range->setStart(static_cast<IHTMLDOMNode*>(from), fromOffset);
+      range->setEnd(static_cast<IHTMLDOMNode*>(to), toOffset);
+      View()->ClearSelectedElement();
+      View()->SetSelectionRange(range);
+    }
+    ::SetFocus(PageWindow());
+    driver->Pump();
+  }
   // The page BODY's text node that holds just `wanted`; null when there is none.
   engine::Node* TextOfPage(const char16_t* wanted) {
     std::vector<engine::Node*> texts;
@@ -1043,6 +1130,49 @@ TEST_F(EndToEndEditTortureCases, AKeyThatTakesALineBreakLeavesTheDesignPageAsIts
     MakeAndCheck(Edit{"key", true, [this, key](EndToEndEditTorture&, int) { driver->PressKey(Target(), key); }},
                  step++);
     ASSERT_FALSE(HasFatalFailure());
+  }
+}
+
+// A key that takes a line break from between two texts leaves one text where the two were; in
+// the source only the BR goes, and the texts keep the line breaks, tabs and references the
+// file has in them. The joined text was written anew from the page, every run of blanks as one
+// space.
+TEST_F(EndToEndEditTortureCases, AKeyThatJoinsTwoTextsTakesOnlyTheLineBreakFromTheSource) {
+  WritePage("qv-edit-torture-joined-texts",
+            "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
+            "<p>\tThis page is free; you can m<br>odify it\n\tunder the terms of\n\tthe licence.\n      </p>\n"
+            "<p>Fish &amp; chips,  salt<br>\n  and vinegar\n</p>\n</body>\n</html>\n");
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char16_t* text;  // the text the caret stands in, by a word of it
+    bool atEnd;            // the caret at its end (Delete), else at its start (Backspace)
+    const char16_t* br;    // the source around the BR the key takes
+  } cases[] = {
+      {u"odify", false, u"m<br>odify"},
+      {u"salt", true, u"salt<br>\r  and"},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.text));
+    std::u16string expected = Source();
+    const size_t at = expected.find(c.br);
+    ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(expected);
+    expected.erase(expected.find(u"<br>", at), 4);
+    std::vector<engine::Node*> texts;
+    CollectTextNodes(Page()->body(), texts, true);
+    const auto text = std::find_if(texts.begin(), texts.end(),
+                                   [&](engine::Node* t) { return t->data().find(c.text) != std::u16string::npos; });
+    ASSERT_NE(text, texts.end());
+    CaretIntoText(*text, c.atEnd ? static_cast<LONG>((*text)->data().size()) : 0);
+    m_inDesign = true;
+    const UINT key = c.atEnd ? VK_DELETE : VK_BACK;
+    MakeAndCheck(Edit{"key", true, [this, key](EndToEndEditTorture&, int) { driver->PressKey(Target(), key); }},
+                 step++);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
   }
 }
 
@@ -1232,37 +1362,195 @@ TEST_F(EndToEndEditTortureCases, AStyleEditOnBodyOrHeadChangesOnlyItsStartTag) {
 // page shows each as one space, which the source took for the whole text). One undo gives back
 // the text byte for byte.
 TEST_F(EndToEndEditTortureCases, AWordTypedInTheDesignViewChangesOnlyThatTextInTheSource) {
-  WritePage("qv-edit-torture-design-word", kIndentedPage);
+  TypeIntoTexts("qv-edit-torture-design-word", kIndentedPage, {{u"Fruit", 2}, {u"Pears", 5}, {u"bold", 0}, {u"plums", 2}},
+                u"qw");
+}
+
+// A key typed into a text changes only that character in the source, also where the rest of the
+// text reads otherwise than the tree writes it: a line break and indentation after a BR or at
+// the paragraph's edges (which the page drops), a blank after a no-break space (written as a
+// second no-break space), a no-break space the file holds as the character itself.
+const char kSpelledBlanksPage[] =
+    "<!DOCTYPE html>\n<html>\n<head>\n  <meta charset=\"utf-8\">\n  <title>t</title>\n</head>\n<body>\n"
+    "  <p>one<br>\n    two three</p>\n  <p>four&nbsp; five\n    six</p>\n  <p>seven\u00a0 eight nine</p>\n"
+    "  <p>dix&nbsp;&nbsp; eleven&nbsp;\n  twelve</p>\n  <p>\n    thirteen<br>\n    quince\n  </p>\n"
+    "  <table border=\"1\">\n    <tr>\n      <td>cellule\n        deux</td>\n    </tr>\n  </table>\n</body>\n</html>\n";
+
+TEST_F(EndToEndEditTortureCases, AKeyTypedInTheDesignViewLeavesTheBlanksOfTheRestOfItsTextAsTheFileSpellsThem) {
+  TypeIntoTexts("qv-edit-torture-spelled-blanks", kSpelledBlanksPage,
+                {{u"one", 3}, {u"three", 5}, {u"two", 0}, {u"six", 3}, {u"four", 2}, {u"nine", 4}, {u"seven", 0},
+                 {u"twelve", 6}, {u"dix", 1}, {u"thirteen", 8}, {u"quince", 0}, {u"cellule", 0}, {u"deux", 4}},
+                u"k");
+}
+
+// A letter typed over a selection in the design view takes its place, also over a selection
+// across two paragraphs (whose selected text both lose, as with Backspace), in the page and in
+// the source, and one undo gives back the source byte for byte. The rest of the source stays
+// as the file has it.
+TEST_F(EndToEndEditTortureCases, ALetterTypedOverASelectionReplacesItInOneUndoStep) {
+  WritePage("qv-edit-torture-type-over",
+            "<!DOCTYPE html>\n<html>\n<head>\n  <meta charset=\"utf-8\">\n  <title>t</title>\n</head>\n<body>\n"
+            "  <p id=\"a\">alpha beta\n    gamma</p>\n  <p id=\"b\">delta epsilon</p>\n  <p id=\"c\">zeta eta</p>\n"
+            "</body>\n</html>\n");
   StartOnPage();
   ASSERT_FALSE(HasFatalFailure());
   Settle();
   ASSERT_FALSE(HasFatalFailure());
   const struct {
-    const char16_t* text;  // the text typed into, once in the page and once in the source
-    int offset;            // where in it
-  } cases[] = {{u"Fruit", 2}, {u"Pears", 5}, {u"bold", 0}, {u"plums", 2}};
+    const char* what;
+    const char16_t *from, *to;  // the first text selected and the last
+    int fromOffset, toOffset;   // where in each the selection begins and ends
+    // Texts of the source and what they become; the second pair may be empty.
+    const char16_t *was, *now, *alsoWas, *alsoNow;
+  } cases[] = {
+      {"within a text", u"zeta eta", u"zeta eta", 0, 4, u">zeta eta<", u">K eta<", nullptr, nullptr},
+      {"across two paragraphs", u"alpha beta\n    gamma", u"delta epsilon", 6, 6, u">alpha beta\r    gamma<",
+       u">alpha K<", u">delta epsilon<", u">epsilon<"},
+  };
   int step = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(Utf16ToUtf8(c.text));
-    std::vector<engine::Node*> texts;
-    CollectTextNodes(Page()->body(), texts, true);
-    const auto text = std::find_if(texts.begin(), texts.end(),
-                                   [&](engine::Node* t) { return t->data().find(c.text) != std::u16string::npos; });
-    ASSERT_NE(text, texts.end());
-    const LONG offset = static_cast<LONG>((*text)->data().find(c.text)) + c.offset;
+    SCOPED_TRACE(c.what);
     std::u16string expected = Source();
-    const size_t at = expected.find(c.text);
-    ASSERT_NE(at, std::u16string::npos);
-    ASSERT_EQ(expected.find(c.text, at + 1), std::u16string::npos);
-    expected.insert(at + static_cast<size_t>(c.offset), u"qw");
-    CaretIntoText(*text, offset);
+    for (const auto& [was, now] : {std::pair{c.was, c.now}, std::pair{c.alsoWas, c.alsoNow}}) {
+      if (!was) continue;
+      const size_t at = expected.find(was);
+      ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(expected);
+      expected.replace(at, std::u16string_view(was).size(), now);
+    }
+    engine::Node* from = TextOfPage(c.from);
+    engine::Node* to = TextOfPage(c.to);
+    ASSERT_TRUE(from && to);
+    SelectInDesign(from, c.fromOffset, to, c.toOffset);
     m_inDesign = true;
-    MakeAndCheck(Edit{"typing in the design view", true,
-                      [this](EndToEndEditTorture&, int) { driver->TypeText(Target(), u"qw"); }},
+    MakeAndCheck(Edit{"typing over a selection", true,
+                      [this](EndToEndEditTorture&, int) { driver->TypeText(Target(), u"K"); }},
                  step++);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
   }
+}
+
+// After an undo in the source the design page shows the text before it until the user
+// updates a view from the other. A key that edits the page meanwhile waits in the page for that
+// update, as an edit left to it does: written by the places of the text before the undo, a
+// letter typed there took '<s' of a span's start tag. The design-to-source update then writes
+// the page, key and all.
+TEST_F(EndToEndEditTortureCases, DesignKeysAfterAnUndoInTheSourceWaitForTheUpdate) {
+  engine::Node* text = OpenOnText("qv-edit-torture-keys-after-undo",
+                                  "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n"
+                                  "<body>\n<p>one <span style=\"font-weight: bold\">two</span> three</p>\n</body>\n</html>\n",
+                                  u"one ");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(text);
+  const std::u16string opened = Source();
+  CaretIntoText(text, 4);
+  m_inDesign = true;
+  driver->TypeText(Target(), u"xy");
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(Source().find(u"one xy<span"), std::u16string::npos) << Utf16ToUtf8(Source());
+  CtrlKeyIn(driver->SourceWindow(), 'Z');
+  ASSERT_TRUE(Source() == opened) << FirstDifference(opened, Source());
+  ASSERT_EQ(driver->SyncState(), 3);
+
+  const struct {
+    const char* what;
+    std::function<void()> key;
+  } keys[] = {
+      {"a letter", [this] { driver->TypeText(Target(), u"q"); }},
+      {"Backspace", [this] { driver->PressKey(Target(), VK_BACK); }},
+      {"Enter", [this] { driver->PressKey(Target(), VK_RETURN); }},
+  };
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.what);
+    std::vector<engine::Node*> texts;
+    CollectTextNodes(Page()->body(), texts, true);
+    const auto typed = std::find_if(texts.begin(), texts.end(), [](engine::Node* t) { return t->data().starts_with(u"one x"); });
+    ASSERT_NE(typed, texts.end()) << Utf16ToUtf8(CanonicalBody(Page()));
+    CaretIntoText(*typed, static_cast<LONG>((*typed)->data().size()));
+    k.key();
+    driver->Advance(1500, 50);
+    EXPECT_TRUE(Source() == opened) << FirstDifference(opened, Source());
+    EXPECT_NE(driver->SyncState(), 0) << "the views are not in step";
+  }
+  // The page, with the keys, goes to the source whole.
+  driver->Command(command::kUpdateAllDesignToSource);
+  ASSERT_TRUE(driver->WaitReady(10000));
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(CanonicalBody(Page()), CanonicalBodyOfText(Source()));
+  EXPECT_NE(Source().find(u"one xy<br>"), std::u16string::npos) << Utf16ToUtf8(Source());
+  EXPECT_NE(Source().find(u"<span style=\"font-weight: bold\">two</span>"), std::u16string::npos) << Utf16ToUtf8(Source());
+}
+
+// A letter typed while an element is chosen (a press on its edge chose it) goes at the end of
+// that element's text, in the page and in the source, wherever the text caret was left; it
+// stayed in the page alone, the signal showing the views in step, and the save lost it.
+TEST_F(EndToEndEditTortureCases, ALetterTypedIntoAChosenElementReachesTheSource) {
+  WritePage("qv-edit-torture-chosen-typing",
+            "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
+            "<ul>\n  <li>apple</li>\n  <li id=\"b\">ba<br>nana &amp; cream</li>\n</ul>\n"
+            "<p id=\"p\">one\n  two</p>\n</body>\n</html>\n");
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char16_t* caret;   // the text the caret was left in
+    const char16_t* chosen;  // the element chosen then
+    const char16_t* end;     // the source the letter goes before
+  } cases[] = {
+      {u"apple", u"b", u"cream</li>"},
+      {u"apple", u"p", u"\r  two</p>"},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.chosen));
+    std::u16string expected = Source();
+    const size_t at = expected.find(c.end);
+    ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(expected);
+    expected.insert(at + std::u16string_view(c.end).find(u"</"), u"J");
+    engine::Node* text = TextOfPage(c.caret);
+    ASSERT_TRUE(text);
+    CaretIntoText(text, 2);
+    View()->SelectElement(El(c.chosen));
+    m_inDesign = true;
+    MakeAndCheck(Edit{"typing into a chosen element", true,
+                      [this](EndToEndEditTorture&, int) { driver->TypeText(Target(), u"J"); }},
+                 step++);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
+  }
+}
+
+// Keys at two places of one text before the second after which the source follows (a letter
+// at its start, then one at its end) change only those places: what lies between them keeps
+// the file's line break and indent, and its references, where it was written anew.
+TEST_F(EndToEndEditTortureCases, KeysAtBothEndsOfATextInOneSecondKeepWhatLiesBetween) {
+  engine::Node* text = OpenOnText("qv-edit-torture-two-places",
+                                  "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
+                                  "<table border=\"1\">\n  <tr>\n    <td>cell &copy;\n      two</td>\n  </tr>\n</table>\n"
+                                  "</body>\n</html>\n",
+                                  u"cell \u00a9\n      two");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(text);
+  std::u16string expected = Source();
+  const std::u16string_view cell = u"cell &copy;\r      two";
+  const size_t at = expected.find(cell);
+  ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(expected);
+  expected.insert(at + cell.size(), u"L");
+  expected.insert(at, u"K");
+  m_inDesign = true;
+  MakeAndCheck(Edit{"keys at both ends", true,
+                    [this, text](EndToEndEditTorture&, int) {
+                      CaretIntoText(text, 0);
+                      driver->TypeText(Target(), u"K");
+                      CaretIntoText(text, static_cast<LONG>(text->data().size()));
+                      driver->TypeText(Target(), u"L");
+                    }},
+               0);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
 }
 
 // Enter in the design view puts a line break into a paragraph: the source takes the break and
@@ -1472,6 +1760,10 @@ TEST_F(EndToEndEditTortureCases, AStyleOverASelectionOnlyWrapsTheSelectedTextInT
       {"bold over a reference in one paragraph", u"Copyright \u00a9 2001 Joey", 4, u"Copyright \u00a9 2001 Joey", 14, false},
       {"bold across two paragraphs", u"Copyright \u00a9 2001 Joey", 4, u"Copyright \u00a9 2005 ", 13, false},
       {"a colour across a paragraph and a PRE", u"Copyright \u00a9 2005 ", 2, u"a <\n\u00a9 b", 5, true},
+      // The indented list between them, and the line breaks around the blocks, stay as they
+      // are: no span of its own for the line breaks, none around the list.
+      {"bold across a list", u"a <\n\u00a9 b", 3, u"Fin", 1, false},
+      {"bold from the first paragraph to a PRE", u"Copyright \u00a9 2001 Joey", 4, u"a <\n\u00a9 b", 2, false},
   };
   int step = 0;
   for (const auto& c : cases) {
@@ -1480,24 +1772,12 @@ TEST_F(EndToEndEditTortureCases, AStyleOverASelectionOnlyWrapsTheSelectedTextInT
         "qv-edit-torture-style-selection",
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
         "<P\nCLASS=\"C\"\n>Copyright &copy; 2001 Joey</P\n>\n<p>Copyright &copy; 2005 <i>Ann</i></p>\n"
-        "<pre>a &lt;\n&copy; b</pre>\n</body>\n</html>\n",
+        "<pre>a &lt;\n&copy; b</pre>\n<ul>\n  <li>one</li>\n  <li>two</li>\n</ul>\n<p>Fin</p>\n</body>\n</html>\n",
         c.from);
     ASSERT_FALSE(HasFatalFailure());
     engine::Node* to = TextOfPage(c.to);
     ASSERT_TRUE(from && to);
-    Frame()->ActivateDesignPane();
-    {
-      // Let go before the editor stops, which ends the page.
-      CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
-      CComPtr<IHTMLDOMRange> range;
-      ranges->createRange(&range);
-      range->setStart(static_cast<IHTMLDOMNode*>(from), c.fromAt);
-      range->setEnd(static_cast<IHTMLDOMNode*>(to), c.toAt);
-      View()->ClearSelectedElement();
-      View()->SetSelectionRange(range);
-    }
-    ::SetFocus(PageWindow());
-    driver->Pump();
+    SelectInDesign(from, c.fromAt, to, c.toAt);
     const std::u16string before = Source();
     m_inDesign = true;
     const bool colour = c.colour;
@@ -1510,7 +1790,8 @@ TEST_F(EndToEndEditTortureCases, AStyleOverASelectionOnlyWrapsTheSelectedTextInT
                       }},
                  step++);
     ASSERT_FALSE(HasFatalFailure());
-    // The source is the file's text with the style's elements put in, nothing else.
+    // The source is the file's text with the style's elements and attributes put in, nothing
+    // else.
     const std::u16string after = Source();
     ASSERT_NE(after, before);
     std::u16string unwrapped;
@@ -1520,12 +1801,23 @@ TEST_F(EndToEndEditTortureCases, AStyleOverASelectionOnlyWrapsTheSelectedTextInT
         at = after.find(u'>', at) + 1;
       } else if (rest.starts_with(u"</span>")) {
         at += 7;
+      } else if (rest.starts_with(u" style=\"")) {
+        // An element whose whole text was selected takes the declaration itself.
+        at = after.find(u'"', at + 8) + 1;
       } else {
         unwrapped += after[at++];
       }
     }
     EXPECT_TRUE(unwrapped == before) << FirstDifference(before, unwrapped);
     EXPECT_EQ(after.find(u"\u00a9"), std::u16string::npos) << Utf16ToUtf8(after);
+    // No span holds only the line breaks between blocks.
+    for (size_t at = after.find(u"<span style="); at != std::u16string::npos; at = after.find(u"<span style=", at + 1)) {
+      const size_t content = after.find(u'>', at) + 1;
+      const size_t end = after.find(u'<', content);
+      EXPECT_FALSE(end != std::u16string::npos && after.compare(end, 7, u"</span>") == 0 &&
+                   after.substr(content, end - content).find_first_not_of(u" \r\n") == std::u16string::npos)
+          << "a span of blanks: " << Utf16ToUtf8(after.substr(at, end + 7 - at));
+    }
     Stop();
   }
 }

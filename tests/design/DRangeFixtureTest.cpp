@@ -91,12 +91,12 @@ TEST(DRangeFixtureTest, StylesAndClassesAcrossNestedElementsOfAPageFile) {
        [](Page p) { return Make(At(p, u"p1", {0}), 3, At(p, u"i1", {0}), 2); }, Style(u"color: blue"), u"p1",
        "<p id=\"p1\">'Hel'<span style=\"color: blue\">'lo '</span><b id=\"b1\"><span style=\"color: blue\">'bold '"
        "</span><i id=\"i1\"><span style=\"color: blue\">'de'</span>'ep'</i></b>' world'</p>", true},
-      // The end of P1 is wrapped after B, and the white space between the paragraphs is a
-      // piece of its own: it gets a span too.
+      // The end of P1 is wrapped after B; the line break between the paragraphs, which the
+      // page does not show, stays bare.
       {"style across the two paragraphs of a DIV",
        [](Page p) { return Make(At(p, u"i1", {0}), 1, At(p, u"p2", {0}), 4); }, Style(u"color: blue"), u"intro",
        "<div id=\"intro\"><p id=\"p1\">'Hello '<b id=\"b1\">'bold '<i id=\"i1\">'d'<span style=\"color: blue\">'eep'"
-       "</span></i></b><span style=\"color: blue\">' world'</span></p><span style=\"color: blue\">'\n'</span>"
+       "</span></i></b><span style=\"color: blue\">' world'</span></p>'\n'"
        "<p id=\"p2\"><span style=\"color: blue\">'Line'</span>' one'<br id=\"br1\"></br>'Line\u00a0two'</p></div>",
        true},
       // The lifted parts are copies of the new spans: they carry the enclosing style, not its id;

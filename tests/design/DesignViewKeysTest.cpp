@@ -76,6 +76,10 @@ TEST_F(DesignKeys, HomeAndEndGoToTheEdgesOfTheCaretsLine) {
       {"End before a line break", u"b", 2, 3, VK_END, "first<br>second|<br>third"},
       {"Home in the second cell stays in it", u"c2", 0, 7, VK_HOME, "|three four"},
       {"End in the first cell stays in it", u"c1", 0, 1, VK_END, "one two|"},
+      {"Home on the first line of a paragraph after another", u"b", 0, 3, VK_HOME, "|first<br>second<br>third"},
+      {"End on the first line of a paragraph after another", u"b", 0, 2, VK_END, "first|<br>second<br>third"},
+      {"Home in a paragraph after a table", u"z", 0, 3, VK_HOME, "|last 日本語"},
+      {"End in a paragraph after a table", u"z", 0, 3, VK_END, "last 日本語|"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

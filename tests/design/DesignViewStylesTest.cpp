@@ -47,6 +47,26 @@ TEST_F(DesignStyles, ApplyingOverSelectedTextWrapsIt) {
   EXPECT_TRUE(styled);
 }
 
+// Over a selection across blocks the text of the first and last is wrapped, and a block between
+// them takes the declaration itself; the line breaks and indents of the source between the
+// blocks, which the page does not show, get no span of their own, and no span holds a block.
+TEST_F(DesignStyles, ApplyingAcrossBlocksWrapsTheirTextButNotTheBlanksBetweenThem) {
+  Show("<div id=d>\n  <p id=p>ab <b>cd</b> ef</p>\n  <ul id=u>\n    <li id=i>gh</li>\n  </ul>\n  <p id=q>ij</p>\n</div>");
+  SelectSpan(TextOf(u"p"), 1, TextOf(u"q"), 1);
+  view->ApplyStyleToSelection(u"color", u"red");
+  const std::string whole = InnerUtf8(u"d");
+  EXPECT_EQ(whole.find("</p><span"), std::string::npos) << whole;
+  EXPECT_EQ(whole.find("</ul><span"), std::string::npos) << whole;
+  EXPECT_EQ(whole.find("<ul id=\"u\"><span"), std::string::npos) << whole;
+  EXPECT_EQ(whole.find("</li><span"), std::string::npos) << whole;
+  EXPECT_NE(InnerUtf8(u"p").find("color"), std::string::npos) << whole;
+  // The list lies wholly inside: its own style takes the declaration.
+  EXPECT_TRUE(Has(Style(u"u"), u"color: red")) << whole;
+  EXPECT_NE(InnerUtf8(u"q").find("color"), std::string::npos) << whole;
+  for (const char* blank : {"\n  <ul", "\n    <li", "\n  </ul>", "\n  <p id=\"q\""})
+    EXPECT_NE(whole.find(blank), std::string::npos) << blank << " in " << whole;
+}
+
 TEST_F(DesignStyles, ASelectionBesideAnImageIsNotStyled) {
   Show("<p id=p><img id=i src=x.png>abc</p>");
   SelectSpan(Node(u"p"), 0, Node(u"p"), 2);

@@ -39,7 +39,30 @@ TEST(ETreeTextSplice, OnlyTheChangedCharactersAreReplacedAndTheUsersRunsStay) {
       {"preformatted runs are not collapsed", u"a  b", u"a b", u"a bc", false, u""},
       {"preformatted, the view's line break for a line feed", u"&copy;\rb", u"\u00a9\nb", u"\u00a9\nbc", false,
        u"&copy;\rbc"},
-      {"a source longer than the writing", u"a b ", u"a b", u"a bc", true, u""},
+      {"a source longer than the writing", u"a bx", u"a b", u"a bc", true, u""},
+      // The page drops the blanks at a block's edges; the source keeps them.
+      {"typed at the end before the line break the page dropped", u"a b\r   ", u"a b", u"a bc", true, u"a bc\r   "},
+      {"typed at the start after the indent the page dropped", u"\r\ta b", u"a b", u"xa b", true, u"\r\txa b"},
+      {"everything deleted between them", u"\t\ta\r", u"a", u"", true, u"\t\t\r"},
+      {"preformatted edges are characters", u"\ta", u"a", u"ab", false, u""},
+      // Two keys in one pass, far apart: what lies between them keeps its source.
+      {"typed at the start and at the end", u"cell\r   two", u"cell two", u"Kcell twoL", true, u"Kcell\r   twoL"},
+      {"a reference kept between two changes", u"ab &copy;\r  cd", u"ab \u00a9 cd", u"xab \u00a9 cdy", true,
+       u"xab &copy;\r  cdy"},
+      {"too little kept between them", u"a\r b", u"a b", u"xa by", true, u"xa by"},
+      // A blank after a no-break space is written as a second one.
+      {"typed after a blank after a no-break space", u"a&nbsp; b", u"a&nbsp;&nbsp;b", u"a&nbsp;&nbsp;bc", true,
+       u"a&nbsp; bc"},
+      {"typed before it", u"a&nbsp;\r  b", u"a&nbsp;&nbsp;b", u"xa&nbsp;&nbsp;b", true, u"xa&nbsp;\r  b"},
+      {"typed between the two", u"a&nbsp; b", u"a&nbsp;&nbsp;b", u"a&nbsp;x b", true, u"a&nbsp;x b"},
+      {"a blank read as a no-break space no longer after one", u"a&nbsp; b", u"a&nbsp;&nbsp;b", u"a&nbsp;x&nbsp;b",
+       true, u"a&nbsp;x&nbsp;b"},
+      {"the blank deleted", u"a&nbsp; b", u"a&nbsp;&nbsp;b", u"a&nbsp;b", true, u"a&nbsp;b"},
+      {"a no-break space the source holds as the character", u"a\u00a0 b", u"a&nbsp;&nbsp;b", u"a&nbsp;&nbsp;bc",
+       true, u"a\u00a0 bc"},
+      {"a no-break space the source spells by number", u"a&#160;b", u"a&nbsp;b", u"ya&nbsp;b", true, u"ya&#160;b"},
+      {"a blank after a letter is no no-break space", u"a b", u"a&nbsp;b", u"a&nbsp;bc", true, u""},
+      {"preformatted blanks are no no-break spaces", u"a&nbsp; b", u"a&nbsp;&nbsp;b", u"a&nbsp;&nbsp;bc", false, u""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
