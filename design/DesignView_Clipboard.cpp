@@ -33,7 +33,7 @@ void CDesignView::PasteFromClipboard(IHTMLElement** element) {
   if (element) *element = nullptr;
   CDataObjReader reader;
   if (!reader.AttachClipboard()) return;
-  // Pasted text takes the place of the selected text, as pasted HTML and typing do.
+  // Pasted text takes the place of the selected text, as pasted HTML does; typing does not.
   DRange& selection = m_selectDrag->sel.range;
   if (!reader.HasHtmlFormat() && (reader.HasUnicodeText() || reader.HasText()) && !selection.IsEmpty() &&
       !selection.IsCollapsed())

@@ -273,7 +273,6 @@ int CDesignView::OnImeComposition(const MSG* msg) {
   std::vector<char16_t> buffer(bytes > 0 ? static_cast<size_t>(bytes) / sizeof(char16_t) + 1 : 1, u'\0');
   if (bytes > 0) ::ImmGetCompositionStringW(context, GCS_RESULTSTR, buffer.data(), static_cast<DWORD>(bytes));
   ::ImmReleaseContext(msg->hwnd, context);
-  if (buffer[0]) m_selectDrag->DeleteSelectionForTyping();
   InsertTextAtSelection(buffer.data());
   QueueCaretForSync();
   CommitTyping(*this);

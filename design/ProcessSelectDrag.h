@@ -105,10 +105,7 @@ class CProcessSelectDrag : public ISelOwner {
   static CProcessSelectDrag* FindByWindow(HWND hwnd);
 
   // ---- keys, typing and the input method (ProcessSelectDrag_Keys.cpp) ----
-  // A typed character, in place of the selected text.
   void InsertChar(WCHAR character);
-  // Selected text goes before what is typed (an input method's result) takes its place.
-  void DeleteSelectionForTyping();
   void InsertText(LPCWSTR text);
   void InsertHtml(LPCWSTR html);
   // The HTML at the selection; the element that holds what was inserted.

@@ -792,16 +792,12 @@ void CProcessSelectDrag::NavigateElement(UINT key) {
 
 // ---- Typing and deleting -----------------------------------------------------------------------
 
-// What is typed takes the place of selected text, across elements too (the paragraphs the
-// selection spans become one); the caret stands behind it. A control character changes nothing.
+// Typing never removes selected text: what is typed goes in before the selection, which stays
+// in the page, and the caret stands behind the typed text. The same holds for an input
+// method's result.
 void CProcessSelectDrag::InsertChar(WCHAR character) {
   if (!EnsureSelection()) return;
-  if (character >= 0x20 && character != 0x7F) DeleteSelectionForTyping();
   sel.InsertChar(character);
-}
-
-void CProcessSelectDrag::DeleteSelectionForTyping() {
-  if (!sel.range.IsEmpty() && !sel.range.IsCollapsed()) sel.DeleteContents(0);
 }
 
 void CProcessSelectDrag::InsertText(LPCWSTR text) {
@@ -849,7 +845,7 @@ bool CProcessSelectDrag::InsertLineBreak() {
   // without height, so it gets a blank to hold it.
   Item before;
   const bool behindBreak = !ItemBefore(container, offset, before) || (before.index < 0 && NameOf(before.node) == u"BR");
-  // The break goes in before a selection, which stays.
+  // Like a typed character the break goes in before a selection, which stays.
   sel.InsertHtml(behindBreak ? u"&nbsp;<br>" : u"<br>");
   return true;
 }

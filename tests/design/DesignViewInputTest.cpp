@@ -123,35 +123,28 @@ TEST_F(DesignInput, BackspaceDeleteAndEnterEditAtTheCaret) {
   }
 }
 
-// A typed character takes the place of the selected text, and the caret follows it, so the
-// next character lands behind it; an input method's result does the same. Over a selection
-// across two paragraphs it takes the selected text of both, as Backspace does. Enter goes in
-// before a selection, which stays, and Backspace removes it.
-TEST_F(DesignInput, TypingReplacesASelectionAndBackspaceDeletesIt) {
-  Show("<p id=p>abcdef</p><p id=q>ghij</p>");
+// Typing keeps the selected text: the characters go in before it and the caret follows them,
+// so the next character lands between the typed ones and the selected word. An input method's
+// result does the same; only Backspace (or Delete) removes a selection.
+TEST_F(DesignInput, TypingGoesInBeforeASelectionThatStaysAndBackspaceDeletesIt) {
+  Show("<p id=p>abcdef</p>");
   SelectSpan(TextOf(u"p"), 1, TextOf(u"p"), 3);
   Type(u"X");
-  EXPECT_EQ(InnerUtf8(u"p"), "aXdef");
+  EXPECT_EQ(InnerUtf8(u"p"), "aXbcdef");
   Type(u"Y");
-  EXPECT_EQ(InnerUtf8(u"p"), "aXYdef") << "the caret stood behind the first character";
-  SelectSpan(TextOf(u"p"), 3, TextOf(u"p"), 4);
+  EXPECT_EQ(InnerUtf8(u"p"), "aXYbcdef") << "the caret stood behind the first character";
+  SelectSpan(TextOf(u"p"), 3, TextOf(u"p"), 5);
   ASSERT_TRUE(InjectImeResult(u"日本"));
   PumpPending();
-  EXPECT_EQ(InnerUtf8(u"p"), "aXY日本ef");
-  SelectSpan(TextOf(u"p"), 5, TextOf(u"p"), 6);
+  EXPECT_EQ(InnerUtf8(u"p"), "aXY日本bcdef");
+  SelectSpan(TextOf(u"p"), 5, TextOf(u"p"), 7);
   Key(VK_RETURN, u'\r');
-  EXPECT_EQ(InnerUtf8(u"p"), "aXY日本<br>ef") << "Enter goes in before the selection";
+  EXPECT_EQ(InnerUtf8(u"p"), "aXY日本<br>bcdef") << "Enter, too, goes in before the selection";
   CComPtr<IHTMLDOMNode> afterBreak;
   Node(u"p")->get_lastChild(&afterBreak);
-  SelectSpan(afterBreak, 0, afterBreak, 1);
+  SelectSpan(afterBreak, 0, afterBreak, 2);
   Key(VK_BACK);
-  EXPECT_EQ(InnerUtf8(u"p"), "aXY日本<br>f");
-  afterBreak.Release();
-  Node(u"p")->get_lastChild(&afterBreak);
-  SelectSpan(afterBreak, 0, TextOf(u"q"), 2);
-  Type(u"Z");
-  EXPECT_EQ(InnerUtf8(u"p"), "aXY日本<br>Z");
-  EXPECT_EQ(InnerUtf8(u"q"), "ij");
+  EXPECT_EQ(InnerUtf8(u"p"), "aXY日本<br>def");
 }
 
 TEST_F(DesignInput, ArrowsStepTheCaretOverEveryPlaceAndBack) {

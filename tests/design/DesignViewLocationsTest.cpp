@@ -25,11 +25,6 @@ class DesignLocations : public DesignViewPage {
     view->GetSelectionRange(&range);
     CComBSTR selected;
     if (range) range->toString(&selected);
-    // The mark goes where the selection begins: typed over the selection it would replace it.
-    if (range) {
-      range->collapse(VARIANT_TRUE);
-      view->SetSelectionRange(range);
-    }
     Type(u"|");
     return InnerUtf8(id) + " [" + Utf16ToUtf8(selected.m_str ? selected.m_str : u"") + "]";
   }
