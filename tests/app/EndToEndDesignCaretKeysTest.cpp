@@ -113,7 +113,9 @@ TEST_F(EndToEndDesignCaretKeys, HomeAndEndGoToTheEdgesOfTheCaretsLine) {
   }
 }
 
-TEST_F(EndToEndDesignCaretKeys, ADoubleClickSelectsTheWordAndTheNextKeyReplacesIt) {
+// A double click selects the word under the pointer; a letter typed then goes in before the
+// selection, as typing over any selection does, and Backspace takes it back.
+TEST_F(EndToEndDesignCaretKeys, ADoubleClickSelectsTheWordUnderThePointer) {
   const struct {
     const char16_t* id;
     int child;
@@ -121,22 +123,25 @@ TEST_F(EndToEndDesignCaretKeys, ADoubleClickSelectsTheWordAndTheNextKeyReplacesI
     const char* word;
     const char* expected;  // the element's HTML after typing "X"
   } cases[] = {
-      {u"a", 0, 8, "beta", "alpha X gamma"},
-      {u"a", 0, 1, "alpha", "X X gamma"},
-      {u"b", 2, 7, "eta", "delta epsilon<br>zeta X"},
+      {u"a", 0, 8, "beta", "alpha Xbeta gamma"},
+      {u"a", 0, 1, "alpha", "Xalpha beta gamma"},
+      {u"b", 2, 7, "eta", "delta epsilon<br>zeta Xeta"},
       // In Japanese a word ends where the script changes.
-      {u"k", 0, 5, "テキスト", "日本語のXです。"},
-      {u"k", 0, 1, "日本語", "XのXです。"},
+      {u"k", 0, 5, "テキスト", "日本語のXテキストです。"},
+      {u"k", 0, 1, "日本語", "X日本語のテキストです。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
     driver->Advance(1000);  // never a double click with the press before
+    const std::string before = Inner(c.id);
     const POINT at = At(TextOf(c.id, c.child), c.offset);
     Click(at);
     Click(at);
     EXPECT_EQ(Selected(), c.word);
     Type(u"X");
     EXPECT_EQ(Inner(c.id), c.expected);
+    Key(VK_BACK);
+    ASSERT_EQ(Inner(c.id), before);
   }
 }
 

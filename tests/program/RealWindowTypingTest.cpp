@@ -446,6 +446,8 @@ TEST_F(RealWindowTyping, UndoAndRedoKeysWorkInTheSourceViewAfterTypingThereAndAr
 TEST_F(RealWindowTyping, ShiftWithArrowsExtendsTheDesignSelectionAndHomeAndEndGoToTheLinesEdges) {
   editor.Click(editor.DesignPoint(u"one", 3));
   Japanese(false);
+  // The second press comes after the double-click time: a double click would select the word.
+  editor.Pump(800);
   editor.Click(editor.DesignPoint(u"one", 3));
   editor.Pump(1500);  // the views settle after the click, at a person's pace
   auto selected = [&] {
