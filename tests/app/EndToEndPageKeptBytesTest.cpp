@@ -1,0 +1,100 @@
+// Commands that once wrote the whole source anew from the page change it only where they mean
+// to: the user's capitals, quotes, line breaks and the compatibility META stay everywhere else,
+// and one undo gives back the text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/MainFrame.h"
+#include "panels/TB_ClassClear.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "resources/CommandIds.h"
+#include "tests/app/EndToEndSharedPageTest.h"
+
+namespace {
+
+// The user's page: capitals, quotes of both kinds and none, attributes over two lines, the
+// compatibility META as the editor writes it.
+const char kKeptPage[] =
+    "<!DOCTYPE html>\n<HTML>\n<HEAD>\n<META charset=\"utf-8\">\n<TITLE>t</TITLE>\n"
+    "<META content='IE=edge' http-equiv='x-ua-compatible'>\n"
+    "<STYLE>\n.box { color: red }\n.x { color: blue }\n</STYLE>\n</HEAD>\n<BODY>\n"
+    "<DIV CLASS=\"box\"\n     ID=\"d\">\n  <P Class='lead box' id=\"p\">one <SPAN class=\"x\">two</SPAN> <B class=\"x\">three</B></P>\n"
+    "  <P class=box id=\"q\">four</P>\n</DIV>\n<UL>\n  <LI ID=\"li\" Class=x>keep</LI>\n</UL>\n</BODY>\n</HTML>\n";
+
+// Replaces the first `was` in the text by `now`.
+std::u16string Replaced(std::u16string text, const std::u16string& was, const std::u16string& now) {
+  const size_t at = text.find(was);
+  EXPECT_NE(at, std::u16string::npos) << Utf16ToUtf8(was);
+  if (at != std::u16string::npos) text.replace(at, was.size(), now);
+  return text;
+}
+
+class EndToEndPageKeptBytes : public EndToEndSharedPageTest {
+ protected:
+  void SetUp() override { Show(kKeptPage); }
+  // Opened as File > Open opens it, so that the source is the file's own text.
+  void Show(const char* page) {
+    WritePage("qv-keptbytes-e2e", page);
+    StartOnPage();
+    m_before = Source();
+  }
+  // The design selection from the offset in the first text of one element to the offset in the
+  // first text of the other.
+  void SelectAcross(const char16_t* from, LONG fromOffset, const char16_t* to, LONG toOffset) {
+    Frame()->ActivateDesignPane();
+    CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
+    CComPtr<IHTMLDOMRange> range;
+    ranges->createRange(&range);
+    range->setStart(static_cast<IHTMLDOMNode*>(Page()->elementById(from)->firstChild()), fromOffset);
+    range->setEnd(static_cast<IHTMLDOMNode*>(Page()->elementById(to)->firstChild()), toOffset);
+    View()->SetSelectionRange(range);
+    driver->Pump();
+  }
+  // The source is `expected`; one undo gives back the text as the page was opened.
+  void ExpectSourceThenUndo(const std::u16string& expected) {
+    EXPECT_EQ(Utf16ToUtf8(Source()), Utf16ToUtf8(expected));
+    EXPECT_TRUE(Frame()->IsModified());
+    driver->Command(command::kEditUndo);
+    driver->Pump();
+    EXPECT_EQ(Utf16ToUtf8(Source()), Utf16ToUtf8(m_before));
+  }
+  std::u16string m_before;
+};
+
+// Edit > Clear classes with the panel's "all" over a range of the design view: the tags that
+// lost their classes change, and the SPAN left bare goes; nothing else is written anew.
+TEST_F(EndToEndPageKeptBytes, ClearingEveryClassOverARangeChangesOnlyTheTagsThatLostThem) {
+  const struct {
+    const char* name;
+    const char16_t *from, *to;
+    LONG fromOffset, toOffset;
+    std::vector<std::pair<std::u16string, std::u16string>> changes;
+  } cases[] = {
+      {"within a paragraph: a SPAN unwrapped, a B's class gone", u"p", u"q", 2, 0,
+       {{u"<SPAN class=\"x\">two</SPAN> <B class=\"x\">three</B>", u"two <B>three</B>"}}},
+      {"across two paragraphs", u"p", u"li", 0, 2,
+       {{u"<P Class='lead box' id=\"p\">one <SPAN class=\"x\">two</SPAN> <B class=\"x\">three</B>",
+         u"<P id=\"p\">one two <B>three</B>"},
+        {u"<P class=box id=\"q\">", u"<P id=\"q\">"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    auto* choice = dynamic_cast<CTB_ClassClear*>(ShowPanelFor(command::kClassClear));
+    ASSERT_NE(choice, nullptr);
+    choice->CheckDlgButton(CTB_ClassClear::IDC_ALL, BST_CHECKED);
+    choice->CheckDlgButton(CTB_ClassClear::IDC_PART, BST_UNCHECKED);
+    SelectAcross(c.from, c.fromOffset, c.to, c.toOffset);
+    driver->Command(command::kClassClear);
+    driver->Pump();
+    std::u16string expected = m_before;
+    for (const auto& [was, now] : c.changes) expected = Replaced(expected, was, now);
+    ExpectSourceThenUndo(expected);
+  }
+}
+
+}  // namespace
