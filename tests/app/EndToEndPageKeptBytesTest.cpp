@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/MainFrame.h"
+#include "panels/TB_Animation.h"
 #include "panels/TB_ClassClear.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
@@ -95,6 +96,43 @@ TEST_F(EndToEndPageKeptBytes, ClearingEveryClassOverARangeChangesOnlyTheTagsThat
     for (const auto& [was, now] : c.changes) expected = Replaced(expected, was, now);
     ExpectSourceThenUndo(expected);
   }
+}
+
+// The animation panel's start event: the keyframes go at the end of the page's STYLE, the times
+// and the handler into the element's start tag; the rest of the source keeps its bytes.
+TEST_F(EndToEndPageKeptBytes, AttachingAnAnimationChangesOnlyTheElementsTagAndTheStyle) {
+  Frame()->ActivateDesignPane();
+  View()->SelectElement(El(u"li"));
+  driver->Pump();
+  CTB_Base* panel = ShowPanelFor(command::kAnimation);
+  ASSERT_NE(dynamic_cast<CTB_Animation*>(panel), nullptr);
+  panel->SetDlgItemText(CTB_Animation::IDC_FROM, u"width: 120px");
+  panel->SetDlgItemText(CTB_Animation::IDC_TO, u"width: 300px");
+  panel->SetDlgItemText(CTB_Animation::IDC_START_EVENT, u"onclick");
+  HWND button = ::GetDlgItem(panel->GetSafeHwnd(), CTB_Animation::IDC_SET_START);
+  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CTB_Animation::IDC_SET_START, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  driver->Pump();
+  const std::u16string after = Source();
+  // Up to the STYLE's text, and from its end tag to the LI, and from the LI's text on, the
+  // source reads as before; the STYLE's rules are followed by the new one.
+  const size_t style = m_before.find(u"<STYLE>") + 7, styleEnd = m_before.find(u"</STYLE>");
+  const size_t li = m_before.find(u"<LI "), liText = m_before.find(u">keep");
+  const size_t styleEndAfter = after.find(u"</STYLE>"), liAfter = after.find(u"<LI ");
+  ASSERT_NE(styleEndAfter, std::u16string::npos) << Utf16ToUtf8(after);
+  ASSERT_NE(liAfter, std::u16string::npos) << Utf16ToUtf8(after);
+  EXPECT_EQ(Utf16ToUtf8(after.substr(0, style)), Utf16ToUtf8(m_before.substr(0, style)));
+  const std::u16string rules = after.substr(style, styleEndAfter - style);
+  const size_t oldRules = rules.find(u".box { color: red }\r.x { color: blue }\r"), keyframes = rules.find(u"@keyframes animation1");
+  EXPECT_NE(oldRules, std::u16string::npos) << Utf16ToUtf8(rules);
+  EXPECT_NE(keyframes, std::u16string::npos) << Utf16ToUtf8(rules);
+  EXPECT_LT(oldRules, keyframes) << Utf16ToUtf8(rules);
+  EXPECT_EQ(Utf16ToUtf8(after.substr(styleEndAfter, liAfter - styleEndAfter)), Utf16ToUtf8(m_before.substr(styleEnd, li - styleEnd)));
+  EXPECT_EQ(Utf16ToUtf8(after.substr(after.size() - (m_before.size() - liText))), Utf16ToUtf8(m_before.substr(liText)));
+  const std::u16string tag = after.substr(liAfter, after.find(u">keep") - liAfter);
+  EXPECT_EQ(tag.find(u"<LI ID=\"li\" Class=x"), 0u) << Utf16ToUtf8(tag);
+  EXPECT_NE(tag.find(u"onclick=\"this.style.animationName='animation1'\""), std::u16string::npos) << Utf16ToUtf8(tag);
+  EXPECT_NE(tag.find(u"animation-duration"), std::u16string::npos) << Utf16ToUtf8(tag);
+  ExpectSourceThenUndo(after);
 }
 
 }  // namespace
