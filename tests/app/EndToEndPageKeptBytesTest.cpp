@@ -3,6 +3,7 @@
 // and one undo gives back the text.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "app/MainFrame.h"
@@ -14,6 +15,9 @@
 #include "platform/engine/dom/Element.h"
 #include "resources/CommandIds.h"
 #include "tests/app/EndToEndSharedPageTest.h"
+#include "windows/Css.h"
+#include "windows/CssListText.h"
+#include "windows/CssListView1.h"
 
 namespace {
 
@@ -25,6 +29,17 @@ const char kKeptPage[] =
     "<STYLE>\n.box { color: red }\n.x { color: blue }\n</STYLE>\n</HEAD>\n<BODY>\n"
     "<DIV CLASS=\"box\"\n     ID=\"d\">\n  <P Class='lead box' id=\"p\">one <SPAN class=\"x\">two</SPAN> <B class=\"x\">three</B></P>\n"
     "  <P class=box id=\"q\">four</P>\n</DIV>\n<UL>\n  <LI ID=\"li\" Class=x>keep</LI>\n</UL>\n</BODY>\n</HTML>\n";
+
+// The same page without the compatibility META, which a full update writes into the source.
+const char kPageWithoutMeta[] =
+    "<!DOCTYPE html>\n<HTML>\n<HEAD>\n<META charset=\"utf-8\">\n<TITLE>t</TITLE>\n"
+    "<STYLE>\n.box { color: red }\n.x { color: blue }\n</STYLE>\n</HEAD>\n<BODY>\n<P class=box id=\"q\">four</P>\n</BODY>\n</HTML>\n";
+
+// A linked sheet apart from the STYLE: both go, each from its own place.
+const char kPageWithLink[] =
+    "<!DOCTYPE html>\n<HTML>\n<HEAD>\n<META charset=\"utf-8\">\n<LINK REL=\"stylesheet\" HREF=\"a.css\">\n<TITLE>t</TITLE>\n"
+    "<META content='IE=edge' http-equiv='x-ua-compatible'>\n"
+    "<STYLE>\n.box { color: red }\n.x { color: blue }\n</STYLE>\n</HEAD>\n<BODY>\n<P class=box id=\"q\">four</P>\n</BODY>\n</HTML>\n";
 
 // Replaces the first `was` in the text by `now`.
 std::u16string Replaced(std::u16string text, const std::u16string& was, const std::u16string& now) {
@@ -40,6 +55,7 @@ class EndToEndPageKeptBytes : public EndToEndSharedPageTest {
   // Opened as File > Open opens it, so that the source is the file's own text.
   void Show(const char* page) {
     WritePage("qv-keptbytes-e2e", page);
+    std::ofstream(m_home / "a.css", std::ios::binary) << ".a { color: olive }\n";
     StartOnPage();
     m_before = Source();
   }
@@ -133,6 +149,65 @@ TEST_F(EndToEndPageKeptBytes, AttachingAnAnimationChangesOnlyTheElementsTagAndTh
   EXPECT_NE(tag.find(u"onclick=\"this.style.animationName='animation1'\""), std::u16string::npos) << Utf16ToUtf8(tag);
   EXPECT_NE(tag.find(u"animation-duration"), std::u16string::npos) << Utf16ToUtf8(tag);
   ExpectSourceThenUndo(after);
+}
+
+// The CSS window's save puts the page's rules into a new STYLE: the head keeps its other tags
+// as the source spells them, the compatibility META among them, and the body its bytes.
+TEST_F(EndToEndPageKeptBytes, SavingTheCssWindowChangesOnlyThePagesStyle) {
+  const struct {
+    const char* name;
+    const char* page;
+    bool fullUpdate;  // the whole source written from the page first, which adds the META
+  } cases[] = {
+      {"as the file spells it", kKeptPage, false},
+      {"the META a full update wrote", kPageWithoutMeta, true},
+      {"a LINK taken out as well", kPageWithLink, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Show(c.page);
+    if (c.fullUpdate) {
+      driver->Command(command::kUpdateAllDesignToSource);
+      driver->Advance(1000);
+      driver->Pump();
+      m_before = Source();
+      ASSERT_NE(m_before.find(u"x-ua-compatible"), std::u16string::npos) << Utf16ToUtf8(m_before);
+    }
+    driver->Command(32879);
+    driver->Pump();
+    CCss* css = Frame()->GetCssWindow();
+    CListCtrl& upper = css->GetUpperList()->GetListCtrl();
+    int row = -1;
+    for (int r = 0; r < upper.GetItemCount() && row < 0; ++r)
+      if (CCssListText::HeadCell(upper.GetItemText(r, kColSel)).Trim() == u".box") row = r;
+    ASSERT_GE(row, 0);
+    upper.SetItemText(row, kColRule, u" color: green ");
+    css->SendMessage(WM_COMMAND, command::kCssSave);
+    driver->Pump();
+    const std::u16string after = Source();
+    std::u16string before = m_before;
+    // The linked sheet is imported by a new STYLE of its own: its LINK goes with the line it
+    // stood on.
+    if (const size_t link = before.find(u"<LINK "); link != std::u16string::npos) {
+      const std::u16string line = before.substr(link, before.find(u'\r', link) + 1 - link);
+      EXPECT_EQ(after.find(line), std::u16string::npos) << Utf16ToUtf8(after);
+      before = Replaced(before, line, u"");
+      EXPECT_NE(after.find(u"@import url(\"a.css\")"), std::u16string::npos) << Utf16ToUtf8(after);
+    }
+    // The new STYLE elements stand where the old STYLE stood.
+    const size_t style = std::min(before.find(u"<STYLE"), before.find(u"<style"));
+    const size_t styleEnd = std::min(before.find(u"</STYLE>"), before.find(u"</style>")) + 8;
+    const size_t styleAfter = after.find(u"<style"), endAfter = after.rfind(u"</style>") + 8;
+    ASSERT_NE(styleAfter, std::u16string::npos) << Utf16ToUtf8(after);
+    ASSERT_NE(after.rfind(u"</style>"), std::u16string::npos) << Utf16ToUtf8(after);
+    ASSERT_NE(style, std::u16string::npos);
+    EXPECT_EQ(Utf16ToUtf8(after.substr(0, styleAfter)), Utf16ToUtf8(before.substr(0, style)));
+    EXPECT_EQ(Utf16ToUtf8(after.substr(endAfter)), Utf16ToUtf8(before.substr(styleEnd)));
+    EXPECT_NE(after.substr(styleAfter, endAfter - styleAfter).find(u".box { color: green }"), std::u16string::npos)
+        << Utf16ToUtf8(after);
+    ExpectSourceThenUndo(after);
+    css->ShowWindow(SW_HIDE);
+  }
 }
 
 }  // namespace
