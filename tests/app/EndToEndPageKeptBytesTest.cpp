@@ -28,7 +28,8 @@ const char kKeptPage[] =
     "<META content='IE=edge' http-equiv='x-ua-compatible'>\n"
     "<STYLE>\n.box { color: red }\n.x { color: blue }\n</STYLE>\n</HEAD>\n<BODY>\n"
     "<DIV CLASS=\"box\"\n     ID=\"d\">\n  <P Class='lead box' id=\"p\">one <SPAN class=\"x\">two</SPAN> <B class=\"x\">three</B></P>\n"
-    "  <P class=box id=\"q\">four</P>\n</DIV>\n<UL>\n  <LI ID=\"li\" Class=x>keep</LI>\n</UL>\n</BODY>\n</HTML>\n";
+    "  <P class=box id=\"q\">four</P>\n</DIV>\n<UL>\n  <LI ID=\"li\" Class=x>keep</LI>\n"
+    "  <LI ID=\"li2\" ONCLICK=\"go()\">two</LI>\n</UL>\n</BODY>\n</HTML>\n";
 
 // The same page without the compatibility META, which a full update writes into the source.
 const char kPageWithoutMeta[] =
@@ -69,6 +70,20 @@ class EndToEndPageKeptBytes : public EndToEndSharedPageTest {
     range->setStart(static_cast<IHTMLDOMNode*>(Page()->elementById(from)->firstChild()), fromOffset);
     range->setEnd(static_cast<IHTMLDOMNode*>(Page()->elementById(to)->firstChild()), toOffset);
     View()->SetSelectionRange(range);
+    driver->Pump();
+  }
+  // An animation between two widths attached to the element, started by a click on it.
+  void AttachAnimation(const char16_t* id) {
+    Frame()->ActivateDesignPane();
+    View()->SelectElement(El(id));
+    driver->Pump();
+    CTB_Base* panel = ShowPanelFor(command::kAnimation);
+    ASSERT_NE(dynamic_cast<CTB_Animation*>(panel), nullptr);
+    panel->SetDlgItemText(CTB_Animation::IDC_FROM, u"width: 120px");
+    panel->SetDlgItemText(CTB_Animation::IDC_TO, u"width: 300px");
+    panel->SetDlgItemText(CTB_Animation::IDC_START_EVENT, u"onclick");
+    HWND button = ::GetDlgItem(panel->GetSafeHwnd(), CTB_Animation::IDC_SET_START);
+    panel->SendMessage(WM_COMMAND, MAKEWPARAM(CTB_Animation::IDC_SET_START, BN_CLICKED), reinterpret_cast<LPARAM>(button));
     driver->Pump();
   }
   // The source is `expected`; one undo gives back the text as the page was opened.
@@ -117,17 +132,7 @@ TEST_F(EndToEndPageKeptBytes, ClearingEveryClassOverARangeChangesOnlyTheTagsThat
 // The animation panel's start event: the keyframes go at the end of the page's STYLE, the times
 // and the handler into the element's start tag; the rest of the source keeps its bytes.
 TEST_F(EndToEndPageKeptBytes, AttachingAnAnimationChangesOnlyTheElementsTagAndTheStyle) {
-  Frame()->ActivateDesignPane();
-  View()->SelectElement(El(u"li"));
-  driver->Pump();
-  CTB_Base* panel = ShowPanelFor(command::kAnimation);
-  ASSERT_NE(dynamic_cast<CTB_Animation*>(panel), nullptr);
-  panel->SetDlgItemText(CTB_Animation::IDC_FROM, u"width: 120px");
-  panel->SetDlgItemText(CTB_Animation::IDC_TO, u"width: 300px");
-  panel->SetDlgItemText(CTB_Animation::IDC_START_EVENT, u"onclick");
-  HWND button = ::GetDlgItem(panel->GetSafeHwnd(), CTB_Animation::IDC_SET_START);
-  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CTB_Animation::IDC_SET_START, BN_CLICKED), reinterpret_cast<LPARAM>(button));
-  driver->Pump();
+  AttachAnimation(u"li");
   const std::u16string after = Source();
   // Up to the STYLE's text, and from its end tag to the LI, and from the LI's text on, the
   // source reads as before; the STYLE's rules are followed by the new one.
@@ -148,6 +153,26 @@ TEST_F(EndToEndPageKeptBytes, AttachingAnAnimationChangesOnlyTheElementsTagAndTh
   EXPECT_EQ(tag.find(u"<LI ID=\"li\" Class=x"), 0u) << Utf16ToUtf8(tag);
   EXPECT_NE(tag.find(u"onclick=\"this.style.animationName='animation1'\""), std::u16string::npos) << Utf16ToUtf8(tag);
   EXPECT_NE(tag.find(u"animation-duration"), std::u16string::npos) << Utf16ToUtf8(tag);
+  ExpectSourceThenUndo(after);
+}
+
+// An element that already handles the event: its handler takes the new script, where a second
+// attribute of the same name was written beside the first.
+TEST_F(EndToEndPageKeptBytes, AttachingAnAnimationToAHandledEventReplacesItsScript) {
+  AttachAnimation(u"li2");
+  const std::u16string after = Source();
+  const size_t tag = after.find(u"<LI ID=\"li2\""), tagEnd = after.find(u">two", tag);
+  ASSERT_NE(tagEnd, std::u16string::npos) << Utf16ToUtf8(after);
+  const std::u16string start = after.substr(tag, tagEnd - tag);
+  EXPECT_NE(start.find(u"=\"this.style.animationName='animation1'\""), std::u16string::npos) << Utf16ToUtf8(start);
+  EXPECT_EQ(start.find(u"go()"), std::u16string::npos) << Utf16ToUtf8(start);
+  std::u16string lower = start;
+  for (char16_t& ch : lower)
+    if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
+  int handlers = 0;
+  for (size_t at = lower.find(u"onclick"); at != std::u16string::npos; at = lower.find(u"onclick", at + 1)) ++handlers;
+  EXPECT_EQ(handlers, 1) << Utf16ToUtf8(start);
+  EXPECT_EQ(Utf16ToUtf8(after.substr(tagEnd)), Utf16ToUtf8(m_before.substr(m_before.find(u">two</LI>"))));
   ExpectSourceThenUndo(after);
 }
 
