@@ -14,7 +14,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "resources/CommandIds.h"
-#include "tests/app/EndToEndSharedPageTest.h"
+#include "tests/app/EndToEndPageBytes.h"
 #include "windows/Css.h"
 #include "windows/CssListText.h"
 #include "windows/CssListView1.h"
@@ -42,15 +42,7 @@ const char kPageWithLink[] =
     "<META content='IE=edge' http-equiv='x-ua-compatible'>\n"
     "<STYLE>\n.box { color: red }\n.x { color: blue }\n</STYLE>\n</HEAD>\n<BODY>\n<P class=box id=\"q\">four</P>\n</BODY>\n</HTML>\n";
 
-// Replaces the first `was` in the text by `now`.
-std::u16string Replaced(std::u16string text, const std::u16string& was, const std::u16string& now) {
-  const size_t at = text.find(was);
-  EXPECT_NE(at, std::u16string::npos) << Utf16ToUtf8(was);
-  if (at != std::u16string::npos) text.replace(at, was.size(), now);
-  return text;
-}
-
-class EndToEndPageKeptBytes : public EndToEndSharedPageTest {
+class EndToEndPageKeptBytes : public EndToEndPageBytesTest {
  protected:
   void SetUp() override { Show(kKeptPage); }
   // Opened as File > Open opens it, so that the source is the file's own text.
@@ -86,15 +78,6 @@ class EndToEndPageKeptBytes : public EndToEndSharedPageTest {
     panel->SendMessage(WM_COMMAND, MAKEWPARAM(CTB_Animation::IDC_SET_START, BN_CLICKED), reinterpret_cast<LPARAM>(button));
     driver->Pump();
   }
-  // The source is `expected`; one undo gives back the text as the page was opened.
-  void ExpectSourceThenUndo(const std::u16string& expected) {
-    EXPECT_EQ(Utf16ToUtf8(Source()), Utf16ToUtf8(expected));
-    EXPECT_TRUE(Frame()->IsModified());
-    driver->Command(command::kEditUndo);
-    driver->Pump();
-    EXPECT_EQ(Utf16ToUtf8(Source()), Utf16ToUtf8(m_before));
-  }
-  std::u16string m_before;
 };
 
 // Edit > Clear classes with the panel's "all" over a range of the design view: the tags that
