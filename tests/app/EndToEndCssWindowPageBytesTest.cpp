@@ -93,17 +93,8 @@ TEST_F(EndToEndCssWindowPageBytes, ClearingAClassChangesOnlyTheElementsThatLostI
 // changes in the head, and the body keeps its text byte for byte, where the whole source was
 // written anew.
 TEST_F(EndToEndCssWindowPageBytes, SavingTheCssWindowChangesOnlyTheHead) {
-  driver->Command(32879);
-  driver->Pump();
-  CCss* css = Frame()->GetCssWindow();
-  CListCtrl& upper = css->GetUpperList()->GetListCtrl();
-  int row = -1;
-  for (int r = 0; r < upper.GetItemCount() && row < 0; ++r)
-    if (CCssListText::HeadCell(upper.GetItemText(r, kColSel)).Trim() == u".box") row = r;
-  ASSERT_GE(row, 0);
-  upper.SetItemText(row, kColRule, u" color: green ");
-  css->SendMessage(WM_COMMAND, command::kCssSave);
-  driver->Pump();
+  SaveCssWindowWithRule(u".box", u" color: green ");
+  if (HasFatalFailure()) return;
   const std::u16string after = Source();
   const size_t body = m_before.find(u"<BODY>"), end = after.find(u"<BODY>");
   ASSERT_NE(body, std::u16string::npos);

@@ -9,6 +9,9 @@
 #include "platform/base/Utf.h"
 #include "resources/CommandIds.h"
 #include "tests/app/EndToEndTableBar.h"
+#include "windows/Css.h"
+#include "windows/CssListText.h"
+#include "windows/CssListView1.h"
 
 // Replaces the first `was` after `from` in the text by `now`.
 inline std::u16string Replaced(std::u16string text, const std::u16string& was, const std::u16string& now,
@@ -34,6 +37,22 @@ class EndToEndPageBytesTest : public EndToEndTableBarTest {
     driver->Command(command::kEditUndo);
     driver->Pump();
     EXPECT_EQ(Utf16ToUtf8(Source()), Utf16ToUtf8(m_before));
+  }
+  // The CSS window opened, the declarations of the rule of the selector replaced in its list and
+  // the window saved.
+  void SaveCssWindowWithRule(const char16_t* selector, const char16_t* declarations) {
+    driver->Command(32879);
+    driver->Pump();
+    CCss* css = Frame()->GetCssWindow();
+    ASSERT_NE(css, nullptr);
+    CListCtrl& upper = css->GetUpperList()->GetListCtrl();
+    int row = -1;
+    for (int r = 0; r < upper.GetItemCount() && row < 0; ++r)
+      if (CCssListText::HeadCell(upper.GetItemText(r, kColSel)).Trim() == selector) row = r;
+    ASSERT_GE(row, 0);
+    upper.SetItemText(row, kColRule, declarations);
+    css->SendMessage(WM_COMMAND, command::kCssSave);
+    driver->Pump();
   }
   std::u16string m_before;
 };

@@ -181,17 +181,9 @@ TEST_F(EndToEndPageKeptBytes, SavingTheCssWindowChangesOnlyThePagesStyle) {
       m_before = Source();
       ASSERT_NE(m_before.find(u"x-ua-compatible"), std::u16string::npos) << Utf16ToUtf8(m_before);
     }
-    driver->Command(32879);
-    driver->Pump();
+    SaveCssWindowWithRule(u".box", u" color: green ");
+    ASSERT_FALSE(HasFatalFailure());
     CCss* css = Frame()->GetCssWindow();
-    CListCtrl& upper = css->GetUpperList()->GetListCtrl();
-    int row = -1;
-    for (int r = 0; r < upper.GetItemCount() && row < 0; ++r)
-      if (CCssListText::HeadCell(upper.GetItemText(r, kColSel)).Trim() == u".box") row = r;
-    ASSERT_GE(row, 0);
-    upper.SetItemText(row, kColRule, u" color: green ");
-    css->SendMessage(WM_COMMAND, command::kCssSave);
-    driver->Pump();
     const std::u16string after = Source();
     std::u16string before = m_before;
     // The linked sheet is imported by a new STYLE of its own: its LINK goes with the line it
