@@ -8,6 +8,11 @@
 #include "platform/mfc/CmdUI.h"
 #include "dialogs/ClassClearDlg.h"
 #include "dialogs/ClassPasteDlg.h"
+#include "dialogs/ElementEditRun.h"
+#include "dialogs/SelectionNameList.h"
+#include "design/Paste.h"
+#include "document/MarkupPtr.h"
+#include "element/ElementPtrA.h"
 
 namespace {
 
@@ -60,12 +65,23 @@ void CMainFrame::OnClassClear() {
   }
   CComPtr<IHTMLElement> chosen;
   view->GetSelectedElement(&chosen);
-  view->OnClearClass();
-  // A chosen element lost its own classes alone: its source follows, the rest of the page
-  // keeps its text. A range may have lost spans as well: the source is written anew.
   if (chosen) {
+    // A chosen element loses its own classes alone: its source follows, the rest of the page
+    // keeps its text.
+    view->OnClearClass();
     m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::Element, chosen, u"Class Clear"});
     return;
   }
-  m_viewSync->CommitEdit(CEditCommit{true, CEditCommit::Follow::WholeNow, nullptr, u"Class Clear"});
+  // A range: the elements it reaches, the SPANs cut at its edges among them, are noted first,
+  // so that only those that lost classes and the parents of SPANs split or unwrapped carry the
+  // change to the source, as one undo step.
+  CElementEditRun run;
+  CMarkupPtr start, end;
+  if (PlaceAroundDesignSelection(Roles().views, start, end)) {
+    CElementPtrA reached;
+    CPaste().CollectElementsBetween(start, end, reached);
+    for (INT_PTR i = 0; i < reached.GetSize(); ++i) run.Watch(reached[i]);
+  }
+  view->OnClearClass();
+  run.Commit([this](const CEditCommit& edit) { m_viewSync->CommitEdit(edit); }, u"Class Clear");
 }

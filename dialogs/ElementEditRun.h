@@ -3,12 +3,14 @@
 // throughout, chosen classes or declarations taken off a selection) hands the source each
 // changed element alone, the deepest first, so that each takes the least change an edit of one
 // element takes: its new start tag spliced into the user's tag, or the run of its children
-// that changed written between the untouched ones. The run ends as one undo step. Writing the
-// whole source anew from the page instead would lower every tag of the user's file and lose
-// its line breaks.
+// that changed written between the untouched ones. An element whose tag and children both
+// changed is handed twice, its children first under its old tag, so that neither takes the
+// other's place in the source. The run ends as one undo step. Writing the whole source anew
+// from the page instead would lower every tag of the user's file and lose its line breaks.
 //
 // Threads: UI thread only, like the page it reads.
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "element/ElementPtr.h"
@@ -29,6 +31,8 @@ class CElementEditRun {
   bool Commit(const std::function<void(const CEditCommit&)>& commit, LPCWSTR label) const;
 
  private:
+  // The attributes the element's start tag shows, in their order.
+  using Attributes = std::vector<std::pair<CString, CString>>;
   struct CWatched {
     CElementPtr element;
     CElementPtr parent;
@@ -37,6 +41,9 @@ class CElementEditRun {
     CString style;
     int parentChildren = 0;
     bool changed = false;
+    Attributes attributes;
   };
+  static Attributes AttributesOf(const CElementPtr& element);
+  static void PutAttributes(const CElementPtr& element, const Attributes& attributes);
   std::vector<CWatched> m_watched;
 };

@@ -3,6 +3,7 @@
 #include "foundation/IPageEdits.h"
 #include "css/Anime.h"
 #include "css/MildCss.h"
+#include "dialogs/ElementEditRun.h"
 #include "document/DocHelper.h"
 #include "panels/DlgCombo.h"
 #include "panels/TB_Slider.h"
@@ -143,11 +144,6 @@ CElementPtr CTB_Animation::StyleElement() const {
   return CElementPtr(owner);
 }
 
-void CTB_Animation::AppendToStyleSheet(const CString& text) {
-  CElementPtr style = StyleElement();
-  if (!style.IsEmpty()) style.AppendText(text);
-}
-
 void CTB_Animation::RemoveFromStyleSheet() {
   if (!m_trialStyle.IsEmpty() && !m_trialKeyframes.IsEmpty()) {
     CString text;
@@ -209,6 +205,10 @@ BOOL CTB_Animation::AttachEvent(int comboId, const CString& script) {
     return FALSE;
   }
   if (m_trial) Restore();
+  // The element's start tag takes the handler, which the watch of its class and style would
+  // not see; the STYLE that takes the rule (or the head a new STYLE goes into) follows it.
+  CElementEditRun run;
+  run.Changed(m_element);
   CString name;
   // The start event's animation: a rule under a free name, the times in the inline style.
   if (script.IsEmpty()) {
@@ -216,21 +216,23 @@ BOOL CTB_Animation::AttachEvent(int comboId, const CString& script) {
     GetDlgItemText(IDC_FROM, from);
     GetDlgItemText(IDC_TO, to);
     name = NewKeyframesName(u"animation");
-    AppendToStyleSheet(BuildKeyframes(name, from, to));
+    const CElementPtr style = StyleElement();
+    if (!style.IsEmpty()) {
+      style.AppendText(BuildKeyframes(name, from, to));
+      run.Changed(style);
+    }
   }
   const CString code = script.IsEmpty() ? u"this.style.animationName='" + name + u"'" : script;
   if (script.IsEmpty()) {
     m_element.SetStyleValueChecked(u"animation-duration", ComboText(IDC_DURATION) + u"s");
     m_element.SetStyleValueChecked(u"animation-iteration-count", ComboText(IDC_COUNT));
   }
+  // The handler is the page's own attribute, as a page read with it holds it: the element's
+  // source is written from the page like any other change of its start tag.
+  m_element.SetAttribute(event, code);
   m_trial = FALSE;
-  // The source is written anew from the page at once with the handler in the element's start
-  // tag, as one undo step on the history kept.
-  const CString handler = u" " + event, quoted = u"\"" + code + u"\"";
   if (m_roles.pageEdits)
-    m_roles.pageEdits->CommitEdit(
-        CEditCommit{true, CEditCommit::Follow::WholeNow, m_element.m_element, u"アニメーション", false,
-                    handler.GetString(), quoted.GetString()});
+    run.Commit([this](const CEditCommit& edit) { m_roles.pageEdits->CommitEdit(edit); }, u"アニメーション");
   return TRUE;
 }
 

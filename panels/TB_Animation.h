@@ -57,7 +57,6 @@ class CTB_Animation : public CTB_Base {
   void Restore();
   // The STYLE element the rules go into: the owner of the page's last STYLE sheet, or a new one.
   CElementPtr StyleElement() const;
-  void AppendToStyleSheet(const CString& text);
   void RemoveFromStyleSheet();
   CString ComboText(int id) const;
   // Writes the event attribute with the script into the element's start tag; an empty script

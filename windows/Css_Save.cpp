@@ -3,6 +3,7 @@
 // STYLE with the page's own rows. A sheet that cannot be written keeps its file as it was, the
 // page is left as it was, and the user is told which sheet and why.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,62 @@ void VisitPageSheets(IHTMLDocument2* document, Visit visit) {
       if (!importedHref.IsEmpty()) visit(imported, importedHref);
     });
   });
+}
+
+// The head whose sheets were taken out and whose new STYLE elements were put in goes to the
+// source a step at a time, each the one run of its children the source takes alone: the new
+// elements put in after the old sheets, then each old sheet taken out. Handed at once, a new
+// STYLE where an old one stood differs in its tag and in its text, and the whole head would be
+// written anew from the page, every tag lowered and what the page does not hold lost (the
+// compatibility META the source took since the page was read). The new STYLE goes where the
+// old sheets stood, after anything the source holds between them and the title.
+void CommitHeadInSteps(const CElementPtr& head, const CElementPtrA& before,
+                       const std::function<void(const CEditCommit&)>& commit) {
+  CComQIPtr<IHTMLDOMNode> headNode(head.m_element.p);
+  if (!headNode) return;
+  auto inHead = [&](const CElementPtr& element) {
+    return engine_com::SameObject(CElementPtr(engine_com::ParentElementOf(element)), head);
+  };
+  CElementPtrA now;
+  head.GetChildren(now);
+  std::vector<CComPtr<IHTMLDOMNode>> added, removed;
+  for (INT_PTR i = 0; i < now.GetSize(); ++i) {
+    bool known = false;
+    for (INT_PTR j = 0; j < before.GetSize() && !known; ++j) known = engine_com::SameObject(now[i], before[j]);
+    CComQIPtr<IHTMLDOMNode> node(now[i].m_element.p);
+    if (!known && node) added.push_back(node);
+  }
+  for (const auto& node : added) {
+    CComPtr<IHTMLDOMNode> out;
+    headNode->removeChild(node, &out);
+  }
+  // The old sheets back in their places, as the source still has them.
+  for (INT_PTR i = 0; i < before.GetSize(); ++i) {
+    if (inHead(before[i])) continue;
+    CComQIPtr<IHTMLDOMNode> node(before[i].m_element.p);
+    if (!node) continue;
+    CComQIPtr<IHTMLDOMNode> next;
+    for (INT_PTR j = i + 1; j < before.GetSize() && !next; ++j)
+      if (inHead(before[j])) next = before[j].m_element.p;
+    CComPtr<IHTMLDOMNode> in;
+    if (next) {
+      CComVariant place(static_cast<IDispatch*>(next.p));
+      headNode->insertBefore(node, place, &in);
+    } else {
+      headNode->appendChild(node, &in);
+    }
+    removed.push_back(node);
+  }
+  for (const auto& node : added) {
+    CComPtr<IHTMLDOMNode> in;
+    headNode->appendChild(node, &in);
+  }
+  if (!added.empty()) commit(CEditCommit{true, CEditCommit::Follow::ElementLive, head.m_element, u"スタイルシートの保存"});
+  for (const auto& node : removed) {
+    CComPtr<IHTMLDOMNode> out;
+    headNode->removeChild(node, &out);
+    commit(CEditCommit{true, CEditCommit::Follow::ElementLive, head.m_element, u"スタイルシートの保存"});
+  }
 }
 
 }  // namespace
@@ -616,9 +673,11 @@ BOOL CCss::SaveToCssFiles() {
         sheetMedia.Add(MediaOf(sheet));
       }
     });
-  // The elements taken out and the head the new STYLE elements go into carry the change to
-  // the source, each alone; the rest of the page keeps its text.
+  // The elements taken out and the new STYLE elements put into the head carry the change to
+  // the source; the rest of the page keeps its text.
   CElementEditRun run;
+  CElementPtr head;
+  CElementPtrA headBefore;
   if (document) {
     CDocHelper helper;
     helper.m_document = document;
@@ -627,18 +686,20 @@ BOOL CCss::SaveToCssFiles() {
       helper.GetElementsByTagName(tag, elements);
       for (INT_PTR i = 0; i < elements.GetSize(); ++i) run.Watch(elements[i]);
     }
-    CElementPtr head;
     helper.GetHead(head);
     if (head.IsEmpty()) helper.GetHtmlElement(head);
-    run.Changed(head);
+    head.GetChildren(headBefore);
   }
   RemovePageStyleSheets();
   AddImportStyle(mediaHrefs, sheetMedia);
   AddInternalStyle(pageCss, media);
   NoteSheetText(CString(), CCssSheetSplice(pageCss));
   m_pageRowsRead = SheetRowsText(CString());
-  if (m_roles.pageEdits)
-    run.Commit([this](const CEditCommit& edit) { m_roles.pageEdits->CommitEdit(edit); }, u"スタイルシートの保存");
+  if (m_roles.pageEdits) {
+    const auto commit = [this](const CEditCommit& edit) { m_roles.pageEdits->CommitEdit(edit); };
+    CommitHeadInSteps(head, headBefore, commit);
+    if (!run.Commit(commit, u"スタイルシートの保存")) commit(CEditCommit{true, CEditCommit::Follow::EndLive, nullptr, u"スタイルシートの保存"});
+  }
   // The sheets as the page now holds them, which no full update reads for the window.
   ReloadCascades();
   return TRUE;

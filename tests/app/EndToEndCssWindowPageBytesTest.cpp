@@ -12,7 +12,7 @@
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
-#include "tests/app/EndToEndTableBar.h"
+#include "tests/app/EndToEndPageBytes.h"
 #include "panels/TB_ClassClear.h"
 #include "windows/Css.h"
 #include "windows/CssListText.h"
@@ -32,23 +32,9 @@ const char kPageBytesPage[] =
     "  <TR>\n    <TD id=\"c21\" ROWSPAN=2>c</TD>   <TD id=\"c22\">d</TD>   <TD id=\"c23\">f</TD>\n  </TR>\n"
     "  <TR>\n    <TD id=\"c32\">g</TD>   <TD id=\"c33\">h</TD>\n  </TR>\n</TABLE>\n</BODY>\n</HTML>\n";
 
-// Replaces the first `was` after `from` in the text by `now`.
-std::u16string Replaced(std::u16string text, const std::u16string& was, const std::u16string& now,
-                        const std::u16string& from = u"") {
-  const size_t at = text.find(was, text.find(from));
-  EXPECT_NE(at, std::u16string::npos) << Utf16ToUtf8(was);
-  if (at != std::u16string::npos) text.replace(at, was.size(), now);
-  return text;
-}
-
-class EndToEndCssWindowPageBytes : public EndToEndTableBarTest {
+class EndToEndCssWindowPageBytes : public EndToEndPageBytesTest {
  protected:
-  void SetUp() override {
-    // Opened as File > Open opens it, so that the source is the file's own text.
-    WritePage("qv-pagebytes-e2e", kPageBytesPage);
-    StartOnPage();
-    m_before = Source();
-  }
+  void SetUp() override { OpenAsFile("qv-pagebytes-e2e", kPageBytesPage); }
   // The class-clear dialog's OK with `name` chosen.
   void ClearClass(const char* name) {
     auto* dialog = dynamic_cast<CClassClearDlg*>(Frame()->GetClassDialog(166));
@@ -66,15 +52,6 @@ class EndToEndCssWindowPageBytes : public EndToEndTableBarTest {
                         reinterpret_cast<LPARAM>(dialog->GetDlgItem(IDOK)->GetSafeHwnd()));
     driver->Pump();
   }
-  // The source is `expected`; one undo gives back the text as the page was opened.
-  void ExpectSourceThenUndo(const std::u16string& expected) {
-    EXPECT_EQ(Utf16ToUtf8(Source()), Utf16ToUtf8(expected));
-    EXPECT_TRUE(Frame()->IsModified());
-    driver->Command(command::kEditUndo);
-    driver->Pump();
-    EXPECT_EQ(Utf16ToUtf8(Source()), Utf16ToUtf8(m_before));
-  }
-  std::u16string m_before;
 };
 
 TEST_F(EndToEndCssWindowPageBytes, RenamingAClassChangesOnlyTheClassAttributesThatNamedIt) {
@@ -116,17 +93,8 @@ TEST_F(EndToEndCssWindowPageBytes, ClearingAClassChangesOnlyTheElementsThatLostI
 // changes in the head, and the body keeps its text byte for byte, where the whole source was
 // written anew.
 TEST_F(EndToEndCssWindowPageBytes, SavingTheCssWindowChangesOnlyTheHead) {
-  driver->Command(32879);
-  driver->Pump();
-  CCss* css = Frame()->GetCssWindow();
-  CListCtrl& upper = css->GetUpperList()->GetListCtrl();
-  int row = -1;
-  for (int r = 0; r < upper.GetItemCount() && row < 0; ++r)
-    if (CCssListText::HeadCell(upper.GetItemText(r, kColSel)).Trim() == u".box") row = r;
-  ASSERT_GE(row, 0);
-  upper.SetItemText(row, kColRule, u" color: green ");
-  css->SendMessage(WM_COMMAND, command::kCssSave);
-  driver->Pump();
+  SaveCssWindowWithRule(u".box", u" color: green ");
+  if (HasFatalFailure()) return;
   const std::u16string after = Source();
   const size_t body = m_before.find(u"<BODY>"), end = after.find(u"<BODY>");
   ASSERT_NE(body, std::u16string::npos);

@@ -485,7 +485,8 @@ TEST_F(EndToEndEditRoad, EveryEditLandsAtTheCaretAndIsOneUndoStep) {
       {"a document type chosen in its dialog", [&] { SourceCaretBefore(u"</body>"); }, [&] { ChangeDoctype(); }, "", "",
        "<!DOCTYPE HTML PUBLIC", "<!DOCTYPE html>"},
       {"an animation attached in its panel", [&] { Frame()->ActivateDesignPane(); View()->SelectElement(El(u"a")); },
-       [&] { AttachAnimation(); }, "", "", "onclick=\"this.style.animationName='animation1'\""},
+       // The element and the STYLE that takes the rule.
+       [&] { AttachAnimation(); }, "", "", "onclick=\"this.style.animationName='animation1'\"", "", 2},
   };
   for (const Case& c : cases) {
     RunCase(c);
