@@ -394,7 +394,6 @@ void CMainFrame::CompleteFullUpdate(CRichSView* edit) {
   edit->FreezeRedraw(FALSE);
   // The tree's node indexes are new: the tips analyse their texts afresh.
   edit->PostClearTipCache();
-  m_viewSync->GetEditRoad().WritePendingAttribute(*edit);
   PostMessage(WM_APP_NOTIFY, MakeAppNotify(APN_CONFIRM_EDIT_PANE), 0);
   AnalysisAfterFullUpdate();
   SetSyncStateInSync();

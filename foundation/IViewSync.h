@@ -56,11 +56,6 @@ struct CEditCommit {
   // caret, as after a click; or on the whole regenerated text of the element, for a rewrite
   // whose old source offsets point into other characters now.
   bool selectElementSource = false;
-  // With Follow::WholeNow, an attribute the page cannot carry (an event handler) that the
-  // rewritten source gets in the start tag of `element`: its name with a leading blank, and
-  // its value (quoted as it stands, or quoted by the road).
-  LPCWSTR attributeName = nullptr;
-  LPCWSTR attributeValue = nullptr;
   // With a design edit of Follow::Typing or Follow::Element, the design selection as the
   // view that made the edit read it afterwards (both or neither): the source selection
   // follows it without the road asking the design view again. With Typing the source

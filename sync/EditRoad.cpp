@@ -17,7 +17,6 @@
 #include "sync/UpdateLocA2.h"
 #include "sync/ViewSync.h"
 #include "text/ElemLoc.h"
-#include "text/HtmlStr.h"
 
 CEditRoad::CEditRoad(CViewSync& sync, CEditRoadLinks links) : m_sync(sync), m_links(std::move(links)) {}
 
@@ -121,7 +120,6 @@ void CEditRoad::Apply(const CEditCommit& edit, CEditOutcome& outcome) {
       return;
     case CEditCommit::Follow::WholeNow:
       BeginEdit(outcome);
-      if (edit.attributeName && edit.attributeValue) KeepAttribute(edit);
       // The source is written anew before the call returns; a page too large for that goes
       // on in slices and ends as any full update does. The rest of the commit is the
       // owner's own update: it hears of the edit first.
@@ -242,26 +240,6 @@ void CEditRoad::CommitDesignRun(const std::vector<CElementPtr>& places, const CE
   if (carryLater && whole) m_sync.OnDelayedDesignToSource();
   CEditOutcome outcome;
   Tell(outcome);
-}
-
-void CEditRoad::KeepAttribute(const CEditCommit& edit) {
-  CHtmlStr quoted(edit.attributeValue);
-  quoted.TrimAllBlanks();
-  quoted.EnsureQuoted();
-  m_attributeElement = edit.element;
-  m_attributeText = CString(edit.attributeName) + u"=" + quoted.GetText() + u" ";
-}
-
-void CEditRoad::WritePendingAttribute(CRichSView& edit) {
-  if (!m_attributeElement || m_attributeText.IsEmpty()) return;
-  if (CETreeNode* node = m_sync.GetElementTree().FindNode(m_attributeElement.m_element)) {
-    // Just before the ">" of the start tag; the edit shifts the tree's offsets.
-    const int at = node->m_contStart - 1;
-    edit.SetSel(at, at);
-    edit.ReplaceSel(m_attributeText);
-  }
-  m_attributeElement = static_cast<IHTMLElement*>(nullptr);
-  m_attributeText.Empty();
 }
 
 void CEditRoad::AwaitFollowUps(int count, LPCWSTR label, bool inSource) {

@@ -121,9 +121,6 @@ class CEditRoad {
   // the page before waited for an update or for their follow-up (a follow-up of the page
   // before never comes: the page's load cancelled it).
   void NewPageComing();
-  // Writes the attribute a WholeNow commit left for the rewritten source into its element's
-  // start tag (once; an element the tree no longer knows gets nothing).
-  void WritePendingAttribute(CRichSView& edit);
   // After a full update of its own emptied the history: the text as written is its first
   // step.
   void BeginHistory() { TakeStep(u"全更新"); }
@@ -157,8 +154,6 @@ class CEditRoad {
   // Writes the compatibility META the full update adds once the page is ready (see
   // CEditCommit::Follow::UpdateAddition).
   void AddToUpdate(LPCWSTR label);
-  // The commit's attribute, kept for the source the commit writes anew.
-  void KeepAttribute(const CEditCommit& edit);
   // The undo step of the edit is taken at the next `count` full updates' first; `inSource`
   // when the edit wrote the source text itself.
   void AwaitFollowUps(int count, LPCWSTR label, bool inSource);
@@ -241,8 +236,4 @@ class CEditRoad {
   // elsewhere was moved by the user, and a new run begins there.
   int m_historyCaretStart = -1, m_historyCaretEnd = -1;
   int m_historyLeftStart = -1, m_historyLeftEnd = -1;
-  // The attribute text (leading blank, name, quoted value, trailing blank) the next rewritten
-  // source gets in the start tag of the element.
-  CElementPtr m_attributeElement;
-  CString m_attributeText;
 };
