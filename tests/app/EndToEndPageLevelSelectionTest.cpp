@@ -17,6 +17,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/host/DocumentView.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/InputInjection.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Window.h"
@@ -103,6 +104,11 @@ TEST_F(EndToEndPageLevelSelection, EachCommandReadingASelectionWhosePageWentWork
       {"cut", [this] { driver->Command(command::kEditCut); }},
       {"paste", [this] { driver->Command(command::kEditPaste); }},
   };
+  // The paste takes what the copy and the cut before it left, not what a suite run before this
+  // one copied.
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
   for (const auto& c : cases) {
     OpenPage("qv-page-level", kPageLevelPage);
     ASSERT_FALSE(HasFatalFailure());
