@@ -1,7 +1,6 @@
 // The caret keys and the mouse of the running editor's design view on a page in the browser's
 // own styles (margins above and below each block): Home and End go to the edges of the caret's
-// line, with Ctrl to the page's; a double click selects the word under it, which the next key
-// replaces; a letter typed over a selection across paragraphs replaces it, one undo step.
+// line, with Ctrl to the page's; a double click selects the word under it.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1383,6 +1383,99 @@ TEST_F(EndToEndEditTortureCases, AKeyTypedInTheDesignViewLeavesTheBlanksOfTheRes
                 u"k");
 }
 
+// After an undo in the source the design page shows the text before it until the user
+// updates a view from the other. A key that edits the page meanwhile waits in the page for that
+// update, as an edit left to it does: written by the places of the text before the undo, a
+// letter typed there took '<s' of a span's start tag. The design-to-source update then writes
+// the page, key and all.
+TEST_F(EndToEndEditTortureCases, DesignKeysAfterAnUndoInTheSourceWaitForTheUpdate) {
+  engine::Node* text = OpenOnText("qv-edit-torture-keys-after-undo",
+                                  "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n"
+                                  "<body>\n<p>one <span style=\"font-weight: bold\">two</span> three</p>\n</body>\n</html>\n",
+                                  u"one ");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(text);
+  const std::u16string opened = Source();
+  CaretIntoText(text, 4);
+  m_inDesign = true;
+  driver->TypeText(Target(), u"xy");
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(Source().find(u"one xy<span"), std::u16string::npos) << Utf16ToUtf8(Source());
+  CtrlKeyIn(driver->SourceWindow(), 'Z');
+  ASSERT_TRUE(Source() == opened) << FirstDifference(opened, Source());
+  ASSERT_EQ(driver->SyncState(), 3);
+
+  const struct {
+    const char* what;
+    std::function<void()> key;
+  } keys[] = {
+      {"a letter", [this] { driver->TypeText(Target(), u"q"); }},
+      {"Backspace", [this] { driver->PressKey(Target(), VK_BACK); }},
+      {"Enter", [this] { driver->PressKey(Target(), VK_RETURN); }},
+  };
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.what);
+    std::vector<engine::Node*> texts;
+    CollectTextNodes(Page()->body(), texts, true);
+    const auto typed = std::find_if(texts.begin(), texts.end(), [](engine::Node* t) { return t->data().starts_with(u"one x"); });
+    ASSERT_NE(typed, texts.end()) << Utf16ToUtf8(CanonicalBody(Page()));
+    CaretIntoText(*typed, static_cast<LONG>((*typed)->data().size()));
+    k.key();
+    driver->Advance(1500, 50);
+    EXPECT_TRUE(Source() == opened) << FirstDifference(opened, Source());
+    EXPECT_NE(driver->SyncState(), 0) << "the views are not in step";
+  }
+  // The page, with the keys, goes to the source whole.
+  driver->Command(command::kUpdateAllDesignToSource);
+  ASSERT_TRUE(driver->WaitReady(10000));
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(CanonicalBody(Page()), CanonicalBodyOfText(Source()));
+  EXPECT_NE(Source().find(u"one xy<br>"), std::u16string::npos) << Utf16ToUtf8(Source());
+  EXPECT_NE(Source().find(u"<span style=\"font-weight: bold\">two</span>"), std::u16string::npos) << Utf16ToUtf8(Source());
+}
+
+// A letter typed while an element is chosen (a press on its edge chose it) goes at the end of
+// that element's text, in the page and in the source, wherever the text caret was left; it
+// stayed in the page alone, the signal showing the views in step, and the save lost it.
+TEST_F(EndToEndEditTortureCases, ALetterTypedIntoAChosenElementReachesTheSource) {
+  WritePage("qv-edit-torture-chosen-typing",
+            "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
+            "<ul>\n  <li>apple</li>\n  <li id=\"b\">ba<br>nana &amp; cream</li>\n</ul>\n"
+            "<p id=\"p\">one\n  two</p>\n</body>\n</html>\n");
+  StartOnPage();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char16_t* caret;   // the text the caret was left in
+    const char16_t* chosen;  // the element chosen then
+    const char16_t* end;     // the source the letter goes before
+  } cases[] = {
+      {u"apple", u"b", u"cream</li>"},
+      {u"apple", u"p", u"\r  two</p>"},
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.chosen));
+    std::u16string expected = Source();
+    const size_t at = expected.find(c.end);
+    ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(expected);
+    expected.insert(at + std::u16string_view(c.end).find(u"</"), u"J");
+    engine::Node* text = TextOfPage(c.caret);
+    ASSERT_TRUE(text);
+    CaretIntoText(text, 2);
+    View()->SelectElement(El(c.chosen));
+    m_inDesign = true;
+    MakeAndCheck(Edit{"typing into a chosen element", true,
+                      [this](EndToEndEditTorture&, int) { driver->TypeText(Target(), u"J"); }},
+                 step++);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
+  }
+}
+
 // Keys at two places of one text before the second after which the source follows (a letter
 // at its start, then one at its end) change only those places: what lies between them keeps
 // the file's line break and indent, and its references, where it was written anew.
