@@ -25,6 +25,8 @@ POINT MessagePoint(const MSG* msg) { return msg->pt; }
 // script changes between hiragana, katakana and kanji.
 int WordKind(char16_t c) {
   if (c < 0x80) return std::iswalnum(static_cast<wint_t>(c)) || c == u'_' ? 1 : 0;
+  // The iteration and closing marks and the kanji zero (々 〆 〇) belong to kanji words.
+  if (c >= 0x3005 && c <= 0x3007) return 4;
   if (c == 0xA0 || (c >= 0x2000 && c <= 0x206F) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF0F) ||
       (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65))
     return 0;
@@ -38,9 +40,10 @@ int WordKind(char16_t c) {
 // the place, or before it at a word's end. Empty when the place touches no word.
 std::pair<LONG, LONG> WordAround(std::u16string_view text, LONG at) {
   const auto size = static_cast<LONG>(text.size());
-  if (at < size && WordKind(text[at]) == 0) at = at > 0 ? at - 1 : size;
-  if (at >= size && at > 0) at -= 1;
-  if (at < 0 || at >= size) return {0, 0};
+  // At the text's end, its last character; on a blank or a mark, the word that ends there.
+  if (at >= size) at = size - 1;
+  else if (WordKind(text[at]) == 0) --at;
+  if (at < 0) return {0, 0};
   const int kind = WordKind(text[at]);
   if (kind == 0) return {0, 0};
   LONG from = at, to = at + 1;

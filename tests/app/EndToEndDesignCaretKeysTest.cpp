@@ -24,7 +24,8 @@ const char kCaretKeysPage[] =
     "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
     "<h1 id=\"h\">Heading words</h1>\n<p id=\"a\">alpha beta gamma</p>\n<p id=\"b\">delta epsilon<br>zeta eta</p>\n"
     "<ul>\n<li id=\"i\">item one</li>\n<li id=\"j\">item two</li>\n</ul>\n<p id=\"k\">日本語のテキストです。</p>\n"
-    "<p id=\"c\">last words</p>\n</body>\n</html>\n";
+    "<p id=\"q\" style=\"text-indent: 40px\">「東京」と大阪</p>\n<p id=\"r\">人々の声</p>\n"
+    "<p id=\"s\" style=\"text-indent: 40px\">(note) far word</p>\n<p id=\"c\">last words</p>\n</body>\n</html>\n";
 
 class EndToEndDesignCaretKeys : public EndToEndSharedPageTest {
  protected:
@@ -128,6 +129,11 @@ TEST_F(EndToEndDesignCaretKeys, ADoubleClickSelectsTheWordUnderThePointer) {
       // In Japanese a word ends where the script changes.
       {u"k", 0, 5, "テキスト", "日本語のXテキストです。"},
       {u"k", 0, 1, "日本語", "X日本語のテキストです。"},
+      {u"r", 0, 1, "人々", "X人々の声"},
+      // A mark or blank that starts a text touches no word.
+      {u"q", 0, 0, "", "X「東京」と大阪"},
+      {u"q", 0, 1, "東京", "「X東京」と大阪"},
+      {u"s", 0, 0, "", "X(note) far word"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
