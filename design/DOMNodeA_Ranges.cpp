@@ -68,10 +68,21 @@ bool IsHiddenBlanks(IHTMLDOMNode* node) {
   return IsBlanksBesideBlock(node);
 }
 
+// An element between the blocks that shows no text a style or class could reach: a script, a
+// style sheet, a template, a line break.
+bool ShowsNoText(IHTMLDOMNode* node) {
+  if (PieceNodeType(node) != 1) return false;
+  CComBSTR name;
+  node->get_nodeName(&name);
+  for (const char16_t* silent : {u"SCRIPT", u"STYLE", u"TEMPLATE", u"BR"})
+    if (CString(name ? static_cast<const char16_t*>(name) : u"").CompareNoCase(silent) == 0) return true;
+  return false;
+}
+
 // The line breaks and indents of the source around blocks get no span: a piece that holds
 // them beside whole elements (the rest of a selection after its first paragraph, up to its
 // last) has each of those elements wrapped on its own, and a piece of them alone is left as it
-// is. An element wrapped whole takes the declaration itself.
+// is. An element wrapped whole takes the declaration itself; one that shows no text is left out.
 void WrapPiece(CDOMNodeA& self, DRange& piece) {
   CComPtr<IHTMLDOMNode> start, end;
   LONG from = 0, to = 0;
@@ -97,12 +108,12 @@ void WrapPiece(CDOMNodeA& self, DRange& piece) {
     child->get_nextSibling(&next);
     child = next;
   }
-  if (std::none_of(children.begin(), children.end(), [](const auto& c) { return IsHiddenBlanks(c); })) {
+  if (std::none_of(children.begin(), children.end(), [](const auto& c) { return IsHiddenBlanks(c) || ShowsNoText(c); })) {
     self.SurroundWithSpan(piece);
     return;
   }
   for (const CComPtr<IHTMLDOMNode>& node : children) {
-    if (IsHiddenBlanks(node) || PieceNodeType(node) == 8) continue;
+    if (IsHiddenBlanks(node) || PieceNodeType(node) == 8 || ShowsNoText(node)) continue;
     DRange part = piece.Clone();
     if (part.IsEmpty()) return;
     part->selectNode(node);

@@ -67,6 +67,18 @@ TEST_F(DesignStyles, ApplyingAcrossBlocksWrapsTheirTextButNotTheBlanksBetweenThe
     EXPECT_NE(whole.find(blank), std::string::npos) << blank << " in " << whole;
 }
 
+// A script, a style sheet or a line break between the blocks shows no text: it takes no style.
+TEST_F(DesignStyles, ElementsBetweenTheBlocksThatShowNoTextTakeNoStyle) {
+  Show("<div id=d><p id=p>ab</p><script id=s>var x;</script><br id=r><style id=t>p{}</style><p id=q>cd</p></div>");
+  SelectSpan(TextOf(u"p"), 1, TextOf(u"q"), 1);
+  view->ApplyStyleToSelection(u"color", u"red");
+  const std::string whole = InnerUtf8(u"d");
+  for (const char16_t* id : {u"s", u"r", u"t"}) EXPECT_FALSE(Has(Style(id), u"color")) << whole;
+  EXPECT_EQ(whole.find("<span style=\"color: red\"><script"), std::string::npos) << whole;
+  EXPECT_NE(InnerUtf8(u"p").find("color"), std::string::npos) << whole;
+  EXPECT_NE(InnerUtf8(u"q").find("color"), std::string::npos) << whole;
+}
+
 TEST_F(DesignStyles, ASelectionBesideAnImageIsNotStyled) {
   Show("<p id=p><img id=i src=x.png>abc</p>");
   SelectSpan(Node(u"p"), 0, Node(u"p"), 2);
