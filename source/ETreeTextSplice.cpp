@@ -89,7 +89,27 @@ constexpr size_t kComparedAtMost = 1 << 20;
 void Rebuild(std::u16string_view shown, const std::vector<size_t>& starts, std::u16string_view before,
              std::u16string_view after, size_t b0, size_t b1, size_t a0, size_t a1, std::u16string& out) {
   size_t best = 0, bestB = 0, bestA = 0;
-  if (b1 - b0 >= kKeptAtLeast && a1 - a0 >= kKeptAtLeast && (b1 - b0) * (a1 - a0) <= kComparedAtMost) {
+  // Whether `before[from, from + length)` can be taken from the source as it stands.
+  const auto keepable = [&](size_t from, size_t length) {
+    return starts[from] != kInsideReference && starts[from + length] != kInsideReference &&
+           !(before.substr(from).starts_with(kNbspReference) && IsWrittenAsOneSpace(shown[starts[from]]));
+  };
+  // The whole of the one within the other (keys at both ends of a text, or characters taken
+  // from both) is found at once, whatever the lengths, and kept however short.
+  bool whole = false;
+  if (b1 > b0 && a1 > a0) {
+    const std::u16string_view old = before.substr(b0, b1 - b0), now = after.substr(a0, a1 - a0);
+    const size_t at = old.size() <= now.size() ? now.find(old) : old.find(now);
+    const size_t length = std::min(old.size(), now.size());
+    const size_t from = old.size() <= now.size() ? b0 : b0 + at;
+    if (at != std::u16string_view::npos && keepable(from, length)) {
+      whole = true;
+      best = length;
+      bestB = from;
+      bestA = old.size() <= now.size() ? a0 + at : a0;
+    }
+  }
+  if (!whole && b1 - b0 >= kKeptAtLeast && a1 - a0 >= kKeptAtLeast && (b1 - b0) * (a1 - a0) <= kComparedAtMost) {
     std::vector<size_t> run(a1 - a0 + 1, 0), last(a1 - a0 + 1, 0);
     for (size_t i = b0; i < b1; ++i) {
       for (size_t j = a0; j < a1; ++j) {
@@ -98,8 +118,7 @@ void Rebuild(std::u16string_view shown, const std::vector<size_t>& starts, std::
         const size_t from = i + 1 - length;
         // Both ends must stand where a character of the source starts, and a blank the source
         // reads as a no-break space only after another must keep that one before it.
-        if (length > best && starts[from] != kInsideReference && starts[i + 1] != kInsideReference &&
-            !(before.substr(from).starts_with(kNbspReference) && IsWrittenAsOneSpace(shown[starts[from]]))) {
+        if (length > best && keepable(from, length)) {
           best = length;
           bestB = from;
           bestA = j + 1 - length;
@@ -108,7 +127,7 @@ void Rebuild(std::u16string_view shown, const std::vector<size_t>& starts, std::
       std::swap(run, last);
     }
   }
-  if (best < kKeptAtLeast) {
+  if (!whole && best < kKeptAtLeast) {
     out += after.substr(a0, a1 - a0);
     return;
   }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "platform/base/Utf.h"
 #include "source/ETreeTextSplice.h"
@@ -49,7 +51,9 @@ TEST(ETreeTextSplice, OnlyTheChangedCharactersAreReplacedAndTheUsersRunsStay) {
       {"typed at the start and at the end", u"cell\r   two", u"cell two", u"Kcell twoL", true, u"Kcell\r   twoL"},
       {"a reference kept between two changes", u"ab &copy;\r  cd", u"ab \u00a9 cd", u"xab \u00a9 cdy", true,
        u"xab &copy;\r  cdy"},
-      {"too little kept between them", u"a\r b", u"a b", u"xa by", true, u"xa by"},
+      {"little kept between them", u"a\r b", u"a b", u"xa by", true, u"xa\r by"},
+      {"a reference alone between them", u"&copy; 2", u"\u00a9 2", u"X\u00a9 2Y", true, u"X&copy; 2Y"},
+      {"characters taken from both ends", u"ab &copy;\r  cd", u"ab \u00a9 cd", u"b \u00a9 c", true, u"b &copy;\r  c"},
       // A blank after a no-break space is written as a second one.
       {"typed after a blank after a no-break space", u"a&nbsp; b", u"a&nbsp;&nbsp;b", u"a&nbsp;&nbsp;bc", true,
        u"a&nbsp; bc"},
@@ -64,7 +68,20 @@ TEST(ETreeTextSplice, OnlyTheChangedCharactersAreReplacedAndTheUsersRunsStay) {
       {"a blank after a letter is no no-break space", u"a b", u"a&nbsp;b", u"a&nbsp;bc", true, u""},
       {"preformatted blanks are no no-break spaces", u"a&nbsp; b", u"a&nbsp;&nbsp;b", u"a&nbsp;&nbsp;bc", false, u""},
   };
-  for (const auto& c : cases) {
+  // A long text with keys at both ends: what lies between them is found whole, far past the
+  // stretches compared character by character.
+  std::u16string longShown, longText;
+  for (int i = 0; i < 150; ++i) {
+    longShown += u"word &copy;\r  ";
+    longText += u"word \u00a9 ";
+  }
+  longShown += u"end";
+  longText += u"end";
+  std::vector<std::remove_cvref_t<decltype(cases[0])>> all(std::begin(cases), std::end(cases));
+  const std::remove_cvref_t<decltype(cases[0])> longCase{"keys at both ends of a long text", longShown, longText, u"K" + longText + u"L", true,
+                                    u"K" + longShown + u"L"};
+  all.push_back(longCase);
+  for (const auto& c : all) {
     SCOPED_TRACE(c.name);
     const auto splice = SpliceTextChange(c.shown, c.before, c.after, c.collapsed);
     if (c.result.empty()) {
