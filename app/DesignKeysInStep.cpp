@@ -54,17 +54,25 @@ class CCompare {
   bool Text(CETreeNode& old, const CETreeNode& fresh, CETreeNode* parent) {
     if (old.type != fresh.type || old.m_inPre != fresh.m_inPre) return false;
     if (old.m_contAttr.m_text == fresh.m_contAttr.m_text) return true;
-    // A changed text of PRE and the like keeps its line breaks and the line feed a reading
-    // drops after the start tag as the pass to the source writes them; the page stands in.
-    if (fresh.m_inPre) return false;
     // The parser takes the text of SCRIPT, STYLE and the like as it stands, and that of
     // TEXTAREA and TITLE up to their end tag only: their source is not the text written.
     if (!parent || CETreeImpl::IsRawTextParent(parent) || parent->m_tag.CompareNoCase(u"textarea") == 0 ||
         parent->m_tag.CompareNoCase(u"title") == 0)
       return false;
-    const int from = old.m_contStart, to = old.m_contEnd + 1;
+    int from = old.m_contStart;
+    const int to = old.m_contEnd + 1;
     if (from < 0 || to < from) return false;
-    const CString shown = m_view.GetRangeText(from, to);
+    CString shown = m_view.GetRangeText(from, to);
+    // A reading drops the line break that opens PRE's or LISTING's first text: the source keeps
+    // it before the text compared. A text that now opens with a line feed of its own needs one
+    // more written before it, which only the pass writes.
+    const bool opensPre = fresh.m_inPre && parent->GetChildCount() > 0 && parent->GetChild(0) == &old &&
+                          (parent->m_tag.CompareNoCase(u"pre") == 0 || parent->m_tag.CompareNoCase(u"listing") == 0);
+    if (opensPre && fresh.m_contAttr.m_text.str().starts_with(u"\n")) return false;
+    if (opensPre && shown.str().starts_with(u"\r")) {
+      shown = shown.Mid(1);
+      ++from;
+    }
     const std::optional<CETreeTextSplice> splice =
         SpliceTextChange(shown.str(), old.m_contAttr.m_text.str(), fresh.m_contAttr.m_text.str(), !fresh.m_inPre);
     // A text the user wrote otherwise than the tree writes it is written whole, as the source

@@ -203,7 +203,7 @@ TEST_F(EndToEndDesignJournal, KeysTypedInTheDesignViewAreOfferedBackInThePageAsT
 // stood in for the text until the pause.
 TEST_F(EndToEndDesignJournal, StructuralKeysInTheDesignViewAreOfferedBackInThePageAsTheUserWroteIt) {
   WritePage("qv-design-journal-enter-e2e",
-            std::string(kWrittenPage).insert(std::string(kWrittenPage).find("</BODY"), "<PRE\nID=\"p\"\n>one\ntwo</PRE\n>"));
+            std::string(kWrittenPage).insert(std::string(kWrittenPage).find("</BODY"), "<PRE\nID=\"p\"\n>one\ntwo</PRE\n><PRE ID=\"q\">\nthree</PRE>"));
   StartOnPage();
   ASSERT_FALSE(OwnSession().empty());
   const struct {
@@ -216,6 +216,7 @@ TEST_F(EndToEndDesignJournal, StructuralKeysInTheDesignViewAreOfferedBackInThePa
       {"Enter in a paragraph", u"b", 2, u"\r", u"So"},
       {"Backspace joining a paragraph to the one before", u"b", 0, u"\b", u"Copyright"},
       {"letters in PRE", u"p", 3, u"xy", u"onexy"},
+      {"letters in PRE after the line feed a reading drops", u"q", 2, u"xy", u"<PRE ID=\"q\">\rthxyree</PRE>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1476,6 +1476,36 @@ TEST_F(EndToEndEditTortureCases, ALetterTypedIntoAChosenElementReachesTheSource)
   }
 }
 
+// Letters typed into a PRE's text in the design view are one edit, as in a paragraph: one undo
+// gives back the source byte for byte (each letter was a step of its own, brought to the source
+// at once so that a crash would find it there). The line feed after the start tag stays.
+TEST_F(EndToEndEditTortureCases, LettersTypedIntoPreAreOneUndoStep) {
+  for (const char* pre : {"<pre>alpha\n  beta &amp; gamma</pre>", "<pre>\nalpha\n  beta &amp; gamma</pre>"}) {
+    SCOPED_TRACE(pre);
+    engine::Node* text = OpenOnText("qv-edit-torture-pre-keys",
+                                    std::string("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n"
+                                                "</head>\n<body>\n") +
+                                        pre + "\n</body>\n</html>\n",
+                                    u"alpha\n  beta & gamma");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(text);
+    std::u16string expected = Source();
+    const size_t at = expected.find(u"alpha");
+    ASSERT_NE(at, std::u16string::npos);
+    expected.insert(at + 2, u"xy");
+    m_inDesign = true;
+    MakeAndCheck(Edit{"letters in PRE", true,
+                      [this, text](EndToEndEditTorture&, int) {
+                        CaretIntoText(text, 2);
+                        driver->TypeText(Target(), u"x");
+                        driver->TypeText(Target(), u"y");
+                      }},
+                 0);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Source() == expected) << FirstDifference(expected, Source());
+  }
+}
+
 // Keys at two places of one text before the second after which the source follows (a letter
 // at its start, then one at its end) change only those places: what lies between them keeps
 // the file's line break and indent, and its references, where it was written anew.
