@@ -938,17 +938,8 @@ class EndToEndEditTortureCases : public EndToEndEditTorture {
   // The design selection from a place of one text to a place of another, as a drag makes it,
   // with the keyboard given to the page.
   void SelectInDesign(engine::Node* from, LONG fromOffset, engine::Node* to, LONG toOffset) {
-    Frame()->ActivateDesignPane();
-    {
-      // Let go before the editor stops, which ends the page.
-      CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
-      CComPtr<IHTMLDOMRange> range;
-      ranges->createRange(&range);
-      range->setStart(static_cast<IHTMLDOMNode*>(from), fromOffset);
-      range->setEnd(static_cast<IHTMLDOMNode*>(to), toOffset);
-      View()->ClearSelectedElement();
-      View()->SetSelectionRange(range);
-    }
+    View()->ClearSelectedElement();
+    EndToEndPageTest::SelectInDesign(from, fromOffset, to, toOffset);
     ::SetFocus(PageWindow());
     driver->Pump();
   }

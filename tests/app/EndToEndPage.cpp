@@ -148,13 +148,17 @@ void EndToEndPageTest::CtrlKey(UINT vk) {
 }
 
 void EndToEndPageTest::SelectInDesign(const char16_t* id, LONG from, LONG to) {
+  engine::Node* text = Page()->elementById(id)->firstChild();
+  SelectInDesign(text, from, text, to);
+}
+
+void EndToEndPageTest::SelectInDesign(engine::Node* from, LONG fromOffset, engine::Node* to, LONG toOffset) {
   Frame()->ActivateDesignPane();
   CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
   CComPtr<IHTMLDOMRange> range;
   ranges->createRange(&range);
-  auto* text = static_cast<IHTMLDOMNode*>(Page()->elementById(id)->firstChild());
-  range->setStart(text, from);
-  range->setEnd(text, to);
+  range->setStart(static_cast<IHTMLDOMNode*>(from), fromOffset);
+  range->setEnd(static_cast<IHTMLDOMNode*>(to), toOffset);
   View()->SetSelectionRange(range);
 }
 

@@ -81,6 +81,8 @@ class EndToEndPageTest : public ::testing::Test {
   void CtrlKey(UINT vk);
   // The design view's own selection over [from, to) of the element's first text node.
   void SelectInDesign(const char16_t* id, LONG from, LONG to);
+  // The design view's own selection from (node, offset) to (node, offset).
+  void SelectInDesign(engine::Node* from, LONG fromOffset, engine::Node* to, LONG toOffset);
   // The design caret put into the text node at the offset, as a click there puts it: the
   // design pane active, no element left chosen (a click away from a panel chose BODY), the
   // keyboard given to the page.

@@ -64,16 +64,6 @@ class EndToEndStyleDialogsTest : public EndToEndSharedPageTest {
     style->get_cssText(&text);
     return U8(std::u16string(text ? text : u"", SysStringLen(text)));
   }
-  // The design view's own selection from (node, offset) to (node, offset).
-  void Select(engine::Node* from, LONG fromOffset, engine::Node* to, LONG toOffset) {
-    Frame()->ActivateDesignPane();
-    CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
-    CComPtr<IHTMLDOMRange> range;
-    ranges->createRange(&range);
-    range->setStart(static_cast<IHTMLDOMNode*>(from), fromOffset);
-    range->setEnd(static_cast<IHTMLDOMNode*>(to), toOffset);
-    Frame()->GetDesignView()->SetSelectionRange(range);
-  }
   static std::vector<std::string> Rows(CWnd* list) {
     std::vector<std::string> rows;
     const int count = static_cast<int>(list->SendMessage(LB_GETCOUNT));
@@ -120,7 +110,7 @@ void Compose(CStyleDialog& dialog, const char16_t* property, const char16_t* num
 
 TEST_F(EndToEndStyleDialogsTest, StylePasteComposesFivePropertiesAndStylesASelectionOverTwoParagraphs) {
   // From the middle of the first paragraph to the middle of the second.
-  Select(Id(u"a")->firstChild(), 2, Id(u"b")->firstChild(), 3);
+  SelectInDesign(Id(u"a")->firstChild(), 2, Id(u"b")->firstChild(), 3);
   driver->Command(32905);
   CStyleDialog* dialog = Frame()->GetStyleDialog();
   ASSERT_NE(dialog, nullptr);
@@ -167,7 +157,7 @@ TEST_F(EndToEndStyleDialogsTest, StylePasteComposesFivePropertiesAndStylesASelec
 
 TEST_F(EndToEndStyleDialogsTest, StyleClearRemovesTheChosenPropertiesFromTheSelectionAlone) {
   // The selection over the DIV's two styled paragraphs.
-  Select(Id(u"d"), 0, Id(u"d"), 2);
+  SelectInDesign(Id(u"d"), 0, Id(u"d"), 2);
   // The style clear panel on "choose them" ("part"); its first choice clears them all.
   if (auto* panel = dynamic_cast<CTB_StyleClear*>(Frame()->GetAssistPanel(32904)); panel && panel->GetSafeHwnd()) {
     panel->CheckDlgButton(CTB_StyleClear::IDC_ALL, BST_UNCHECKED);

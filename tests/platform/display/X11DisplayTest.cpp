@@ -95,6 +95,15 @@ class X11DisplayTest : public X11TestDisplay {
     ASSERT_TRUE(PumpUntil([&] { return display->XWindowOf(top) != 0; }));
   }
 
+  // A click into the edit field, which takes the keyboard.
+  void ClickIntoField() {
+    RECT field{};
+    GetWindowRect(edit, &field);
+    driver->MoveTo(field.left + 10, field.top + 10);
+    driver->Click(1);
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == edit; })) << "the click did not focus the field";
+  }
+
   HWND top = nullptr;
   HWND edit = nullptr;
 };
@@ -102,11 +111,8 @@ class X11DisplayTest : public X11TestDisplay {
 TEST_F(X11DisplayTest, TypedKeysReachTheEditFieldAndTheScreenShowsTheWindow) {
   MakeWindow(u"入力テスト");
   ASSERT_FALSE(HasFatalFailure());
-  RECT field{};
-  GetWindowRect(edit, &field);
-  driver->MoveTo(field.left + 10, field.top + 10);
-  driver->Click(1);
-  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == edit; })) << "the click did not focus the field";
+  ClickIntoField();
+  ASSERT_FALSE(HasFatalFailure());
   driver->Type("Hello 42");
   EXPECT_TRUE(PumpUntil([&] { return Text(edit) == u"Hello 42"; })) << "the field holds what was typed";
   EXPECT_EQ(Text(edit), u"Hello 42");
@@ -150,11 +156,8 @@ TEST_F(X11DisplayTest, TypedKeysReachTheEditFieldAndTheScreenShowsTheWindow) {
 TEST_F(X11DisplayTest, KeysOfOtherLayoutsTypeTheirCharacters) {
   MakeWindow(u"ほかの配列");
   ASSERT_FALSE(HasFatalFailure());
-  RECT field{};
-  GetWindowRect(edit, &field);
-  driver->MoveTo(field.left + 10, field.top + 10);
-  driver->Click(1);
-  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == edit; }));
+  ClickIntoField();
+  ASSERT_FALSE(HasFatalFailure());
   Display* x = driver->Connection();
   int lowest = 0, highest = 0;
   XDisplayKeycodes(x, &lowest, &highest);
