@@ -397,14 +397,16 @@ std::vector<std::u16string> AlignmentValues(std::u16string_view value) {
 // Whether an alignment longhand takes the value (one word, or two joined by AlignmentValues).
 // The items and self longhands take a self position, the content longhands a content position
 // or a distribution; the justify longhands take left and right too, and no baseline for the
-// content; an overflow position stands only before a position.
+// content (whose align longhand takes the first baseline only); an overflow position stands
+// only before a position.
 bool TakesAlignment(std::u16string_view longhand, std::u16string_view value) {
   const bool justify = longhand.starts_with(u"justify");
   const bool content = longhand.ends_with(u"content");
   const size_t space = value.find(u' ');
   const std::u16string_view head = space == std::u16string_view::npos ? std::u16string_view() : value.substr(0, space);
   const std::u16string_view word = space == std::u16string_view::npos ? value : value.substr(space + 1);
-  if (EqualsAscii(word, u"baseline")) return (head.empty() || IsOneOf(head, {u"first", u"last"})) && !(justify && content);
+  if (EqualsAscii(word, u"baseline"))
+    return !(justify && content) && (head.empty() || EqualsAscii(head, u"first") || (!content && EqualsAscii(head, u"last")));
   if (!head.empty() && !IsOneOf(head, {u"safe", u"unsafe"})) return false;
   const bool position = IsOneOf(word, {u"center", u"start", u"end", u"flex-start", u"flex-end"}) ||
                         (!content && IsOneOf(word, {u"self-start", u"self-end"})) ||

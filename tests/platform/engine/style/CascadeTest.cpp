@@ -446,6 +446,7 @@ TEST(Cascade, ShorthandValuesSetTheirLonghandsOnlyWhenValid) {
       {.css = u"#t{justify-content:center} #t{place-content:end auto}", .alignContent = S, .justifyContent = C},
       {.css = u"#t{justify-content:center} #t{place-content:end baseline}", .justifyContent = C},
       {.css = u"#t{justify-content:center} #t{place-content:self-start}", .justifyContent = C},
+      {.css = u"#t{justify-content:center} #t{place-content:last baseline}", .justifyContent = C},
       {.css = u"#t{align-self:center} #t{place-self:auto space-around}", .alignSelf = C, .justifySelf = A},
       {.css = u"#t{align-self:center} #t{place-self:legacy}", .alignSelf = C},
       // Alignment values the longhands take.
@@ -454,7 +455,7 @@ TEST(Cascade, ShorthandValuesSetTheirLonghandsOnlyWhenValid) {
       {.css = u"#t{align-items:center} #t{place-items:END}", .alignItems = E, .justifyItems = E},
       {.css = u"#t{justify-content:center} #t{place-content:space-between}", .alignContent = Between,
        .justifyContent = Between},
-      {.css = u"#t{justify-content:center} #t{place-content:last baseline}", .justifyContent = St},
+      {.css = u"#t{justify-content:center} #t{place-content:first baseline}", .justifyContent = St},
       {.css = u"#t{align-self:center} #t{place-self:auto self-end}", .alignSelf = A},
       // flex values a browser drops.
       {.css = u"#t{flex-basis:100px} #t{flex:1 1 1foo}", .grow = 0, .basis = 100},
