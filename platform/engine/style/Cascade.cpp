@@ -292,7 +292,7 @@ void Cascade::indexRules() {
   m_shownSheets.clear();
   for (const auto& sheet : m_sheets) collectRules(sheet, rules, bases);
   if (!m_webFonts) m_webFonts = std::make_unique<WebFonts>();
-  m_webFonts->collect(m_shownSheets);
+  m_webFonts->collect(m_shownSheets, [this](std::u16string_view media) { return mediaApplies(media); });
   // A rule is overridden when a later one has the same selector (so it matches the same
   // elements with the same specificity) and the same declarations from the same base: each of
   // its declarations loses to the later copy's.

@@ -52,6 +52,13 @@ struct CssKeyframes {
   bool operator==(const CssKeyframes&) const = default;
 };
 
+// An @font-face rule's declarations, with the media of the @media blocks it stands in.
+struct CssFontFace {
+  CssDeclarations declarations;
+  std::u16string media;  // joined as a style rule's
+  bool operator==(const CssFontFace&) const = default;
+};
+
 class CssParser {
  public:
   // Declarations in order; pieces without ':', with an empty name or value, are dropped.
@@ -66,10 +73,10 @@ class CssParser {
   // quotes or escapes, whatever they hold.
   static bool IsNormalText(std::u16string_view text);
   // The @keyframes rules of a sheet (those inside @media blocks too), in source order,
-  // blocks with no valid offset dropped; and the declarations of each @font-face rule of the
-  // sheet (those inside @media blocks too) in source order, read in one pass over the text.
+  // blocks with no valid offset dropped; and each @font-face rule of the sheet (those inside
+  // @media blocks too, with their media) in source order, read in one pass over the text.
   static void ParseKeyframesAndFontFaces(std::u16string_view text, std::vector<CssKeyframes>& keyframes,
-                                         std::vector<CssDeclarations>& fontFaces);
+                                         std::vector<CssFontFace>& fontFaces);
   // One statement: "selector { declarations }".
   static std::u16string FormatRule(std::u16string_view selector, const CssDeclarations& declarations);
 
