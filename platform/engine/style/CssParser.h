@@ -26,8 +26,8 @@ struct CssParsedRule {
   Kind kind = Kind::Style;
   std::u16string selectorText;  // normal form
   CssDeclarations declarations;
-  // The media the rule is for: the conditions of the @media blocks around it
-  // (joined by " and "), or the media list of an @import; "" for all media.
+  // The media the rule is for: the lists of the @media blocks around it (joined by
+  // NestedMedia), or the media list of an @import; "" for all media.
   std::u16string media;
   std::u16string href;  // of an @import, as written
   size_t start = 0;       // the rule's first character
@@ -72,6 +72,10 @@ class CssParser {
   // Whether NormaliseText would give the text back unchanged; false for any text with
   // quotes or escapes, whatever they hold.
   static bool IsNormalText(std::u16string_view text);
+  // The media of an @media block inside another's: the outer list, then the inner one after a
+  // ';' (which no media list holds outside parentheses). Each list must apply; joining them
+  // with "and" would read "screen, print" or "not print" otherwise than their nesting.
+  static std::u16string NestedMedia(const std::u16string& outer, const std::u16string& inner);
   // The @keyframes rules of a sheet (those inside @media blocks too), in source order,
   // blocks with no valid offset dropped; and each @font-face rule of the sheet (those inside
   // @media blocks too, with their media) in source order, read in one pass over the text.

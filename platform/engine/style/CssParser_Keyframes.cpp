@@ -61,8 +61,7 @@ void Scan(std::u16string_view t, size_t begin, size_t end, int depth, const std:
                                               name.compare(name.size() - 10, 10, u"-keyframes") == 0);
     if (name == u"media" && depth < 16) {
       const std::u16string prelude = CssParser::NormaliseText(t.substr(n, stop - n));
-      const std::u16string inner = media.empty() ? prelude : prelude.empty() ? media : media + u" and " + prelude;
-      Scan(t, stop + 1, close, depth + 1, inner, out, faces);
+      Scan(t, stop + 1, close, depth + 1, CssParser::NestedMedia(media, prelude), out, faces);
     }
     if (name == u"font-face") faces.push_back({CssParser::ParseDeclarations(t.substr(stop + 1, close - stop - 1)), media});
     if (keyframes) {
