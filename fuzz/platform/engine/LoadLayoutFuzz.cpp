@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/Time.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/layout/LayoutView.h"
@@ -16,6 +17,10 @@ namespace {
 // The page target's view: pages still wrap, scroll and overflow in it.
 constexpr int kViewWidth = 160, kViewHeight = 120;
 
+// A clock that stands: a page's own animation or transition is met at one moment in every
+// run, so that a run depends on its input alone and not on the wall time it starts at.
+DWORD StandingClock() { return 0; }
+
 // Inputs past this are left alone: layout costs grow with the page, and what a larger
 // input reaches a page of this size reaches too.
 constexpr size_t kLargestInput = 16 * 1024;
@@ -24,6 +29,7 @@ constexpr size_t kLargestInput = 16 * 1024;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kLargestInput) return 0;
+  const ScopedServiceOverride<TimeSource> clock(g_timeSource, &StandingClock);
   const std::u16string html = engine::Document::DecodePage(std::string_view(reinterpret_cast<const char*>(data), size));
   CComPtr<engine::Document> doc = engine::Document::Create();
   doc->loadFromString(html);

@@ -36,8 +36,7 @@ FlexAlign ParseFlexAlign(const std::u16string& v, FlexAlign fallback) {
 // A non-negative number without a unit.
 bool ParseFactor(std::u16string_view v, double& out) {
   double n = 0;
-  std::u16string_view unit;
-  if (!ParseCssNumber(v, n, unit) || !unit.empty() || n < 0) return false;
+  if (!ParseCssPlainNumber(v, n) || n < 0) return false;
   out = std::min(n, 1e6);
   return true;
 }

@@ -121,6 +121,10 @@ bool MediaFeature(std::u16string_view condition, const MediaView& view) {
 bool MediaAppliesToScreen(std::u16string_view media, const MediaView& view) {
   std::u16string m = Lower(CssParser::NormaliseText(media));
   if (m.empty()) return true;
+  // Nested @media blocks' lists (CssParser::NestedMedia) must each apply.
+  if (const size_t nested = CssParser::FindTopLevel(m, 0, m.size(), u";"); nested < m.size())
+    return MediaAppliesToScreen(std::u16string_view(m).substr(0, nested), view) &&
+           MediaAppliesToScreen(std::u16string_view(m).substr(nested + 1), view);
   size_t pos = 0;
   while (pos <= m.size()) {
     size_t end = CssParser::FindTopLevel(m, pos, m.size(), u",");
@@ -292,7 +296,7 @@ void Cascade::indexRules() {
   m_shownSheets.clear();
   for (const auto& sheet : m_sheets) collectRules(sheet, rules, bases);
   if (!m_webFonts) m_webFonts = std::make_unique<WebFonts>();
-  m_webFonts->collect(m_shownSheets);
+  m_webFonts->collect(m_shownSheets, [this](std::u16string_view media) { return mediaApplies(media); });
   // A rule is overridden when a later one has the same selector (so it matches the same
   // elements with the same specificity) and the same declarations from the same base: each of
   // its declarations loses to the later copy's.

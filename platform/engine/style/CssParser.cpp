@@ -174,8 +174,7 @@ void ParseRuleList(std::u16string_view t, size_t begin, size_t end, const std::u
       }
       size_t close = CssParser::MatchingBrace(t, stop, end);
       if (name == u"media" && depth < 16) {
-        std::u16string inner = media.empty() ? prelude : prelude.empty() ? media : media + u" and " + prelude;
-        ParseRuleList(t, stop + 1, close, inner, true, statementStart, out, depth + 1);
+        ParseRuleList(t, stop + 1, close, CssParser::NestedMedia(media, prelude), true, statementStart, out, depth + 1);
       }
       pos = close < end ? close + 1 : end;
       continue;
@@ -436,6 +435,10 @@ bool CssParser::LeadingNumber(std::u16string_view v, double& number, size_t& end
   number = std::strtod(digits.c_str(), nullptr);
   end = i;
   return true;
+}
+
+std::u16string CssParser::NestedMedia(const std::u16string& outer, const std::u16string& inner) {
+  return outer.empty() ? inner : inner.empty() ? outer : outer + u"; " + inner;
 }
 
 }  // namespace engine

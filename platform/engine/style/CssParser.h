@@ -26,8 +26,8 @@ struct CssParsedRule {
   Kind kind = Kind::Style;
   std::u16string selectorText;  // normal form
   CssDeclarations declarations;
-  // The media the rule is for: the conditions of the @media blocks around it
-  // (joined by " and "), or the media list of an @import; "" for all media.
+  // The media the rule is for: the lists of the @media blocks around it (joined by
+  // NestedMedia), or the media list of an @import; "" for all media.
   std::u16string media;
   std::u16string href;  // of an @import, as written
   size_t start = 0;       // the rule's first character
@@ -52,6 +52,13 @@ struct CssKeyframes {
   bool operator==(const CssKeyframes&) const = default;
 };
 
+// An @font-face rule's declarations, with the media of the @media blocks it stands in.
+struct CssFontFace {
+  CssDeclarations declarations;
+  std::u16string media;  // joined as a style rule's
+  bool operator==(const CssFontFace&) const = default;
+};
+
 class CssParser {
  public:
   // Declarations in order; pieces without ':', with an empty name or value, are dropped.
@@ -65,11 +72,15 @@ class CssParser {
   // Whether NormaliseText would give the text back unchanged; false for any text with
   // quotes or escapes, whatever they hold.
   static bool IsNormalText(std::u16string_view text);
+  // The media of an @media block inside another's: the outer list, then the inner one after a
+  // ';' (which no media list holds outside parentheses). Each list must apply; joining them
+  // with "and" would read "screen, print" or "not print" otherwise than their nesting.
+  static std::u16string NestedMedia(const std::u16string& outer, const std::u16string& inner);
   // The @keyframes rules of a sheet (those inside @media blocks too), in source order,
-  // blocks with no valid offset dropped; and the declarations of each @font-face rule of the
-  // sheet (those inside @media blocks too) in source order, read in one pass over the text.
+  // blocks with no valid offset dropped; and each @font-face rule of the sheet (those inside
+  // @media blocks too, with their media) in source order, read in one pass over the text.
   static void ParseKeyframesAndFontFaces(std::u16string_view text, std::vector<CssKeyframes>& keyframes,
-                                         std::vector<CssDeclarations>& fontFaces);
+                                         std::vector<CssFontFace>& fontFaces);
   // One statement: "selector { declarations }".
   static std::u16string FormatRule(std::u16string_view selector, const CssDeclarations& declarations);
 

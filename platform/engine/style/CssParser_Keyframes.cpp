@@ -34,7 +34,7 @@ bool ParseOffsets(std::u16string_view selector, std::vector<double>& out) {
 }
 
 void Scan(std::u16string_view t, size_t begin, size_t end, int depth, const std::u16string& media,
-          std::vector<CssKeyframes>& out, std::vector<CssDeclarations>& faces) {
+          std::vector<CssKeyframes>& out, std::vector<CssFontFace>& faces) {
   size_t pos = begin;
   while (pos < end) {
     size_t at = CssParser::FindTopLevel(t, pos, end, u"@{;");
@@ -61,10 +61,9 @@ void Scan(std::u16string_view t, size_t begin, size_t end, int depth, const std:
                                               name.compare(name.size() - 10, 10, u"-keyframes") == 0);
     if (name == u"media" && depth < 16) {
       const std::u16string prelude = CssParser::NormaliseText(t.substr(n, stop - n));
-      const std::u16string inner = media.empty() ? prelude : prelude.empty() ? media : media + u" and " + prelude;
-      Scan(t, stop + 1, close, depth + 1, inner, out, faces);
+      Scan(t, stop + 1, close, depth + 1, CssParser::NestedMedia(media, prelude), out, faces);
     }
-    if (name == u"font-face") faces.push_back(CssParser::ParseDeclarations(t.substr(stop + 1, close - stop - 1)));
+    if (name == u"font-face") faces.push_back({CssParser::ParseDeclarations(t.substr(stop + 1, close - stop - 1)), media});
     if (keyframes) {
       CssKeyframes rule;
       rule.media = media;
@@ -92,7 +91,7 @@ void Scan(std::u16string_view t, size_t begin, size_t end, int depth, const std:
 }  // namespace
 
 void CssParser::ParseKeyframesAndFontFaces(std::u16string_view text, std::vector<CssKeyframes>& keyframes,
-                                           std::vector<CssDeclarations>& fontFaces) {
+                                           std::vector<CssFontFace>& fontFaces) {
   keyframes.clear();
   fontFaces.clear();
   Scan(text, 0, text.size(), 0, {}, keyframes, fontFaces);

@@ -167,6 +167,24 @@ bool ParseCssNumber(std::u16string_view text, double& number, std::u16string_vie
   return true;
 }
 
+bool ParseCssPlainNumber(std::u16string_view text, double& number) {
+  std::u16string_view rest;
+  if (!ParseCssNumber(text, number, rest)) return false;
+  if (rest.empty()) return true;
+  if (rest[0] != u'e' && rest[0] != u'E') return false;
+  rest.remove_prefix(1);
+  const bool negative = !rest.empty() && rest[0] == u'-';
+  if (!rest.empty() && (rest[0] == u'-' || rest[0] == u'+')) rest.remove_prefix(1);
+  if (rest.empty()) return false;
+  double exponent = 0;
+  for (char16_t c : rest) {
+    if (c < u'0' || c > u'9') return false;
+    exponent = std::min(exponent * 10 + (c - u'0'), 1000.0);
+  }
+  number *= std::pow(10.0, negative ? -exponent : exponent);
+  return std::isfinite(number);
+}
+
 bool LengthUnitToPx(double n, std::u16string_view unit, const LengthContext& context, double& px) {
   // Absolute units in CSS pixels (96 to the inch), before zoom.
   static const std::pair<std::u16string_view, double> kAbsolute[] = {

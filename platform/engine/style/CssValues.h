@@ -54,6 +54,9 @@ bool LengthUnitToPx(double number, std::u16string_view unit, const LengthContext
 
 // A number and what follows it ("12.5pt" gives 12.5 and "pt"); false for no number.
 bool ParseCssNumber(std::u16string_view text, double& number, std::u16string_view& unit);
+// A number alone, as a factor is written: digits with a sign, a fraction and an exponent
+// ("1e0", "2.5E-1") as each may have; false for a unit or anything else after it.
+bool ParseCssPlainNumber(std::u16string_view text, double& number);
 
 // A length: auto, a percentage, or pixels from the units of LengthUnitToPx, or a
 // calc(), min(), max() or clamp() of them. Absolute units are

@@ -10,6 +10,7 @@
 #include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/style/BorderStyleKeywords.h"
 #include "platform/engine/style/CssCalc.h"
+#include "platform/engine/style/CssValues.h"
 
 namespace engine {
 
@@ -393,8 +394,33 @@ std::vector<std::u16string> AlignmentValues(std::u16string_view value) {
   return values;
 }
 
+// Whether an alignment longhand takes the value (one word, or two joined by AlignmentValues).
+// The items and self longhands take a self position, the content longhands a content position
+// or a distribution; the justify longhands take left and right too, and no baseline for the
+// content (whose align longhand takes the first baseline only); an overflow position stands
+// only before a position.
+bool TakesAlignment(std::u16string_view longhand, std::u16string_view value) {
+  const bool justify = longhand.starts_with(u"justify");
+  const bool content = longhand.ends_with(u"content");
+  const size_t space = value.find(u' ');
+  const std::u16string_view head = space == std::u16string_view::npos ? std::u16string_view() : value.substr(0, space);
+  const std::u16string_view word = space == std::u16string_view::npos ? value : value.substr(space + 1);
+  if (EqualsAscii(word, u"baseline"))
+    return !(justify && content) && (head.empty() || EqualsAscii(head, u"first") || (!content && EqualsAscii(head, u"last")));
+  if (!head.empty() && !IsOneOf(head, {u"safe", u"unsafe"})) return false;
+  const bool position = IsOneOf(word, {u"center", u"start", u"end", u"flex-start", u"flex-end"}) ||
+                        (!content && IsOneOf(word, {u"self-start", u"self-end"})) ||
+                        (justify && IsOneOf(word, {u"left", u"right"}));
+  if (position || !head.empty()) return position;
+  if (IsOneOf(word, {u"normal", u"stretch"})) return true;
+  if (content) return IsOneOf(word, {u"space-between", u"space-around", u"space-evenly"});
+  if (longhand.ends_with(u"self")) return EqualsAscii(word, u"auto");
+  return justify && EqualsAscii(word, u"legacy");
+}
+
 // The align value, then the justify value; one value sets both, but a baseline for the
-// content's alignment leaves the justify axis at its start.
+// content's alignment leaves the justify axis at its start. A value either longhand does not
+// take makes the whole declaration invalid.
 std::vector<LonghandValue> ExpandAlignPair(const Shorthand& s, std::u16string_view value) {
   std::vector<std::u16string> v = AlignmentValues(value);
   if (v.empty() || v.size() > 2) return {};
@@ -402,6 +428,8 @@ std::vector<LonghandValue> ExpandAlignPair(const Shorthand& s, std::u16string_vi
     const bool baseline = v[0].size() >= 8 && EqualsAscii(std::u16string_view(v[0]).substr(v[0].size() - 8), u"baseline");
     v.push_back(baseline && s.longhands[0] == u"align-content" ? u"start" : v[0]);
   }
+  for (size_t i = 0; i < 2; ++i)
+    if (!TakesAlignment(s.longhands[i], v[i])) return {};
   return Pair(s.longhands, v);
 }
 
@@ -421,14 +449,20 @@ std::vector<LonghandValue> ExpandFlexFlow(const Shorthand& s, std::u16string_vie
 
 // A number without a unit, not below zero: a flex factor.
 bool IsFactor(std::u16string_view w) {
-  if (!w.empty() && w[0] == u'+') w.remove_prefix(1);
-  bool digits = false, point = false;
-  for (char16_t c : w) {
-    if (CharIsDigit(c)) digits = true;
-    else if (c == u'.' && !point) point = true;
-    else return false;
-  }
-  return digits;
+  double n = 0;
+  return ParseCssPlainNumber(w, n) && n >= 0;
+}
+
+// A flex basis: a sizing keyword, or a length or percentage not below zero (a bare number
+// only as zero) or a calculation of them.
+bool IsFlexBasis(std::u16string_view w) {
+  if (IsOneOf(w, {u"auto", u"content", u"min-content", u"max-content", u"fit-content"})) return true;
+  Length length;
+  if (!ParseCssLength(w, LengthContext{}, length)) return false;
+  double n = 0;
+  std::u16string_view unit;
+  if (ParseCssNumber(w, n, unit)) return n >= 0 && (n == 0 || !unit.empty());
+  return true;
 }
 
 // "none", "auto", or a grow factor with an optional shrink factor, and a basis before or after
@@ -444,7 +478,7 @@ std::vector<LonghandValue> ExpandFlex(const Shorthand& s, std::u16string_view va
     if (IsFactor(w) && factors.size() < 2) {
       if (basisAfterFactors) return {};  // the factors stand together
       factors.push_back(w);
-    } else if (basis.empty() && (IsLength(w) || IsOneOf(w, {u"auto", u"content"}))) {
+    } else if (basis.empty() && IsFlexBasis(w)) {
       basis = w;
       basisAfterFactors = !factors.empty();
     } else {
@@ -596,9 +630,16 @@ const std::vector<std::u16string>& ShorthandLonghandKeys(std::u16string_view key
 std::vector<LonghandValue> ExpandShorthand(std::u16string_view key, std::u16string_view value) {
   const Shorthand* s = FindShorthand(key);
   if (!s || value.empty()) return {};
-  if (EqualsAscii(value, u"inherit")) {
+  // The flex and alignment longhands read a keyword they do not know as their initial value:
+  // what initial, unset and revert give them too, none of them being inherited or set by the
+  // default sheet. Other longhands take only inherit from their shorthand.
+  const bool splitInCascade =
+      s->kind == ShorthandKind::AlignPair || s->kind == ShorthandKind::FlexFlow || s->kind == ShorthandKind::Flex;
+  if (EqualsAscii(value, u"inherit") || (splitInCascade && IsOneOf(value, {u"initial", u"unset", u"revert"}))) {
+    std::u16string keyword;
+    for (char16_t c : value) keyword.push_back(CharToLower16(c));
     std::vector<LonghandValue> out;
-    for (const auto& l : s->longhands) out.push_back({l, u"inherit"});
+    for (const auto& l : s->longhands) out.push_back({l, keyword});
     return out;
   }
   switch (s->kind) {

@@ -82,7 +82,7 @@ class StyleSheet final : public CRefCounted, public IHTMLStyleSheet {
   // The sheet's @keyframes rules in source order.
   const std::vector<CssKeyframes>& keyframes() const { return m_keyframes; }
   // The declarations of the sheet's @font-face rules in source order.
-  const std::vector<CssDeclarations>& fontFaces() const { return m_fontFaces; }
+  const std::vector<CssFontFace>& fontFaces() const { return m_fontFaces; }
   // The media the sheet is for (the owner's media attribute or the @import's list).
   const std::u16string& media() const { return m_media; }
   bool fromElementText() const;
@@ -149,7 +149,7 @@ class StyleSheet final : public CRefCounted, public IHTMLStyleSheet {
   std::vector<CComPtr<StyleRule>> m_rules;
   std::vector<CComPtr<StyleSheet>> m_imports;
   std::vector<CssKeyframes> m_keyframes;
-  std::vector<CssDeclarations> m_fontFaces;
+  std::vector<CssFontFace> m_fontFaces;
 };
 
 // A fixed list of sheets (the page's, or a sheet's imports).

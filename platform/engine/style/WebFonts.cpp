@@ -38,12 +38,14 @@ int WeightOf(std::u16string_view text) {
   return 400;
 }
 
-void Gather(const StyleSheet* sheet, std::map<std::u16string, std::vector<Face>>& out, std::u16string& signature) {
-  for (const CssDeclarations& rule : sheet->fontFaces()) {
+void Gather(const StyleSheet* sheet, const std::function<bool(std::u16string_view)>& mediaApplies,
+            std::map<std::u16string, std::vector<Face>>& out, std::u16string& signature) {
+  for (const CssFontFace& rule : sheet->fontFaces()) {
+    if (!mediaApplies(rule.media)) continue;
     std::u16string family;
     Face face;
     face.base = sheet->baseUrl();
-    for (const CssDeclaration& d : rule) {
+    for (const CssDeclaration& d : rule.declarations) {
       if (d.name == u"font-family") family = Unquoted(d.value);
       else if (d.name == u"src") face.src = d.value;
       else if (d.name == u"font-weight") face.weight = WeightOf(d.value);
@@ -97,10 +99,11 @@ std::u16string NameFor(const std::u16string& family, const std::vector<Face>& fa
 
 }  // namespace
 
-void WebFonts::collect(const std::vector<StyleSheet*>& sheets) {
+void WebFonts::collect(const std::vector<StyleSheet*>& sheets,
+                       const std::function<bool(std::u16string_view)>& mediaApplies) {
   std::map<std::u16string, std::vector<Face>> byFamily;
   std::u16string signature;
-  for (const StyleSheet* sheet : sheets) Gather(sheet, byFamily, signature);
+  for (const StyleSheet* sheet : sheets) Gather(sheet, mediaApplies, byFamily, signature);
   if (signature == m_signature) return;
   m_signature = std::move(signature);
   m_names.clear();

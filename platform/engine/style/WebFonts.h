@@ -4,6 +4,7 @@
 // known to page text under a name of the page's own, and a family list naming the rule's family
 // is drawn with that name in its place: the page's text is measured and drawn in the page's
 // faces, and no other page asking for the same family gets them.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,8 +19,8 @@ class StyleSheet;
 class WebFonts {
  public:
   // Reads the rules of the sheets (Cascade::shownSheets) afresh when they changed, adding the
-  // faces they give.
-  void collect(const std::vector<StyleSheet*>& sheets);
+  // faces they give; a rule inside @media blocks counts when their media apply.
+  void collect(const std::vector<StyleSheet*>& sheets, const std::function<bool(std::u16string_view)>& mediaApplies);
   // The written family list with each family the page's rules give faces for replaced by the
   // name they are known under; "" when the list names none of them.
   std::u16string drawnFamilies(std::u16string_view written) const;

@@ -19,6 +19,12 @@ namespace {
 
 std::string Page() { return std::string(QV_ENGINE_TEST_PAGES) + "/layout/webfonts/faces.html"; }
 
+// An @font-face rule giving the family the fixed-pitch face the fixture names too.
+std::u16string MonoFace(const char16_t* family) {
+  return std::u16string(u"@font-face { font-family: '") + family +
+         u"'; src: url(file:///usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf) }";
+}
+
 }  // namespace
 
 TEST(LayoutWebFonts, TextIsMeasuredInThePagesOwnFaces) {
@@ -61,4 +67,32 @@ TEST(LayoutWebFonts, AnotherPageNamingTheFamilyDoesNotGetTheFaces) {
   // Serif m's (12.4 px each), not the owner's fixed-pitch ones (9.6 px).
   EXPECT_NEAR(named.right - named.left, plain.right - plain.left, 1) << RectText(named) << " " << RectText(plain);
   EXPECT_GT(named.right - named.left, 110);
+}
+
+// An @font-face rule inside @media blocks gives its face only while their media apply: a
+// print sheet's face leaves the screen's text in the list's next family, and one asking about
+// the view's width follows a resize.
+TEST(LayoutWebFonts, AFaceInsideMediaServesOnlyWhereTheMediaApply) {
+  CComPtr<Document> doc = Load(
+      u"<style>@media print { " + MonoFace(u"Print Mono") + u" } @media screen { @media (min-width: 1px) { " +
+      MonoFace(u"Screen Mono") + u" } } @media (min-width: 500px) { " + MonoFace(u"Wide Mono") + u" }"
+      u"</style><body style='margin:0;font:16px serif'>"
+      u"<span id=print style=\"font-family:'Print Mono',serif\">mmmmmmmmmm</span><br>"
+      u"<span id=screen style=\"font-family:'Screen Mono',serif\">mmmmmmmmmm</span><br>"
+      u"<span id=wide style=\"font-family:'Wide Mono',serif\">mmmmmmmmmm</span><br>"
+      u"<span id=plain style=\"font-family:'No Such Face',serif\">mmmmmmmmmm</span></body>");
+  LayoutView& view = doc->layout();
+  auto width = [&](const char16_t* id) {
+    const RECT r = view.boundingClientRect(doc->elementById(id));
+    return r.right - r.left;
+  };
+  view.setViewportSize(1000, 800);
+  const long serif = width(u"plain");
+  EXPECT_GT(serif, 110);  // serif m's, 12.4 px each
+  EXPECT_EQ(width(u"print"), serif);
+  EXPECT_NEAR(width(u"screen"), 96, 1);  // the fixed-pitch face's, 9.6 px each
+  EXPECT_NEAR(width(u"wide"), 96, 1);
+  view.setViewportSize(400, 800);
+  EXPECT_EQ(width(u"wide"), serif);
+  EXPECT_NEAR(width(u"screen"), 96, 1);
 }

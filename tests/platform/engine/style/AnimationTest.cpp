@@ -164,7 +164,7 @@ TEST(Animations, TransitionListsAndShorthand) {
 // The @keyframes rules of a sheet, read as the sheet reads them with its font faces.
 std::vector<CssKeyframes> KeyframesOf(std::u16string_view sheet) {
   std::vector<CssKeyframes> keyframes;
-  std::vector<CssDeclarations> fontFaces;
+  std::vector<CssFontFace> fontFaces;
   CssParser::ParseKeyframesAndFontFaces(sheet, keyframes, fontFaces);
   return keyframes;
 }

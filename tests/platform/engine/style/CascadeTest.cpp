@@ -2,6 +2,8 @@
 // inheritance, the applied-declaration trace and the computed font.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/CurrentStyle.h"
@@ -416,5 +418,81 @@ TEST(Cascade, TheLaterOfFlexAndItsLonghandsWins) {
     EXPECT_EQ(s->flexGrow, c.grow) << Narrow(c.id);
     EXPECT_EQ(s->flexShrink, c.shrink) << Narrow(c.id);
     EXPECT_EQ(s->flexBasis.isAuto() ? -1 : s->flexBasis.value, c.basis) << Narrow(c.id);
+  }
+}
+
+// A flex, flex-flow or place-* value a browser drops sets none of the longhands, so that an
+// earlier longhand stands; a valid one sets each, a sizing keyword being a basis; initial,
+// unset and revert set each longhand to its initial value. Each row is a page of its own;
+// a field left out is not looked at.
+TEST(Cascade, ShorthandValuesSetTheirLonghandsOnlyWhenValid) {
+  struct Row {
+    const char16_t* css;  // rules for #t
+    std::optional<double> grow, shrink, basis;  // basis in px, -1 for auto
+    std::optional<FlexAlign> alignItems, justifyItems, alignContent, justifyContent, alignSelf, justifySelf;
+    std::optional<FlexDirection> direction;
+    std::optional<FlexWrap> wrap;
+  };
+  constexpr FlexAlign S = FlexAlign::Stretch, A = FlexAlign::Auto, St = FlexAlign::FlexStart, C = FlexAlign::Center,
+                      E = FlexAlign::FlexEnd, B = FlexAlign::Baseline, Between = FlexAlign::SpaceBetween;
+  const Row rows[] = {
+      // Alignment words the longhand does not take.
+      {.css = u"#t{align-items:center} #t{place-items:bogus}", .alignItems = C, .justifyItems = S},
+      {.css = u"#t{align-items:center} #t{place-items:space-between}", .alignItems = C},
+      {.css = u"#t{align-items:center} #t{place-items:left}", .alignItems = C},
+      {.css = u"#t{align-items:center} #t{place-items:end bogus}", .alignItems = C},
+      {.css = u"#t{align-items:center} #t{place-items:safe baseline}", .alignItems = C},
+      {.css = u"#t{align-items:center} #t{place-items:auto}", .alignItems = C},
+      {.css = u"#t{justify-content:center} #t{place-content:end auto}", .alignContent = S, .justifyContent = C},
+      {.css = u"#t{justify-content:center} #t{place-content:end baseline}", .justifyContent = C},
+      {.css = u"#t{justify-content:center} #t{place-content:self-start}", .justifyContent = C},
+      {.css = u"#t{justify-content:center} #t{place-content:last baseline}", .justifyContent = C},
+      {.css = u"#t{align-self:center} #t{place-self:auto space-around}", .alignSelf = C, .justifySelf = A},
+      {.css = u"#t{align-self:center} #t{place-self:legacy}", .alignSelf = C},
+      // Alignment values the longhands take.
+      {.css = u"#t{align-items:center} #t{place-items:unsafe end left}", .alignItems = E, .justifyItems = S},
+      {.css = u"#t{align-items:center} #t{place-items:first baseline legacy}", .alignItems = B},
+      {.css = u"#t{align-items:center} #t{place-items:END}", .alignItems = E, .justifyItems = E},
+      {.css = u"#t{justify-content:center} #t{place-content:space-between}", .alignContent = Between,
+       .justifyContent = Between},
+      {.css = u"#t{justify-content:center} #t{place-content:first baseline}", .justifyContent = St},
+      {.css = u"#t{align-self:center} #t{place-self:auto self-end}", .alignSelf = A},
+      // flex values a browser drops.
+      {.css = u"#t{flex-basis:100px} #t{flex:1 1 1foo}", .grow = 0, .basis = 100},
+      {.css = u"#t{flex:none} #t{flex:-1}", .grow = 0, .shrink = 0, .basis = -1},
+      {.css = u"#t{flex:none} #t{flex:2 3 4}", .grow = 0, .shrink = 0, .basis = -1},
+      {.css = u"#t{flex:none} #t{flex:1 -5px}", .grow = 0, .basis = -1},
+      // flex values it takes: an exponent, the sizing keywords, a zero basis.
+      {.css = u"#t{flex:none} #t{flex:1e0}", .grow = 1, .shrink = 1, .basis = 0},
+      {.css = u"#t{flex-grow:2e1}", .grow = 20},
+      {.css = u"#t{flex-grow:4} #t{flex:1 1 max-content}", .grow = 1, .shrink = 1, .basis = -1},
+      {.css = u"#t{flex-basis:10px} #t{flex:2 min-content}", .grow = 2, .shrink = 1, .basis = -1},
+      {.css = u"#t{flex:none} #t{flex:fit-content 3}", .grow = 3, .shrink = 1},
+      {.css = u"#t{flex:none} #t{flex:2 0 0}", .grow = 2, .shrink = 0, .basis = 0},
+      // The keywords every property takes.
+      {.css = u"#t{flex-grow:2;flex-basis:10px} #t{flex:initial}", .grow = 0, .shrink = 1, .basis = -1},
+      {.css = u"#t{flex-grow:2} #t{flex:unset}", .grow = 0},
+      {.css = u"#t{flex-grow:2} #t{flex:Revert}", .grow = 0},
+      {.css = u"#t{flex-direction:column} #t{flex-flow:initial}", .direction = FlexDirection::Row},
+      {.css = u"#t{flex-wrap:wrap} #t{flex-flow:unset}", .wrap = FlexWrap::NoWrap},
+      {.css = u"#t{align-items:center;justify-items:end} #t{place-items:initial}", .alignItems = S, .justifyItems = S},
+      {.css = u"#t{justify-content:center} #t{place-content:revert}", .justifyContent = St},
+      {.css = u"#t{align-self:center} #t{place-self:unset}", .alignSelf = A, .justifySelf = A},
+  };
+  for (const auto& row : rows) {
+    auto doc = Load(std::u16string(u"<style>") + row.css + u"</style><div id=t></div>");
+    auto s = ComputeElementStyle(doc->cascade(), doc->elementById(u"t"));
+    ASSERT_TRUE(s) << Narrow(row.css);
+    if (row.grow) EXPECT_EQ(s->flexGrow, *row.grow) << Narrow(row.css);
+    if (row.shrink) EXPECT_EQ(s->flexShrink, *row.shrink) << Narrow(row.css);
+    if (row.basis) EXPECT_EQ(s->flexBasis.isAuto() ? -1 : s->flexBasis.value, *row.basis) << Narrow(row.css);
+    if (row.alignItems) EXPECT_EQ(s->alignItems, *row.alignItems) << Narrow(row.css);
+    if (row.justifyItems) EXPECT_EQ(s->justifyItems, *row.justifyItems) << Narrow(row.css);
+    if (row.alignContent) EXPECT_EQ(s->alignContent, *row.alignContent) << Narrow(row.css);
+    if (row.justifyContent) EXPECT_EQ(s->justifyContent, *row.justifyContent) << Narrow(row.css);
+    if (row.alignSelf) EXPECT_EQ(s->alignSelf, *row.alignSelf) << Narrow(row.css);
+    if (row.justifySelf) EXPECT_EQ(s->justifySelf, *row.justifySelf) << Narrow(row.css);
+    if (row.direction) EXPECT_EQ(s->flexDirection, *row.direction) << Narrow(row.css);
+    if (row.wrap) EXPECT_EQ(s->flexWrap, *row.wrap) << Narrow(row.css);
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "tests/platform/engine/EngineTestUtil.h"
+#include "tests/platform/engine/PaintTestUtil.h"
 
 using namespace engine;
 
@@ -69,4 +70,39 @@ TEST(MediaQuery, ResizingTheViewGathersTheRulesAgain) {
   view.setViewportSize(1000, 800);
   view.update();
   EXPECT_EQ(view.styleOf(doc->elementById(u"t"))->margin[3].value, 0);
+}
+
+// An @media block inside another applies where both lists do, a list of two queries or a
+// "not" in the outer one included; its rules and its @keyframes alike.
+TEST(MediaQuery, NestedBlocksApplyWhereBothListsDo) {
+  struct Case {
+    const char16_t* outer;
+    const char16_t* inner;
+    int width;
+    int applies;
+  } cases[] = {
+      {u"screen, print", u"(max-width: 100px)", 1000, 0},
+      {u"not print", u"(max-width: 100px)", 1000, 0},
+      {u"screen, print", u"(max-width: 600px)", 500, 1},
+      {u"not print", u"screen", 1000, 1},
+      {u"screen", u"(min-width: 500px), print", 1000, 1},
+      {u"screen", u"(min-width: 500px), print", 400, 0},
+      {u"print", u"screen", 1000, 0},
+  };
+  painttest::ManualClock clock;
+  for (const Case& c : cases) {
+    CComPtr<Document> doc = enginetest::Load(
+        std::u16string(u"<style>#t{margin-left:0} #box{width:100px;animation:W 10s infinite} @media ") + c.outer +
+        u" { @media " + c.inner + u" { #t{margin-left:1px} @keyframes W { from, to { width: 10px } } } }"
+        u"</style><p id=t>x</p><div id=box></div>");
+    LayoutView& view = doc->layout();
+    view.setViewportSize(c.width, 800);
+    view.update();
+    clock.advance(100);
+    view.update();
+    const std::string row = enginetest::Narrow(c.outer) + " / " + enginetest::Narrow(c.inner) + " at " +
+                            std::to_string(c.width);
+    EXPECT_EQ(view.styleOf(doc->elementById(u"t"))->margin[3].value, c.applies) << row;
+    EXPECT_EQ(view.styleOf(doc->elementById(u"box"))->width.value, c.applies ? 10 : 100) << row;
+  }
 }
