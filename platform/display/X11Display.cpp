@@ -423,9 +423,7 @@ void CX11Display::UploadLocked(Shown& shown, cairo_surface_t* surface, const REC
             static_cast<unsigned>(r.bottom - r.top));
   image->data = nullptr;  // the surface's memory, not the image's
   XDestroyImage(image);
-  XCopyArea(m_display, shown.pixmap, shown.window, gc, r.left, r.top, static_cast<unsigned>(r.right - r.left),
-            static_cast<unsigned>(r.bottom - r.top), r.left, r.top);
-  RedrawCaretLocked(shown, r);
+  ShowPixmapLocked(shown, r);
 }
 
 void CX11Display::OnSurfaceDamaged(HWND hwnd, const RECT& area) {
@@ -624,15 +622,25 @@ void CX11Display::OnCursorChanged(HCURSOR cursor) {
 // The reader offers the new copy to other programs; it sleeps until woken otherwise.
 void CX11Display::OnClipboardChanged() { CX11ReaderWake::Wake(); }
 
+void CX11Display::CopyPixmapLocked(const Shown& shown, const RECT& area) {
+  XCopyArea(m_display, shown.pixmap, shown.window, DefaultGC(m_display, DefaultScreen(m_display)), area.left, area.top,
+            static_cast<unsigned>(area.right - area.left), static_cast<unsigned>(area.bottom - area.top), area.left,
+            area.top);
+}
+
+void CX11Display::ShowPixmapLocked(const Shown& shown, const RECT& area) {
+  CopyPixmapLocked(shown, area);
+  RedrawCaretLocked(shown, area);
+}
+
 void CX11Display::RedrawCaretLocked(const Shown& shown, const RECT& area) {
   if (!m_caretTop || FindLocked(m_caretTop) != &shown) return;
   const RECT& c = m_caretDrawn;
   if (c.right <= area.left || c.left >= area.right || c.bottom <= area.top || c.top >= area.bottom) return;
   // The part of the caret outside `area` still shows the pixmap inverted: the whole caret is
   // taken from the pixmap again before it is inverted, so that no part is inverted twice.
-  const GC plain = DefaultGC(m_display, DefaultScreen(m_display));
+  CopyPixmapLocked(shown, c);
   const auto width = static_cast<unsigned>(c.right - c.left), height = static_cast<unsigned>(c.bottom - c.top);
-  XCopyArea(m_display, shown.pixmap, shown.window, plain, c.left, c.top, width, height, c.left, c.top);
   if (!m_caretGc) {
     XGCValues values{};
     values.function = GXinvert;
@@ -666,13 +674,11 @@ void CX11Display::OnCaretChanged(HWND owner, const RECT& caret, bool visible) {
   m_caretOwner = visible ? owner : nullptr;
   m_caret = caret;
   // Where it was, the window shows the pixmap's pixels again; where it is now, inverted.
-  if (Shown* before = m_caretTop ? FindLocked(m_caretTop) : nullptr) {
-    const RECT& c = m_caretDrawn;
-    XCopyArea(m_display, before->pixmap, before->window, DefaultGC(m_display, DefaultScreen(m_display)), c.left,
-              c.top, static_cast<unsigned>(c.right - c.left), static_cast<unsigned>(c.bottom - c.top), c.left, c.top);
-  }
+  Shown* before = m_caretTop ? FindLocked(m_caretTop) : nullptr;
+  const RECT was = m_caretDrawn;
   m_caretTop = top;
   m_caretDrawn = drawn;
+  if (before) ShowPixmapLocked(*before, was);
   if (Shown* now = m_caretTop ? FindLocked(m_caretTop) : nullptr) RedrawCaretLocked(*now, drawn);
   XFlush(m_display);
   // The reader places the pre-edit under the caret.
@@ -836,11 +842,8 @@ void CX11Display::ReadEvents() {
         if (!shown) continue;
         switch (event.type) {
           case Expose:
-            XCopyArea(m_display, shown->pixmap, shown->window, DefaultGC(m_display, DefaultScreen(m_display)),
-                      event.xexpose.x, event.xexpose.y, static_cast<unsigned>(event.xexpose.width),
-                      static_cast<unsigned>(event.xexpose.height), event.xexpose.x, event.xexpose.y);
-            RedrawCaretLocked(*shown, RECT{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
-                                           event.xexpose.y + event.xexpose.height});
+            ShowPixmapLocked(*shown, RECT{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                                          event.xexpose.y + event.xexpose.height});
             break;
           case FocusIn:
           case FocusOut:

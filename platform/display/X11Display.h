@@ -95,6 +95,10 @@ class CX11Display : public IDisplayBackend {
   void ResizePixmapLocked(Shown& shown, int width, int height);
   // Copies `area` (window coordinates) of the surface into the pixmap and the window.
   void UploadLocked(Shown& shown, cairo_surface_t* surface, const RECT& area);
+  // Copies `area` (window coordinates) of the pixmap onto the window as it is.
+  void CopyPixmapLocked(const Shown& shown, const RECT& area);
+  // Copies `area` of the pixmap onto the window and draws the caret again where it falls in it.
+  void ShowPixmapLocked(const Shown& shown, const RECT& area);
   // Draws the caret again over the window's pixels where `area` (window coordinates) was
   // just copied from the pixmap.
   void RedrawCaretLocked(const Shown& shown, const RECT& area);
