@@ -15,7 +15,22 @@ namespace {
 // them holds is new, and a page of a hundred thousand texts is not searched for each.
 constexpr size_t kLookAhead = 4;
 
+// Whether a stretch of source ends inside a reference (an '&' with no ';' after it), which
+// could run on into what is written after it.
+bool EndsInsideReference(std::u16string_view stretch) {
+  const size_t reference = stretch.rfind(u'&');
+  return reference != std::u16string_view::npos && stretch.find(u';', reference) == std::u16string_view::npos;
+}
+
 }  // namespace
+
+const std::vector<size_t>& CETreeTextSources::Old::Starts() {
+  if (!looked) {
+    looked = true;
+    starts = StartsInShown(shown, writing, !inPre);
+  }
+  return starts;
+}
 
 CETreeTextSources::CETreeTextSources(const std::vector<const CETreeNode*>& tops, const CETreeNodeView& view, int from,
                                      int to) {
@@ -63,21 +78,16 @@ bool CETreeTextSources::SourceFor(const CETreeNode& fresh, CString& source) {
     // old characters than it has, it is taken for new, and the old texts are still looked in
     // where the last one lent ended.
     if (passed + found - (i == m_text ? m_at : 0) > writing.size()) return false;
-    if (!old.looked) {
-      old.looked = true;
-      old.starts = StartsInShown(old.shown, old.writing, !old.inPre);
-    }
-    if (old.starts.empty()) continue;
+    const std::vector<size_t>& starts = old.Starts();
+    if (starts.empty()) continue;
     // At the old text's edges its stretch takes the blanks the page dropped there too.
-    const size_t begin = found == 0 ? 0 : old.starts[found];
-    const size_t end = found + writing.size() == old.writing.size() ? old.shown.size() : old.starts[found + writing.size()];
+    const size_t begin = found == 0 ? 0 : starts[found];
+    const size_t end = found + writing.size() == old.writing.size() ? old.shown.size() : starts[found + writing.size()];
     // A text that begins or ends inside the reference of a no-break space the source spells
     // otherwise has no stretch of it.
     if (begin == kInsideReference || end == kInsideReference) continue;
     const std::u16string_view stretch = old.shown.substr(begin, end - begin);
-    // A reference without its ';' at the end could run on into what is written after it.
-    const size_t reference = stretch.rfind(u'&');
-    if (reference != std::u16string_view::npos && stretch.find(u';', reference) == std::u16string_view::npos) continue;
+    if (EndsInsideReference(stretch)) continue;
     source = CString(std::u16string(stretch));
     m_text = i;
     m_at = found + writing.size();
@@ -96,16 +106,11 @@ bool CETreeTextSources::JoinedFrom(const CETreeNode& fresh, CString& source) {
     if (old.inPre != (fresh.m_inPre != 0)) return false;
     const std::u16string_view rest = old.writing.substr(at);
     if (writing.substr(covered, rest.size()) != rest) return false;
-    if (!old.looked) {
-      old.looked = true;
-      old.starts = StartsInShown(old.shown, old.writing, !old.inPre);
-    }
-    if (old.starts.empty() || old.starts[at] == kInsideReference) return false;
-    const std::u16string_view stretch = old.shown.substr(at == 0 ? 0 : old.starts[at]);
-    // A reference without its ';' at the end would run on into the next text's source.
-    const size_t reference = stretch.rfind(u'&');
-    if (reference != std::u16string_view::npos && stretch.find(u';', reference) == std::u16string_view::npos)
-      return false;
+    const std::vector<size_t>& starts = old.Starts();
+    if (starts.empty() || starts[at] == kInsideReference) return false;
+    const std::u16string_view stretch = old.shown.substr(at == 0 ? 0 : starts[at]);
+    // Such a stretch would run on into the next text's source.
+    if (EndsInsideReference(stretch)) return false;
     joined += stretch;
     covered += rest.size();
   }

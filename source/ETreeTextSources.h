@@ -43,7 +43,10 @@ class CETreeTextSources {
     std::u16string_view writing;
     std::u16string_view shown;  // a part of m_shown
     bool inPre = false;
-    std::vector<size_t> starts;  // worked out when first looked in; empty when it does not read as its writing
+    // Where each character of the writing starts in `shown`, worked out when first asked;
+    // empty when it does not read as its writing.
+    const std::vector<size_t>& Starts();
+    std::vector<size_t> starts;
     bool looked = false;
   };
   std::u16string m_shown;
