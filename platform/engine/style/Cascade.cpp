@@ -335,14 +335,13 @@ void Cascade::indexRules() {
 
 void Cascade::collectRules(StyleSheet* sheet, std::vector<PageRule>& rules,
                            std::unordered_map<std::u16string, uint32_t>& bases) {
-  const MediaView view{m_viewportWidth, m_viewportHeight, m_mediaSizeAsked};
-  if (!MediaAppliesToScreen(sheet->media(), view)) return;
+  if (!mediaApplies(sheet->media())) return;
   for (const auto& imported : sheet->imports()) collectRules(imported, rules, bases);
   m_shownSheets.push_back(sheet);
   if (sheet->rules().empty()) return;
   const uint32_t base = bases.try_emplace(sheet->baseUrl(), static_cast<uint32_t>(bases.size())).first->second;
   for (const auto& rule : sheet->rules())
-    if (MediaAppliesToScreen(rule->media(), view)) rules.push_back({rule, base});
+    if (mediaApplies(rule->media())) rules.push_back({rule, base});
 }
 
 void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn, bool isOverridden) {
