@@ -373,9 +373,10 @@ bool CCrashJournal::NoteDesignKeys(const std::vector<CDesignKeysInStep::Change>&
   // The changes are of the text the source view holds: all of it must be in "text" and
   // "edits" (none held back, no rewrite half written). A save forgets the text, which the
   // first keys after it write whole.
-  if (m_editsFd < 0 && m_heldEdits.empty() && !Rewriting() && !WriteText(text())) return false;
+  if (!m_heldEdits.empty() || Rewriting()) return false;
+  if (m_editsFd < 0 && !WriteText(text())) return false;
   struct stat edits;
-  if (m_editsFd < 0 || !m_heldEdits.empty() || Rewriting() || ::fstat(m_editsFd, &edits) != 0) return false;
+  if (m_editsFd < 0 || ::fstat(m_editsFd, &edits) != 0) return false;
   std::string bytes(kKeysMagic, 4);
   PutU32(bytes, m_generation);
   PutU64(bytes, static_cast<uint64_t>(edits.st_size));

@@ -81,20 +81,21 @@ void CMainFrame::JournalModified(bool designKeysWaiting, const CString* designPr
   // Keys that changed only characters of texts are kept as the changes the source will take,
   // so that a kill gives back the page as the user wrote it; an edit left to the full update
   // may have changed anything, and keeps the page.
-  if (m_syncState != 1 && m_eTree) {
+  // Without an open journal nothing is kept: the keys are not compared at all.
+  if (m_syncState != 1 && m_eTree && m_crashJournal->IsOpen()) {
     if (CRichSView* edit = GetSourceEdit()) {
       std::vector<CDesignKeysInStep::Change> changes;
-      const CETreeNodeView view(edit);
+      const CETreeNodeView shown(edit);
       const CDesignKeysInStep::Found found =
-          CDesignKeysInStep::Find(*m_eTree, view, m_viewSync->GetDesignUpdateQueue(), changes);
+          CDesignKeysInStep::Find(*m_eTree, shown, m_viewSync->GetDesignUpdateQueue(), changes);
       if (found == CDesignKeysInStep::Found::Changes &&
-          m_crashJournal->NoteDesignKeys(changes, [&view] { return view.GetRangeText(0, view.GetTextLength()).str(); }))
+          m_crashJournal->NoteDesignKeys(changes, [&shown] { return shown.GetRangeText(0, shown.GetTextLength()).str(); }))
         return;
       // Keys that made or joined a paragraph, or changed a text the pass writes otherwise, are
       // given to the source as soon as this edit ends, by the pass the pause would run: the
       // journal then holds the page as the user wrote it with the keys in it, and the design
       // page written anew stands in for that moment only.
-      if (found == CDesignKeysInStep::Found::ForThePass && !m_designKeysDue && m_crashJournal->IsOpen()) {
+      if (found == CDesignKeysInStep::Found::ForThePass && !m_designKeysDue) {
         m_designKeysDue = true;
         PostMessage(WM_APP_NOTIFY, MakeAppNotify(APN_DESIGN_KEYS_DUE), 0);
       }
